@@ -1,0 +1,49 @@
+# Helpers shared by the subsystem folders.
+
+# Adds every CMakeLists-bearing subfolder of the current folder.
+function(pictoria_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# pictoria_test(NAME SOURCES ... LIBS ...): one GoogleTest program registered in CTest.
+# Tests run offscreen, with settings folders of their own.
+function(pictoria_test name)
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    PICTORIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PICTORIA_PROGRAM_DIR="${PICTORIA_PROGRAM_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+endfunction()
+
+# pictoria_bench(NAME SOURCES ... LIBS ...)
+function(pictoria_bench name)
+  cmake_parse_arguments(B "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(B_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_compile_definitions(${name} PRIVATE PICTORIA_PROGRAM_DIR="${PICTORIA_PROGRAM_DIR}")
+endfunction()
+
+# pictoria_fuzz(NAME SOURCES ... LIBS ...): a libFuzzer target (clang only).
+function(pictoria_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
