@@ -32,8 +32,12 @@ void AppendLine(const char* text, const char* mode)
     FILE* file = std::fopen(path.c_str(), mode);
     if (!file)
         return;
-    if (length)
-        std::fwrite(text, 1, length, file);
+    // Text mode turned every newline into CR LF, embedded ones included.
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n')
+            std::fputc('\r', file);
+        std::fputc(text[i], file);
+    }
     std::fwrite("\r\n", 1, 2, file);
     std::fclose(file);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+namespace platform {
+
+// What start-up checks about the desktop. Our display always offers 16-bit surfaces at
+// the DirectX 6 surface level; tests override all three values.
+struct DisplayMetrics {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 16;
+    int surfaceLevel = 0x600;   // 0x600: the DirectX 6 surface interface, 0x500: DirectX 5, 0: none
+};
+
+DisplayMetrics GetDisplayMetrics();
+void SetDisplayMetricsOverride(std::optional<DisplayMetrics> metrics);
+
+}  // namespace platform

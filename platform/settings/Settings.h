@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Per-user settings of Software\Torva\Pictoria\<section> live in
+// $XDG_CONFIG_HOME/Torva/Pictoria.ini (one group per section). Machine-wide keys such as
+// Software\Torva\The Nimos live in Torva/<last key part>.ini under the first folder of
+// $XDG_CONFIG_DIRS (default /etc/xdg), values at the top level.
+
+namespace platform {
+
+std::string GetProfileString(const std::string& section, const std::string& key, const std::string& fallback);
+bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
+
+// Empty when the key or the value does not exist.
+std::optional<std::string> ReadMachineValue(const std::string& keyPath, const std::string& valueName);
+bool WriteMachineValue(const std::string& keyPath, const std::string& valueName, const std::string& value);
+
+std::string UserSettingsFile();
+std::string MachineSettingsFile(const std::string& keyPath);
+
+}  // namespace platform

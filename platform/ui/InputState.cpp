@@ -1,0 +1,11 @@
+#include "platform/ui/InputState.h"
+
+namespace platform {
+
+InputState& Input()
+{
+    static InputState state;
+    return state;
+}
+
+}  // namespace platform
