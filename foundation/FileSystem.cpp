@@ -1,0 +1,155 @@
+#include "foundation/FileSystem.h"
+
+#include <cctype>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/HostPath.h"
+
+namespace foundation {
+
+namespace {
+
+CTGString NormalisedName(std::string_view path)
+{
+    CTGString name;
+    for (char c : path) {
+        char lowered = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        name.append(lowered == '/' ? '\\' : lowered);
+    }
+    return name;
+}
+
+// Opens a regular file; folders and other kinds are refused as the original
+// platform's open-existing refuses them.
+int OpenRegular(const std::string& host, int flags, off_t* size)
+{
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if (size)
+        *size = st.st_size;
+    return fd;
+}
+
+}  // namespace
+
+DiskFile::DiskFile(CTGString name, int handle, std::int32_t size, bool writable)
+    : m_name(std::move(name)), m_handle(handle), m_size(size), m_writable(writable)
+{
+}
+
+DiskFile::~DiskFile()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+std::int32_t DiskFile::Read(void* buffer, std::int32_t count)
+{
+    if (m_handle < 0 || count <= 0 || !buffer)
+        return 0;
+    ssize_t got = ::read(m_handle, buffer, static_cast<std::size_t>(count));
+    if (got <= 0)
+        return 0;
+    m_position += static_cast<std::int32_t>(got);
+    return static_cast<std::int32_t>(got);
+}
+
+std::int32_t DiskFile::Write(const void* buffer, std::int32_t count)
+{
+    if (m_handle < 0 || !m_writable || count <= 0 || !buffer)
+        return 0;
+    if (count > INT32_MAX - m_position)
+        return 0;  // past 2 GiB
+    ssize_t put = ::write(m_handle, buffer, static_cast<std::size_t>(count));
+    if (put <= 0)
+        return 0;
+    m_position += static_cast<std::int32_t>(put);
+    if (m_position > m_size)
+        m_size = m_position;
+    return static_cast<std::int32_t>(put);
+}
+
+bool DiskFile::Seek(std::int32_t offset)
+{
+    if (m_handle < 0 || offset < 0 || offset > m_size)
+        return false;
+    if (::lseek(m_handle, offset, SEEK_SET) != offset)
+        return false;
+    m_position = offset;
+    return true;
+}
+
+bool DiskFile::SeekExtend(std::int32_t offset)
+{
+    if (m_handle < 0 || offset < 0)
+        return false;
+    if (::lseek(m_handle, offset, SEEK_SET) != offset)
+        return false;
+    m_position = offset;
+    if (offset > m_size)
+        m_size = offset;
+    return true;
+}
+
+bool DiskFile::SetSize(std::int32_t length)
+{
+    std::int32_t oldSize = m_size, oldPosition = m_position;
+    if (!(length > m_size ? SeekExtend(length) : Seek(length)))
+        return false;
+    if (::ftruncate(m_handle, length) != 0) {
+        m_size = oldSize;
+        m_position = oldPosition;
+        ::lseek(m_handle, oldPosition, SEEK_SET);
+        return false;
+    }
+    m_size = length;
+    m_position = length;
+    return true;
+}
+
+bool DiskFile::Flush() { return m_handle >= 0 && ::fsync(m_handle) == 0; }
+
+std::unique_ptr<DiskFile> FileSystem::Open(std::string_view path, bool writable)
+{
+    off_t size = 0;
+    int fd = OpenRegular(ToHostPath(path), writable ? O_RDWR : O_RDONLY, &size);
+    if (fd < 0)
+        return nullptr;
+    if (size > INT32_MAX) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<DiskFile>(
+        new DiskFile(NormalisedName(path), fd, static_cast<std::int32_t>(size), writable));
+}
+
+bool FileSystem::Exists(std::string_view path)
+{
+    int fd = OpenRegular(ToHostPath(path), O_RDONLY, nullptr);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool FileSystem::Create(std::string_view path)
+{
+    int fd = ::open(ToHostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool FileSystem::Delete(std::string_view path) { return ::unlink(ToHostPath(path).c_str()) == 0; }
+
+}  // namespace foundation

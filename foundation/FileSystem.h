@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "foundation/CTGString.h"
+
+// The file layer: the only way the resource-file classes reach the disk.
+// Paths may use '\'; the host sees '/' and a case-insensitive lookup (HostPath.h).
+// Every failure is reported by the result alone. Sizes and offsets are 32-bit.
+
+namespace foundation {
+
+// An unbuffered file that keeps its own record of position and size.
+class DiskFile {
+public:
+    ~DiskFile();
+    DiskFile(const DiskFile&) = delete;
+    DiskFile& operator=(const DiskFile&) = delete;
+
+    // One system read at the current position; bytes read (0 on failure or at the end).
+    std::int32_t Read(void* buffer, std::int32_t count);
+    // Nothing unless writable and count > 0; bytes written. Grows `Size` past the end.
+    std::int32_t Write(const void* buffer, std::int32_t count);
+    // To `offset` from the start, never beyond `Size`.
+    bool Seek(std::int32_t offset);
+    // Like Seek, but beyond `Size` too; the size then becomes `offset`.
+    bool SeekExtend(std::int32_t offset);
+    // Cuts or extends the file to `length`; the position ends there.
+    bool SetSize(std::int32_t length);
+    bool Flush();
+
+    std::int32_t Size() const { return m_size; }
+    std::int32_t Position() const { return m_position; }
+    bool Writable() const { return m_writable; }
+    // The path given to Open, lower-cased, with '\' separators.
+    const CTGString& Name() const { return m_name; }
+
+private:
+    friend class FileSystem;
+    DiskFile(CTGString name, int handle, std::int32_t size, bool writable);
+
+    CTGString m_name;
+    int m_handle = -1;
+    std::int32_t m_size = 0;
+    std::int32_t m_position = 0;
+    bool m_writable = false;
+};
+
+// Process-wide and stateless: every operation goes to the host.
+class FileSystem {
+public:
+    // An existing regular file; null when missing, a folder, 2 GiB or more, or denied.
+    static std::unique_ptr<DiskFile> Open(std::string_view path, bool writable);
+    static void Close(std::unique_ptr<DiskFile> file) { file.reset(); }
+    // True for an existing regular file that can be opened for reading.
+    static bool Exists(std::string_view path);
+    // Creates the file, or empties an existing one.
+    static bool Create(std::string_view path);
+    static bool Delete(std::string_view path);
+};
+
+}  // namespace foundation

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/FileSystem.h"
+#include "foundation/HostPath.h"
+
+using namespace foundation;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pictoria-fs-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    std::string Path(const std::string& relative) const { return m_root + "/" + relative; }
+
+    void WriteFile(const std::string& relative, const std::string& bytes) const
+    {
+        fs::create_directories(fs::path(Path(relative)).parent_path());
+        std::ofstream(Path(relative), std::ios::binary) << bytes;
+    }
+
+    std::string ReadFile(const std::string& relative) const
+    {
+        std::ifstream in(Path(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string m_root;
+};
+
+TEST_F(FileSystemTest, OpenReadsAndKeepsNormalisedName)
+{
+    WriteFile("Data/Obj.IFF", "0123456789");
+    auto file = FileSystem::Open(Path("Data/Obj.IFF"), false);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Size(), 10);
+    std::string expected = Path("Data/Obj.IFF");
+    for (char& c : expected)
+        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(file->Name().str(), expected);
+    char buffer[16] = {};
+    EXPECT_EQ(file->Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(file->Position(), 4);
+    EXPECT_EQ(file->Read(buffer, 16), 6) << "short count at the end";
+    EXPECT_EQ(file->Read(buffer, 16), 0);
+    EXPECT_EQ(file->Position(), 10);
+    FileSystem::Close(std::move(file));
+}
+
+TEST_F(FileSystemTest, OpenResolvesCaseAndBackslashes)
+{
+    WriteFile("Styles/Classic/Frame.x", "xof");
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"backslashes", m_root + "\\Styles\\Classic\\Frame.x"},
+        {"every component in other case", m_root + "/STYLES/classic/FRAME.X"},
+        {"mixed separators", m_root + "/styles\\CLASSIC/frame.X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(FileSystem::Exists(c.path));
+        auto file = FileSystem::Open(c.path, true);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->Size(), 3);
+        EXPECT_EQ(ToHostPath(c.path), Path("Styles/Classic/Frame.x"));
+    }
+    EXPECT_FALSE(FileSystem::Exists(m_root + "/Styles/Classic/Frame.y"));
+    EXPECT_FALSE(FileSystem::Open(m_root + "/Nowhere/Frame.x", false));
+}
+
+TEST_F(FileSystemTest, ExactNameWinsOverOtherCase)
+{
+    WriteFile("a.txt", "lower");
+    WriteFile("A.TXT", "upper");
+    auto file = FileSystem::Open(Path("A.TXT"), false);
+    ASSERT_TRUE(file);
+    char buffer[8] = {};
+    file->Read(buffer, 5);
+    EXPECT_EQ(std::string(buffer), "upper");
+    EXPECT_EQ(ToHostPath(Path("A.txt")), Path("A.TXT")) << "several candidates: first in case-insensitive order, then byte order";
+}
+
+TEST_F(FileSystemTest, ExistsCreateDelete)
+{
+    fs::create_directories(Path("folder"));
+    EXPECT_FALSE(FileSystem::Exists(Path("folder")));
+    EXPECT_FALSE(FileSystem::Open(Path("folder"), false));
+    EXPECT_FALSE(FileSystem::Exists(Path("missing")));
+
+    WriteFile("Old.iff", "old contents");
+    EXPECT_TRUE(FileSystem::Create(Path("OLD.IFF"))) << "creating over an existing file in other case";
+    EXPECT_EQ(ReadFile("Old.iff"), "");
+    EXPECT_FALSE(fs::exists(Path("OLD.IFF")));
+
+    EXPECT_TRUE(FileSystem::Create(Path("Folder\\New.iff")));
+    EXPECT_TRUE(fs::exists(Path("folder/New.iff")));
+    EXPECT_TRUE(FileSystem::Delete(Path("FOLDER/new.iff")));
+    EXPECT_FALSE(fs::exists(Path("folder/New.iff")));
+    EXPECT_FALSE(FileSystem::Delete(Path("folder/New.iff")));
+    EXPECT_FALSE(FileSystem::Create(Path("missing/dir/x.iff")));
+}
+
+TEST_F(FileSystemTest, SeekAndSeekExtend)
+{
+    WriteFile("f", "abcdef");
+    auto file = FileSystem::Open(Path("f"), true);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Seek(6)) << "exactly the size";
+    EXPECT_FALSE(file->Seek(7));
+    EXPECT_FALSE(file->Seek(-1));
+    EXPECT_EQ(file->Position(), 6);
+    EXPECT_TRUE(file->Seek(2));
+    char c = 0;
+    EXPECT_EQ(file->Read(&c, 1), 1);
+    EXPECT_EQ(c, 'c');
+
+    EXPECT_TRUE(file->SeekExtend(106));
+    EXPECT_EQ(file->Size(), 106) << "size grows before anything is written";
+    EXPECT_EQ(file->Position(), 106);
+    EXPECT_EQ(file->Write("Z", 1), 1);
+    EXPECT_EQ(file->Size(), 107);
+    FileSystem::Close(std::move(file));
+    std::string bytes = ReadFile("f");
+    ASSERT_EQ(bytes.size(), 107u);
+    EXPECT_EQ(bytes.substr(0, 6), "abcdef");
+    EXPECT_EQ(bytes[100], '\0');
+    EXPECT_EQ(bytes[106], 'Z');
+}
+
+TEST_F(FileSystemTest, WriteOverwritesAndGrows)
+{
+    WriteFile("f", "abcdef");
+    auto file = FileSystem::Open(Path("f"), true);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Seek(4));
+    EXPECT_EQ(file->Write("XYZW", 4), 4);
+    EXPECT_EQ(file->Position(), 8);
+    EXPECT_EQ(file->Size(), 8);
+    EXPECT_EQ(file->Write("", 0), 0);
+    EXPECT_EQ(file->Write("A", -1), 0);
+    EXPECT_TRUE(file->Flush());
+    FileSystem::Close(std::move(file));
+    EXPECT_EQ(ReadFile("f"), "abcdXYZW");
+}
+
+TEST_F(FileSystemTest, ReadOnlyRefusesWrites)
+{
+    WriteFile("f", "abc");
+    auto file = FileSystem::Open(Path("f"), false);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Write("xyz", 3), 0);
+    EXPECT_EQ(file->Size(), 3);
+    EXPECT_EQ(file->Position(), 0);
+    EXPECT_FALSE(file->SetSize(1));
+    EXPECT_EQ(file->Size(), 3);
+    EXPECT_EQ(file->Position(), 0);
+    FileSystem::Close(std::move(file));
+    EXPECT_EQ(ReadFile("f"), "abc");
+}
+
+TEST_F(FileSystemTest, SetSizeTruncatesAndExtends)
+{
+    WriteFile("f", "0123456789");
+    auto file = FileSystem::Open(Path("f"), true);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->SetSize(4));
+    EXPECT_EQ(file->Size(), 4);
+    EXPECT_EQ(file->Position(), 4);
+    EXPECT_EQ(ReadFile("f"), "0123");
+    EXPECT_FALSE(file->Seek(5));
+    EXPECT_TRUE(file->SetSize(8));
+    EXPECT_EQ(file->Size(), 8);
+    EXPECT_EQ(file->Position(), 8);
+    EXPECT_EQ(ReadFile("f"), std::string("0123\0\0\0\0", 8));
+    EXPECT_FALSE(file->SetSize(-1));
+    EXPECT_EQ(file->Size(), 8);
+}
+
+TEST(MatchPatternTest, CaseInsensitiveWildcards)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.PCS", "classic.pcs", true}, {"*.PCS", "Classic.PCS", true}, {"*.PCS", "classic.pcs.bak", false},
+        {"*.pcs", "pcs", false},        {"*.*", "README", true},        {"*", "", true},
+        {"?.bmp", "a.BMP", true},       {"?.bmp", "ab.bmp", false},     {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},     {"Wood*", "woodgrain.bmp", true}, {"", "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+        EXPECT_EQ(MatchPattern(c.pattern, c.name), c.match);
+    }
+}
+
+TEST_F(FileSystemTest, FindFilesListsMatchesSortedWithoutCase)
+{
+    WriteFile("Prog/b.PCS", "");
+    WriteFile("Prog/A.pcs", "");
+    WriteFile("Prog/c.txt", "");
+    WriteFile("Prog/Textures/wood.bmp", "");
+    EXPECT_EQ(FindFiles(m_root + "\\prog\\*.pcs"), (std::vector<std::string>{"A.pcs", "b.PCS"}));
+    EXPECT_EQ(FindFiles(m_root + "/PROG/TEXTURES/*.BMP"), (std::vector<std::string>{"wood.bmp"}));
+    EXPECT_TRUE(FindFiles(m_root + "/none/*.*").empty());
+}
+
+}  // namespace
