@@ -1,7 +1,11 @@
+#include "app/CEaselwright.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    return 0;
+    CEaselwright program;
+    program.InitInstance();
+    return program.ExitCode();
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CEaselwrightDlg;
+
+// The application object: start-up checks, the run log, the splash, then the main window.
+class CEaselwright {
+public:
+    // Runs the whole program; false in every case, as the program ends when it returns.
+    bool InitInstance();
+
+    // The exit code that start-up asked for (-1 after a failed check, 0 otherwise).
+    int ExitCode() const { return m_exitCode; }
+
+    // Run-log entry point of the wizard, the style and the tip code.
+    void WriteLog(const char* text) const;
+
+    static bool CheckDirectXLevel();
+
+    const std::string& StartFolder() const { return m_startFolder; }
+
+    // Tests replace the modal main window run (it receives the constructed window).
+    std::function<void(CEaselwrightDlg&)> runMainWindow;
+
+private:
+    void Fail(const char* text);
+
+    std::string m_startFolder;
+    int m_exitCode = 0;
+};
+
+// Help command (F1): opens the program's HTML readme with the desktop's default action.
+bool OpenHelpReadme();

@@ -1,0 +1,555 @@
+#include "app/CEaselwrightDlg.h"
+
+#include "app/DialogColours.h"
+#include "app/WizardState.h"
+#include "foundation/RunLog.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/InputState.h"
+#include "platform/ui/MessageBox.h"
+#include "screen/ScreenElements.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+struct StepRow {
+    const char* title;
+    const char* logLine;
+    std::initializer_list<int> shown;
+    int easel;
+};
+
+const StepRow kSteps[] = {
+    {"Click on the Nimo for help when he waves with an idea balloon.", "Step changed to Step 0: Start", {4, 2}, 46},
+    {"Step 1 of 6: Choose a picture type.", "Step changed to Step 1: Select Painting Style", {6, 8, 13, 15, 40}, 47},
+    {"Step 2 of 6: Select a graphic.", "Step changed to Step 2: Select Art", {6, 8, 10, 11, 17}, 47},
+    {"Step 3 of 6: Resize the art", "Step changed to Step 3: Resize Art", {6, 8, 19, 20, 21, 22, 24, 26, 28}, 48},
+    {"Step 4 of 6: Select Frame", "Step changed to Step 4: Select Frame", {6, 8, 10, 34, 36, 20}, 48},
+    {"Step 5 of 6: Set Catalog Information.", "Step changed to Step 5: Set Catalog Info", {6, 8, 10, 30}, 49},
+    {"Step 6 of 6: Save the painting.", "Step changed to Step 6: Save Painting", {32, 8}, 49},
+};
+
+constexpr int kHiddenOnStepChange[] = {4,  6,  2,  8,  11, 10, 13, 15, 40, 17, 46, 47, 48,
+                                       49, 19, 20, 21, 24, 26, 22, 28, 29, 30, 32, 34, 36};
+
+CEaselwrightDlg::ExitConfirmation& Confirmation()
+{
+    static CEaselwrightDlg::ExitConfirmation confirm;
+    return confirm;
+}
+
+bool AskExit(QWidget* owner)
+{
+    if (Confirmation())
+        return Confirmation()(owner);
+    platform::MessageRequest request;
+    request.owner = owner;
+    request.caption = "Exit Program";
+    request.text = "Your painting has not been saved yet. Are you sure you want to exit the program?";
+    request.buttons = platform::MessageButtons::OkCancel;
+    return platform::ShowMessage(request) == platform::MessageResult::Ok;
+}
+
+void Show(int id) { screen::SetElementVisible(id, true); }
+void Hide(int id) { screen::SetElementVisible(id, false); }
+
+}  // namespace
+
+void CEaselwrightDlg::SetExitConfirmation(ExitConfirmation confirm) { Confirmation() = std::move(confirm); }
+
+CEaselwrightDlg::CEaselwrightDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle("Pictoria");
+    setFixedSize(kClientWidth, kClientHeight);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    OnInitDialog();
+}
+
+CEaselwrightDlg::~CEaselwrightDlg()
+{
+    m_timer.stop();
+    screen::ResetElements();
+}
+
+void CEaselwrightDlg::OnInitDialog()
+{
+    m_busy = true;
+
+    m_programFolder = QDir::currentPath().toStdString();
+    app::Wizard().programFolder = m_programFolder;
+
+    m_step = 0;
+    m_assistant = {};
+    m_tipSeen = false;
+    m_tipBoxOpen = false;
+
+    app::WizardState& wizard = app::Wizard();
+    wizard.catalog.price = 125;
+    app::SetCatalogTitle("A fine User Created Painting");
+    app::SetCatalogDescription("Dress up the walls with this fine User Created painting.");
+    m_nothingUnsaved = false;
+
+    m_lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
+    m_tipsEnabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes";
+
+    if (auto folder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA")) {
+        m_gameFolder = *folder;
+        m_gameFolderFound = true;
+    }
+
+    m_colourIndex = 0;
+    m_textureIndex = 0;
+
+    wizard.saveConfirmed = false;
+    wizard.lastAppliedStep = 0;
+
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &CEaselwrightDlg::Tick);
+    m_timer.start();
+    m_busy = false;
+}
+
+void CEaselwrightDlg::Tick()
+{
+    if (!m_displayReady) {
+        FirstTick();
+        return;
+    }
+    OrdinaryTick();
+}
+
+void CEaselwrightDlg::FirstTick()
+{
+    screen::ResetElements();
+    m_displayReady = true;
+
+    screen::SetStatusText(kSteps[m_step].title);
+    DrawAndPresent();
+
+    screen::PlaceLayoutRectangles();
+    Show(2);
+
+    OrdinaryTick();
+
+    app::Wizard().viewAngles[0] = 0.7853982f;
+    app::Wizard().viewAngles[1] = -0.5235988f;
+
+    ApplyStep();
+    DrawAndPresent();
+
+    LoadDefaultPicture();
+}
+
+void CEaselwrightDlg::OrdinaryTick()
+{
+    ApplyStep();
+
+    if (m_tipsEnabled) {
+        int frame = app::AdvanceAssistant(m_assistant, m_step, m_tipSeen);
+        if (frame >= 0) {
+            for (int id = 50; id <= 61; ++id)
+                Hide(id);
+            Show(frame);
+        }
+    } else {
+        for (int id = 50; id <= 61; ++id)
+            Hide(id);
+    }
+
+    if (!m_busy)
+        DrawAndPresent();
+}
+
+void CEaselwrightDlg::ApplyStep()
+{
+    app::WizardState& wizard = app::Wizard();
+    const StepRow& row = kSteps[m_step];
+    const bool entered = m_step != wizard.lastAppliedStep;
+
+    screen::SetStatusText(row.title);
+    if (entered)
+        for (int id : kHiddenOnStepChange)
+            Hide(id);
+    for (int id : row.shown)
+        Show(id);
+
+    switch (m_step) {
+    case 0:
+        m_nothingUnsaved = true;
+        break;
+    case 1:
+        m_nothingUnsaved = false;
+        LoadStylePictures();
+        break;
+    case 3:
+        if (entered)
+            EnterResizeStep();
+        break;
+    case 4:
+        if (entered)
+            EnterFrameStep();
+        ApplyFrameColour();
+        break;
+    case 5:
+        m_nothingUnsaved = false;
+        break;
+    case 6:
+        wizard.saveConfirmed = false;
+        break;
+    default:
+        break;
+    }
+
+    m_tipText = app::TipText(m_step);
+    Show(row.easel);
+    wizard.lastAppliedStep = m_step;
+}
+
+void CEaselwrightDlg::LogStepChange() { foundation::WriteLog(kSteps[m_step].logLine); }
+
+void CEaselwrightDlg::OnLeftButtonUp()
+{
+    using screen::HitElement;
+    const bool upHeld = platform::Input().IsKeyDown(Qt::Key_Up);
+
+    if (HitElement(0)) {
+        foundation::WriteLog("Exit selected by user.");
+        PlayClick();
+        Wait(500);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+
+    if (HitElement(99) && m_tipBoxOpen) {
+        foundation::WriteLog("Gilo Tip Box OK selected by user.");
+        Show(99);
+        m_tipBoxOpen = false;
+        m_tipSeen = true;
+        PlayClick();
+        DrawAndPresent();
+        Wait(250);
+        ApplyStep();
+        Hide(99);
+        Hide(98);
+        DrawAndPresent();
+        return;
+    }
+    if (m_tipBoxOpen)
+        return;
+
+    if (m_step == 0) {
+        if (HitElement(2)) {
+            Press(2, 3);
+            Show(2);
+            Hide(3);
+            DrawAndPresent();
+            m_busy = true;
+            RunAbout();
+            m_busy = false;
+            DrawAndPresent();
+            return;
+        }
+        if (HitElement(4) || upHeld) {
+            PlayClick();
+            Hide(4);
+            Show(5);
+            DrawAndPresent();
+            m_tipSeen = false;
+            m_assistant.frame = 500;
+            Wait(250);
+            Hide(5);
+            m_step = 1;
+            LogStepChange();
+            ApplyStep();
+            DrawAndPresent();
+            return;
+        }
+    }
+
+    if (m_step == 6 && (HitElement(32) || upHeld)) {
+        Press(32, 33);
+        if (m_gameFolderFound) {
+            std::string objects = m_gameFolder + "\\GameData\\UserObjects";
+            QString hostPath = QString::fromStdString(objects).replace('\\', '/');
+            QDir::setCurrent(hostPath);
+            foundation::WriteLogValue("The Nimos is installed at:", objects.c_str());
+        }
+        m_busy = true;
+        RunSave();
+        m_busy = false;
+        QDir::setCurrent(QString::fromStdString(m_programFolder));
+        m_nothingUnsaved = true;
+        Hide(33);
+        if (app::Wizard().saveConfirmed) {
+            foundation::WriteLog("Save finished, returning to Step 0");
+            m_tipSeen = false;
+            m_assistant.frame = 500;
+            m_step = 0;
+            // Resetting the model arrives with the renderer.
+        }
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    if (m_step == 4 && (HitElement(34) || HitElement(36))) {
+        int pressed;
+        if (HitElement(34)) {
+            Press(34, 35);
+            pressed = 35;
+            m_colourIndex = (m_colourIndex + 1) % 9;
+        } else {
+            Press(36, 37);
+            pressed = 37;
+            ++m_textureIndex;
+        }
+        Hide(pressed);
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    if (m_step == 3 && (HitElement(22) || HitElement(24) || HitElement(26) || HitElement(28))) {
+        if (HitElement(22)) {
+            Press(22, 23);
+            Hide(23);
+        } else if (HitElement(24)) {
+            Press(24, 25);
+            Hide(25);
+        } else if (HitElement(26)) {
+            Press(26, 27);
+            Hide(27);
+        }
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    int gilo = -1;
+    for (int id = 50; id <= 61 && gilo < 0; ++id)
+        if (HitElement(id))
+            gilo = id;
+    if (gilo >= 0 && !m_tipSeen) {
+        m_tipSeen = true;
+        OpenTipBox();
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    if (HitElement(8) && m_step > 0) {
+        PlayClick();
+        m_tipSeen = false;
+        m_assistant.frame = 500;
+        Hide(8);
+        Show(9);
+        DrawAndPresent();
+        Wait(250);
+        Hide(9);
+        --m_step;
+        ApplyStep();
+        LogStepChange();
+        DrawAndPresent();
+        return;
+    }
+
+    if ((HitElement(6) && m_step > 0) || upHeld) {
+        Press(6, 7);
+        m_tipSeen = false;
+        m_assistant.frame = 500;
+        Hide(7);
+        ++m_step;
+        LogStepChange();
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    if (m_step == 1 && (HitElement(13) || HitElement(15))) {
+        PlayClick();
+        Wait(250);
+        ChangeStyle(HitElement(13) ? -1 : 1);
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    if (m_step == 5 && HitElement(30)) {
+        PlayClick();
+        Hide(30);
+        Show(31);
+        DrawAndPresent();
+        foundation::WriteLog("Selecting Catalog Information.");
+        RunCatalogDialog();
+        Hide(31);
+        ApplyStep();
+        DrawAndPresent();
+        return;
+    }
+
+    if (m_step == 2 && HitElement(11)) {
+        Press(11, 12);
+        LoadPicture();
+        Hide(12);
+        ApplyStep();
+        DrawAndPresent();
+        m_tipSeen = true;
+    }
+}
+
+// --- Work of later subsystems ------------------------------------------------------------
+
+void CEaselwrightDlg::LoadStylePictures() {}
+
+void CEaselwrightDlg::LoadDefaultPicture() {}
+
+void CEaselwrightDlg::EnterResizeStep() { QDir::setCurrent(QString::fromStdString(m_programFolder)); }
+
+void CEaselwrightDlg::EnterFrameStep() {}
+
+void CEaselwrightDlg::ApplyFrameColour() {}
+
+void CEaselwrightDlg::ChangeStyle(int /*delta*/) {}
+
+void CEaselwrightDlg::OpenTipBox()
+{
+    Hide(99);
+    m_tipBoxOpen = true;
+    Show(98);
+    foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
+}
+
+void CEaselwrightDlg::RunAbout() {}
+
+void CEaselwrightDlg::RunCatalogDialog() {}
+
+void CEaselwrightDlg::RunSave() {}
+
+void CEaselwrightDlg::LoadPicture() {}
+
+void CEaselwrightDlg::PlayClick() {}
+
+// --- Feedback and drawing ----------------------------------------------------------------
+
+void CEaselwrightDlg::Press(int up, int down)
+{
+    PlayClick();
+    Hide(up);
+    Show(down);
+    DrawAndPresent();
+    Wait(250);
+}
+
+void CEaselwrightDlg::Wait(int milliseconds) { platform::Sleep(milliseconds); }
+
+void CEaselwrightDlg::DrawAndPresent() { repaint(); }
+
+void CEaselwrightDlg::paintEvent(QPaintEvent*)
+{
+    // Plain stand-in for the composed screen: the visible elements as labelled boxes.
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(20, 24, 32));
+    painter.fillRect(QRect(40, 17, 616, 406), QColor(40, 44, 56));
+    for (const screen::LayoutRow& row : screen::LayoutTable()) {
+        if (!screen::IsElementVisible(row.id) || row.id >= 50)
+            continue;
+        const screen::ScreenElement& e = screen::Element(row.id);
+        QRect box(e.x, e.y, e.width, e.height);
+        painter.fillRect(box, QColor(0, 80, 143));
+        painter.setPen(Qt::white);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        if (row.label)
+            painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, row.label);
+    }
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(47, 438, 607, 122), Qt::AlignHCenter | Qt::TextWordWrap,
+                     QString::fromStdString(screen::StatusText()));
+}
+
+// --- Input -------------------------------------------------------------------------------
+
+void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
+{
+    platform::InputState& input = platform::Input();
+    input.cursorX = event->position().toPoint().x();
+    input.cursorY = event->position().toPoint().y();
+    if (event->button() == Qt::LeftButton)
+        input.leftButtonDown = true;
+}
+
+void CEaselwrightDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    platform::InputState& input = platform::Input();
+    input.cursorX = event->position().toPoint().x();
+    input.cursorY = event->position().toPoint().y();
+}
+
+void CEaselwrightDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    platform::InputState& input = platform::Input();
+    input.cursorX = event->position().toPoint().x();
+    input.cursorY = event->position().toPoint().y();
+    if (event->button() != Qt::LeftButton)
+        return;
+    input.leftButtonDown = false;
+    OnLeftButtonUp();
+}
+
+void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        platform::Input().keysDown.insert(event->key());
+    if (event->key() == Qt::Key_Escape)
+        QDialog::keyPressEvent(event);
+}
+
+void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
+{
+    // Auto-repeat sends releases too; only the real one counts.
+    if (event->isAutoRepeat())
+        return;
+    platform::Input().keysDown.erase(event->key());
+    PlayClick();
+    m_tipsEnabled = !m_tipsEnabled;
+    platform::WriteProfileString("Gilo Tips", "Enabled", m_tipsEnabled ? "Yes" : "No");
+}
+
+// --- Closing -----------------------------------------------------------------------------
+
+bool CEaselwrightDlg::ConfirmClose()
+{
+    if (m_nothingUnsaved)
+        return true;
+    m_busy = true;
+    const bool exit = AskExit(this);
+    m_busy = false;
+    return exit;
+}
+
+void CEaselwrightDlg::closeEvent(QCloseEvent* event)
+{
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void CEaselwrightDlg::reject()
+{
+    // Escape acts as the window's Close command.
+    if (ConfirmClose())
+        QDialog::done(QDialog::Rejected);
+}
