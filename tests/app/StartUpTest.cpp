@@ -1,0 +1,119 @@
+#include "AppTestSupport.h"
+
+#include "app/CEaselwright.h"
+#include "app/CEaselwrightDlg.h"
+#include "platform/display/Metrics.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+class StartUpTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            m_messages.push_back(request);
+            return platform::MessageResult::Ok;
+        });
+    }
+
+    void TearDown() override
+    {
+        platform::SetMessageHandler({});
+        platform::SetDisplayMetricsOverride(std::nullopt);
+        ProgramFolderTest::TearDown();
+    }
+
+    // Runs start-up; the main window is constructed but not run.
+    bool Start(platform::DisplayMetrics metrics)
+    {
+        platform::SetDisplayMetricsOverride(metrics);
+        CEaselwright program;
+        m_mainWindowRan = false;
+        program.runMainWindow = [this](CEaselwrightDlg&) { m_mainWindowRan = true; };
+        bool result = program.InitInstance();
+        m_exitCode = program.ExitCode();
+        return result;
+    }
+
+    std::vector<platform::MessageRequest> m_messages;
+    bool m_mainWindowRan = false;
+    int m_exitCode = 0;
+};
+
+TEST_F(StartUpTest, ChecksTheDisplayInOrderAndLogsWhatItFound)
+{
+    const std::string resolutionText = "Your screen resolution is too low.";
+    const std::string depthText = "You must be in 16-bit color to run this application.";
+    const std::string directXText = "This application requires Microsoft DirectX 7 or higher.";
+    struct Case {
+        const char* name;
+        platform::DisplayMetrics metrics;
+        std::string message;   // empty: start-up passes
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"width too small", {799, 600, 16, 0x600}, resolutionText,
+         {"Log Started", "800x600 or higher not detected.", "Actual Desktop Resolution is: 799 x 600"}},
+        {"height too small", {800, 599, 16, 0x600}, resolutionText,
+         {"Log Started", "800x600 or higher not detected.", "Actual Desktop Resolution is: 800 x 599"}},
+        {"32-bit desktop", {1024, 768, 32, 0x600}, depthText,
+         {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 1024 x 768",
+          "Actual Desktop Color Depth is: 32 bits per pixel", "16-bit not detected."}},
+        {"DirectX 5 surfaces only", {800, 600, 16, 0x500}, directXText,
+         {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 800 x 600",
+          "Actual Desktop Color Depth is: 16 bits per pixel", "Attempting to show Splash Screen.",
+          "Splash Screen was shown.", "Detecting Direct X."}},
+        {"no DirectDraw at all", {800, 600, 16, 0}, directXText,
+         {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 800 x 600",
+          "Actual Desktop Color Depth is: 16 bits per pixel", "Attempting to show Splash Screen.",
+          "Splash Screen was shown.", "Detecting Direct X."}},
+        {"everything as expected", {800, 600, 16, 0x600}, "",
+         {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 800 x 600",
+          "Actual Desktop Color Depth is: 16 bits per pixel", "Attempting to show Splash Screen.",
+          "Splash Screen was shown.", "Detecting Direct X.", "Everything was as expected.", "Starting Pictoria."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        EXPECT_FALSE(Start(c.metrics));
+        EXPECT_EQ(LogLines(), c.log);
+        if (c.message.empty()) {
+            EXPECT_TRUE(m_messages.empty());
+            EXPECT_TRUE(m_mainWindowRan);
+            EXPECT_EQ(m_exitCode, 0);
+        } else {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0].text.rfind(c.message, 0), 0u) << m_messages[0].text;
+            EXPECT_EQ(m_messages[0].caption, "Problem:");
+            EXPECT_EQ(m_messages[0].icon, platform::MessageIcon::Error);
+            EXPECT_EQ(m_messages[0].owner, nullptr);
+            EXPECT_FALSE(m_mainWindowRan);
+            EXPECT_EQ(m_exitCode, -1);
+        }
+    }
+}
+
+TEST_F(StartUpTest, EveryRunStartsAFreshLogWithCrLfLineEnds)
+{
+    Start({1024, 768, 16, 0x600});
+    Start({1024, 768, 32, 0x600});
+    const QByteArray bytes = LogBytes();
+    EXPECT_TRUE(bytes.startsWith("Log Started\r\n"));
+    EXPECT_EQ(bytes.count("Log Started"), 1);
+    EXPECT_TRUE(bytes.endsWith("16-bit not detected.\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+}
+
+TEST_F(StartUpTest, AStartFolderThatCannotBeWrittenDoesNotStopTheProgram)
+{
+    // A folder in the log's place makes every open fail, even for root.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("PICT_Log.txt"));
+    Start({800, 600, 16, 0x600});
+    EXPECT_TRUE(m_mainWindowRan);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+}  // namespace
