@@ -1,8 +1,10 @@
 #include "app/CEaselwrightDlg.h"
 
+#include "app/CEaselwright.h"
 #include "app/DialogColours.h"
 #include "app/WizardState.h"
 #include "foundation/RunLog.h"
+#include "platform/resources/Resources.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/InputState.h"
@@ -11,6 +13,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +89,9 @@ CEaselwrightDlg::~CEaselwrightDlg()
 void CEaselwrightDlg::OnInitDialog()
 {
     m_busy = true;
+    const QImage icon = platform::ResourceImage(128);
+    if (!icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     m_programFolder = QDir::currentPath().toStdString();
     app::Wizard().programFolder = m_programFolder;
@@ -510,7 +517,9 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
         platform::Input().keysDown.insert(event->key());
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_F1)
+        OpenHelpReadme();
+    else if (event->key() == Qt::Key_Escape)
         QDialog::keyPressEvent(event);
 }
 
