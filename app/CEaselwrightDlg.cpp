@@ -3,6 +3,7 @@
 #include "app/CEaselwright.h"
 #include "app/DialogColours.h"
 #include "app/WizardState.h"
+#include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 #include "platform/resources/Resources.h"
 #include "platform/settings/Settings.h"
@@ -288,8 +289,7 @@ void CEaselwrightDlg::OnLeftButtonUp()
         Press(32, 33);
         if (m_gameFolderFound) {
             std::string objects = m_gameFolder + "\\GameData\\UserObjects";
-            QString hostPath = QString::fromStdString(objects).replace('\\', '/');
-            QDir::setCurrent(hostPath);
+            QDir::setCurrent(QString::fromStdString(foundation::ToHostPath(objects)));
             foundation::WriteLogValue("The Nimos is installed at:", objects.c_str());
         }
         m_busy = true;
