@@ -128,6 +128,13 @@ bool MatchPattern(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
+bool DirectoryExists(std::string_view path)
+{
+    std::string host = path.empty() ? std::string(".") : ToHostPath(path);
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> FindFiles(std::string_view pattern)
 {
     std::string host(pattern);

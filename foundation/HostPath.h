@@ -25,6 +25,10 @@ bool MatchPattern(std::string_view pattern, std::string_view name);
 // looks in the current folder.
 std::vector<std::string> FindFiles(std::string_view pattern);
 
+// Whether the path names an existing folder (case-insensitive lookup as above).
+// An empty path is the current folder.
+bool DirectoryExists(std::string_view path);
+
 // Case-insensitive ASCII ordering used for directory listings.
 bool LessNoCase(std::string_view a, std::string_view b);
 
