@@ -1,0 +1,168 @@
+#include "platform/display/Blit.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Narrows `source` to `from` and the destination (x, y) to `to`, moving both together.
+// For a mirrored copy the destination runs the other way, so clipping the source's left
+// side trims the destination's right side.
+bool ClipCopy(const Surface& to, int& x, int& y, const Surface& from, PixelRect& source, bool mirror)
+{
+    PixelRect s = source;
+    int dx = x, dy = y;
+    // Source against its surface.
+    if (s.left < 0) {
+        if (!mirror)
+            dx -= s.left;
+        s.left = 0;
+    }
+    if (s.right > from.Width()) {
+        if (mirror)
+            dx += s.right - from.Width();
+        s.right = from.Width();
+    }
+    if (s.top < 0) {
+        dy -= s.top;
+        s.top = 0;
+    }
+    s.bottom = std::min(s.bottom, from.Height());
+    if (s.IsEmpty())
+        return false;
+    // Destination against its surface.
+    if (dx < 0) {
+        if (mirror)
+            s.right += dx;
+        else
+            s.left -= dx;
+        dx = 0;
+    }
+    int overRight = dx + s.Width() - to.Width();
+    if (overRight > 0) {
+        if (mirror)
+            s.left += overRight;
+        else
+            s.right -= overRight;
+    }
+    if (dy < 0) {
+        s.top -= dy;
+        dy = 0;
+    }
+    int overBottom = dy + s.Height() - to.Height();
+    if (overBottom > 0)
+        s.bottom -= overBottom;
+    if (s.IsEmpty())
+        return false;
+    source = s;
+    x = dx;
+    y = dy;
+    return true;
+}
+
+}  // namespace
+
+void Blit(Surface& to, int x, int y, const Surface& from, PixelRect source, bool keyed)
+{
+    if (!ClipCopy(to, x, y, from, source, false))
+        return;
+    const size_t width = static_cast<size_t>(source.Width());
+    const bool useKey = keyed && from.HasColorKey();
+    const uint16_t key = from.ColorKey();
+    for (int row = 0; row < source.Height(); ++row) {
+        const uint16_t* in = from.Row(source.top + row) + source.left;
+        uint16_t* out = to.Row(y + row) + x;
+        if (!useKey) {
+            std::memcpy(out, in, width * sizeof(uint16_t));
+            continue;
+        }
+        for (size_t i = 0; i < width; ++i) {
+            if (in[i] != key)
+                out[i] = in[i];
+        }
+    }
+}
+
+void StretchBlit(Surface& to, PixelRect destination, const Surface& from, PixelRect source)
+{
+    if (destination.IsEmpty() || source.IsEmpty())
+        return;
+    const int64_t dw = destination.Width(), dh = destination.Height();
+    const int64_t sw = source.Width(), sh = source.Height();
+    const int top = std::max(destination.top, 0), bottom = std::min(destination.bottom, to.Height());
+    const int left = std::max(destination.left, 0), right = std::min(destination.right, to.Width());
+    for (int y = top; y < bottom; ++y) {
+        // Sample at the destination pixel's centre.
+        int sy = source.top + static_cast<int>(((y - destination.top) * 2 + 1) * sh / (2 * dh));
+        if (sy < 0 || sy >= from.Height())
+            continue;
+        const uint16_t* in = from.Row(sy);
+        uint16_t* out = to.Row(y);
+        for (int x = left; x < right; ++x) {
+            int sx = source.left + static_cast<int>(((x - destination.left) * 2 + 1) * sw / (2 * dw));
+            if (sx >= 0 && sx < from.Width())
+                out[x] = in[sx];
+        }
+    }
+}
+
+void MirrorBlit(Surface& to, int x, int y, const Surface& from, PixelRect source)
+{
+    if (!ClipCopy(to, x, y, from, source, true))
+        return;
+    const int width = source.Width();
+    for (int row = 0; row < source.Height(); ++row) {
+        const uint16_t* in = from.Row(source.top + row) + source.left;
+        uint16_t* out = to.Row(y + row) + x;
+        for (int i = 0; i < width; ++i)
+            out[i] = in[width - 1 - i];
+    }
+}
+
+QImage WrapSurface(Surface& surface)
+{
+    if (surface.IsEmpty())
+        return {};
+    return QImage(reinterpret_cast<uchar*>(surface.Pixels()), surface.Width(), surface.Height(),
+                  static_cast<qsizetype>(surface.Width()) * 2, QImage::Format_RGB16);
+}
+
+void DrawText(Surface& to, std::string_view text, PixelRect box, uint32_t rgb,
+              const QFont* font, unsigned flags)
+{
+    QImage image = WrapSurface(to);
+    if (image.isNull() || box.IsEmpty())
+        return;
+    QPainter painter(&image);
+    if (font)
+        painter.setFont(*font);
+    painter.setPen(QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                          static_cast<int>(rgb & 0xFF)));
+    int alignment = Qt::AlignTop | ((flags & kTextCentre) ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (flags & kTextWordWrap)
+        alignment |= Qt::TextWordWrap;
+    painter.drawText(QRect(box.left, box.top, box.Width(), box.Height()), alignment,
+                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+Surface SurfaceFromImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage converted = image.convertToFormat(QImage::Format_RGB16);
+    Surface surface(converted.width(), converted.height());
+    if (surface.IsEmpty())
+        return surface;
+    const size_t rowBytes = static_cast<size_t>(surface.Width()) * sizeof(uint16_t);
+    for (int y = 0; y < surface.Height(); ++y)
+        std::memcpy(surface.Row(y), converted.constScanLine(y), rowBytes);
+    return surface;
+}
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "screen/SurfaceLoading.h"
+
+#include "foundation/HostPath.h"
+#include "platform/display/Blit.h"
+#include "platform/resources/Resources.h"
+
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <list>
+#include <system_error>
+
+namespace screen {
+
+namespace {
+
+// Larger requests fail as the platform's loader would fail to allocate them.
+constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
+
+// Step 1 reloads the style preview and the default picture on every tick; keeping the
+// last few decodes makes that a copy. Large pictures are not kept.
+constexpr size_t kCacheEntries = 8;
+constexpr int64_t kMaxCachedPixels = 8LL * 1024 * 1024;
+
+struct CacheEntry {
+    std::string source;             // "res:" + lower-case name, or "file:" + host path
+    int requestWidth = 0, requestHeight = 0;
+    int64_t modified = 0;           // files only: modification time and size
+    int64_t size = 0;
+    platform::Surface surface;
+};
+
+struct BitmapCache {
+    std::list<CacheEntry> entries;  // most recently used first
+    BitmapCacheStats stats;
+};
+
+BitmapCache& Cache()
+{
+    static BitmapCache cache;
+    return cache;
+}
+
+const platform::Surface* Find(const std::string& source, int w, int h, int64_t modified, int64_t size)
+{
+    BitmapCache& cache = Cache();
+    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+        if (it->source == source && it->requestWidth == w && it->requestHeight == h) {
+            if (it->modified != modified || it->size != size) {
+                cache.entries.erase(it);
+                return nullptr;
+            }
+            cache.entries.splice(cache.entries.begin(), cache.entries, it);
+            ++cache.stats.hits;
+            return &cache.entries.front().surface;
+        }
+    }
+    return nullptr;
+}
+
+void Remember(std::string source, int w, int h, int64_t modified, int64_t size, const platform::Surface& surface)
+{
+    if (static_cast<int64_t>(surface.Width()) * surface.Height() > kMaxCachedPixels)
+        return;
+    BitmapCache& cache = Cache();
+    cache.entries.push_front(CacheEntry{std::move(source), w, h, modified, size, surface});
+    if (cache.entries.size() > kCacheEntries)
+        cache.entries.pop_back();
+}
+
+// Each dimension asked as 0 (or less) keeps the bitmap's own.
+platform::Surface Convert(const QImage& image, int w, int h)
+{
+    if (image.isNull())
+        return {};
+    const int width = w > 0 ? w : image.width();
+    const int height = h > 0 ? h : image.height();
+    if (static_cast<int64_t>(width) * height > kMaxPixels)
+        return {};
+    if (width == image.width() && height == image.height())
+        return platform::SurfaceFromImage(image);
+    return platform::SurfaceFromImage(
+        image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+std::unique_ptr<platform::Surface> Result(const platform::Surface& surface, int& width, int& height)
+{
+    if (surface.IsEmpty())
+        return nullptr;
+    width = surface.Width();
+    height = surface.Height();
+    return std::make_unique<platform::Surface>(surface);
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& name, int& width, int& height)
+{
+    if (name.empty())
+        return nullptr;
+    const int w = std::max(width, 0), h = std::max(height, 0);
+
+    std::string resourceKey = "res:" + QString::fromStdString(name).toLower().toStdString();
+    if (const platform::Surface* cached = Find(resourceKey, w, h, 0, 0))
+        return Result(*cached, width, height);
+    QImage resource = platform::ResourceImage(name);
+    if (!resource.isNull()) {
+        ++Cache().stats.decodes;
+        platform::Surface surface = Convert(resource, w, h);
+        if (surface.IsEmpty())
+            return nullptr;
+        Remember(std::move(resourceKey), w, h, 0, 0, surface);
+        return Result(surface, width, height);
+    }
+
+    const std::string path = foundation::ToHostPath(name);
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, error))
+        return nullptr;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    if (error)
+        return nullptr;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return nullptr;
+    const int64_t stamp = modified.time_since_epoch().count();
+    std::string fileKey = "file:" + path;
+    if (const platform::Surface* cached = Find(fileKey, w, h, stamp, static_cast<int64_t>(size)))
+        return Result(*cached, width, height);
+
+    // Only bitmap files, whatever their extension, as the platform's bitmap loader takes.
+    QImage image(QString::fromStdString(path), "BMP");
+    ++Cache().stats.decodes;
+    platform::Surface surface = Convert(image, w, h);
+    if (surface.IsEmpty())
+        return nullptr;
+    Remember(std::move(fileKey), w, h, stamp, static_cast<int64_t>(size), surface);
+    return Result(surface, width, height);
+}
+
+int64_t ColorMatch(platform::Surface* surface, int64_t colour)
+{
+    if (!surface || surface->IsEmpty())
+        return -1;
+    uint16_t* first = surface->Pixels();
+    const uint16_t remembered = *first;
+    if (colour != -1)
+        *first = platform::Rgb565(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                                  static_cast<int>((colour >> 16) & 0xFF));
+    const int64_t result = *first;   // the first word, masked to the surface's 16 bits
+    if (colour != -1)
+        *first = remembered;
+    return result;
+}
+
+void SetColorKeyBlack(platform::Surface* surface)
+{
+    const int64_t black = ColorMatch(surface, Rgb(0, 0, 0));
+    if (surface && black >= 0)
+        surface->SetColorKey(static_cast<uint16_t>(black));
+}
+
+BitmapCacheStats BitmapCacheCounts() { return Cache().stats; }
+
+void ClearBitmapCache()
+{
+    Cache().entries.clear();
+    Cache().stats = {};
+}
+
+}  // namespace screen
