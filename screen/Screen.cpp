@@ -97,7 +97,8 @@ void Load(int id, const std::string& bitmap, int x, int y)
 {
     ScreenElement& element = Element(id);
     int w = element.width, h = element.height;
-    PrepareElement(element, CreateSurfaceFromBitmap(bitmap, w, h), w, h);
+    std::unique_ptr<platform::Surface> surface = CreateSurfaceFromBitmap(bitmap, w, h);
+    PrepareElement(element, std::move(surface), w, h);
     element.x = x;
     element.y = y;
     element.transparent = true;
@@ -148,7 +149,8 @@ void LayOutScreen()
     ScreenElement& background = Background();
     background.surface.reset();
     int w = 700, h = 560;
-    PrepareElement(background, CreateSurfaceFromBitmap("INT_BKG", w, h), w, h);
+    std::unique_ptr<platform::Surface> picture = CreateSurfaceFromBitmap("INT_BKG", w, h);
+    PrepareElement(background, std::move(picture), w, h);
     background.x = background.y = 0;
     background.transparent = false;
 
@@ -156,7 +158,8 @@ void LayOutScreen()
         ScreenElement& element = Element(row.id);
         element.surface.reset();
         int width = 0, height = 0;
-        PrepareElement(element, CreateSurfaceFromBitmap(row.bitmap, width, height), width, height);
+        std::unique_ptr<platform::Surface> picture = CreateSurfaceFromBitmap(row.bitmap, width, height);
+        PrepareElement(element, std::move(picture), width, height);
         element.x = row.x;
         element.y = row.y;
         element.transparent = true;

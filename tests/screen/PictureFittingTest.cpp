@@ -1,0 +1,343 @@
+#include "TestPictures.h"
+
+#include "app/PictureFitting.h"
+#include "platform/ui/InputState.h"
+#include "screen/Screen.h"
+#include "screen/ScreenDisplay.h"
+#include "screen/ScreenElements.h"
+#include "screen/SurfaceLoading.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using app::Point;
+using app::Size;
+
+namespace {
+
+constexpr Size kCrop{128, 86};
+
+std::string Text(std::optional<Size> size)
+{
+    return size ? std::to_string(size->width) + "x" + std::to_string(size->height) : "none";
+}
+
+}  // namespace
+
+TEST(PictureFitting, CoverSizeIsTheSmallestThatCoversTheCrop)
+{
+    struct Case {
+        Size picture, crop;
+        std::optional<Size> expected;
+    };
+    const Case cases[] = {
+        {{100, 50}, kCrop, Size{172, 86}},
+        {{128, 86}, kCrop, Size{128, 86}},
+        {{593, 385}, kCrop, Size{133, 86}},
+        {{50, 400}, kCrop, Size{128, 1024}},     // tall pictures start at the crop width
+        {{0, 0}, kCrop, std::nullopt},           // no picture: no endless search
+        {{10, 0}, kCrop, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.picture));
+        EXPECT_EQ(Text(app::CoverSize(c.picture, c.crop)), Text(c.expected));
+    }
+}
+
+TEST(PictureFitting, MakeBiggerAndSmallerStayWithinTheirLimits)
+{
+    struct Case {
+        const char* name;
+        Size picture;
+        std::optional<Size> bigger, smaller;
+    };
+    const Case cases[] = {
+        {"ordinary", {300, 200}, Size{330, 220}, Size{270, 180}},
+        {"540 wide cannot grow", {540, 300}, std::nullopt, Size{486, 270}},
+        {"height 386 is still allowed", {300, 351}, Size{330, 386}, Size{270, 315}},
+        {"height 387 is not", {300, 352}, std::nullopt, Size{270, 316}},
+        {"just the crop cannot shrink", {128, 86}, Size{140, 94}, std::nullopt},
+        {"too low to shrink", {400, 95}, Size{440, 104}, std::nullopt},
+        {"oversized shrinks within the area", {700, 500}, std::nullopt, Size{593, 385}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text(app::BiggerSize(c.picture)), Text(c.bigger));
+        EXPECT_EQ(Text(app::SmallerSize(c.picture, kCrop)), Text(c.smaller));
+    }
+}
+
+TEST(PictureFitting, FittingKeepsTheAspectWithinTheArea)
+{
+    struct Case {
+        Size picture;
+        bool needs;
+        Size fitted;
+    };
+    const Case cases[] = {
+        {{1000, 500}, true, {593, 296}},
+        {{500, 1000}, true, {192, 385}},
+        {{600, 300}, true, {593, 296}},
+        {{400, 390}, true, {394, 385}},
+        {{593, 385}, false, {593, 385}},
+        {{1186, 770}, true, {593, 385}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.picture));
+        EXPECT_EQ(app::NeedsFitting(c.picture), c.needs);
+        EXPECT_EQ(Text(app::FittedSize(c.picture)), Text(c.fitted));
+    }
+    EXPECT_EQ(app::CentredPosition({172, 86}), (Point{261, 176}));
+    EXPECT_EQ(app::CentredPosition({593, 385}), (Point{51, 27}));
+}
+
+TEST(PictureFitting, CropIsClampedAtEveryEdge)
+{
+    const Size picture{300, 200};
+    struct Case {
+        const char* name;
+        Point offset, expected;
+    };
+    const Case cases[] = {
+        {"inside", {10, 20}, {10, 20}},
+        {"left of the picture", {-1, 20}, {0, 20}},
+        {"above it", {10, -5}, {10, 0}},
+        {"past the right edge", {173, 20}, {172, 20}},
+        {"past the bottom edge", {10, 115}, {10, 114}},
+        {"at the far corner", {172, 114}, {172, 114}},
+        {"far outside", {1000, -1000}, {172, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::ClampCrop(c.offset, picture, kCrop), c.expected);
+    }
+    EXPECT_EQ(app::CentredCrop({172, 86}, kCrop), (Point{22, 0}));
+    EXPECT_EQ(app::CropFramePosition({261, 176}, {22, 0}), (Point{281, 174}));
+    EXPECT_EQ(app::CropCentredOn({400, 250}, {261, 176}, kCrop), (Point{75, 31}));
+}
+
+TEST(PictureFitting, HeldKeysWinOverTheButtonInAFixedOrder)
+{
+    struct Case {
+        const char* name;
+        std::set<int> keys;
+        bool button, over;
+        app::CropMove expected;
+    };
+    const Case cases[] = {
+        {"nothing held", {}, false, true, app::CropMove::None},
+        {"right", {Qt::Key_Right}, false, false, app::CropMove::Right},
+        {"right before left", {Qt::Key_Left, Qt::Key_Right}, false, false, app::CropMove::Right},
+        {"left before up", {Qt::Key_Left, Qt::Key_Up}, false, false, app::CropMove::Left},
+        {"up before down", {Qt::Key_Down, Qt::Key_Up}, false, false, app::CropMove::Up},
+        {"down", {Qt::Key_Down}, true, true, app::CropMove::Down},
+        {"button over the picture", {Qt::Key_Space}, true, true, app::CropMove::AtCursor},
+        {"button elsewhere", {}, true, false, app::CropMove::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::InputState input;
+        input.keysDown = c.keys;
+        input.leftButtonDown = c.button;
+        EXPECT_EQ(app::ChooseCropMove(input, c.over), c.expected);
+    }
+}
+
+class PictureFittingElements : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        screen::ResetElements();
+        screen::ClearBitmapCache();
+        screen::SetBackBuffer(&m_back);
+        platform::Input() = {};
+    }
+    void TearDown() override
+    {
+        screen::ResetElements();
+        screen::SetBackBuffer(nullptr);
+        platform::Input() = {};
+    }
+
+    static Size ElementSize(int id)
+    {
+        Size size;
+        screen::GetElementSize(id, size.width, size.height);
+        return size;
+    }
+    static Point ElementPos(int id)
+    {
+        Point pos;
+        screen::GetElementPos(id, pos.x, pos.y);
+        return pos;
+    }
+    // The step-3 picture as the step machine shows it, with its crop frame.
+    void ShowInStepThree(const std::string& path)
+    {
+        WriteBitmap("Classic/CutOut.bmp", 132, 90, QColor(255, 128, 0));
+        screen::LoadElement(29, "Classic\\CutOut.bmp", 104, 213);
+        screen::LoadElement(28, path, 286, 150);
+        app::FitPicture(28, path);
+        app::CentrePicture(28);
+        app::CentreCrop(m_offset, kCrop);
+    }
+    void ExpectFrameOnCrop()
+    {
+        const Point picture = ElementPos(28);
+        EXPECT_EQ(ElementPos(29), (Point{picture.x + m_offset.x - 2, picture.y + m_offset.y - 2}));
+    }
+
+    TempFolder m_folder;
+    platform::Surface m_back{700, 560};
+    Point m_offset;
+};
+
+TEST_F(PictureFittingElements, AutoResizeEnlargesASmallPictureToCoverTheCrop)
+{
+    WriteBitmap("PCStemp.bmp", 100, 50, QColor(90, 120, 200));
+    ShowInStepThree("PCStemp.bmp");
+    app::AutoResize("PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(28), app::CentredPosition({172, 86}));
+    EXPECT_TRUE(screen::IsElementVisible(28));
+    EXPECT_EQ(m_offset, (Point{22, 0}));
+    ExpectFrameOnCrop();
+}
+
+TEST_F(PictureFittingElements, LargePicturesAreFittedAndCentred)
+{
+    WriteBitmap("big.bmp", 1000, 500, QColor(90, 120, 200));
+    screen::LoadElement(17, "big.bmp", 286, 150);
+    app::FitPicture(17, "big.bmp");
+    EXPECT_EQ(ElementSize(17), (Size{593, 296}));
+    EXPECT_EQ(ElementPos(17), (Point{50, 25}));
+    app::CentrePicture(17);
+    EXPECT_EQ(ElementPos(17), app::CentredPosition({593, 296}));
+
+    // A picture that fits is left as loaded.
+    WriteBitmap("small.bmp", 300, 200, QColor(90, 120, 200));
+    screen::LoadElement(17, "small.bmp", 286, 150);
+    app::FitPicture(17, "small.bmp");
+    EXPECT_EQ(ElementSize(17), (Size{300, 200}));
+    EXPECT_EQ(ElementPos(17), (Point{286, 150}));
+}
+
+TEST_F(PictureFittingElements, EnlargeForCropLeavesTheCropFrameAlone)
+{
+    WriteBitmap("PCStemp.bmp", 100, 50, QColor(90, 120, 200));
+    screen::SetElementPos(29, 1, 2);
+    screen::LoadElement(17, "PCStemp.bmp", 286, 150);
+    app::EnlargeForCrop("PCStemp.bmp", kCrop);
+    EXPECT_EQ(ElementSize(17), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(17), app::CentredPosition({172, 86}));
+    EXPECT_TRUE(screen::IsElementVisible(17));
+    EXPECT_EQ(ElementPos(29), (Point{1, 2}));
+}
+
+TEST_F(PictureFittingElements, MakeBiggerAndSmallerReloadFromTheFile)
+{
+    WriteBitmap("PCStemp.bmp", 200, 100, QColor(90, 120, 200));
+    ShowInStepThree("PCStemp.bmp");
+    app::MakeBigger("PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(28), (Size{220, 110}));
+    EXPECT_EQ(ElementPos(28), app::CentredPosition({220, 110}));
+    EXPECT_EQ(m_offset, (Point{46, 12}));
+    ExpectFrameOnCrop();
+
+    app::MakeSmaller("PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(28), (Size{198, 99}));
+    ExpectFrameOnCrop();
+
+    // At the crop's size, Make Smaller resizes to cover the crop instead.
+    screen::LoadElementScaled(28, "PCStemp.bmp", 50, 25, 130, 88);
+    app::MakeSmaller("PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
+    EXPECT_EQ(m_offset, (Point{22, 0}));
+}
+
+TEST_F(PictureFittingElements, MakeBiggerAt540WideDoesNothing)
+{
+    WriteBitmap("PCStemp.bmp", 540, 300, QColor(90, 120, 200));
+    ShowInStepThree("PCStemp.bmp");
+    const Point before = ElementPos(28);
+    const Point offset = m_offset;
+    app::MakeBigger("PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(28), (Size{540, 300}));
+    EXPECT_EQ(ElementPos(28), before);
+    EXPECT_EQ(m_offset, offset);
+}
+
+TEST_F(PictureFittingElements, HeldArrowsMoveTheCropOnePixelPerTickUpToTheEdges)
+{
+    WriteBitmap("PCStemp.bmp", 200, 100, QColor(90, 120, 200));
+    ShowInStepThree("PCStemp.bmp");
+    ASSERT_EQ(m_offset, (Point{36, 7}));
+
+    struct Case {
+        int key;
+        Point afterOne, atEdge;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, {37, 7}, {72, 7}},
+        {Qt::Key_Left, {71, 7}, {0, 7}},
+        {Qt::Key_Down, {0, 8}, {0, 14}},
+        {Qt::Key_Up, {0, 13}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        platform::Input().keysDown = {c.key};
+        EXPECT_TRUE(app::TrackCrop(3, m_offset, kCrop));
+        EXPECT_EQ(m_offset, c.afterOne);
+        for (int tick = 0; tick < 300; ++tick)
+            app::TrackCrop(3, m_offset, kCrop);
+        EXPECT_EQ(m_offset, c.atEdge);
+        ExpectFrameOnCrop();
+    }
+
+    // Only step 3 tracks the crop.
+    platform::Input().keysDown = {Qt::Key_Right};
+    EXPECT_FALSE(app::TrackCrop(2, m_offset, kCrop));
+    EXPECT_EQ(m_offset, (Point{0, 0}));
+    platform::Input().keysDown.clear();
+    EXPECT_FALSE(app::TrackCrop(3, m_offset, kCrop));
+}
+
+TEST_F(PictureFittingElements, HeldButtonDragsTheCropCentre)
+{
+    WriteBitmap("PCStemp.bmp", 200, 100, QColor(90, 120, 200));
+    ShowInStepThree("PCStemp.bmp");
+    const Point picture = ElementPos(28);
+    platform::InputState& input = platform::Input();
+    input.leftButtonDown = true;
+
+    input.cursorX = picture.x + 100;
+    input.cursorY = picture.y + 50;
+    EXPECT_TRUE(app::TrackCrop(3, m_offset, kCrop));
+    EXPECT_EQ(m_offset, (Point{36, 7}));
+
+    input.cursorX = picture.x + 190;   // near the right edge: clamped
+    input.cursorY = picture.y + 2;
+    EXPECT_TRUE(app::TrackCrop(3, m_offset, kCrop));
+    EXPECT_EQ(m_offset, (Point{72, 0}));
+    ExpectFrameOnCrop();
+
+    input.cursorX = picture.x - 5;     // off the picture: nothing moves
+    EXPECT_FALSE(app::TrackCrop(3, m_offset, kCrop));
+    EXPECT_EQ(m_offset, (Point{72, 0}));
+
+    input.leftButtonDown = false;      // a click centres too
+    input.cursorX = picture.x + 70;
+    input.cursorY = picture.y + 60;
+    app::CropAtCursor(m_offset, kCrop);
+    EXPECT_EQ(m_offset, (Point{6, 14}));
+}
+
+TEST_F(PictureFittingElements, MissingPictureChangesNothingAndNeverHangs)
+{
+    app::AutoResize("missing.bmp", m_offset, kCrop);
+    app::MakeSmaller("missing.bmp", m_offset, kCrop);
+    app::EnlargeForCrop("missing.bmp", kCrop);
+    EXPECT_EQ(screen::Element(28).surface, nullptr);
+    EXPECT_FALSE(screen::IsElementVisible(28));
+}

@@ -1,0 +1,387 @@
+#include "TestPictures.h"
+
+#include "platform/display/Blit.h"
+#include "platform/ui/InputState.h"
+#include "screen/Screen.h"
+#include "screen/ScreenDisplay.h"
+#include "screen/ScreenElements.h"
+#include "screen/SurfaceLoading.h"
+
+#include <QFont>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::Rgb565;
+using platform::Surface;
+
+namespace {
+
+constexpr uint16_t kRed = Rgb565(255, 0, 0);
+constexpr uint16_t kGreen = Rgb565(0, 255, 0);
+constexpr uint16_t kBlue = Rgb565(0, 0, 255);
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        screen::ResetElements();
+        screen::SetBackBuffer(&m_back);
+        screen::SetStatusText("");
+        screen::SetRendererDrawStep({});
+        screen::SetPresenter({});
+        screen::SetPictureTextureSink({});
+        platform::Input() = {};
+    }
+    void TearDown() override
+    {
+        screen::ResetElements();
+        screen::SetBackBuffer(nullptr);
+        screen::SetRendererDrawStep({});
+        screen::SetPresenter({});
+        screen::SetPictureTextureSink({});
+        screen::SetInterfaceFont(nullptr);
+        platform::Input() = {};
+    }
+
+    // An element as LoadElement leaves it: keyed on black, clipped to the back buffer.
+    void Give(int id, Surface surface, int x, int y, bool visible = true)
+    {
+        screen::ScreenElement& e = screen::Element(id);
+        e.width = surface.Width();
+        e.height = surface.Height();
+        e.surface = std::make_unique<Surface>(std::move(surface));
+        screen::SetColorKeyBlack(e.surface.get());
+        e.x = x;
+        e.y = y;
+        e.transparent = true;
+        e.clip = {0, 0, m_back.Width(), m_back.Height()};
+        e.visible = visible;
+    }
+
+    void MoveCursor(int x, int y)
+    {
+        platform::Input().cursorX = x;
+        platform::Input().cursorY = y;
+    }
+
+    int CountPixels(uint16_t colour) const
+    {
+        int count = 0;
+        for (int y = 0; y < m_back.Height(); ++y)
+            for (int x = 0; x < m_back.Width(); ++x)
+                count += m_back.At(x, y) == colour;
+        return count;
+    }
+
+    Surface m_back{700, 560};
+};
+
+struct ClipCase {
+    const char* name;
+    int x, y;
+    int visibleWidth, visibleHeight;   // of a 20 by 10 element
+};
+
+}  // namespace
+
+TEST_F(ScreenTest, ElementsAreClippedToTheBackBuffer)
+{
+    const ClipCase cases[] = {
+        {"inside", 100, 100, 20, 10},
+        {"past the left edge", -5, 100, 15, 10},
+        {"past the top edge", 100, -4, 20, 6},
+        {"past the right edge", 690, 100, 10, 10},
+        {"past the bottom edge", 100, 555, 20, 5},
+        {"past a corner", 695, 557, 5, 3},
+        {"outside to the right", 700, 100, 0, 0},
+        {"outside to the left", -20, 100, 0, 0},
+        {"outside below", 100, 600, 0, 0},
+        {"outside above", 100, -10, 0, 0},
+    };
+    for (const ClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen::ResetElements();
+        Give(40, SolidSurface(20, 10, kRed), c.x, c.y);
+        screen::DrawScreen();
+        EXPECT_EQ(CountPixels(kRed), c.visibleWidth * c.visibleHeight);
+        if (c.visibleWidth > 0) {
+            EXPECT_EQ(m_back.At(std::max(c.x, 0), std::max(c.y, 0)), kRed);
+        }
+        const screen::Rect& source = screen::Element(40).source;
+        EXPECT_EQ(std::max(source.right - source.left, 0) * std::max(source.bottom - source.top, 0),
+                  c.visibleWidth * c.visibleHeight);
+    }
+}
+
+TEST_F(ScreenTest, BlackIsTransparentAndIdsDrawInOrder)
+{
+    Give(5, SolidSurface(40, 40, kRed), 100, 100);
+    Surface ring = SolidSurface(20, 20, kGreen);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            ring.Row(y)[x] = 0;
+    Give(60, std::move(ring), 110, 110);
+    Give(70, SolidSurface(10, 10, kBlue), 300, 300, false);   // hidden
+    screen::DrawScreen();
+    EXPECT_EQ(m_back.At(112, 112), kGreen);   // higher id on top
+    EXPECT_EQ(m_back.At(120, 120), kRed);     // through the black hole
+    EXPECT_EQ(m_back.At(135, 135), kRed);
+    EXPECT_EQ(CountPixels(kBlue), 0);
+}
+
+TEST_F(ScreenTest, BackgroundIsOpaqueAndTheRendererDrawsBetweenItAndTheElements)
+{
+    screen::ScreenElement& background = screen::Background();
+    Surface picture = SolidSurface(700, 560, kBlue);
+    picture.Row(0)[0] = 0;
+    background.surface = std::make_unique<Surface>(std::move(picture));
+    background.width = 700;
+    background.height = 560;
+    background.clip = {0, 0, 700, 560};
+    Give(10, SolidSurface(10, 10, kRed), 0, 0);
+
+    std::vector<uint16_t> seenByRenderer;
+    screen::SetRendererDrawStep([&] {
+        seenByRenderer.push_back(m_back.At(1, 1));
+        seenByRenderer.push_back(m_back.At(50, 50));
+        m_back.Row(50)[50] = kGreen;
+    });
+    screen::DrawScreen();
+    EXPECT_EQ(seenByRenderer, (std::vector<uint16_t>{kBlue, kBlue}));
+    EXPECT_EQ(m_back.At(0, 0), kRed);
+    EXPECT_EQ(m_back.At(50, 50), kGreen);
+    EXPECT_EQ(m_back.At(20, 20), kBlue);
+}
+
+TEST_F(ScreenTest, HitTestIgnoresVisibility)
+{
+    screen::PlaceLayoutRectangles();
+    ASSERT_FALSE(screen::IsElementVisible(32));
+    MoveCursor(442, 512);
+    EXPECT_TRUE(screen::HitElement(32));
+    MoveCursor(442 + 124, 512 + 40);
+    EXPECT_TRUE(screen::HitElement(32));
+    MoveCursor(442 + 125, 512);
+    EXPECT_FALSE(screen::HitElement(32));
+    MoveCursor(441, 512);
+    EXPECT_FALSE(screen::HitElement(32));
+}
+
+TEST_F(ScreenTest, ExitSwapsToItsHighlightUnderTheCursor)
+{
+    screen::PlaceLayoutRectangles();
+    MoveCursor(630, 500);
+    screen::DrawScreen();
+    EXPECT_TRUE(screen::IsElementVisible(1));
+    EXPECT_FALSE(screen::IsElementVisible(0));
+    MoveCursor(10, 10);
+    screen::DrawScreen();
+    EXPECT_TRUE(screen::IsElementVisible(0));
+    EXPECT_FALSE(screen::IsElementVisible(1));
+}
+
+TEST_F(ScreenTest, StyleArrowsHighlightOnlyWhileShown)
+{
+    screen::PlaceLayoutRectangles();
+    struct Arrow {
+        int normal, highlighted, x, y;
+    };
+    for (const Arrow& arrow : {Arrow{13, 14, 260, 100}, Arrow{15, 16, 425, 120}}) {
+        SCOPED_TRACE(arrow.normal);
+        for (int id = 13; id <= 16; ++id)
+            screen::SetElementVisible(id, false);
+        MoveCursor(arrow.x, arrow.y);
+        screen::DrawScreen();
+        EXPECT_FALSE(screen::IsElementVisible(arrow.normal));
+        EXPECT_FALSE(screen::IsElementVisible(arrow.highlighted));
+
+        screen::SetElementVisible(arrow.normal, true);
+        screen::DrawScreen();
+        EXPECT_TRUE(screen::IsElementVisible(arrow.highlighted));
+        EXPECT_FALSE(screen::IsElementVisible(arrow.normal));
+
+        MoveCursor(350, 300);
+        screen::DrawScreen();
+        EXPECT_TRUE(screen::IsElementVisible(arrow.normal));
+        EXPECT_FALSE(screen::IsElementVisible(arrow.highlighted));
+    }
+}
+
+TEST_F(ScreenTest, PressedLabelsSitTwoPixelsLower)
+{
+    struct Pair {
+        int up, down;
+    };
+    const Pair pairs[] = {{2, 3}, {4, 5}, {6, 7}, {8, 9}, {11, 12}, {22, 23}, {24, 25},
+                          {26, 27}, {30, 31}, {32, 33}, {34, 35}, {36, 37}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.up);
+        const screen::Rect up = screen::LabelRect(p.up, 125, 41);
+        const screen::Rect down = screen::LabelRect(p.down, 124, 41);
+        EXPECT_EQ(down.top, up.top + 2);
+        EXPECT_EQ(down.bottom, up.bottom - 2);
+        EXPECT_EQ(up.top, 7);
+        EXPECT_EQ(up.bottom, 34);
+    }
+    const screen::Rect side = screen::LabelRect(8, 125, 41);
+    EXPECT_EQ(side.left, 15);
+    EXPECT_EQ(side.right, 110);
+    const screen::Rect centre = screen::LabelRect(11, 125, 41);
+    EXPECT_EQ(centre.left, 3);
+    EXPECT_EQ(centre.right, 125);
+}
+
+TEST_F(ScreenTest, LabelTooWideWrapsOntoASecondCentredLine)
+{
+    const QFont font = screen::CreateInterfaceFont();
+    screen::SetInterfaceFont(&font);
+    Give(11, SolidSurface(125, 60, kBlue), 0, 0);
+    const screen::Rect rect{15, 7, 110, 60};
+    auto paintedRows = [&](const std::string& text, int& left, int& right) {
+        Give(11, SolidSurface(125, 60, kBlue), 0, 0);
+        screen::DrawElementText(11, text, static_cast<int>(text.size()), rect);
+        const Surface& s = *screen::Element(11).surface;
+        int top = s.Height(), bottom = -1;
+        left = s.Width();
+        right = -1;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.At(x, y) == Rgb565(255, 255, 255)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return bottom - top + 1;
+    };
+    int left = 0, right = 0;
+    const int oneLine = paintedRows("Next", left, right);
+    // Centred: the white text's margins inside the rectangle match within a few pixels.
+    EXPECT_NEAR(left - rect.left, rect.right - 1 - right, 8);   // side bearings differ
+    const int twoLines = paintedRows("Wrapping happens here", left, right);
+    EXPECT_GT(twoLines, oneLine + 8);
+    EXPECT_NEAR(left - rect.left, rect.right - 1 - right, 8);
+}
+
+TEST_F(ScreenTest, StatusTextIsDrawnCentredAtTheBottom)
+{
+    const QFont font = screen::CreateInterfaceFont();
+    screen::SetInterfaceFont(&font);
+    screen::SetStatusText("Step 3 of 6: Resize the art");
+    screen::DrawScreen();
+    int white = 0, shadow = 0, left = 700, right = -1;
+    for (int y = 0; y < 560; ++y) {
+        for (int x = 0; x < 700; ++x) {
+            const uint16_t p = m_back.At(x, y);
+            if (p == 0)
+                continue;
+            EXPECT_TRUE(x >= 47 && x < 654 && y >= 438) << x << "," << y;
+            if (p == Rgb565(255, 255, 255)) {
+                ++white;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            shadow += p == Rgb565(25, 25, 25);
+        }
+    }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(shadow, 10);
+    EXPECT_NEAR(left - 47, 653 - right, 4);
+}
+
+TEST_F(ScreenTest, PresentHandsOverTheBackBuffer)
+{
+    const Surface* presented = nullptr;
+    screen::SetPresenter([&](const Surface& back) { presented = &back; });
+    screen::PresentScreen();
+    EXPECT_EQ(presented, &m_back);
+    screen::SetBackBuffer(nullptr);
+    presented = nullptr;
+    screen::PresentScreen();
+    screen::DrawScreen();
+    EXPECT_EQ(presented, nullptr);
+}
+
+TEST_F(ScreenTest, PictureTextureHoldsTheCropInItsTopLeftCorner)
+{
+    Surface picture(10, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x)
+            picture.Row(y)[x] = static_cast<uint16_t>(1000 + 10 * y + x);
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "as it is");
+        const Surface texture = screen::BuildPictureTexture(picture, 2, 1, 5, 3, 8, 8, mirror);
+        ASSERT_EQ(texture.Width(), 8);
+        ASSERT_EQ(texture.Height(), 8);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(texture.At(x, y), picture.At(mirror ? 2 + 4 - x : 2 + x, 1 + y)) << x << "," << y;
+        // Beyond the crop the last column and row repeat.
+        EXPECT_EQ(texture.At(7, 1), texture.At(4, 1));
+        EXPECT_EQ(texture.At(3, 7), texture.At(3, 2));
+        EXPECT_EQ(texture.At(7, 7), texture.At(4, 2));
+    }
+}
+
+TEST_F(ScreenTest, PictureTextureOutsideThePictureStaysBlack)
+{
+    const Surface picture = SolidSurface(4, 4, kRed);
+    const Surface texture = screen::BuildPictureTexture(picture, -2, 2, 4, 4, 4, 4, false);
+    EXPECT_EQ(texture.At(0, 0), 0);
+    EXPECT_EQ(texture.At(2, 0), kRed);
+    EXPECT_EQ(texture.At(2, 2), 0);
+    // A crop wider than the texture is cut at the texture's edge.
+    const Surface narrow = screen::BuildPictureTexture(picture, 0, 0, 4, 4, 2, 2, true);
+    EXPECT_EQ(narrow.At(1, 1), kRed);
+}
+
+TEST_F(ScreenTest, MakePictureTextureGivesTheRendererTheMirroredCrop)
+{
+    Surface picture(6, 2);
+    for (int x = 0; x < 6; ++x)
+        picture.Row(0)[x] = picture.Row(1)[x] = static_cast<uint16_t>(1 + x);
+    Give(28, std::move(picture), 100, 100);
+    Surface taken;
+    screen::SetPictureTextureSink([&](const Surface& texture) { taken = texture; });
+    screen::MakePictureTexture(28, 1, 0, 4, 2, 8, 4, true);
+    ASSERT_EQ(taken.Width(), 8);
+    EXPECT_EQ(taken.At(0, 0), 5);
+    EXPECT_EQ(taken.At(3, 1), 2);
+}
+
+TEST_F(ScreenTest, ColorMatchGivesTheSurfacePixelAndLeavesThePictureAlone)
+{
+    Surface surface = SolidSurface(3, 3, kGreen);
+    EXPECT_EQ(screen::ColorMatch(&surface, screen::Rgb(0, 0, 0)), 0);
+    EXPECT_EQ(screen::ColorMatch(&surface, screen::Rgb(255, 0, 0)), kRed);
+    EXPECT_EQ(screen::ColorMatch(&surface, screen::Rgb(25, 25, 25)), Rgb565(25, 25, 25));
+    EXPECT_EQ(surface.At(0, 0), kGreen);
+    EXPECT_EQ(screen::ColorMatch(&surface, -1), kGreen);
+    Surface empty;
+    EXPECT_EQ(screen::ColorMatch(&empty, 0), -1);
+    EXPECT_EQ(screen::ColorMatch(nullptr, 0), -1);
+    screen::SetColorKeyBlack(&surface);
+    EXPECT_TRUE(surface.HasColorKey());
+    EXPECT_EQ(surface.ColorKey(), 0);
+}
+
+TEST_F(ScreenTest, LayoutWithoutArtworkPlacesElementsThatDrawNothing)
+{
+    // The test program carries no resources: every bitmap is missing.
+    screen::SetElementVisible(4, true);
+    screen::LayOutScreen();
+    EXPECT_TRUE(screen::IsElementVisible(2));
+    EXPECT_TRUE(screen::IsElementVisible(4));
+    int w = -1, h = -1;
+    screen::GetElementSize(4, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    int x = 0, y = 0;
+    screen::GetElementPos(4, x, y);
+    EXPECT_EQ(x, 442);
+    EXPECT_EQ(y, 512);
+    screen::DrawScreen();
+    EXPECT_EQ(CountPixels(0), 700 * 560);
+    screen::ReleaseScreen();
+}
