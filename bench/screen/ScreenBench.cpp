@@ -1,0 +1,98 @@
+#include "platform/display/Surface.h"
+#include "platform/ui/InputState.h"
+#include "screen/Screen.h"
+#include "screen/ScreenDisplay.h"
+#include "screen/ScreenElements.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+// A picture with a black border and black corners, like the interface artwork, so the
+// colour-keyed path is taken.
+platform::Surface Artwork(int w, int h, uint16_t colour)
+{
+    platform::Surface surface(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            surface.Row(y)[x] = (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? 0 : static_cast<uint16_t>(colour + x);
+    return surface;
+}
+
+void Give(int id, int w, int h, int x, int y, bool visible)
+{
+    screen::ScreenElement& e = screen::Element(id);
+    e.surface = std::make_unique<platform::Surface>(Artwork(w, h, static_cast<uint16_t>(id * 97)));
+    e.surface->SetColorKey(0);
+    e.width = w;
+    e.height = h;
+    e.x = x;
+    e.y = y;
+    e.transparent = true;
+    e.clip = {0, 0, 700, 560};
+    e.visible = visible;
+}
+
+// Step 4 as the user sees it: background, the painting, Next, Back, the well, Color and
+// Texture, the easel, the assistant painting, Exit and the status line.
+void StepFour(benchmark::State& state)
+{
+    platform::Surface back(700, 560);
+    platform::Surface window(700, 560);
+    screen::ResetElements();
+    screen::SetBackBuffer(&back);
+    screen::SetPresenter([&](const platform::Surface& frame) {
+        std::memcpy(window.Pixels(), frame.Pixels(), 700 * 560 * sizeof(uint16_t));
+    });
+    // Stands in for the painting: a 150 by 150 textured block drawn into the back buffer.
+    platform::Surface painting = Artwork(150, 150, 0x1234);
+    screen::SetRendererDrawStep([&] {
+        for (int y = 0; y < 150; ++y)
+            std::memcpy(back.Row(200 + y) + 330, painting.Row(y), 150 * sizeof(uint16_t));
+    });
+    QFont font = screen::CreateInterfaceFont();
+    screen::SetInterfaceFont(&font);
+
+    screen::ScreenElement& background = screen::Background();
+    background.surface = std::make_unique<platform::Surface>(Artwork(700, 560, 0x4208));
+    background.width = 700;
+    background.height = 560;
+    background.clip = {0, 0, 700, 560};
+    for (const screen::LayoutRow& row : screen::LayoutTable())
+        Give(row.id, row.width, row.height, row.x, row.y, false);
+    for (int id : {0, 6, 8, 10, 20, 34, 36, 48, 58})
+        screen::SetElementVisible(id, true);
+    screen::SetStatusText("Step 4 of 6: Select Frame");
+    platform::Input().cursorX = 300;
+    platform::Input().cursorY = 300;
+
+    for (auto _ : state) {
+        screen::DrawScreen();
+        screen::PresentScreen();
+        benchmark::DoNotOptimize(window.Pixels());
+    }
+
+    screen::SetPresenter({});
+    screen::SetRendererDrawStep({});
+    screen::SetInterfaceFont(nullptr);
+    screen::SetBackBuffer(nullptr);
+    screen::ResetElements();
+}
+BENCHMARK(StepFour)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
