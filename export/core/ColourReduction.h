@@ -19,6 +19,8 @@ struct ColourEntry {
     uint8_t green = 0;
     uint8_t red = 0;
     uint32_t count = 0;  // pixels of this colour in the strip
+
+    bool operator==(const ColourEntry&) const = default;
 };
 
 // One colour table entry of a device-independent bitmap.
@@ -27,6 +29,8 @@ struct PaletteEntry {
     uint8_t green = 0;
     uint8_t red = 0;
     uint8_t unused = 0;
+
+    bool operator==(const PaletteEntry&) const = default;
 };
 
 // The distinct raw 16-bit values of the strip in order of first occurrence (memory order,

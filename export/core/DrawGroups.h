@@ -27,7 +27,7 @@ struct DrawGroupSprite {
 
 struct DrawGroupImage {
     uint32_t directionMask = 0;  // bit d: used for view direction d
-    uint32_t zoom = 0;           // 1 full, 2 half, 3 quarter size
+    uint32_t zoom = 0;           // 1 quarter, 2 half, 3 full size
     std::vector<DrawGroupSprite> sprites;
 
     // Nothing for an index outside the list.
