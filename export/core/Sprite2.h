@@ -64,7 +64,7 @@ struct Sprite2Header {
 // Nothing when the payload is shorter than its header and offset table.
 std::optional<Sprite2Header> ReadSprite2Header(std::span<const uint8_t> payload);
 
-// Frame k's bytes: from its offset to the end of the payload (a frame ends at its end word).
+// Frame k's bytes: from its offset to the next frame's offset, or to the end of the payload.
 // Nothing when k or its offset lies outside the payload.
 std::optional<std::span<const uint8_t>> Sprite2FrameBytes(
     std::span<const uint8_t> payload, const Sprite2Header& header, uint32_t k);

@@ -131,7 +131,12 @@ std::optional<std::span<const uint8_t>> Sprite2FrameBytes(
 {
     if (k >= header.frameOffsets.size() || header.frameOffsets[k] > payload.size())
         return std::nullopt;
-    return payload.subspan(header.frameOffsets[k]);
+    const size_t begin = header.frameOffsets[k];
+    size_t end = payload.size();
+    for (uint32_t offset : header.frameOffsets)
+        if (offset > begin && offset < end)
+            end = offset;
+    return payload.subspan(begin, end - begin);
 }
 
 }  // namespace exporter
