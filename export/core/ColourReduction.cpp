@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace exporter {
@@ -79,62 +81,71 @@ void Measure(Box& box, const std::vector<CutColour>& colours)
     }
 }
 
-// A max tree over one channel of a box's colours.
-class KeyTree {
+// The positions behind the current one, grouped by their key: one bit set per key over all
+// positions, and where each key occurs first. Positions are only ever taken away from the
+// front of a key's set, so its first position moves forward except when one is added.
+class PositionsByKey {
 public:
-    KeyTree(std::span<const CutColour> colours, int channel) : m_size(colours.size())
-    {
-        m_leaves = 1;
-        while (m_leaves < m_size)
-            m_leaves *= 2;
-        m_max.assign(2 * m_leaves, -1);
-        for (size_t i = 0; i < m_size; ++i)
-            m_max[m_leaves + i] = colours[i].value[channel];
-        for (size_t i = m_leaves - 1; i >= 1; --i)
-            m_max[i] = std::max(m_max[2 * i], m_max[2 * i + 1]);
-    }
+    static constexpr uint32_t kNone = UINT32_MAX;
 
-    void Set(size_t position, int key)
+    PositionsByKey(std::span<const CutColour> colours, int channel) : m_words((colours.size() + 63) / 64)
     {
-        size_t i = m_leaves + position;
-        m_max[i] = static_cast<int16_t>(key);
-        for (i /= 2; i >= 1; i /= 2)
-            m_max[i] = std::max(m_max[2 * i], m_max[2 * i + 1]);
-    }
-
-    // The first position at or after `from` whose key is greater than `key`, or −1.
-    long FirstAbove(size_t from, int key) const
-    {
-        if (from >= m_size)
-            return -1;
-        size_t i = m_leaves + from;
-        for (;;) {
-            if (m_max[i] > key) {
-                while (i < m_leaves) {
-                    i *= 2;
-                    if (m_max[i] <= key)
-                        ++i;
-                }
-                return static_cast<long>(i - m_leaves);
+        bool present[256] = {};
+        for (const CutColour& colour : colours)
+            present[colour.value[channel]] = true;
+        m_slot.fill(-1);
+        for (int key = 255; key >= 0; --key) {
+            if (present[key]) {
+                m_slot[key] = static_cast<int>(m_keysDescending.size());
+                m_keysDescending.push_back(static_cast<uint8_t>(key));
             }
-            while (i & 1)  // a right child: the next subtree starts past its parent
-                i /= 2;
-            if (i == 0)
-                return -1;
-            ++i;
         }
+        m_bits.assign(m_keysDescending.size() * m_words, 0);
+        m_first.assign(m_keysDescending.size(), kNone);
+        for (size_t i = colours.size(); i-- > 0;)
+            Add(colours[i].value[channel], static_cast<uint32_t>(i));
+    }
+
+    // Keys from the largest down; slot i holds the i-th of them.
+    const std::vector<uint8_t>& KeysDescending() const { return m_keysDescending; }
+    uint32_t FirstInSlot(size_t slot) const { return m_first[slot]; }
+
+    void PopFirst(uint8_t key)
+    {
+        const size_t slot = static_cast<size_t>(m_slot[key]);
+        const uint32_t first = m_first[slot];
+        uint64_t* bits = m_bits.data() + slot * m_words;
+        bits[first / 64] &= ~(uint64_t(1) << (first % 64));
+        // The next set bit behind the one just cleared.
+        size_t word = first / 64;
+        uint64_t rest = bits[word] & (~uint64_t(0) << (first % 64));
+        while (rest == 0 && ++word < m_words)
+            rest = bits[word];
+        m_first[slot] = rest == 0 ? kNone : static_cast<uint32_t>(word * 64 + std::countr_zero(rest));
+    }
+
+    void Add(uint8_t key, uint32_t position)
+    {
+        const size_t slot = static_cast<size_t>(m_slot[key]);
+        m_bits[slot * m_words + position / 64] |= uint64_t(1) << (position % 64);
+        m_first[slot] = std::min(m_first[slot], position);
     }
 
 private:
-    size_t m_size;
-    size_t m_leaves;
-    std::vector<int16_t> m_max;
+    size_t m_words;
+    std::array<int, 256> m_slot;
+    std::vector<uint8_t> m_keysDescending;
+    std::vector<uint64_t> m_bits;
+    std::vector<uint32_t> m_first;
 };
 
 // Brings the `h` largest values of `channel` to the front exactly as the exchange sort does:
-// for each p below h, every later entry larger than the one at p is swapped into p. Only
-// entries that beat the running maximum swap, so on long ranges a max tree finds them one
-// after the other; the swaps and so the order of equal values are the same.
+// for each p below h, every later entry larger than the one at p is swapped into p.
+//
+// The entries that swap in pass p are the running maxima behind p. Reading keys from the
+// top down, key v takes part when it occurs first before every larger key does, so the
+// pass follows from the first position of each key alone. Each such entry then carries the
+// previous one's key; the swaps, and so the order of equal keys, are those of the plain sort.
 void PartialSortDescending(std::span<CutColour> colours, int channel, size_t h)
 {
     const size_t n = colours.size();
@@ -145,17 +156,32 @@ void PartialSortDescending(std::span<CutColour> colours, int channel, size_t h)
                     std::swap(colours[p], colours[q]);
         return;
     }
-    KeyTree tree(colours, channel);
+    PositionsByKey positions(colours, channel);
+    struct Swap {
+        uint8_t key;
+        uint32_t position;
+    };
+    std::vector<Swap> chain;
     for (size_t p = 0; p < h; ++p) {
-        size_t from = p + 1;
-        for (;;) {
-            long next = tree.FirstAbove(from, colours[p].value[channel]);
-            if (next < 0)
-                break;
-            std::swap(colours[p], colours[next]);
-            tree.Set(p, colours[p].value[channel]);
-            tree.Set(next, colours[next].value[channel]);
-            from = static_cast<size_t>(next) + 1;
+        const uint8_t start = colours[p].value[channel];
+        positions.PopFirst(start);  // p itself: every earlier position is gone already
+
+        chain.clear();
+        uint32_t earliest = PositionsByKey::kNone;
+        const std::vector<uint8_t>& keys = positions.KeysDescending();
+        for (size_t slot = 0; slot < keys.size() && keys[slot] > start; ++slot) {
+            if (positions.FirstInSlot(slot) < earliest) {
+                earliest = positions.FirstInSlot(slot);
+                chain.push_back({keys[slot], earliest});
+            }
+        }
+        // The chain holds the largest key first; the sort meets them from the nearest on.
+        uint8_t carried = start;
+        for (auto swap = chain.rbegin(); swap != chain.rend(); ++swap) {
+            positions.PopFirst(swap->key);
+            positions.Add(carried, swap->position);
+            std::swap(colours[p], colours[swap->position]);
+            carried = swap->key;
         }
     }
 }
