@@ -7,7 +7,7 @@ namespace exporter {
 namespace {
 
 // Far beyond any view the export makes; keeps a lying header from asking for gigabytes.
-constexpr size_t kMaxDecodedPixels = size_t(1) << 24;
+constexpr size_t kMaxDecodedPixels = size_t(1) << 20;
 
 bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& frame)
 {

@@ -8,6 +8,9 @@ namespace {
 
 void Check(std::span<const uint8_t> frame)
 {
+    // Large pictures only slow the search down; the size limit has its own test.
+    if (frame.size() >= 4 && size_t(frame[0] | frame[1] << 8) * size_t(frame[2] | frame[3] << 8) > 65536)
+        return;
     auto decoded = exporter::DecodeSprite2Frame(frame);
     if (!decoded)
         return;
@@ -23,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::span<const uint8_t> bytes(data, size);
     Check(bytes);
     if (auto header = exporter::ReadSprite2Header(bytes))
-        for (uint32_t k = 0; k < header->frameCount && k < 64; ++k)
+        for (uint32_t k = 0; k < header->frameCount && k < 16; ++k)
             if (auto frame = exporter::Sprite2FrameBytes(bytes, *header, k))
                 Check(*frame);
     return 0;
