@@ -1,6 +1,8 @@
 #include "export/core/DrawGroups.h"
 
-#include "export/core/ByteIO.h"
+#include "iff/ByteIO.h"
+
+#include <bit>
 
 namespace exporter {
 
@@ -25,24 +27,44 @@ constexpr int16_t kFirstVersionWithWideCounts = 20003;
 constexpr int16_t kFirstVersionWithDepth = 20001;
 constexpr int16_t kDrawnSpriteKind = -3;  // older versions list other kinds, which are dropped
 
-bool ReadWideImages(bytes::Reader& reader, int16_t version, std::vector<DrawGroupImage>& images)
+// Moves a read value into place; false for a short read.
+template <typename T>
+bool Take(std::optional<T> value, T& into)
 {
-    uint32_t imageCount;
-    if (!reader.U32le(imageCount))
+    if (!value)
         return false;
-    // Each iteration reads at least 12 bytes, so a count that lies ends at the payload's end.
+    into = *value;
+    return true;
+}
+
+bool TakeFloat(std::optional<uint32_t> bits, float& into)
+{
+    if (!bits)
+        return false;
+    into = std::bit_cast<float>(*bits);
+    return true;
+}
+
+bool ReadWideImages(iff::ByteReader& reader, int16_t version, std::vector<DrawGroupImage>& images)
+{
+    uint32_t imageCount = 0;
+    if (!Take(reader.u32le(), imageCount))
+        return false;
+    // Each pass reads at least 12 bytes, so a count that lies ends at the payload's end.
     for (uint32_t i = 0; i < imageCount; ++i) {
         DrawGroupImage image;
-        uint32_t spriteCount;
-        if (!reader.U32le(image.directionMask) || !reader.U32le(image.zoom) || !reader.U32le(spriteCount))
+        uint32_t spriteCount = 0;
+        if (!Take(reader.u32le(), image.directionMask) || !Take(reader.u32le(), image.zoom)
+            || !Take(reader.u32le(), spriteCount))
             return false;
         for (uint32_t s = 0; s < spriteCount; ++s) {
             DrawGroupSprite sprite;
-            if (!reader.S32le(sprite.reference1) || !reader.S32le(sprite.reference2) || !reader.S32le(sprite.xOffset)
-                || !reader.S32le(sprite.yOffset) || !reader.F32le(sprite.depth) || !reader.U32le(sprite.flags))
+            if (!Take(reader.i32le(), sprite.reference1) || !Take(reader.i32le(), sprite.reference2)
+                || !Take(reader.i32le(), sprite.xOffset) || !Take(reader.i32le(), sprite.yOffset)
+                || !TakeFloat(reader.u32le(), sprite.depth) || !Take(reader.u32le(), sprite.flags))
                 return false;
             if (version > kFirstVersionWithWideCounts
-                && (!reader.F32le(sprite.further1) || !reader.F32le(sprite.further2)))
+                && (!TakeFloat(reader.u32le(), sprite.further1) || !TakeFloat(reader.u32le(), sprite.further2)))
                 return false;
             image.sprites.push_back(sprite);
         }
@@ -51,26 +73,26 @@ bool ReadWideImages(bytes::Reader& reader, int16_t version, std::vector<DrawGrou
     return true;
 }
 
-bool ReadNarrowImages(bytes::Reader& reader, int16_t version, std::vector<DrawGroupImage>& images)
+bool ReadNarrowImages(iff::ByteReader& reader, int16_t version, std::vector<DrawGroupImage>& images)
 {
-    uint16_t imageCount;
-    if (!reader.U16le(imageCount))
+    uint16_t imageCount = 0;
+    if (!Take(reader.u16le(), imageCount))
         return false;
     for (uint16_t i = 0; i < imageCount; ++i) {
         DrawGroupImage image;
-        uint16_t spriteCount;
-        uint8_t mask, zoom;
-        if (!reader.U16le(spriteCount) || !reader.U8(mask) || !reader.U8(zoom))
+        uint16_t spriteCount = 0;
+        uint8_t mask = 0, zoom = 0;
+        if (!Take(reader.u16le(), spriteCount) || !Take(reader.u8(), mask) || !Take(reader.u8(), zoom))
             return false;
         image.directionMask = mask;
         image.zoom = zoom;
         for (uint16_t s = 0; s < spriteCount; ++s) {
-            int16_t kind, reference1, reference2, flags, x, y;
-            if (!reader.S16le(kind) || !reader.S16le(reference1) || !reader.S16le(reference2) || !reader.S16le(flags)
-                || !reader.S16le(x) || !reader.S16le(y))
+            int16_t kind = 0, reference1 = 0, reference2 = 0, flags = 0, x = 0, y = 0;
+            if (!Take(reader.i16le(), kind) || !Take(reader.i16le(), reference1) || !Take(reader.i16le(), reference2)
+                || !Take(reader.i16le(), flags) || !Take(reader.i16le(), x) || !Take(reader.i16le(), y))
                 return false;
             float depth = 0;
-            if (version >= kFirstVersionWithDepth && !reader.F32le(depth))
+            if (version >= kFirstVersionWithDepth && !TakeFloat(reader.u32le(), depth))
                 return false;
             if (kind != kDrawnSpriteKind)
                 continue;
@@ -92,13 +114,13 @@ bool ReadNarrowImages(bytes::Reader& reader, int16_t version, std::vector<DrawGr
 
 std::optional<std::vector<DrawGroupImage>> ReadDrawGroupPayload(std::span<const uint8_t> payload)
 {
-    bytes::Reader reader(payload);
-    int16_t version;
-    if (!reader.S16le(version))
+    iff::ByteReader reader(payload);
+    auto version = reader.i16le();
+    if (!version)
         return std::nullopt;
     std::vector<DrawGroupImage> images;
-    bool ok = version >= kFirstVersionWithWideCounts ? ReadWideImages(reader, version, images)
-                                                     : ReadNarrowImages(reader, version, images);
+    bool ok = *version >= kFirstVersionWithWideCounts ? ReadWideImages(reader, *version, images)
+                                                      : ReadNarrowImages(reader, *version, images);
     if (!ok)
         return std::nullopt;
     return images;
@@ -116,22 +138,22 @@ std::vector<uint8_t> WriteDrawGroupPayload(const DrawGroupList& list)
 {
     std::vector<uint8_t> payload;
     payload.reserve(DrawGroupPayloadSize(list));
-    bytes::Writer writer(payload);
-    writer.S16le(kDrawGroupVersion);
-    writer.U32le(static_cast<uint32_t>(list.images.size()));
+    iff::ByteWriter writer(payload);
+    writer.i16le(kDrawGroupVersion);
+    writer.u32le(static_cast<uint32_t>(list.images.size()));
     for (const DrawGroupImage& image : list.images) {
-        writer.U32le(image.directionMask);
-        writer.U32le(image.zoom);
-        writer.U32le(static_cast<uint32_t>(image.sprites.size()));
+        writer.u32le(image.directionMask);
+        writer.u32le(image.zoom);
+        writer.u32le(static_cast<uint32_t>(image.sprites.size()));
         for (const DrawGroupSprite& sprite : image.sprites) {
-            writer.S32le(sprite.reference1);
-            writer.S32le(sprite.reference2);
-            writer.S32le(sprite.xOffset);
-            writer.S32le(sprite.yOffset);
-            writer.F32le(sprite.depth);
-            writer.U32le(sprite.flags);
-            writer.F32le(sprite.further1);
-            writer.F32le(sprite.further2);
+            writer.i32le(sprite.reference1);
+            writer.i32le(sprite.reference2);
+            writer.i32le(sprite.xOffset);
+            writer.i32le(sprite.yOffset);
+            writer.u32le(std::bit_cast<uint32_t>(sprite.depth));
+            writer.u32le(sprite.flags);
+            writer.u32le(std::bit_cast<uint32_t>(sprite.further1));
+            writer.u32le(std::bit_cast<uint32_t>(sprite.further2));
         }
     }
     return payload;

@@ -1,8 +1,9 @@
 #include "export/core/ObjectDefinition.h"
 
-#include "export/core/ByteIO.h"
+#include "iff/ByteIO.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace exporter {
 
@@ -13,12 +14,18 @@ uint32_t NewObjectIdentifier(uint32_t milliseconds, uint32_t calendarSeconds, ui
 
 bool SetObjectIdentifier(std::span<uint8_t> objd, uint32_t newIdentifier)
 {
-    uint32_t templateIdentifier;
-    if (objd.size() < kObjdTemplateIdOffset + 4 || !bytes::ReadU32At(objd, kObjdUniqueIdOffset, templateIdentifier))
+    if (objd.size() < kObjdTemplateIdOffset + 4)
         return false;
-    bytes::WriteU32At(objd, kObjdTemplateIdOffset, templateIdentifier);
-    bytes::WriteU32At(objd, kObjdUniqueIdOffset, newIdentifier);
-    return true;
+    iff::ByteReader reader(objd);
+    std::optional<uint32_t> templateIdentifier;
+    if (!reader.seek(kObjdUniqueIdOffset) || !(templateIdentifier = reader.u32le()))
+        return false;
+    iff::ByteWriter writer(objd);
+    writer.seek(kObjdTemplateIdOffset);
+    writer.u32le(*templateIdentifier);
+    writer.seek(kObjdUniqueIdOffset);
+    writer.u32le(newIdentifier);
+    return writer.ok();
 }
 
 int RoomScoreForPrice(int32_t price) { return std::clamp(price / 125, 1, 10); }
@@ -27,9 +34,12 @@ bool SetObjectPrice(std::span<uint8_t> objd, int32_t price)
 {
     if (objd.size() < kObjdRoomScoreOffset + 2)
         return false;
-    bytes::WriteU16At(objd, kObjdPriceOffset, static_cast<uint16_t>(price));
-    bytes::WriteU16At(objd, kObjdRoomScoreOffset, static_cast<uint16_t>(RoomScoreForPrice(price)));
-    return true;
+    iff::ByteWriter writer(objd);
+    writer.seek(kObjdPriceOffset);
+    writer.u16le(static_cast<uint16_t>(price));
+    writer.seek(kObjdRoomScoreOffset);
+    writer.u16le(static_cast<uint16_t>(RoomScoreForPrice(price)));
+    return writer.ok();
 }
 
 }  // namespace exporter

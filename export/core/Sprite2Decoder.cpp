@@ -1,46 +1,44 @@
 #include "export/core/Sprite2.h"
 
-#include "export/core/ByteIO.h"
+#include "iff/ByteIO.h"
 
 namespace exporter {
 
 namespace {
 
-// Far beyond any view the export makes; keeps a lying header from asking for gigabytes.
+// Far beyond any sprite the game draws; keeps a lying header from asking for gigabytes.
 constexpr size_t kMaxDecodedPixels = size_t(1) << 20;
 
 bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& frame)
 {
-    bytes::Reader reader(row);
+    iff::ByteReader reader(row);
     size_t x = 0;
-    while (reader.Remaining() > 0) {
-        uint16_t word;
-        if (!reader.U16le(word))
+    while (!reader.atEnd()) {
+        auto word = reader.u16le();
+        if (!word)
             return false;
-        size_t count = word & kSprite2CountMask;
-        switch (word & kSprite2OpcodeMask) {
-        case kSprite2Opaque:
-            if (reader.Remaining() < 2 * count)
+        const size_t count = *word & kSprite2CountMask;
+        switch (*word & kSprite2OpcodeMask) {
+        case kSprite2Opaque: {
+            auto pixels = reader.bytes(2 * count);
+            if (!pixels)
                 return false;
             for (size_t i = 0; i < count; ++i, ++x) {
-                uint8_t depth = 0, colour = 0;
-                reader.U8(depth);
-                reader.U8(colour);
                 if (y >= static_cast<size_t>(frame.height) || x >= static_cast<size_t>(frame.width))
                     return false;
-                size_t at = y * frame.width + x;
-                frame.depth[at] = depth;
-                frame.colour[at] = colour;
+                const size_t at = y * frame.width + x;
+                frame.depth[at] = (*pixels)[2 * i];
+                frame.colour[at] = (*pixels)[2 * i + 1];
             }
             break;
+        }
         case kSprite2Transparent:
             x += count;
             break;
         case kSprite2ThreeBytes:
         case kSprite2OneByte: {
-            size_t length = (word & kSprite2OpcodeMask) == kSprite2ThreeBytes ? 3 * count : count;
-            length = (length + 1) & ~size_t(1);
-            if (!reader.Skip(length))
+            size_t length = (*word & kSprite2OpcodeMask) == kSprite2ThreeBytes ? 3 * count : count;
+            if (!reader.skip((length + 1) & ~size_t(1)))
                 return false;
             x += count;
             break;
@@ -58,54 +56,55 @@ bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& fram
 
 std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> frame)
 {
-    bytes::Reader header(frame);
-    uint16_t width, height;
-    if (!header.U16le(width) || !header.U16le(height))
+    iff::ByteReader header(frame);
+    auto width = header.u16le();
+    auto height = header.u16le();
+    if (!width || !height)
         return std::nullopt;
     DecodedSprite2Frame decoded;
     if (frame.size() < kSprite2FrameHeaderSize) {
         // A view without bitmaps is stored as width 0, height 0 and nothing else.
-        if (width == 0 && height == 0)
+        if (*width == 0 && *height == 0)
             return decoded;
         return std::nullopt;
     }
-    uint16_t unused;
-    header.U32le(decoded.flags);
-    header.U16le(unused);
-    header.U16le(decoded.transparentColour);
-    header.S16le(decoded.yOffset);
-    header.S16le(decoded.xOffset);
-    if (static_cast<size_t>(width) * height > kMaxDecodedPixels)
+    decoded.flags = *header.u32le();
+    (void)header.skip(2);
+    decoded.transparentColour = *header.u16le();
+    decoded.yOffset = *header.i16le();
+    decoded.xOffset = *header.i16le();
+    const size_t pixels = static_cast<size_t>(*width) * *height;
+    if (pixels > kMaxDecodedPixels)
         return std::nullopt;
-    decoded.width = width;
-    decoded.height = height;
-    decoded.colour.assign(static_cast<size_t>(width) * height, static_cast<uint8_t>(decoded.transparentColour));
-    decoded.depth.assign(static_cast<size_t>(width) * height, kTransparentDepth);
+    decoded.width = *width;
+    decoded.height = *height;
+    decoded.colour.assign(pixels, static_cast<uint8_t>(decoded.transparentColour));
+    decoded.depth.assign(pixels, kTransparentDepth);
 
-    std::span<const uint8_t> stream = frame.subspan(kSprite2FrameHeaderSize);
-    size_t at = 0;
+    iff::ByteReader stream(header.rest());
     size_t y = 0;
     for (;;) {
-        bytes::Reader reader(stream.subspan(at));
-        uint16_t word;
-        if (!reader.U16le(word))
+        const size_t at = stream.position();
+        auto word = stream.u16le();
+        if (!word)
             return std::nullopt;  // no end word
-        size_t count = word & kSprite2CountMask;
-        switch (word & kSprite2OpcodeMask) {
+        const size_t count = *word & kSprite2CountMask;
+        switch (*word & kSprite2OpcodeMask) {
         case kSprite2End:
             return decoded;
         case kSprite2SkipRows:
             y += count;
-            at += 2;
             break;
-        case kSprite2RowStart:
-            if (count < 2 || count > stream.size() - at)
+        case kSprite2RowStart: {
+            // The count runs from the row's own word to the next row's.
+            if (count < 2 || !stream.seek(at))
                 return std::nullopt;
-            if (!DecodeRow(stream.subspan(at + 2, count - 2), y, decoded))
+            auto row = stream.bytes(count);
+            if (!row || !DecodeRow(row->subspan(2), y, decoded))
                 return std::nullopt;
             ++y;
-            at += count;
             break;
+        }
         default:
             return std::nullopt;
         }
@@ -114,15 +113,16 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
 
 std::optional<Sprite2Header> ReadSprite2Header(std::span<const uint8_t> payload)
 {
-    bytes::Reader reader(payload);
-    Sprite2Header header;
-    if (!reader.U32le(header.version) || !reader.U32le(header.frameCount) || !reader.U32le(header.paletteId))
+    iff::ByteReader reader(payload);
+    auto version = reader.u32le();
+    auto frameCount = reader.u32le();
+    auto paletteId = reader.u32le();
+    if (!version || !frameCount || !paletteId || *frameCount > reader.remaining() / 4)
         return std::nullopt;
-    if (header.frameCount > reader.Remaining() / 4)
-        return std::nullopt;
-    header.frameOffsets.resize(header.frameCount);
-    for (uint32_t& offset : header.frameOffsets)
-        reader.U32le(offset);
+    Sprite2Header header {*version, *frameCount, *paletteId, {}};
+    header.frameOffsets.reserve(*frameCount);
+    for (uint32_t k = 0; k < *frameCount; ++k)
+        header.frameOffsets.push_back(*reader.u32le());
     return header;
 }
 

@@ -1,6 +1,9 @@
 #include "export/core/Sprite2.h"
 
-#include "export/core/ByteIO.h"
+#include "iff/ByteIO.h"
+#include "iff/MemoryHandle.h"
+
+#include <algorithm>
 
 namespace exporter {
 
@@ -221,15 +224,15 @@ std::optional<std::vector<uint8_t>> EncodeSprite2Frame(
 
     std::vector<uint8_t> frame;
     frame.reserve(kSprite2FrameHeaderSize + stream.Size());
-    bytes::Writer header(frame);
-    header.U16le(empty ? 0 : static_cast<uint16_t>(bounds.right - bounds.left));
-    header.U16le(empty ? 0 : static_cast<uint16_t>(bounds.bottom - bounds.top));
-    header.U32le(kSprite2FrameFlags);
-    header.U16le(0xA3A3);  // never set by the encoder: the new buffer's fill
-    header.U16le(transparentColour);
-    header.S16le(empty ? 0 : static_cast<int16_t>(bounds.top - origin.top));
-    header.S16le(empty ? 0 : static_cast<int16_t>(bounds.left - origin.left));
-    frame.insert(frame.end(), stream.Bytes().begin(), stream.Bytes().end());
+    iff::ByteWriter writer(frame);
+    writer.u16le(empty ? 0 : static_cast<uint16_t>(bounds.right - bounds.left));
+    writer.u16le(empty ? 0 : static_cast<uint16_t>(bounds.bottom - bounds.top));
+    writer.u32le(kSprite2FrameFlags);
+    writer.fill(iff::kHandleFill, 2);  // never set by the encoder: the new buffer's fill
+    writer.u16le(transparentColour);
+    writer.i16le(empty ? 0 : static_cast<int16_t>(bounds.top - origin.top));
+    writer.i16le(empty ? 0 : static_cast<int16_t>(bounds.left - origin.left));
+    writer.bytes(stream.Bytes());
     return frame;
 }
 
@@ -244,15 +247,19 @@ size_t Sprite2FramesStart(size_t frameCount)
 std::vector<uint8_t> BuildSprite2Payload(uint32_t paletteId, std::span<const std::vector<uint8_t>> frames)
 {
     std::vector<uint8_t> payload;
-    bytes::Writer writer(payload);
-    writer.U32le(kSprite2Version);
-    writer.U32le(static_cast<uint32_t>(frames.size()));
-    writer.U32le(paletteId);
-    payload.resize(Sprite2FramesStart(frames.size()), 0xA3);
-    for (size_t k = 0; k < frames.size(); ++k) {
-        bytes::WriteU32At(payload, 12 + 4 * k, static_cast<uint32_t>(payload.size()));
-        payload.insert(payload.end(), frames[k].begin(), frames[k].end());
+    iff::ByteWriter writer(payload);
+    writer.u32le(kSprite2Version);
+    writer.u32le(static_cast<uint32_t>(frames.size()));
+    writer.u32le(paletteId);
+    writer.fill(iff::kHandleFill, Sprite2FramesStart(frames.size()) - 12);
+    std::vector<uint32_t> offsets;
+    for (const std::vector<uint8_t>& frame : frames) {
+        offsets.push_back(static_cast<uint32_t>(writer.position()));
+        writer.bytes(frame);
     }
+    iff::ByteWriter table {std::span<uint8_t>(payload).subspan(12, 4 * frames.size())};
+    for (uint32_t offset : offsets)
+        table.u32le(offset);
     return payload;
 }
 
