@@ -4,11 +4,15 @@
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
 
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -83,6 +87,40 @@ void StepFour(benchmark::State& state)
     screen::ResetElements();
 }
 BENCHMARK(StepFour)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What step 1 adds to a tick: the style's preview and default picture loaded again from
+// their unchanged files.
+void StepOneReload(benchmark::State& state)
+{
+    char pattern[] = "/tmp/pictoria-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(pattern);
+    std::filesystem::create_directory("Classic");
+    QImage preview(220, 259, QImage::Format_RGB32);
+    preview.fill(QColor(120, 90, 60));
+    preview.save("Classic/Preview.bmp", "BMP");
+    QImage picture(500, 360, QImage::Format_RGB32);
+    picture.fill(QColor(60, 90, 120));
+    picture.save("Classic/Default.bmp", "BMP");
+
+    platform::Surface back(700, 560);
+    screen::ResetElements();
+    screen::SetBackBuffer(&back);
+    for (auto _ : state) {
+        screen::LoadElement(40, "Classic\\Preview.bmp", 309, 59);
+        screen::LoadElement(17, "Classic\\Default.bmp", 286, 150);
+        benchmark::DoNotOptimize(screen::Element(17).surface.get());
+    }
+    screen::SetBackBuffer(nullptr);
+    screen::ResetElements();
+    QDir::setCurrent(previous);
+    std::filesystem::remove_all(pattern);
+}
+BENCHMARK(StepOneReload)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
