@@ -1,8 +1,10 @@
 #include "platform/display/Blit.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -137,18 +139,39 @@ void DrawText(Surface& to, std::string_view text, PixelRect box, uint32_t rgb,
               const QFont* font, unsigned flags)
 {
     QImage image = WrapSurface(to);
-    if (image.isNull() || box.IsEmpty())
+    if (image.isNull() || box.IsEmpty() || text.empty())
         return;
     QPainter painter(&image);
     if (font)
         painter.setFont(*font);
     painter.setPen(QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                           static_cast<int>(rgb & 0xFF)));
-    int alignment = Qt::AlignTop | ((flags & kTextCentre) ? Qt::AlignHCenter : Qt::AlignLeft);
-    if (flags & kTextWordWrap)
-        alignment |= Qt::TextWordWrap;
-    painter.drawText(QRect(box.left, box.top, box.Width(), box.Height()), alignment,
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter.setClipRect(QRect(box.left, box.top, box.Width(), box.Height()));
+
+    // Lines are broken at words and each one placed on whole pixels, as the platform's
+    // text drawing does: a line centred on a half pixel would blur every stem.
+    QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    string.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(string, painter.font());
+    QTextOption option;
+    option.setWrapMode((flags & kTextWordWrap) ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const int lineHeight = qCeil(QFontMetricsF(painter.font()).height());
+    layout.beginLayout();
+    int y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.Width());
+        line.setPosition(QPointF(0, y));
+        y += lineHeight;
+    }
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        int x = box.left;
+        if (flags & kTextCentre)
+            x += (box.Width() - qCeil(line.naturalTextWidth())) / 2;
+        line.draw(&painter, QPointF(x - line.x(), box.top));
+    }
 }
 
 Surface SurfaceFromImage(const QImage& image)

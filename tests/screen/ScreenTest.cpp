@@ -287,7 +287,7 @@ TEST_F(ScreenTest, StatusTextIsDrawnCentredAtTheBottom)
     }
     EXPECT_GT(white, 50);
     EXPECT_GT(shadow, 10);
-    EXPECT_NEAR(left - 47, 653 - right, 4);
+    EXPECT_NEAR(left - 47, 653 - right, 8);   // side bearings differ
 }
 
 TEST_F(ScreenTest, PresentHandsOverTheBackBuffer)
