@@ -97,7 +97,7 @@ std::vector<Output> DialogPictures(const Interface& ui);
 std::vector<Output> Sounds();
 
 // Pieces shared by the bigger pictures.
-void PaintEasel(QPainter& p, int stage);          // 110 by 192, stage 0..3
+void PaintEasel(QPainter& p, int stage, bool badge);   // 110 by 192, stage 0..3
 struct GiloPose;
 GiloPose WavePose(int frame);                     // 0..6: GILOHEYT1-3, GILOHEY1-4
 GiloPose PaintPose(int frame);                    // 0..4: GETPAINT, REACH, UP, MID, DOWN

@@ -299,16 +299,30 @@ static void DrawHead(QPainter& p, const GiloPose& pose)
         white.setColorAt(1, QColor(222, 230, 240));
         FillOutlined(p, Ellipse(c, 8, 10), white, 1.8);
         QPointF pupil = c + QPointF(pose.look.x() * 2.6, pose.look.y() * 2.6);
-        QRadialGradient iris(pupil + QPointF(-1, -1), 6);
+        QRadialGradient iris(pupil + QPointF(-1, -1), 6.6);
         iris.setColorAt(0, QColor(70, 110, 170));
         iris.setColorAt(0.55, QColor(30, 46, 84));
         iris.setColorAt(1, QColor(18, 20, 34));
         p.setPen(Qt::NoPen);
         p.setBrush(iris);
-        p.drawEllipse(pupil, 5.0, 5.6);
+        p.drawEllipse(pupil, 5.6, 6.3);
         p.setBrush(QColor(255, 255, 255));
         p.drawEllipse(pupil + QPointF(-1.8, -2.2), 1.9, 1.9);
         p.drawEllipse(pupil + QPointF(2.0, 2.2), 0.9, 0.9);
+        // Relaxed upper lids make the look friendly rather than startled.
+        QPainterPath eye = Ellipse(c, 8, 10);
+        QPainterPath lid = Ellipse(c + QPointF(0, -14.5 + pose.lid * 6), 11, 9);
+        lid = lid.intersected(eye);
+        p.setBrush(Vertical(c.y() - 10, c.y() - 2, {{0, kSkinLight}, {1, kSkin}}));
+        p.drawPath(lid);
+        p.setPen(QPen(kInk, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(eye);
+        p.save();
+        p.setClipPath(eye);
+        p.setPen(QPen(WithAlpha(kInk, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(c.x() - 11, c.y() - 14.5 + pose.lid * 6 - 9, 22, 18), 180 * 16, 180 * 16);
+        p.restore();
         // Brows.
         p.setPen(QPen(QColor(104, 62, 38), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
@@ -337,13 +351,13 @@ static void DrawHead(QPainter& p, const GiloPose& pose)
         p.restore();
     } else {
         if (pose.tongue) {
-            QPainterPath tongue = Ellipse(QPointF(6.5, -85), 3.2, 3.8);
+            QPainterPath tongue = Ellipse(QPointF(6, -81.5), 3.0, 3.6);
             FillOutlined(p, tongue, QColor(246, 112, 124), 1.5);
         }
         p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        QPainterPath smile(QPointF(-7.5, -89));
-        smile.quadTo(QPointF(0, -82.5), QPointF(7.5, -89));
+        QPainterPath smile(QPointF(-9, -87.5));
+        smile.quadTo(QPointF(0, -79), QPointF(9, -87.5));
         p.drawPath(smile);
     }
 

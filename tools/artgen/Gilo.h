@@ -21,6 +21,7 @@ struct GiloPose {
     bool openSmile = true;
     bool tongue = false;         // painter's concentration
     double bob = 0;              // body squash, a pixel or two
+    double lid = 0.1;            // upper lids: 0 wide open .. 1 half closed
 };
 
 void DrawGilo(QPainter& p, const GiloPose& pose);

@@ -477,7 +477,7 @@ void DrawCanvasPainting(QPainter& p, const QRectF& canvas, int stage)
 
 }  // namespace
 
-void PaintEasel(QPainter& p, int stage)
+void PaintEasel(QPainter& p, int stage, bool badge)
 {
     const QColor wood(176, 116, 64);
     auto leg = [&](QPointF top, QPointF bottom, double width, QColor colour) {
@@ -543,20 +543,22 @@ void PaintEasel(QPainter& p, int stage)
         FillOutlined(p, tube, Vertical(111, 117, {{0, Lighter(tubes[i], 0.4)}, {1, tubes[i]}}), 1.0);
     }
 
+    if (!badge)
+        return;
     // The stage medallion: a blue badge with the step numbers, pinned to the canvas corner.
     static const char* const labels[] = {"Go!", "1-2", "3-4", "5-6"};
-    QPointF badge(84, 104);
+    QPointF medallion(84, 104);
     QPainterPath disc;
-    disc.addEllipse(badge, 14, 14);
+    disc.addEllipse(medallion, 14, 14);
     SoftShadow(p, disc, QPointF(1.5, 2), 2, QColor(0, 0, 0, 110));
-    QRadialGradient blue(badge + QPointF(-4, -5), 20);
+    QRadialGradient blue(medallion + QPointF(-4, -5), 20);
     blue.setColorAt(0, kAccentLight);
     blue.setColorAt(1, kAccentDeep);
     FillOutlined(p, disc, blue, 1.4);
     p.setPen(QPen(kGold, 1.6));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(badge, 11.8, 11.8);
-    ShadowText(p, QRectF(badge.x() - 14, badge.y() - 9, 28, 18), Qt::AlignCenter, labels[stage],
+    p.drawEllipse(medallion, 11.8, 11.8);
+    ShadowText(p, QRectF(medallion.x() - 14, medallion.y() - 9, 28, 18), Qt::AlignCenter, labels[stage],
                AppFonts().Bold(12), Qt::white, QColor(0, 20, 40), 1);
 }
 
@@ -567,7 +569,7 @@ QImage DrawEasel(int stage, const QImage& matte)
     QImage art = Canvas(110, 192);
     QPainter p;
     BeginPaint(p, art);
-    PaintEasel(p, stage);
+    PaintEasel(p, stage, true);
     p.end();
     return FlattenOver(art, matte);
 }
@@ -621,6 +623,7 @@ GiloPose PaintPose(int frame)
     pose.openSmile = false;
     pose.arm = GiloPose::Arm::Brush;
     pose.look = QPointF(1.0, -0.5);
+    pose.lid = 0.3;   // concentrating
     switch (frame) {
     case 0:   // taking paint from the palette
         pose.paletteInFront = true;
@@ -847,7 +850,7 @@ QImage MockStep(const Interface& ui, int step)
     Blit(screen, ui.exit[step == 2 ? 1 : 0], {621, 489});
     for (auto& [image, at] : wells)
         Blit(screen, image, at);
-    const QFont labelFont = AppFonts().Regular(16);
+    const QFont labelFont = AppFonts().Regular(17);
     for (const Button& b : buttons) {
         QImage face = (b.pressed ? ui.buttonDown : ui.buttonUp).copy();
         QPainter q(&face);

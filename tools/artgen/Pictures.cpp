@@ -61,14 +61,15 @@ QImage DrawSplash()
 
     // The easel with the finished painting, and Gilo waving beside it.
     p.save();
-    p.translate(352, 182);
-    p.scale(1.2, 1.2);
-    PaintEasel(p, 3);
+    p.translate(356, 168);
+    p.scale(1.4, 1.4);
+    PaintEasel(p, 3, false);
     p.restore();
     p.save();
-    p.translate(250, 452);
-    p.scale(1.45, 1.45);
+    p.translate(236, 456);
+    p.scale(1.6, 1.6);
     GiloPose pose = WavePose(4);
+    pose.balloon = 0;
     DrawGilo(p, pose);
     p.restore();
 
