@@ -3,8 +3,10 @@
 #include "platform/resources/Resources.h"
 
 #include <QFontDatabase>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,29 @@ TEST(Resources, SoundsAreMono16BitPcmAt22050)
             loud += std::abs(int16_t(U16(*wav, i))) > 8000;
         EXPECT_GT(loud, 10);
     }
+}
+
+TEST(Resources, AboutAnimationLoopsThroughItsFrames)
+{
+    std::optional<QByteArray> gif = platform::ResourceBytes(251);
+    ASSERT_TRUE(gif.has_value());
+    QBuffer buffer(&*gif);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    ASSERT_TRUE(reader.canRead());
+    EXPECT_GT(reader.imageCount(), 10);
+    EXPECT_EQ(reader.loopCount(), -1);   // forever
+    // Every frame decodes whole: a broken LZW stream shows up as a short or failed frame.
+    QImage first = reader.read();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(72, 56));
+    int frames = 1;
+    while (reader.canRead()) {
+        QImage frame = reader.read();
+        ASSERT_FALSE(frame.isNull()) << reader.errorString().toStdString();
+        ++frames;
+    }
+    EXPECT_EQ(frames, reader.imageCount());
 }
 
 TEST(Resources, IconAndInterfaceFont)

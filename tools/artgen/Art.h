@@ -95,6 +95,7 @@ Interface DrawInterface();
 std::vector<Output> InterfaceOutputs(const Interface& ui);
 std::vector<Output> DialogPictures(const Interface& ui);
 std::vector<Output> Sounds();
+std::vector<Output> Animations();
 
 // Pieces shared by the bigger pictures.
 void PaintEasel(QPainter& p, int stage, bool badge);   // 110 by 192, stage 0..3

@@ -85,6 +85,8 @@ int main(int argc, char** argv)
         outputs.push_back(std::move(o));
     for (artgen::Output& o : artgen::Sounds())
         outputs.push_back(std::move(o));
+    for (artgen::Output& o : artgen::Animations())
+        outputs.push_back(std::move(o));
 
     for (const artgen::Output& o : outputs) {
         QString path = QDir(out).filePath(o.fileName);
