@@ -288,22 +288,66 @@ private:
     std::vector<Box> m_boxes;
 };
 
-int Nearest(std::span<const PaletteEntry> candidates, uint8_t red, uint8_t green, uint8_t blue)
-{
-    int best = 0;
-    int bestDistance = INT_MAX;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        int dr = candidates[i].red - red;
-        int dg = candidates[i].green - green;
-        int db = candidates[i].blue - blue;
-        int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {  // strictly: the lower index keeps a tie
-            bestDistance = distance;
-            best = static_cast<int>(i);
-        }
+// The palette entries a pixel may map to, ordered by red. A search starts at the pixel's
+// red and walks outward both ways; once the red difference alone exceeds the best distance
+// found, nothing further along can beat or tie it.
+class NearestEntry {
+public:
+    explicit NearestEntry(std::span<const PaletteEntry> candidates)
+    {
+        m_entries.reserve(candidates.size());
+        for (size_t i = 0; i < candidates.size(); ++i)
+            m_entries.push_back({candidates[i].red, candidates[i].green, candidates[i].blue, static_cast<int>(i)});
+        std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.red < b.red; });
     }
-    return best;
-}
+
+    // The least squared distance; on equal distances the lower index.
+    int Find(int red, int green, int blue) const
+    {
+        int best = 0;
+        int bestDistance = INT_MAX;
+        auto consider = [&](const Entry& entry) {
+            int dg = entry.green - green, db = entry.blue - blue, dr = entry.red - red;
+            int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance || (distance == bestDistance && entry.index < best)) {
+                bestDistance = distance;
+                best = entry.index;
+            }
+        };
+        const size_t start = static_cast<size_t>(
+            std::lower_bound(m_entries.begin(), m_entries.end(), red, [](const Entry& e, int r) { return e.red < r; })
+            - m_entries.begin());
+        size_t up = start, down = start;
+        bool goUp = up < m_entries.size(), goDown = down > 0;
+        while (goUp || goDown) {
+            if (goUp) {
+                int dr = m_entries[up].red - red;
+                if (dr * dr > bestDistance) {
+                    goUp = false;
+                } else {
+                    consider(m_entries[up]);
+                    goUp = ++up < m_entries.size();
+                }
+            }
+            if (goDown) {
+                int dr = m_entries[down - 1].red - red;
+                if (dr * dr > bestDistance) {
+                    goDown = false;
+                } else {
+                    consider(m_entries[down - 1]);
+                    goDown = --down > 0;
+                }
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Entry {
+        int red, green, blue, index;
+    };
+    std::vector<Entry> m_entries;
+};
 
 }  // namespace
 
@@ -323,7 +367,7 @@ int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntr
     cut.FillPalette(palette);
 
     // The nearest entry depends only on the pixel's value, so each value is searched once.
-    std::span<const PaletteEntry> candidates = palette.first(paletteSize - 1);
+    NearestEntry candidates(palette.first(paletteSize - 1));
     std::vector<int16_t> nearest(65536, -1);
     for (int row = 0; row < strip.height; ++row) {
         const uint16_t* pixels = strip.Row(row);
@@ -331,7 +375,7 @@ int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntr
         for (int column = 0; column < strip.width; ++column) {
             uint16_t value = pixels[column];
             if (nearest[value] < 0)
-                nearest[value] = static_cast<int16_t>(Nearest(candidates, Component(value, format.red),
+                nearest[value] = static_cast<int16_t>(candidates.Find(Component(value, format.red),
                     Component(value, format.green), Component(value, format.blue)));
             out[column] = static_cast<uint8_t>(nearest[value]);
         }
