@@ -103,7 +103,12 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
     for (;;) {
         ChunkHeader header;
         if (ReadChunkHeaderAt(file, layout, at, header) != kNoError) {
-            end = at;  // the end of the chunk list
+            // The end of the chunk list: normally the end of the file. A last chunk
+            // claiming more than the file holds does not push new chunks out there.
+            std::int32_t fileSize = 0;
+            if (std::int32_t error = file.FlatSize(fileSize))
+                return error;
+            end = std::min<std::int64_t>(at, fileSize);
             break;
         }
         if (header.size < headerSize) {

@@ -163,6 +163,7 @@ public:
 
     // What `pictoria-cli iff list` and the tests look at.
     const IFFResMap& Map() const { return m_map; }
+    std::int32_t FreeBytes() const { return m_space.freeBytes; }
     std::uint16_t Version() const { return m_version; }
     std::uint32_t MapOffset() const { return m_mapOffset; }
 
