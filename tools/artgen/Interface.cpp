@@ -322,9 +322,9 @@ QImage DrawScrollArrow(bool right, bool highlighted, const QImage& matte)
     arrow.quadTo(7.5, 24.5, 7.0, 44.5);
     arrow.closeSubpath();
     if (highlighted) {
-        SoftShadow(p, arrow, QPointF(0, 0), 1.2, QColor(255, 230, 120, 110));
-        FillOutlined(p, arrow, Vertical(2, 47, {{0, QColor(255, 252, 220)}, {0.5, QColor(255, 228, 120)}, {1, QColor(246, 190, 60)}}),
-                     1.0, QColor(120, 70, 10));
+        SoftShadow(p, arrow, QPointF(0, 0), 1.2, QColor(255, 240, 160, 130));
+        FillOutlined(p, arrow, Vertical(2, 47, {{0, QColor(255, 255, 245)}, {0.5, QColor(255, 246, 190)}, {1, QColor(255, 214, 100)}}),
+                     1.0, QColor(150, 90, 10));
     } else {
         FillOutlined(p, arrow, Vertical(2, 47, {{0, QColor(248, 214, 130)}, {0.5, QColor(214, 156, 56)}, {1, QColor(160, 104, 30)}}),
                      1.0, QColor(70, 40, 10));
@@ -350,11 +350,11 @@ QImage DrawExit(bool highlighted, const QImage& matte)
     QPainterPath disc;
     disc.addEllipse(c, 21, 21);
     QRadialGradient red(c + QPointF(-6, -8), 30);
-    red.setColorAt(0, highlighted ? QColor(255, 140, 110) : QColor(236, 96, 84));
-    red.setColorAt(0.6, highlighted ? QColor(236, 64, 52) : QColor(196, 44, 44));
-    red.setColorAt(1, highlighted ? QColor(170, 30, 30) : QColor(124, 20, 28));
+    red.setColorAt(0, highlighted ? QColor(255, 206, 140) : QColor(236, 96, 84));
+    red.setColorAt(0.6, highlighted ? QColor(246, 110, 50) : QColor(196, 44, 44));
+    red.setColorAt(1, highlighted ? QColor(200, 50, 30) : QColor(124, 20, 28));
     FillOutlined(p, disc, red, 1.6, QColor(60, 8, 14));
-    p.setPen(QPen(QColor(226, 176, 80), 1.4));
+    p.setPen(QPen(highlighted ? QColor(255, 240, 200) : QColor(226, 176, 80), highlighted ? 2.0 : 1.4));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 22.5, 22.5);
     QPainterPath gloss;

@@ -40,15 +40,16 @@ struct Noise {
     }
 };
 
-QByteArray Wave(std::vector<double> samples, double peak)
+QByteArray Wave(std::vector<double> samples, double peak, double fadeSeconds)
 {
     double max = 1e-9;
     for (double s : samples)
         max = std::max(max, std::abs(s));
-    // A short fade at the end, so the sound never stops on a click.
-    const size_t fade = std::min<size_t>(samples.size() / 4, kRate / 100);
+    // A fade at the end, so the sound never stops on a click.
+    const size_t fade = std::min<size_t>(samples.size() / 4, size_t(kRate * fadeSeconds));
     for (size_t i = 0; i < fade; ++i) {
-        samples[samples.size() - 1 - i] *= double(i) / fade;
+        double t = double(i) / fade;
+        samples[samples.size() - 1 - i] *= t * t;
     }
     QByteArray data;
     data.reserve(int(samples.size() * 2));
@@ -87,7 +88,7 @@ QByteArray Click()
                0.30 * std::exp(-t / 0.0012) * noise.Next() +
                0.35 * std::exp(-t / 0.010) * std::sin(2 * M_PI * 820 * t);
     }
-    return Wave(std::move(s), 0.7);
+    return Wave(std::move(s), 0.7, 0.01);
 }
 
 QByteArray Finished()
@@ -106,7 +107,7 @@ QByteArray Finished()
         v *= 1.0 + 0.08 * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, std::max(0.0, t - 0.7));
         s[i] = std::tanh(v * 0.9);
     }
-    return Wave(std::move(s), 0.8);
+    return Wave(std::move(s), 0.8, 0.8);
 }
 
 QByteArray Jingle()
@@ -141,7 +142,7 @@ QByteArray Jingle()
             v += 0.06 * std::exp(-sinceHat / 0.02) * noise.Next();
         s[i] = std::tanh(v * 0.8);
     }
-    return Wave(std::move(s), 0.8);
+    return Wave(std::move(s), 0.8, 1.0);
 }
 
 }  // namespace
