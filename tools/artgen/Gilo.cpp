@@ -504,8 +504,18 @@ void DrawGilo(QPainter& p, const GiloPose& pose)
         DrawFist(p, pose.hand);
         break;
     case GiloPose::Arm::Raised: {
-        QPointF shoulderToHand = pose.hand - kRightShoulder;
-        DrawSleeve(p, ArmPath(kRightShoulder, pose.hand - Normalized(shoulderToHand) * 4, 1, 9));
+        if (pose.elbow.isNull()) {
+            QPointF shoulderToHand = pose.hand - kRightShoulder;
+            DrawSleeve(p, ArmPath(kRightShoulder, pose.hand - Normalized(shoulderToHand) * 4, 1, 9));
+        } else {
+            // Upper arm and forearm, rounded at the elbow.
+            QPointF wrist = pose.hand - Normalized(pose.hand - pose.elbow) * 4;
+            QPainterPath arm(kRightShoulder);
+            arm.lineTo((kRightShoulder + pose.elbow * 2) / 3);
+            arm.quadTo(pose.elbow, (pose.elbow * 2 + wrist) / 3);
+            arm.lineTo(wrist);
+            DrawSleeve(p, arm);
+        }
         DrawOpenHand(p, pose.hand, pose.hand - (kRightShoulder + QPointF(12, 8)));
         break;
     }

@@ -13,6 +13,7 @@ struct GiloPose {
     enum class Arm { Rest, Raised, Brush };
     Arm arm = Arm::Rest;
     QPointF hand{28, -44};       // right hand (viewer's right), Gilo coordinates
+    QPointF elbow{0, 0};         // raised arm's elbow; (0, 0) lets the arm bow by itself
     QPointF brushTip{0, 0};      // where the brush points, for Arm::Brush
     bool paletteInFront = false; // palette held before the belly (taking paint)
     int balloon = 0;             // 0 none, 1 first bubble, 2 small balloon, 3 balloon with the idea

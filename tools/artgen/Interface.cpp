@@ -591,23 +591,25 @@ GiloPose WavePose(int frame)
         break;
     case 1:
         pose.arm = GiloPose::Arm::Raised;
-        pose.hand = QPointF(46, -66);
+        pose.elbow = QPointF(38, -60);
+        pose.hand = QPointF(52, -70);
         pose.balloon = 2;
         pose.look = QPointF(0.6, -0.6);
         break;
     case 2:
         pose.arm = GiloPose::Arm::Raised;
-        pose.hand = QPointF(54, -92);
+        pose.elbow = QPointF(43, -72);
+        pose.hand = QPointF(58, -92);
         pose.balloon = 3;
         pose.glow = 0.5;
         break;
     default: {
         // The hand swings about the elbow.
-        static const double angles[] = {34, 16, -2, -18};
+        static const double angles[] = {38, 22, 6, -8};
         double a = angles[frame - 3] * M_PI / 180;
-        QPointF elbow(46, -78);
         pose.arm = GiloPose::Arm::Raised;
-        pose.hand = elbow + QPointF(std::sin(a), -std::cos(a)) * 26;
+        pose.elbow = QPointF(45, -77);
+        pose.hand = pose.elbow + QPointF(std::sin(a), -std::cos(a)) * 25;
         pose.balloon = 3;
         pose.glow = 0.7 + 0.1 * (frame % 2) + 0.1 * (frame == 5);
         pose.bob = (frame % 2) ? -1 : 0;
