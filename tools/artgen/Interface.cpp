@@ -100,6 +100,51 @@ QImage DrawBackground()
     p.setPen(QPen(QColor(150, 110, 80, 70), 1));
     p.drawLine(QPointF(40, 394.5), QPointF(655, 394.5));
     p.drawLine(QPointF(40, 410.5), QPointF(655, 410.5));
+    // Studio props in the dim corners, quiet enough to sit under any picture: canvases leaning
+    // on the wall behind Gilo, and a stool with a jar of brushes on the right.
+    {
+        const QColor dimWood(66, 50, 42), dimCanvas(82, 86, 98), dimInk(18, 20, 30);
+        auto leaning = [&](QPointF foot, double w, double h, double tilt, QColor face) {
+            p.save();
+            p.translate(foot);
+            p.rotate(tilt);
+            QPainterPath back;
+            back.addRect(QRectF(-w / 2, -h, w, h));
+            FillOutlined(p, back, Vertical(-h, 0, {{0, Lighter(face, 0.06)}, {1, Darker(face, 0.2)}}), 1.2, dimInk);
+            p.setPen(QPen(dimWood, 2.4));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(-w / 2 + 2, -h + 2, w - 4, h - 4));
+            p.restore();
+        };
+        leaning(QPointF(74, 384), 52, 74, -7, dimCanvas);
+        leaning(QPointF(96, 386), 44, 60, -4, QColor(70, 78, 92));
+        // Stool and jar.
+        QPointF seat(612, 338);
+        p.setPen(QPen(dimInk, 5, Qt::SolidLine, Qt::RoundCap));
+        for (double dx : {-16.0, 16.0})
+            p.drawLine(seat + QPointF(dx * 0.8, 4), seat + QPointF(dx * 1.2, 50));
+        p.setPen(QPen(dimWood, 3, Qt::SolidLine, Qt::RoundCap));
+        for (double dx : {-16.0, 16.0})
+            p.drawLine(seat + QPointF(dx * 0.8, 4), seat + QPointF(dx * 1.2, 50));
+        p.drawLine(seat + QPointF(-15, 30), seat + QPointF(15, 30));
+        QPainterPath top;
+        top.addRoundedRect(QRectF(seat.x() - 24, seat.y() - 4, 48, 8), 3, 3);
+        FillOutlined(p, top, Vertical(seat.y() - 4, seat.y() + 4, {{0, Lighter(dimWood, 0.1)}, {1, dimWood}}), 1.2, dimInk);
+        const QColor handles[] = {QColor(90, 60, 56), QColor(56, 70, 100), QColor(96, 86, 50)};
+        for (int i = 0; i < 3; ++i) {
+            QPointF base = seat + QPointF(-4 + i * 4, -12);
+            QPointF tip = base + QPointF((i - 1) * 7, -26 - i * 3);
+            p.setPen(QPen(dimInk, 3.4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(base, tip);
+            p.setPen(QPen(handles[i], 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(base, tip);
+        }
+        QPainterPath jar;
+        jar.addRoundedRect(QRectF(seat.x() - 10, seat.y() - 22, 20, 18), 4, 4);
+        FillOutlined(p, jar, Vertical(seat.y() - 22, seat.y() - 4, {{0, QColor(74, 92, 112)}, {1, QColor(48, 60, 78)}}), 1.2, dimInk);
+        p.setPen(QPen(QColor(120, 140, 170, 90), 1.2));
+        p.drawLine(QPointF(seat.x() - 6, seat.y() - 19), QPointF(seat.x() - 6, seat.y() - 8));
+    }
     // A soft pool of light on the floor where Gilo works, and a vignette.
     QRadialGradient pool(QPointF(160, 404), 140);
     pool.setColorAt(0, QColor(255, 220, 170, 40));
