@@ -1,0 +1,66 @@
+// Arbitrary bytes as an object file of either layout: open, load every resource,
+// add and write one, close (which may compact and rebuild the map). Also feeds the
+// bytes straight to the map and name-list readers.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "iff/IFFResMap.h"
+#include "iff/Recon.h"
+#include "iff/ResFile.h"
+
+namespace {
+
+template <typename File>
+void Exercise(const std::string& path)
+{
+    File file;
+    if (file.Open(path) != iff::kNoError)
+        return;
+    for (std::int16_t t = 1; t <= file.CountTypes(); ++t) {
+        std::uint32_t type = file.GetIndType(t);
+        for (std::int16_t i = 1; i <= file.CountResources(type); ++i)
+            file.GetIndResource(type, i, iff::ReconConverter);
+    }
+    iff::Handle h = iff::NewHandle(5);
+    if (file.AddResource(h, iff::TypeCode("SPR2"), 1, "fuzz", false) == iff::kNoError)
+        file.WriteResource(h);
+    else
+        iff::DisposeHandle(h);
+    file.Close();
+}
+
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return;
+    if (size)
+        std::fwrite(data, 1, size, out);
+    std::fclose(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string path = "/tmp/pictoria-iff-fuzz-" + std::to_string(::getpid()) + ".iff";
+    WriteFile(path, data, size);
+    Exercise<iff::IFFResFile2>(path);
+    WriteFile(path, data, size);
+    Exercise<iff::IFFResFile>(path);
+
+    iff::Handle h = iff::NewHandle(static_cast<std::uint32_t>(size));
+    if (h && size)
+        std::copy(data, data + size, iff::HandleBytes(h).begin());
+    iff::IFFResMap map;
+    iff::SimpleReconObject<iff::IFFResMap> mapRecon(map, iff::kTypeMap);
+    iff::DeserialiseObject(mapRecon, h);
+    iff::IFFNameList names;
+    iff::SimpleReconObject<iff::IFFNameList> namesRecon(names, iff::kTypeNameList);
+    iff::DeserialiseObject(namesRecon, h);
+    iff::DisposeHandle(h);
+    return 0;
+}
