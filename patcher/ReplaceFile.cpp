@@ -1,0 +1,135 @@
+#include "ReplaceFile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { Close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Get() const { return m_fd; }
+    // Closing can report a delayed write error, so a writer checks it.
+    bool Close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Removes the temporary file unless it has been renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (!m_kept)
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    void Keep() { m_kept = true; }
+
+private:
+    std::string m_path;
+    bool m_kept = false;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+mode_t PermissionsFor(const std::string& target, int sourceFd)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 || ::fstat(sourceFd, &info) == 0)
+        return info.st_mode & 07777;
+    return 0755;
+}
+
+} // namespace
+
+bool CopyOver(const std::string& source, const std::string& requestedTarget,
+              const std::function<void(std::uint64_t copied)>& progress)
+{
+    namespace fs = std::filesystem;
+
+    // An installation reached through a symbolic link is replaced where the link points, as
+    // writing through the link would have done.
+    std::error_code error;
+    const fs::path resolved = fs::canonical(requestedTarget, error);
+    const fs::path target = error ? fs::path(requestedTarget) : resolved;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.IsOpen())
+        return false;
+
+    // Hidden and without the program's name at the end, so nothing mistakes it for the program.
+    std::string pattern = (folder / ("." + target.filename().string() + ".patch-XXXXXX")).string();
+    FileDescriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!out.IsOpen())
+        return false;
+    TemporaryFile temporary(pattern);
+
+    if (::fchmod(out.Get(), PermissionsFor(target.string(), in.Get())) != 0)
+        return false;
+
+    std::vector<char> block(256 * 1024);
+    std::uint64_t copied = 0;
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (!WriteAll(out.Get(), block.data(), static_cast<std::size_t>(got)))
+            return false;
+        copied += static_cast<std::uint64_t>(got);
+        if (progress)
+            progress(copied);
+    }
+
+    // The data must be on disk before the name points at it, or a crash could leave an empty
+    // program behind.
+    if (::fsync(out.Get()) != 0 || !out.Close())
+        return false;
+    if (::rename(temporary.Path().c_str(), target.c_str()) != 0)
+        return false;
+    temporary.Keep();
+
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.IsOpen())
+        ::fsync(directory.Get());
+    return true;
+}

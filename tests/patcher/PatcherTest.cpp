@@ -1,0 +1,293 @@
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "Patcher.h"
+#include "TestSupport.h"
+
+namespace {
+
+const std::string kNotFound =
+    "message: Error: Pictoria was not found on your computer. Please install Pictoria first.";
+const std::string kMissing =
+    "message: Error: Pictoria Patch file is missing. Try downloading again.";
+const std::string kCannotCopy =
+    "message: Error: Can not open files for copy. Close all programs and try again.";
+const std::string kComplete =
+    "message: Complete Pictoria has been patched. You can run it from the Start menu.";
+const std::string kShowProgress = "progress: Patching Pictoria ...";
+
+// A new program in `new/`, an installed one in `installed/`, settings naming `installed/`.
+class PatchTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        QDir(root.path()).mkpath(QStringLiteral("new"));
+        QDir(root.path()).mkpath(QStringLiteral("installed"));
+        QDir(root.path()).mkpath(QStringLiteral("config/Torva"));
+    }
+
+    QString Path(const QString& relative) const { return root.filePath(relative); }
+    QString SettingsFile() const { return Path(QStringLiteral("config/Torva/Pictoria.ini")); }
+    QString Installed() const { return Path(QStringLiteral("installed/Pictoria")); }
+    QString NewProgram() const { return Path(QStringLiteral("new/Pictoria")); }
+
+    void WriteSettings(const QString& installation)
+    {
+        WriteFile(SettingsFile(), "[General]\nPICTORIA_PATH=" + installation.toUtf8() + "\n");
+    }
+
+    RecordingView Run(const QString& sourceFolder)
+    {
+        RecordingView view;
+        Patcher(view, {sourceFolder, SettingsFile()}).Patch();
+        return view;
+    }
+    RecordingView Run() { return Run(Path(QStringLiteral("new"))); }
+
+    QTemporaryDir root;
+};
+
+TEST_F(PatchTest, WithoutAnInstallationOnlyTheNotFoundMessageShowsAndNoFileIsTouched)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> settings;  // nothing: no settings file at all
+    };
+    const QByteArray installed = root.filePath(QStringLiteral("installed")).toUtf8();
+    const Case cases[] = {
+        {"no settings file", std::nullopt},
+        {"no value", "[General]\nOTHER=1\n"},
+        {"empty value", "[General]\nPICTORIA_PATH=\n"},
+        {"value in another section", "[Art]\nPICTORIA_PATH=" + installed + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SettingsFile());
+        if (c.settings)
+            WriteFile(SettingsFile(), *c.settings);
+        WriteFile(NewProgram(), PatternBytes(3000, 1));
+        WriteFile(Installed(), PatternBytes(2000, 2));
+        const auto before = Snapshot(root.path());
+
+        const RecordingView view = Run();
+
+        EXPECT_EQ(view.events, std::vector<std::string>{kNotFound});
+        EXPECT_EQ(Snapshot(root.path()), before);
+    }
+}
+
+TEST_F(PatchTest, WithoutTheNewProgramOnlyThePatchFileMissingMessageShows)
+{
+    WriteSettings(Path(QStringLiteral("installed")));
+    WriteFile(Installed(), PatternBytes(2000, 2));
+    const auto before = Snapshot(root.path());
+
+    const RecordingView view = Run();
+
+    EXPECT_EQ(view.events, (std::vector<std::string>{kShowProgress, "close progress", kMissing}));
+    EXPECT_EQ(Snapshot(root.path()), before);
+}
+
+TEST_F(PatchTest, CopiesTheNewProgramOverTheInstalledOneOneStepPerThousandBytes)
+{
+    struct Case {
+        int size;
+        int steps;
+    };
+    const Case cases[] = {{0, 0}, {999, 0}, {1000, 1}, {2500, 2}, {300'000, 300}, {1'000'999, 1000}};
+    WriteSettings(Path(QStringLiteral("installed")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray program = PatternBytes(c.size, c.size);
+        WriteFile(NewProgram(), program);
+        WriteFile(Installed(), PatternBytes(4000, 9));
+        ::chmod(QFile::encodeName(NewProgram()).constData(), 0644);
+        ::chmod(QFile::encodeName(Installed()).constData(), 0750);
+
+        const RecordingView view = Run();
+
+        EXPECT_EQ(view.events, (std::vector<std::string>{
+                                   kShowProgress, "range: " + std::to_string(c.steps),
+                                   "close progress", kComplete}));
+        EXPECT_EQ(view.steps, c.steps);
+        EXPECT_TRUE(ReadFile(Installed()) == program);
+        EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
+        // The installed program stays executable as it was.
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(Installed()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0750u);
+    }
+}
+
+TEST_F(PatchTest, InstallsTheProgramWhenTheFolderHasNone)
+{
+    WriteSettings(Path(QStringLiteral("installed")));
+    WriteFile(NewProgram(), PatternBytes(2500));
+    ::chmod(QFile::encodeName(NewProgram()).constData(), 0755);
+
+    const RecordingView view = Run();
+
+    EXPECT_EQ(view.events.back(), kComplete);
+    EXPECT_TRUE(ReadFile(Installed()) == PatternBytes(2500));
+    EXPECT_TRUE(QFileInfo(Installed()).isExecutable());
+}
+
+TEST_F(PatchTest, PatchingTheInstalledProgramWithItselfKeepsIt)
+{
+    // Started from the installation folder, source and target are one file; copying in place
+    // would have emptied it.
+    WriteSettings(Path(QStringLiteral("installed")));
+    WriteFile(Installed(), PatternBytes(5000));
+
+    const RecordingView view = Run(Path(QStringLiteral("installed")));
+
+    EXPECT_EQ(view.events.back(), kComplete);
+    EXPECT_TRUE(ReadFile(Installed()) == PatternBytes(5000));
+    EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
+}
+
+// Takes away root's right to write anywhere, so folder permissions hold for root as well.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        if (::geteuid() != 0)
+            return;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) |
+                                  (1u << CAP_FOWNER));
+        m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool Holds() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+// Lets a process write no file beyond `bytes`, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit limited{bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(PatchTest, AFailedCopyShowsTheCopyErrorAndLeavesTheInstalledProgramIntact)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PatchTest&)> arrange;
+        std::function<RecordingView(PatchTest&)> run;
+    };
+    const auto plainRun = [](PatchTest& t) { return t.Run(); };
+    const Case cases[] = {
+        {"installation folder not writable",
+         [](PatchTest& t) {
+             ::chmod(QFile::encodeName(t.Path(QStringLiteral("installed"))).constData(), 0555);
+         },
+         [](PatchTest& t) {
+             WithoutPermissionOverride unprivileged;
+             if (!unprivileged.Holds())
+                 ADD_FAILURE() << "cannot drop root's permission override";
+             return t.Run();
+         }},
+        {"disk full during the copy", [](PatchTest&) {},
+         [](PatchTest& t) {
+             FileSizeLimit limit(3000);
+             return t.Run();
+         }},
+        {"installed program is a folder",
+         [](PatchTest& t) {
+             QFile::remove(t.Installed());
+             QDir().mkpath(t.Installed());
+             WriteFile(t.Installed() + "/keep", "folder content");
+         },
+         plainRun},
+        {"installation folder gone",
+         [](PatchTest& t) { t.WriteSettings(t.Path(QStringLiteral("removed"))); }, plainRun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(Path(QStringLiteral("installed"))).removeRecursively());
+        QDir(root.path()).mkpath(QStringLiteral("installed"));
+        WriteSettings(Path(QStringLiteral("installed")));
+        WriteFile(NewProgram(), PatternBytes(8000, 3));
+        WriteFile(Installed(), PatternBytes(2000, 4));
+        c.arrange(*this);
+        const auto before = Snapshot(root.path());
+
+        const RecordingView view = c.run(*this);
+        ::chmod(QFile::encodeName(Path(QStringLiteral("installed"))).constData(), 0755);
+
+        EXPECT_EQ(view.events, (std::vector<std::string>{kShowProgress, "range: 8", kCannotCopy,
+                                                         "close progress"}));
+        EXPECT_EQ(Snapshot(root.path()), before) << "the old program or folder changed, or a "
+                                                    "temporary file was left behind";
+    }
+}
+
+TEST(MachineSettingsFile, LiesUnderTheFirstConfigurationFolder)
+{
+    struct Case {
+        const char* dirs;  // null: not set
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/opt/first:/opt/second", "/opt/first/Torva/Pictoria.ini"},
+        {"/opt/only", "/opt/only/Torva/Pictoria.ini"},
+        {"", "/etc/xdg/Torva/Pictoria.ini"},
+        {nullptr, "/etc/xdg/Torva/Pictoria.ini"},
+    };
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "(unset)");
+        if (c.dirs)
+            qputenv("XDG_CONFIG_DIRS", c.dirs);
+        else
+            qunsetenv("XDG_CONFIG_DIRS");
+        EXPECT_EQ(MachineSettingsFile(), QString::fromLatin1(c.expected));
+    }
+    if (wasSet)
+        qputenv("XDG_CONFIG_DIRS", saved);
+    else
+        qunsetenv("XDG_CONFIG_DIRS");
+}
+
+} // namespace
