@@ -11,7 +11,7 @@ namespace {
 
 constexpr QSize kButtonSize{84, 32};
 constexpr QSize kMainPictureSize{128, 83};
-constexpr QSize kMessagePictureSize{56, 76};
+constexpr QSize kMessagePictureSize{72, 96};
 
 const QColor kGoldLight{255, 226, 122};
 const QColor kGold{238, 176, 38};
@@ -185,6 +185,7 @@ QImage MessagePicture()
     QImage image = NewImage(kMessagePictureSize);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kMessagePictureSize.width() / 56.0, kMessagePictureSize.height() / 76.0);
     // An easel holding a small painting.
     painter.setPen(QPen(QColor(150, 98, 52), 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(28, 4), QPointF(10, 73));
@@ -194,6 +195,7 @@ QImage MessagePicture()
     DrawFramedPainting(painter, QRectF(6, 14, 44, 36), 4.5);
     painter.setPen(QPen(QColor(176, 118, 64), 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(4, 52), QPointF(52, 52));
+    DrawSparkle(painter, QPointF(50, 9), 3.5);
     return image;
 }
 

@@ -24,7 +24,7 @@ CMessageDlg::CMessageDlg(const QString& title, const QString& message, QWidget* 
 
     auto* picture = new QLabel(this);
     picture->setPixmap(QPixmap::fromImage(LoadBitmap(kMessagePictureBitmap)));
-    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    picture->setAlignment(Qt::AlignCenter);
 
     m_message->setObjectName(QString::number(kMessageId));
     m_message->setText(QString::fromUtf8(message.toUtf8().left(kMaximumMessageBytes)));

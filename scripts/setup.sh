@@ -30,3 +30,8 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja "$@"
 fi
 cmake --build "$build"
+
+# Let PictoriaPatcher find the run folder as the installed Pictoria.
+if [ -d build/program ]; then
+  scripts/register-install.sh build/program || true
+fi
