@@ -1,10 +1,31 @@
 #include "app/CEaselwright.h"
+#include "platform/resources/Resources.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+
+namespace {
+
+// The interface font is carried with the program so it looks the same on every desktop;
+// "Comic Sans MS" resolves to it when the system has no font of that name.
+void RegisterInterfaceFont()
+{
+    for (const char* name : {"ComicNeue-Regular", "ComicNeue-Bold"}) {
+        if (auto bytes = platform::ResourceBytes(name)) {
+            const int id = QFontDatabase::addApplicationFontFromData(*bytes);
+            if (id >= 0)
+                for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+                    QFont::insertSubstitution("Comic Sans MS", family);
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    RegisterInterfaceFont();
     CEaselwright program;
     program.InitInstance();
     return program.ExitCode();
