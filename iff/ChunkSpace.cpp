@@ -49,6 +49,33 @@ std::int32_t MoveBytes(FlatFile& file, ChunkSpaceState& state, std::int32_t from
 
 }  // namespace
 
+std::int32_t ChunkWalker::Read(std::int64_t position, ChunkHeader& header)
+{
+    constexpr std::int64_t kWindowSize = 65536;
+    const std::int64_t size = ChunkHeaderSize(m_layout);
+    if (position < 0 || position > INT32_MAX)
+        return kErrShortRead;
+    if (m_start < 0 || position < m_start || position + size > m_start + static_cast<std::int64_t>(m_window.size())) {
+        m_start = -1;
+        std::int32_t fileSize = 0;
+        if (std::int32_t error = m_file.FlatSize(fileSize))
+            return error;
+        std::int64_t available = fileSize - position;
+        if (available < size)
+            return kErrShortRead;
+        m_window.resize(static_cast<std::size_t>(std::min(available, kWindowSize)));
+        std::int32_t error = m_file.FlatSeek(static_cast<std::int32_t>(position));
+        if (!error)
+            error = m_file.FlatRead(m_window.data(), static_cast<std::int32_t>(m_window.size()));
+        if (error)
+            return error;
+        m_start = position;
+    }
+    ByteReader reader(std::span<const std::uint8_t>(m_window).subspan(static_cast<std::size_t>(position - m_start)));
+    header = *ReadChunkHeader(reader, m_layout);
+    return kNoError;
+}
+
 std::int32_t ReadChunkHeaderAt(FlatFile& file, Layout layout, std::int64_t position, ChunkHeader& header)
 {
     if (position < 0 || position > INT32_MAX)
@@ -98,11 +125,12 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
                            std::int32_t& position)
 {
     const std::int64_t headerSize = ChunkHeaderSize(layout);
+    ChunkWalker walker(file, layout);
     std::int64_t at = state.nextFit >= 0 ? state.nextFit : kFileHeaderSize;
     std::int64_t end = -1;  // where to append
     for (;;) {
         ChunkHeader header;
-        if (ReadChunkHeaderAt(file, layout, at, header) != kNoError) {
+        if (walker.Read(at, header) != kNoError) {
             // The end of the chunk list: normally the end of the file. A last chunk
             // claiming more than the file holds does not push new chunks out there.
             std::int32_t fileSize = 0;
@@ -125,7 +153,7 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
             std::int64_t merged = header.size;
             for (;;) {
                 ChunkHeader next;
-                if (ReadChunkHeaderAt(file, layout, at + merged, next) != kNoError
+                if (walker.Read(at + merged, next) != kNoError
                     || !(next.flags & kFlagFree) || next.size < headerSize || merged + next.size > UINT32_MAX)
                     break;
                 merged += next.size;
@@ -134,6 +162,7 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
                 header.size = static_cast<std::uint32_t>(merged);
                 if (std::int32_t error = WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(at), header))
                     return error;
+                walker.Forget();
             }
             if (header.size == needed) {
                 CountFree(state, -static_cast<std::int64_t>(needed));
@@ -173,47 +202,53 @@ std::int32_t CompactChunks(FlatFile& file, Layout layout, ChunkSpaceState& state
     if (std::int32_t error = file.FlatSize(fileSize))
         return error;
 
-    std::vector<std::int32_t*> byOffset(offsets.begin(), offsets.end());
-    std::sort(byOffset.begin(), byOffset.end(), [](std::int32_t* a, std::int32_t* b) { return *a < *b; });
-    auto shift = [&](std::int64_t from, std::int64_t to, std::int64_t gap) {
-        // Offsets in [from, to) move down by gap.
-        auto first = std::lower_bound(byOffset.begin(), byOffset.end(), from,
-                                      [](std::int32_t* p, std::int64_t v) { return *p < v; });
-        for (auto it = first; it != byOffset.end() && **it < to; ++it)
-            **it = static_cast<std::int32_t>(**it - gap);
-    };
-
-    // Offsets are fixed after all moves so that the sorted order stays valid while walking.
+    // Kept chunks that follow each other move together: the bytes that land are the
+    // same as moving them one by one, in far fewer calls.
     struct Move {
-        std::int64_t from, to, gap;
+        std::int64_t from, to, gap;  // [from, to) moves down by gap
     };
     std::vector<Move> moves;
+    auto keep = [&](std::int64_t from, std::int64_t to, std::int64_t gap) {
+        if (!moves.empty() && moves.back().to == from && moves.back().gap == gap)
+            moves.back().to = to;
+        else
+            moves.push_back({from, to, gap});
+    };
+
+    // Writes land below the walk's read position, never in what it reads next.
+    ChunkWalker walker(file, layout);
     std::int64_t at = kFileHeaderSize;
     std::int64_t gap = 0;
     for (;;) {
         ChunkHeader header;
-        if (ReadChunkHeaderAt(file, layout, at, header) != kNoError || header.size < headerSize
-            || at + header.size > fileSize)
+        if (walker.Read(at, header) != kNoError || header.size < headerSize || at + header.size > fileSize)
             break;
         if ((header.flags & kFlagFree) || (dropMaps && header.type == kTypeMap)) {
             gap += header.size;
         } else if (gap > 0) {
-            if (std::int32_t error = MoveBytes(file, state, static_cast<std::int32_t>(at),
-                                               static_cast<std::int32_t>(at - gap), header.size))
-                return error;
-            moves.push_back({at, at + header.size, gap});
+            keep(at, at + header.size, gap);
         }
         at += header.size;
     }
     // Bytes the walk could not enter (a broken chunk) are kept whole and moved with the rest.
-    if (gap > 0 && at < fileSize) {
-        if (std::int32_t error = MoveBytes(file, state, static_cast<std::int32_t>(at),
-                                           static_cast<std::int32_t>(at - gap), fileSize - at))
-            return error;
-        moves.push_back({at, static_cast<std::int64_t>(INT32_MAX) + 1, gap});
-    }
+    if (gap > 0 && at < fileSize)
+        keep(at, fileSize, gap);
+
     for (const Move& move : moves)
-        shift(move.from, move.to, move.gap);
+        if (std::int32_t error = MoveBytes(file, state, static_cast<std::int32_t>(move.from),
+                                           static_cast<std::int32_t>(move.from - move.gap), move.to - move.from))
+            return error;
+
+    // Every offset inside a moved range goes with it.
+    std::vector<std::int32_t*> byOffset(offsets.begin(), offsets.end());
+    std::sort(byOffset.begin(), byOffset.end(), [](std::int32_t* a, std::int32_t* b) { return *a < *b; });
+    auto next = byOffset.begin();
+    for (const Move& move : moves) {
+        while (next != byOffset.end() && **next < move.from)
+            ++next;
+        for (; next != byOffset.end() && **next < move.to; ++next)
+            **next = static_cast<std::int32_t>(**next - move.gap);
+    }
     if (gap > 0) {
         if (std::int32_t error = file.FlatSetSize(static_cast<std::int32_t>(fileSize - gap)))
             return error;

@@ -13,6 +13,23 @@
 
 namespace iff {
 
+// Reads chunk headers along a walk through a read-ahead window, so a walk over
+// thousands of chunks costs a few large reads instead of two calls per chunk.
+// The file position it leaves is unspecified; Forget() after writing into the window.
+class ChunkWalker {
+public:
+    ChunkWalker(FlatFile& file, Layout layout) : m_file(file), m_layout(layout) {}
+    // kNoError, or kErrShortRead when there is no whole header at `position`.
+    std::int32_t Read(std::int64_t position, ChunkHeader& header);
+    void Forget() { m_start = -1; }
+
+private:
+    FlatFile& m_file;
+    Layout m_layout;
+    std::vector<std::uint8_t> m_window;
+    std::int64_t m_start = -1;
+};
+
 // kNoError, or kErrShortRead when there is no whole header at `position`.
 std::int32_t ReadChunkHeaderAt(FlatFile& file, Layout layout, std::int64_t position, ChunkHeader& header);
 std::int32_t WriteChunkHeaderAt(FlatFile& file, Layout layout, ChunkSpaceState& state, std::int32_t position,

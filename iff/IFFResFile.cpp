@@ -163,10 +163,11 @@ std::int32_t IFFResFile::ReadChunkList()
     std::array<std::uint8_t, kFileHeaderSize> bytes;
     if (FlatSeek(0) || FlatRead(bytes.data(), kFileHeaderSize) || !IsFileHeader10(bytes))
         return kErrNotIFF;
+    ChunkWalker walker(*this, kLayout);
     std::int64_t at = kFileHeaderSize;
     for (;;) {
         ChunkHeader chunk;
-        if (ReadChunkHeaderAt(*this, kLayout, at, chunk) || chunk.size < kHeaderSize)
+        if (walker.Read(at, chunk) || chunk.size < kHeaderSize)
             break;
         if (chunk.flags & kFlagFree) {
             m_space.freeBytes = static_cast<std::int32_t>(

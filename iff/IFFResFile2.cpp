@@ -161,10 +161,11 @@ std::int32_t IFFResFile2::ReadChunkList()
         return kNoError;
 
     m_map = {};
+    ChunkWalker walker(*this, kLayout);
     std::int64_t at = kFileHeaderSize;
     for (;;) {
         ChunkHeader chunk;
-        if (ReadChunkHeaderAt(*this, kLayout, at, chunk) || chunk.size < kHeaderSize || chunk.size > kMaxPayloadSize)
+        if (walker.Read(at, chunk) || chunk.size < kHeaderSize || chunk.size > kMaxPayloadSize)
             break;
         if (chunk.flags & kFlagFree) {
             m_space.freeBytes = static_cast<std::int32_t>(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "IffFixture.h"
@@ -293,7 +294,27 @@ TEST_F(ResFile2Test, CompactionAtTenKilobytesFree)
             freeChunks += c.type == kTypeFree;
         EXPECT_EQ(freeChunks, compacted ? 0u : 1u);
         if (compacted) {
-            EXPECT_EQ(bytes.size(), 64u + 80u + 106u + 116u + chunks.back().size);
+            // Exactly: the new chunk, the two kept ones moved down, then the map.
+            IFFResMap map;
+            map.types = {{kOBJD, {}}, {kSPR2, {}}};
+            auto entry = [](std::int32_t offset, std::int32_t id, const char* label) {
+                IFFResEntry e;
+                e.offset = offset;
+                e.id = id;
+                e.label = label;
+                return e;
+            };
+            map.types[0].entries = {entry(144, 1, "a"), entry(250, 2, "b")};
+            map.types[1].entries = {entry(64, 1, "c")};
+            SimpleReconObject<IFFResMap> recon(map, kTypeMap);
+            Handle mapPayload = SerialiseObject(recon, 0);
+            Bytes expected = Header25(366);
+            Append(expected, Chunk2(kSPR2, 1, 0, "c", Payload(4, 9)));
+            Append(expected, Chunk2(kOBJD, 1, 0, "a", Payload(30, 3)));
+            Append(expected, Chunk2(kOBJD, 2, 0, "b", Payload(40, 4)));
+            Append(expected, Chunk2(kTypeMap, 0, kFlagNative, "", BytesOf(mapPayload)));
+            DisposeHandle(mapPayload);
+            EXPECT_EQ(bytes, expected);
         }
         IFFResFile2 again;
         ASSERT_EQ(again.Open(Path()), kNoError);
@@ -302,6 +323,55 @@ TEST_F(ResFile2Test, CompactionAtTenKilobytesFree)
         EXPECT_EQ(BytesOf(again.GetResource(kSPR2, 1)), Payload(4, 9));
         again.Close();
     }
+}
+
+TEST_F(ResFile2Test, CompactionOfManyChunks)
+{
+    // Runs of kept chunks longer than the copy block and the read-ahead window,
+    // with free chunks between them.
+    Bytes image = Header25();
+    Bytes expectedChunks;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 50 == 7) {
+            Append(image, Chunk2(kTypeFree, 0, kFlagFree, "", Payload(1200)));
+            continue;
+        }
+        Bytes chunk = Chunk2(kOBJD, static_cast<std::int16_t>(i), 0, "c" + std::to_string(i),
+                             Payload(300 + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
+        Append(image, chunk);
+        Append(expectedChunks, chunk);
+    }
+    WriteFile(image);
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(Path()), kNoError);
+    ASSERT_EQ(file.FreeBytes(), 8 * 1276);
+    Handle h = HandleOf(Payload(10000));  // fits no free chunk: appended
+    ASSERT_EQ(file.AddResource(h, kSPR2, 1, "big", false), kNoError);
+    ASSERT_EQ(file.WriteResource(h), kNoError);
+    Handle gone = file.GetResource(kOBJD, 100);
+    ASSERT_EQ(file.RemoveResource(gone), kNoError);  // 476 more free bytes: past the threshold
+    ASSERT_GE(file.FreeBytes(), kCompactThreshold);
+    ASSERT_EQ(file.Close(), kNoError);
+
+    Bytes bytes = ReadFile();
+    Bytes kept = Chunk2(kOBJD, 100, 0, "c100", Payload(400, 100));
+    auto at = std::search(expectedChunks.begin(), expectedChunks.end(), kept.begin(), kept.end());
+    ASSERT_NE(at, expectedChunks.end());
+    expectedChunks.erase(at, at + static_cast<long>(kept.size()));
+    IFFResFile2 again;
+    ASSERT_EQ(again.Open(Path()), kNoError);
+    EXPECT_EQ(again.FreeBytes(), 0);
+    EXPECT_EQ(Bytes(bytes.begin() + 64, bytes.begin() + 64 + static_cast<long>(expectedChunks.size())), expectedChunks)
+        << "kept chunks in their order, moved down";
+    for (int i = 0; i < 400; ++i) {
+        if (i % 50 == 7 || i == 100)
+            continue;
+        Handle loaded = again.GetResource(kOBJD, static_cast<std::int16_t>(i));
+        ASSERT_NE(loaded, nullptr) << i;
+        EXPECT_EQ(BytesOf(loaded), Payload(300 + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
+    }
+    EXPECT_EQ(BytesOf(again.GetResource(kSPR2, 1)), Payload(10000));
+    again.Close();
 }
 
 TEST_F(ResFile2Test, LabelsAreCutAt63)
