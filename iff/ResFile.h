@@ -66,6 +66,9 @@ public:
     virtual std::int32_t WriteResource(Handle handle) = 0;
     virtual std::int32_t RemoveResource(Handle handle) = 0;
     virtual std::int32_t SetResInfo(Handle handle, std::int16_t id, std::string_view name, std::uint8_t variant) = 0;
+    // String `index` (1-based) of the STR# string set `id` in the current language;
+    // empty when there is none (StringSet.cpp).
+    virtual void GetIndString(foundation::FixedString& out, std::int16_t id, std::int32_t index);
 
     std::int32_t GetError() const { return m_error; }
     void SetError(std::int32_t error) { m_error = error; }
