@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "iff/MemoryHandle.h"
+#include "iff/ResFile.h"
 
 namespace iff {
 
@@ -347,6 +348,146 @@ CatalogStrings ParseOldCatalogStrings(std::span<const std::uint8_t> payload)
     if (std::optional<std::string> name = ReadString(reader))
         strings.name = std::move(*name);
     return strings;
+}
+
+}  // namespace iff
+
+namespace iff {
+
+// ---- through a resource file ----
+
+std::int32_t StringSet::Read(bool allLanguages, bool fallback)
+{
+    if (!m_file || !m_file->IsOpen())
+        return -1;
+    Clear();
+    m_name.Clear();
+    Handle handle = m_file->GetResource(m_type, m_id, m_caret ? nullptr : ConvertStringPayload);
+    if (!handle)
+        return m_file->GetError();
+    m_file->GetResName(handle, m_name);
+    ReadPayload(HandleBytes(handle), m_caret, allLanguages, fallback);
+    return m_file->ReleaseAndDispose(handle);
+}
+
+std::int32_t StringSet::ReadAny(iResFile* file, std::int16_t id, bool allLanguages)
+{
+    Bind(file, id, kTypeStringTable, false, kCurrentLanguage);
+    std::int32_t result = Read(allLanguages, true);
+    if (result != kNoError) {
+        Bind(file, id, kTypeCaretStrings, true, kCurrentLanguage);
+        result = Read(allLanguages, true);
+    }
+    return result;
+}
+
+std::int32_t StringSet::Save()
+{
+    if (!m_file)
+        return -1;
+    // The stored resource, every language, is the base: this set's language is
+    // merged into it.
+    StringSet merged;
+    merged.Bind(m_file, m_id, m_type, false, m_language);
+    merged.Read(true, true);
+
+    int count = Count();
+    for (int i = 1; i <= count; ++i) {
+        const char* text = GetString(i);
+        merged.SetString(i, text ? text : "");
+        if (const char* comment = GetComment(i))
+            merged.SetComment(i, comment);
+    }
+    for (int i = 1; i <= count; ++i) {
+        const char* comment = merged.GetComment(i, 0);
+        if (!comment)
+            continue;
+        for (int slot = 1; slot < kLanguageSlots; ++slot)
+            if (merged.GetString(i, slot))
+                merged.SetComment(i, comment, slot);
+    }
+    for (int slot = 1; slot < kLanguageSlots; ++slot)
+        merged.CopySlotZeroInto(slot, true);
+    for (int slot = 1; slot < kLanguageSlots; ++slot) {
+        auto& records = merged.m_slots[static_cast<std::size_t>(slot)];
+        if (std::none_of(records.begin(), records.end(), [](const Record& r) { return r.own != 0; }))
+            records.clear();
+    }
+
+    std::vector<std::uint8_t> payload = merged.WritePayload();
+    Handle handle = NewHandle(static_cast<std::uint32_t>(payload.size()));
+    if (!handle)
+        return kErrOutOfMemory;
+    std::copy(payload.begin(), payload.end(), HandleBytes(handle).begin());
+
+    std::uint32_t type = (m_type == 0 || m_type == kTypeCaretStrings) ? kTypeStringTable : m_type;
+    // A set that was never read has no name: the stored resource keeps its label.
+    std::string_view name = m_name.Length() > 0 ? m_name.View() : merged.m_name.View();
+    if (std::int32_t error = m_file->AddResource(handle, type, m_id, name, true)) {
+        DisposeHandle(handle);
+        return error;
+    }
+    if (std::int32_t error = m_file->WriteResource(handle))
+        return error;
+    return m_file->ReleaseAndDispose(handle);
+}
+
+std::int32_t StringSet::SaveAs(iResFile* file, std::int16_t id)
+{
+    Bind(file, id, kTypeStringTable, false, m_language);
+    return Save();
+}
+
+// ---- catalog strings ----
+
+std::int32_t ReadCatalogStrings(iResFile& file, std::int16_t id, bool fallback, CatalogStrings& strings)
+{
+    strings = CatalogStrings();
+    if (Handle old = file.GetResource(kTypeOldCatalogStrings, id)) {
+        strings = ParseOldCatalogStrings(HandleBytes(old));
+        file.ReleaseAndDispose(old);
+        file.SetError(kNoError);
+        return kNoError;
+    }
+    StringSet set;
+    set.Bind(&file, id, kTypeCatalogStrings, false, kCurrentLanguage);
+    std::int32_t result = set.Read(false, false);
+    auto take = [&](const char* name, const char* description) {
+        strings.name = name ? name : "";
+        strings.description = description ? description : "";
+    };
+    take(set.GetString(1), set.GetString(2));
+    if (fallback && strings.name.empty()) {
+        result = set.Read(true, false);
+        take(set.FindString(1), set.FindString(2));
+    }
+    return result;
+}
+
+std::int32_t WriteCatalogStrings(iResFile& file, std::int16_t id, const CatalogStrings& strings)
+{
+    StringSet set;
+    set.Bind(&file, id, kTypeCatalogStrings, false, kCurrentLanguage);
+    set.SetString(1, strings.name);
+    set.SetString(2, strings.description);
+    if (std::int32_t error = set.Save())
+        return error;
+    if (Handle old = file.GetResource(kTypeOldCatalogStrings, id))
+        return file.RemoveResource(old);
+    file.SetError(kNoError);
+    return kNoError;
+}
+
+// ---- iResFile ----
+
+void iResFile::GetIndString(foundation::FixedString& out, std::int16_t id, std::int32_t index)
+{
+    out.Clear();
+    StringSet set;
+    set.Bind(this, id, kTypeStringTable, false, kCurrentLanguage);
+    set.Read(false, false);
+    if (const char* text = set.GetString(index))
+        out.Append(text);
 }
 
 }  // namespace iff

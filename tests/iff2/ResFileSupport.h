@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TempFolder.h"
+#include "iff/MemoryHandle.h"
+#include "iff/ResFile.h"
+
+// Resource-file helpers over the public interface, and a check that every memory
+// handle made during a test was disposed.
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+inline iff::Handle HandleOf(const Bytes& bytes)
+{
+    iff::Handle handle = iff::NewHandle(static_cast<std::uint32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), iff::HandleBytes(handle).begin());
+    return handle;
+}
+
+inline Bytes BytesOf(iff::Handle handle)
+{
+    auto bytes = iff::HandleBytes(handle);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// Adds, writes and releases one resource.
+inline void Put(iff::iResFile& file, std::uint32_t type, std::int16_t id, std::string_view name, const Bytes& payload,
+                bool native = true)
+{
+    iff::Handle handle = HandleOf(payload);
+    ASSERT_EQ(file.AddResource(handle, type, id, name, native), 0);
+    ASSERT_EQ(file.WriteResource(handle), 0);
+    ASSERT_EQ(file.ReleaseAndDispose(handle), 0);
+}
+
+// The payload as stored (no converter); empty with `found` false when missing.
+inline Bytes Get(iff::iResFile& file, std::uint32_t type, std::int16_t id, bool* found = nullptr)
+{
+    iff::Handle handle = file.GetResource(type, id);
+    if (found)
+        *found = handle != nullptr;
+    if (!handle)
+        return {};
+    Bytes bytes = BytesOf(handle);
+    file.ReleaseAndDispose(handle);
+    return bytes;
+}
+
+class ResFileTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        m_handlesBefore = iff::LiveHandleCount();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(iff::LiveHandleCount(), m_handlesBefore) << "every handle is disposed";
+        TempFolderTest::TearDown();
+    }
+
+    // A new 2.x file with the given resources, closed again.
+    template <typename Fill>
+    void MakeFile(const std::string& path, Fill fill)
+    {
+        iff::IFFResFile2 file;
+        ASSERT_EQ(file.Create(path), 0);
+        ASSERT_EQ(file.Open(path), 0);
+        fill(static_cast<iff::iResFile&>(file));
+        ASSERT_EQ(file.Close(), 0);
+    }
+
+    std::size_t m_handlesBefore = 0;
+};
