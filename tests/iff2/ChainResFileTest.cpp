@@ -151,6 +151,27 @@ TEST_F(ChainTest, OpeningOneMemberByItsExtension)
     EXPECT_FALSE(file.IsOpen());
 }
 
+TEST_F(ChainTest, TheOlderLayoutOpensOnlyThroughTheStandardTable)
+{
+    {
+        IFFResFile old;
+        ASSERT_EQ(old.Create("x.iff"), 0);
+        ASSERT_EQ(old.Open("x.iff"), 0);
+        Put(old, kOBJD, 7, "old object", ToBytes("1.0"));
+        ASSERT_EQ(old.Close(), 0);
+    }
+    StdResFile standard;
+    ASSERT_EQ(standard.Open("x"), 0);
+    ASSERT_EQ(standard.MemberCount(), 1);
+    EXPECT_NE(dynamic_cast<IFFResFile*>(standard.Member(0)), nullptr);
+    EXPECT_EQ(Get(standard, kOBJD, 7), ToBytes("1.0"));
+    EXPECT_EQ(standard.Close(), 0);
+
+    ObjResFile object;
+    EXPECT_EQ(object.Open("x.iff"), kErrNotIFF);
+    EXPECT_EQ(object.MemberCount(), 0);
+}
+
 TEST_F(ChainTest, UniqueNamesAndIds)
 {
     MakeFile("x.iff", [](iResFile& f) {
@@ -169,8 +190,11 @@ TEST_F(ChainTest, UniqueNamesAndIds)
     EXPECT_FALSE(file.RegisterKind(4, ".x"));
     ASSERT_EQ(file.Open("x"), 0);
     foundation::NameString name;
+    file.MakeUniqueName(kDGRP, name);
+    EXPECT_STREQ(name.Data(), "anonymous 0");
+    name.Clear();
     file.MakeUniqueName(kOBJD, name);
-    EXPECT_STREQ(name.Data(), "anonymous 00");
+    EXPECT_STREQ(name.Data(), "anonymous 00") << "anonymous 0 is taken";
     name.Assign("chair");
     file.MakeUniqueName(kOBJD, name);
     EXPECT_STREQ(name.Data(), "chair00") << "each member numbers the name it is given";
