@@ -1,0 +1,167 @@
+#include "render/DisplayDevice.h"
+
+#include "platform/display/PixelFormat.h"
+#include "platform/display/Presenter.h"
+#include "platform/ui/MessageBox.h"
+#include "render/CD3DGraphics.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <bit>
+
+namespace render {
+
+DisplayContext& Display()
+{
+    static DisplayContext context;
+    return context;
+}
+
+CD3DGraphics* Renderer() { return Display().renderer.get(); }
+
+int FindWindowMonitor(QWidget* window, std::string* name, MonitorRect* rect)
+{
+    const auto screens = QGuiApplication::screens();
+    if (screens.size() <= 1) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QRect whole = screen ? screen->geometry() : QRect();
+        if (rect)
+            *rect = {0, 0, whole.width(), whole.height()};
+        if (name)
+            *name = "DISPLAY";
+        return -1;
+    }
+    QRect client;
+    if (window)
+        client = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    int found = 0;
+    for (int i = 0; i < screens.size(); ++i)
+        if (screens[i]->geometry().intersects(client)) {
+            if (found != 0) {
+                found = -1;   // several
+                break;
+            }
+            found = i + 1;
+        }
+    if (found <= 0) {
+        if (rect)
+            *rect = {};
+        if (name)
+            name->clear();
+        return 0;
+    }
+    QRect g = screens[found - 1]->geometry();
+    if (rect)
+        *rect = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (name)
+        *name = screens[found - 1]->name().toStdString();
+    return found;
+}
+
+QScreen* CreateDirectDrawForWindow(QWidget* window)
+{
+    std::string name;
+    if (QGuiApplication::screens().size() <= 1 || FindWindowMonitor(window, &name, nullptr) == 0)
+        return QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name().compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+            return screen;
+    return nullptr;
+}
+
+namespace {
+
+void ShowFailure(QWidget* window)
+{
+    platform::ShowMessage({window, "Failed!", "DirectX"});
+}
+
+}  // namespace
+
+void CreateDisplayDevice(QWidget* window, int width, int height)
+{
+    DisplayContext& display = Display();
+    display.window = window;
+    display.width = width;
+    display.height = height;
+
+    FindWindowMonitor(window, &display.monitorName, &display.monitorRect);
+    display.originX = display.monitorRect.left;
+    display.originY = display.monitorRect.top;
+    display.screen = CreateDirectDrawForWindow(window);
+    if (!display.screen || width <= 0 || height <= 0) {
+        ShowFailure(window);
+        return;
+    }
+
+    display.backBuffer = std::make_unique<platform::Surface>(width, height);
+    display.backBuffer->SetColorKey(platform::Rgb565(0, 0, 0));
+    display.depthBuffer = std::make_unique<platform::DepthBuffer>(width, height);
+    if (window) {
+        delete display.presenter;
+        display.presenter = new platform::Presenter(window, display.backBuffer.get());
+    }
+
+    scene::RenderTarget target;
+    target.colour = display.backBuffer->Pixels();
+    target.colourPitch = width;
+    target.depth = display.depthBuffer->Pixels();
+    target.depthPitch = display.depthBuffer->Pitch();
+    target.width = width;
+    target.height = height;
+    display.renderer = std::make_unique<CD3DGraphics>(target);
+    display.renderer->SetDepthBuffering(true);
+
+    display.backBuffer->Fill(0);
+    display.renderer->AddAmbientLight(0.5f, 0.5f, 0.5f);
+    display.displayReady = true;
+}
+
+void ReleaseDisplayDevice()
+{
+    DisplayContext& display = Display();
+    display.renderer.reset();
+    delete display.presenter;
+    display.presenter = nullptr;
+    display.depthBuffer.reset();
+    display.backBuffer.reset();
+    display.window = nullptr;
+    display.screen = nullptr;
+    display.displayReady = false;
+}
+
+bool ReadPixelFormat(const platform::Surface* surface, PixelFormat& format)
+{
+    if (!surface)
+        return false;
+    platform::SurfaceFormat described = platform::DescribeSurface(*surface);
+    if (described.redMask == 0 || described.greenMask == 0 || described.blueMask == 0)
+        return false;
+    auto shiftAndLoss = [](uint32_t mask, int& shift, int& loss) {
+        shift = std::countr_zero(mask);
+        loss = 8 - std::countr_one(mask >> shift);
+    };
+    format.bitsPerPixel = described.bitsPerPixel;
+    format.redMask = described.redMask;
+    format.greenMask = described.greenMask;
+    format.blueMask = described.blueMask;
+    shiftAndLoss(format.redMask, format.redShift, format.redLoss);
+    shiftAndLoss(format.greenMask, format.greenShift, format.greenLoss);
+    shiftAndLoss(format.blueMask, format.blueShift, format.blueLoss);
+    return true;
+}
+
+void DrawRendererView()
+{
+    CD3DGraphics* renderer = Renderer();
+    if (!renderer)
+        return;
+    renderer->RefreshViewport();
+    renderer->ClearDepth();
+    renderer->Render();
+}
+
+}  // namespace render
