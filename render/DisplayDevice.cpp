@@ -97,13 +97,22 @@ void CreateDisplayDevice(QWidget* window, int width, int height)
         return;
     }
 
-    display.backBuffer = std::make_unique<platform::Surface>(width, height);
-    display.backBuffer->SetColorKey(platform::Rgb565(0, 0, 0));
-    display.depthBuffer = std::make_unique<platform::DepthBuffer>(width, height);
+    CreateOffscreenDisplay(width, height);
     if (window) {
         delete display.presenter;
         display.presenter = new platform::Presenter(window, display.backBuffer.get());
     }
+}
+
+void CreateOffscreenDisplay(int width, int height)
+{
+    DisplayContext& display = Display();
+    display.renderer.reset();
+    display.width = width;
+    display.height = height;
+    display.backBuffer = std::make_unique<platform::Surface>(width, height);
+    display.backBuffer->SetColorKey(platform::Rgb565(0, 0, 0));
+    display.depthBuffer = std::make_unique<platform::DepthBuffer>(width, height);
 
     scene::RenderTarget target;
     target.colour = display.backBuffer->Pixels();

@@ -49,6 +49,10 @@ CD3DGraphics* Renderer();
 // caller first (the screen library sits above this one).
 void CreateDisplayDevice(QWidget* window, int width, int height);
 
+// The same display without a window: back buffer, depth buffer and renderer with its
+// ambient light, for the command line, tests and benchmarks. Replaces any display.
+void CreateOffscreenDisplay(int width, int height);
+
 // Releases the renderer, the buffers and the presenter (the main window is going away).
 void ReleaseDisplayDevice();
 
