@@ -46,6 +46,22 @@ public:
         return t;
     }
 
+    // Skips raw text up to the brace that closes one already read; templates hold
+    // declarations ("array Vector vertices[nVertices];", "[...]") that are not data.
+    bool SkipToClose()
+    {
+        m_peeked = false;
+        int depth = 1;
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos++];
+            if (c == '{')
+                ++depth;
+            else if (c == '}' && --depth == 0)
+                return true;
+        }
+        return false;
+    }
+
 private:
     Token Read()
     {
@@ -76,14 +92,14 @@ private:
         if (c == '"') {
             size_t end = m_text.find('"', m_pos + 1);
             if (end == std::string_view::npos)
-                return {TokenKind::Error, {}, 0};
+                return Fail();
             m_pos = end + 1;
             return {TokenKind::String, m_text.substr(start + 1, end - start - 1), 0};
         }
         if (c == '<') {
             size_t end = m_text.find('>', m_pos + 1);
             if (end == std::string_view::npos)
-                return {TokenKind::Error, {}, 0};
+                return Fail();
             m_pos = end + 1;
             return {TokenKind::Guid, m_text.substr(start, end + 1 - start), 0};
         }
@@ -100,10 +116,17 @@ private:
             double value = 0;
             auto result = std::from_chars(m_text.data() + start, m_text.data() + m_text.size(), value);
             if (result.ec != std::errc() || !std::isfinite(value))
-                return {TokenKind::Error, {}, 0};
+                return Fail();
             m_pos = static_cast<size_t>(result.ptr - m_text.data());
             return {TokenKind::Number, m_text.substr(start, m_pos - start), value};
         }
+        return Fail();
+    }
+
+    // Anything unreadable ends the text, so no caller can loop on it.
+    Token Fail()
+    {
+        m_pos = m_text.size();
         return {TokenKind::Error, {}, 0};
     }
 
@@ -151,17 +174,7 @@ private:
     {
         if (m_tokens.Next().kind != TokenKind::Name || m_tokens.Next().kind != TokenKind::Open)
             return false;
-        int depth = 1;
-        while (depth > 0) {
-            Token t = m_tokens.Next();
-            if (t.kind == TokenKind::End)
-                return false;
-            if (t.kind == TokenKind::Open)
-                ++depth;
-            else if (t.kind == TokenKind::Close)
-                --depth;
-        }
-        return true;
+        return m_tokens.SkipToClose();
     }
 
     // After the type name: optional object name, optional GUID, then the braced body.

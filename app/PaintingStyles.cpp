@@ -1,0 +1,102 @@
+#include "app/PaintingStyles.h"
+
+#include "app/ProfileFile.h"
+#include "foundation/HostPath.h"
+
+namespace app {
+
+namespace {
+
+constexpr size_t kNameLimit = 259;
+
+std::string WithoutExtension(const std::string& fileName)
+{
+    std::string name = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+    if (name.size() > kNameLimit)
+        name.resize(kNameLimit);
+    return name;
+}
+
+}  // namespace
+
+PaintingStyle& CurrentStyle()
+{
+    static PaintingStyle style;
+    return style;
+}
+
+void ScanStyles(const std::string& programFolder, StyleList& list)
+{
+    list.entries.clear();
+    list.current = 0;
+    for (const std::string& file : foundation::FindFiles(programFolder + "\\*.PCS")) {
+        if (list.entries.size() == kMaxStyles)
+            break;
+        StyleEntry entry;
+        entry.name = WithoutExtension(file);
+        entry.preview = ProfileFile::Load(programFolder + "\\" + entry.name + ".PCS")
+                            .GetString("Picture", "Selection", "*");
+        list.entries.push_back(std::move(entry));
+    }
+}
+
+void ApplyStyle(const std::string& programFolder, const std::string& name)
+{
+    const ProfileFile file = ProfileFile::Load(programFolder + "\\" + name + ".PCS");
+    PaintingStyle& style = CurrentStyle();
+    style.name = name;
+    style.defaultPicture = file.GetString("Texture", "Default", "*");
+    style.pictureMesh = file.GetString("Models", "Picture", "*");
+    style.frameMesh = file.GetString("Models", "Frame", "*");
+    style.mirror = false;
+    if (file.GetInt("Texture", "LRFlip", 0) == 1)
+        style.mirror = true;
+    style.textureWidth = file.GetInt("Texture", "SizeX", 128);
+    style.textureHeight = file.GetInt("Texture", "SizeY", 128);
+    style.cropWidth = file.GetInt("Texture", "Width", 128);
+    style.cropHeight = file.GetInt("Texture", "Height", 86);
+    style.colourIndex = file.GetInt("Frame", "Color", 0);
+    // The index picks a row of the nine-colour table; anything else would read past it.
+    if (style.colourIndex < 0 || style.colourIndex >= kFrameColourCount)
+        style.colourIndex = 0;
+}
+
+void ScanTextures(const std::string& programFolder, TextureList& list)
+{
+    list.names.clear();
+    for (const std::string& file : foundation::FindFiles(programFolder + "\\Textures\\*.bmp")) {
+        if (list.names.size() == kMaxTextures)
+            break;
+        list.names.push_back(WithoutExtension(file));
+    }
+}
+
+void FillColourTable(ColourTable& table)
+{
+    table = {{{0.05f, 0.05f, 0.05f},
+              {0.75f, 0.75f, 0.75f},
+              {0.95f, 0.95f, 0.95f},
+              {0.35f, 0.35f, 0.35f},
+              {0.55f, 0.0f, 0.0f},
+              {0.75f, 0.65f, 0.0f},
+              {0.35f, 0.15f, 0.0f},
+              {0.0f, 0.0f, 0.45f},
+              {0.0f, 0.15f, 0.0f}}};
+}
+
+int NextColourIndex(int index) { return WrapIndex(index, 1, kFrameColourCount); }
+
+int WrapIndex(int index, int delta, int count)
+{
+    if (count <= 0)
+        return 0;
+    int next = (index + delta) % count;
+    return next < 0 ? next + count : next;
+}
+
+std::string FrameTexturePath(const std::string& programFolder, const std::string& textureName)
+{
+    return programFolder + "\\Textures\\" + textureName;
+}
+
+}  // namespace app

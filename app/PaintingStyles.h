@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Painting styles: "<name>.PCS" files in the program folder, each with a folder of the same
+// name; frame textures in its Textures folder; the nine frame colours.
+
+namespace app {
+
+constexpr size_t kMaxStyles = 20;
+constexpr size_t kMaxTextures = 20;
+constexpr int kFrameColourCount = 9;
+
+// The current style: process-wide, read by the main window, the screen, the export and
+// the renderer; changed only by ApplyStyle.
+struct PaintingStyle {
+    std::string name;                  // empty when there is no style file
+    std::string defaultPicture = "*";  // file names in the style's folder; "*": none
+    std::string pictureMesh = "*";     // mesh names without ".x"
+    std::string frameMesh = "*";
+    bool mirror = false;               // mirror the picture left to right in its texture
+    int textureWidth = 128, textureHeight = 128;
+    int cropWidth = 128, cropHeight = 86;
+    int colourIndex = 0;               // into the frame colour table
+};
+PaintingStyle& CurrentStyle();
+
+struct StyleEntry {
+    std::string name;      // the file name without ".PCS"
+    std::string preview;   // "Picture"/"Selection" of the style file
+};
+struct StyleList {
+    std::vector<StyleEntry> entries;   // at most kMaxStyles
+    int current = 0;
+};
+
+struct TextureList {
+    std::vector<std::string> names;    // file names without ".bmp", at most kMaxTextures
+    int current = 0;
+};
+
+struct FrameColour {
+    float red, green, blue;
+};
+using ColourTable = std::array<FrameColour, kFrameColourCount>;
+
+// Lists the style files of the program folder in enumeration order (sorted without
+// regard to case); files past the first 20 are ignored. The current index becomes 0.
+void ScanStyles(const std::string& programFolder, StyleList& list);
+
+// Reads programFolder\<name>.PCS into the current style; missing keys (or a missing
+// file) give the defaults. A colour outside the table reads as 0.
+void ApplyStyle(const std::string& programFolder, const std::string& name);
+
+// Lists the ".bmp" files of programFolder\Textures, at most 20.
+void ScanTextures(const std::string& programFolder, TextureList& list);
+
+void FillColourTable(ColourTable& table);
+
+// Index steps with wrap-around; with nothing to step through the index stays 0.
+int NextColourIndex(int index);
+int WrapIndex(int index, int delta, int count);
+
+// The path the renderer loads a frame texture from (without extension).
+std::string FrameTexturePath(const std::string& programFolder, const std::string& textureName);
+
+}  // namespace app

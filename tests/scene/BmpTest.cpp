@@ -1,0 +1,111 @@
+#include "platform/scene/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// File header and 40-byte info header; the palette and pixels follow.
+std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32_t paletteEntries, uint32_t compression = 0)
+{
+    std::vector<uint8_t> out{'B', 'M'};
+    Put32(out, 0);                                 // file size (not trusted)
+    Put32(out, 0);                                 // reserved
+    Put32(out, 14 + 40 + paletteEntries * 4);      // pixel offset
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, compression);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, paletteEntries);
+    Put32(out, 0);
+    return out;
+}
+
+TEST(Bmp, Decodes24BitBottomUpRows)
+{
+    // 2 by 2: bottom row blue, green; top row red, white; rows padded to 8 bytes.
+    auto file = Header(2, 2, 24, 0);
+    for (uint8_t b : {255, 0, 0, 0, 255, 0, 0, 0})
+        file.push_back(b);
+    for (uint8_t b : {0, 0, 255, 255, 255, 255, 0, 0})
+        file.push_back(b);
+    auto texture = scene::DecodeBmp(file);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Texel(0, 0), 0xFF0000u);
+    EXPECT_EQ(texture->Texel(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(texture->Texel(0, 1), 0x0000FFu);
+    EXPECT_EQ(texture->Texel(1, 1), 0x00FF00u);
+}
+
+TEST(Bmp, DecodesPalettedTopDownRows)
+{
+    auto file = Header(3, -1, 8, 2);
+    Put32(file, 0x00000000);      // entry 0: black (blue, green, red, unused)
+    Put32(file, 0x00FF8000);      // entry 1: red 0xFF, green 0x80, blue 0
+    for (uint8_t b : {1, 0, 1, 0})
+        file.push_back(b);
+    auto texture = scene::DecodeBmp(file);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Texel(0, 0), 0xFF8000u);
+    EXPECT_EQ(texture->Texel(1, 0), 0u);
+}
+
+TEST(Bmp, MalformedFilesGiveNothing)
+{
+    auto good = Header(2, 2, 24, 0);
+    good.resize(good.size() + 16, 0);
+    ASSERT_TRUE(scene::DecodeBmp(good));
+
+    auto truncated = good;
+    truncated.resize(truncated.size() - 1);
+    auto zeroWidth = Header(0, 2, 24, 0);
+    zeroWidth.resize(zeroWidth.size() + 16, 0);
+    auto huge = Header(100000, 100000, 24, 0);
+    auto oddBits = Header(2, 2, 7, 0);
+    oddBits.resize(oddBits.size() + 16, 0);
+    auto rle = Header(2, 2, 8, 0, 1);
+    rle.resize(rle.size() + 2048, 0);
+    auto bigPalette = Header(2, 2, 4, 17);
+    bigPalette.resize(bigPalette.size() + 100, 0);
+    auto badOffset = good;
+    badOffset[10] = 0xFF;
+    badOffset[11] = 0xFF;
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"empty", {}},
+                 {"not a bitmap", {'P', 'K', 3, 4}},
+                 {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+                 {"pixels cut short", truncated},
+                 {"zero width", zeroWidth},
+                 {"oversized", huge},
+                 {"7 bits per pixel", oddBits},
+                 {"run-length compressed", rle},
+                 {"palette larger than the depth allows", bigPalette},
+                 {"pixel offset past the end", badOffset}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(scene::DecodeBmp(c.bytes));
+    }
+}
+
+}  // namespace
