@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/MessageBox.h"
+#include "render/CD3DGraphics.h"
+#include "render/DisplayDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// An offscreen 700 by 560 display with its renderer; message boxes are recorded.
+class RenderFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            messages.push_back(request.caption + ": " + request.text);
+            return platform::MessageResult::Ok;
+        });
+        render::CreateOffscreenDisplay(700, 560);
+        folder = std::filesystem::temp_directory_path() /
+                 ("render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        render::ReleaseDisplayDevice();
+        platform::SetMessageHandler(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    render::CD3DGraphics& Graphics() { return *render::Renderer(); }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    void Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+
+    // Renders a frame as the screen does: black back buffer, then the renderer's step.
+    void DrawFrame()
+    {
+        render::Display().backBuffer->Fill(0);
+        render::DrawRendererView();
+    }
+    int DrawnPixels() const
+    {
+        int count = 0;
+        const platform::DepthBuffer& depth = *render::Display().depthBuffer;
+        for (int y = 0; y < depth.Height(); ++y)
+            for (int x = 0; x < depth.Width(); ++x)
+                count += depth.At(x, y) != 0xFFFF;
+        return count;
+    }
+
+    std::vector<std::string> messages;
+    std::filesystem::path folder;
+};
+
+// A closed box of half-size h around the origin, seen from any side.
+inline std::string CubeFile(float h)
+{
+    std::string s = std::to_string(h), n = "-" + s;
+    std::string v[8] = {n + ";" + s + ";" + n, s + ";" + s + ";" + n, s + ";" + n + ";" + n, n + ";" + n + ";" + n,
+                        n + ";" + s + ";" + s, s + ";" + s + ";" + s, s + ";" + n + ";" + s, n + ";" + n + ";" + s};
+    std::string text = "xof 0302txt 0032\nMesh {\n8;\n";
+    for (int i = 0; i < 8; ++i)
+        text += v[i] + (i == 7 ? ";;\n" : ";,\n");
+    // Clockwise seen from outside.
+    text += "6;\n4;0,1,2,3;,\n4;5,4,7,6;,\n4;4,5,1,0;,\n4;3,2,6,7;,\n4;4,0,3,7;,\n4;1,5,6,2;;\n}\n";
+    return text;
+}
