@@ -2,6 +2,7 @@
 
 #include "app/CEaselwright.h"
 #include "app/DialogColours.h"
+#include "app/PictureFitting.h"
 #include "app/WizardState.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
@@ -10,6 +11,11 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/InputState.h"
 #include "platform/ui/MessageBox.h"
+#include "render/CD3DGraphics.h"
+#include "render/DisplayDevice.h"
+#include "render/PictureTexture.h"
+#include "screen/Screen.h"
+#include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
 
 #include <QCloseEvent>
@@ -21,6 +27,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -84,6 +92,12 @@ CEaselwrightDlg::CEaselwrightDlg(QWidget* parent)
 CEaselwrightDlg::~CEaselwrightDlg()
 {
     m_timer.stop();
+    screen::ReleaseScreen();
+    screen::SetBackBuffer(nullptr);
+    screen::SetRendererDrawStep(nullptr);
+    screen::SetPresenter(nullptr);
+    screen::SetPictureTextureSink(nullptr);
+    render::ReleaseDisplayDevice();
     screen::ResetElements();
 }
 
@@ -116,7 +130,12 @@ void CEaselwrightDlg::OnInitDialog()
         m_gameFolderFound = true;
     }
 
-    m_colourIndex = 0;
+    app::FillColourTable(m_colours);
+    app::ScanStyles(m_programFolder, m_styles);
+    const std::string style = m_styles.entries.empty() ? std::string() : m_styles.entries[0].name;
+    app::ApplyStyle(m_programFolder, style);
+    m_colourIndex = app::CurrentStyle().colourIndex;
+    app::ScanTextures(m_programFolder, m_textures);
     m_textureIndex = 0;
 
     wizard.saveConfirmed = false;
@@ -141,12 +160,16 @@ void CEaselwrightDlg::Tick()
 void CEaselwrightDlg::FirstTick()
 {
     screen::ResetElements();
+    render::CreateDisplayDevice(this, kClientWidth, kClientHeight);
+    ConnectDisplay();
     m_displayReady = true;
 
     screen::SetStatusText(kSteps[m_step].title);
     DrawAndPresent();
 
     screen::PlaceLayoutRectangles();
+    if (screen::BackBuffer())
+        screen::LayOutScreen();
     Show(2);
 
     OrdinaryTick();
@@ -157,7 +180,22 @@ void CEaselwrightDlg::FirstTick()
     ApplyStep();
     DrawAndPresent();
 
+    render::SetModelFolder(m_programFolder);
     LoadDefaultPicture();
+}
+
+void CEaselwrightDlg::ConnectDisplay()
+{
+    render::DisplayContext& display = render::Display();
+    if (!display.displayReady)
+        return;
+    screen::SetBackBuffer(display.backBuffer.get());
+    screen::SetRendererDrawStep(&render::DrawRendererView);
+    screen::SetPresenter([](const platform::Surface&) {
+        if (render::Display().presenter)
+            render::Display().presenter->Present();
+    });
+    screen::SetPictureTextureSink(&render::SetPictureTexture);
 }
 
 void CEaselwrightDlg::OrdinaryTick()
@@ -303,7 +341,7 @@ void CEaselwrightDlg::OnLeftButtonUp()
             m_tipSeen = false;
             m_assistant.frame = 500;
             m_step = 0;
-            // Resetting the model arrives with the renderer.
+            render::ResetModel();
         }
         ApplyStep();
         DrawAndPresent();
@@ -315,11 +353,16 @@ void CEaselwrightDlg::OnLeftButtonUp()
         if (HitElement(34)) {
             Press(34, 35);
             pressed = 35;
-            m_colourIndex = (m_colourIndex + 1) % 9;
+            m_colourIndex = app::NextColourIndex(m_colourIndex);
+            const app::FrameColour& colour = m_colours[m_colourIndex];
+            render::SetFrameColour(colour.red, colour.green, colour.blue);
         } else {
             Press(36, 37);
             pressed = 37;
-            ++m_textureIndex;
+            const int count = static_cast<int>(m_textures.names.size());
+            m_textureIndex = app::WrapIndex(m_textureIndex, 1, count);
+            const std::string name = count > 0 ? m_textures.names[m_textureIndex] : std::string();
+            render::SetFrameTexture(app::FrameTexturePath(m_programFolder, name));
         }
         Hide(pressed);
         ApplyStep();
@@ -417,17 +460,64 @@ void CEaselwrightDlg::OnLeftButtonUp()
 
 // --- Work of later subsystems ------------------------------------------------------------
 
-void CEaselwrightDlg::LoadStylePictures() {}
+void CEaselwrightDlg::LoadStylePictures()
+{
+    // The style's preview, then its default picture in place of the user's.
+    const app::PaintingStyle& style = app::CurrentStyle();
+    const int index = m_styles.current;
+    const std::string preview = index < static_cast<int>(m_styles.entries.size()) ? m_styles.entries[index].preview : "*";
+    screen::LoadElement(40, m_programFolder + "\\" + style.name + "\\" + preview, 309, 59);
+    LoadDefaultPicture();
+}
 
-void CEaselwrightDlg::LoadDefaultPicture() {}
+void CEaselwrightDlg::LoadDefaultPicture()
+{
+    const app::PaintingStyle& style = app::CurrentStyle();
+    m_workingPicture = style.name + "\\" + style.defaultPicture;
+    screen::LoadElement(17, m_workingPicture, app::kNaturalLoadPosition.x, app::kNaturalLoadPosition.y);
+    app::FitPicture(17, m_workingPicture);
+}
 
-void CEaselwrightDlg::EnterResizeStep() { QDir::setCurrent(QString::fromStdString(m_programFolder)); }
+void CEaselwrightDlg::EnterResizeStep()
+{
+    render::ResetModel();
+    QDir::setCurrent(QString::fromStdString(m_programFolder));
+}
 
-void CEaselwrightDlg::EnterFrameStep() {}
+void CEaselwrightDlg::EnterFrameStep()
+{
+    const app::PaintingStyle& style = app::CurrentStyle();
+    const app::WizardState& wizard = app::Wizard();
+    render::SetModelFolder(style.name);
+    render::LoadPaintingModel(style.name + "\\" + style.pictureMesh, style.name + "\\" + style.frameMesh,
+                              wizard.viewAngles[1], wizard.viewAngles[0]);
+    // The picture texture from the working picture's middle crop, where step 3 first
+    // places the crop rectangle.
+    std::ifstream file(foundation::ToHostPath(m_programFolder + "\\" + m_workingPicture), std::ios::binary);
+    std::vector<uint8_t> bitmap{std::istreambuf_iterator<char>(file), {}};
+    if (auto texture = render::PictureTextureFromBitmap(bitmap, style.cropWidth, style.cropHeight,
+                                                        style.textureWidth, style.textureHeight, style.mirror))
+        render::SetPictureTexture(*texture);
+    render::SetFrameTexture(app::FrameTexturePath(m_programFolder, "WoodMd"));
+}
 
-void CEaselwrightDlg::ApplyFrameColour() {}
+void CEaselwrightDlg::ApplyFrameColour()
+{
+    const app::FrameColour& colour = m_colours[m_colourIndex];
+    render::SetFrameColour(colour.red, colour.green, colour.blue);
+}
 
-void CEaselwrightDlg::ChangeStyle(int /*delta*/) {}
+void CEaselwrightDlg::ChangeStyle(int delta)
+{
+    m_styles.current = app::WrapIndex(m_styles.current, delta, static_cast<int>(m_styles.entries.size()));
+    if (m_styles.entries.empty())
+        return;
+    const std::string& name = m_styles.entries[m_styles.current].name;
+    app::ApplyStyle(m_programFolder, name);
+    foundation::WriteLogValue("Changed Painting Style:", name.c_str());
+    m_colourIndex = app::CurrentStyle().colourIndex;
+    LoadStylePictures();
+}
 
 void CEaselwrightDlg::OpenTipBox()
 {
@@ -460,7 +550,15 @@ void CEaselwrightDlg::Press(int up, int down)
 
 void CEaselwrightDlg::Wait(int milliseconds) { platform::Sleep(milliseconds); }
 
-void CEaselwrightDlg::DrawAndPresent() { repaint(); }
+void CEaselwrightDlg::DrawAndPresent()
+{
+    if (!screen::BackBuffer()) {
+        repaint();
+        return;
+    }
+    screen::DrawScreen();
+    screen::PresentScreen();
+}
 
 void CEaselwrightDlg::paintEvent(QPaintEvent*)
 {

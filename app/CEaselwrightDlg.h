@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Assistant.h"
+#include "app/PaintingStyles.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -73,6 +74,7 @@ private:
     void RunSave();
     void LoadPicture();
     void ChangeStyle(int delta);
+    void ConnectDisplay();
 
     void Press(int up, int down);
     void DrawAndPresent();
@@ -97,4 +99,7 @@ private:
     std::string m_workingPicture;
     int m_colourIndex = 0;
     int m_textureIndex = 0;
+    app::StyleList m_styles;
+    app::TextureList m_textures;
+    app::ColourTable m_colours{};
 };
