@@ -55,13 +55,15 @@ void DrawTriangle(const RenderTarget& target, const RasterVertex& a, const Raste
                   const Texture* texture, bool depthBuffering)
 {
     double area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
-    if (!(area > 0))
-        return;   // back face, degenerate or not a number
+    if (!(area > 0) || !std::isfinite(area))
+        return;   // back face, degenerate, or corners off every scale
 
-    int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    int maxX = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    int maxY = std::min(target.height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Clamped in floating point first, so far-away corners never overflow an int.
+    auto clamp = [](double v, int limit) { return static_cast<int>(std::clamp(v, -1.0, double(limit))); };
+    int minX = std::max(0, clamp(std::floor(std::min({a.x, b.x, c.x})), target.width));
+    int maxX = std::min(target.width - 1, clamp(std::ceil(std::max({a.x, b.x, c.x})), target.width));
+    int minY = std::max(0, clamp(std::floor(std::min({a.y, b.y, c.y})), target.height));
+    int maxY = std::min(target.height - 1, clamp(std::ceil(std::max({a.y, b.y, c.y})), target.height));
     if (minX > maxX || minY > maxY)
         return;
 
@@ -72,11 +74,27 @@ void DrawTriangle(const RenderTarget& target, const RasterVertex& a, const Raste
     const double inverseArea = 1.0 / area;
     const bool testDepth = depthBuffering && target.depth;
 
+    // Each edge function is linear along a row: w(x) = slope * x + offset. Its sign change
+    // bounds the row's span; the exact test below still decides each pixel.
+    const double slope[3] = {-(double(c.y) - b.y), -(double(a.y) - c.y), -(double(b.y) - a.y)};
     for (int py = minY; py <= maxY; ++py) {
         double cy = py + 0.5;
+        double offset[3] = {Edge(b.x, b.y, c.x, c.y, 0, cy), Edge(c.x, c.y, a.x, a.y, 0, cy),
+                            Edge(a.x, a.y, b.x, b.y, 0, cy)};
+        double from = minX, to = maxX;
+        for (int i = 0; i < 3; ++i) {
+            if (slope[i] > 0)
+                from = std::max(from, std::floor(-offset[i] / slope[i] - 0.5) - 1);
+            else if (slope[i] < 0)
+                to = std::min(to, std::ceil(-offset[i] / slope[i] - 0.5) + 1);
+            else if (offset[i] < 0)
+                to = from - 1;
+        }
+        if (from > to)
+            continue;
         uint16_t* colourRow = target.colour + static_cast<size_t>(py) * target.colourPitch;
         uint16_t* depthRow = target.depth ? target.depth + static_cast<size_t>(py) * target.depthPitch : nullptr;
-        for (int px = minX; px <= maxX; ++px) {
+        for (int px = static_cast<int>(from); px <= static_cast<int>(to); ++px) {
             double cx = px + 0.5;
             double w0 = Edge(b.x, b.y, c.x, c.y, cx, cy);
             double w1 = Edge(c.x, c.y, a.x, a.y, cx, cy);
