@@ -13,7 +13,6 @@
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 #include "render/DisplayDevice.h"
-#include "render/PictureTexture.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
@@ -27,8 +26,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -72,6 +69,16 @@ bool AskExit(QWidget* owner)
 }
 
 void Show(int id) { screen::SetElementVisible(id, true); }
+
+app::Size CropSize() { return {app::CurrentStyle().cropWidth, app::CurrentStyle().cropHeight}; }
+
+// Narrower than the crop or lower than it: the picture must be enlarged to cover the crop.
+bool SmallerThanCrop(int id)
+{
+    int w = 0, h = 0;
+    screen::GetElementSize(id, w, h);
+    return w < CropSize().width || h < CropSize().height;
+}
 void Hide(int id) { screen::SetElementVisible(id, false); }
 
 }  // namespace
@@ -200,6 +207,10 @@ void CEaselwrightDlg::ConnectDisplay()
 
 void CEaselwrightDlg::OrdinaryTick()
 {
+    if (app::TrackCrop(m_step, m_cropOffset, CropSize())) {
+        ApplyStep();
+        DrawAndPresent();
+    }
     ApplyStep();
 
     if (m_tipsEnabled) {
@@ -239,9 +250,17 @@ void CEaselwrightDlg::ApplyStep()
         m_nothingUnsaved = false;
         LoadStylePictures();
         break;
+    case 2:
+        app::CentrePicture(17);
+        break;
     case 3:
         if (entered)
             EnterResizeStep();
+        app::CentrePicture(28);
+        if (entered) {
+            app::CentreCrop(m_cropOffset, CropSize());
+            Show(29);
+        }
         break;
     case 4:
         if (entered)
@@ -373,13 +392,18 @@ void CEaselwrightDlg::OnLeftButtonUp()
     if (m_step == 3 && (HitElement(22) || HitElement(24) || HitElement(26) || HitElement(28))) {
         if (HitElement(22)) {
             Press(22, 23);
+            app::AutoResize(m_workingPicture, m_cropOffset, CropSize());
             Hide(23);
         } else if (HitElement(24)) {
             Press(24, 25);
+            app::MakeBigger(m_workingPicture, m_cropOffset, CropSize());
             Hide(25);
         } else if (HitElement(26)) {
             Press(26, 27);
             Hide(27);
+            app::MakeSmaller(m_workingPicture, m_cropOffset, CropSize());
+        } else {
+            app::CropAtCursor(m_cropOffset, CropSize());
         }
         ApplyStep();
         DrawAndPresent();
@@ -451,6 +475,9 @@ void CEaselwrightDlg::OnLeftButtonUp()
     if (m_step == 2 && HitElement(11)) {
         Press(11, 12);
         LoadPicture();
+        app::FitPicture(17, m_workingPicture);
+        if (SmallerThanCrop(17))
+            app::EnlargeForCrop(m_workingPicture, CropSize());
         Hide(12);
         ApplyStep();
         DrawAndPresent();
@@ -482,6 +509,11 @@ void CEaselwrightDlg::EnterResizeStep()
 {
     render::ResetModel();
     QDir::setCurrent(QString::fromStdString(m_programFolder));
+    screen::LoadElement(29, app::CurrentStyle().name + "\\CutOut.bmp", 104, 213);
+    screen::LoadElement(28, m_workingPicture, app::kNaturalLoadPosition.x, app::kNaturalLoadPosition.y);
+    app::FitPicture(28, m_workingPicture);
+    if (SmallerThanCrop(28))
+        app::AutoResize(m_workingPicture, m_cropOffset, CropSize());
 }
 
 void CEaselwrightDlg::EnterFrameStep()
@@ -491,13 +523,8 @@ void CEaselwrightDlg::EnterFrameStep()
     render::SetModelFolder(style.name);
     render::LoadPaintingModel(style.name + "\\" + style.pictureMesh, style.name + "\\" + style.frameMesh,
                               wizard.viewAngles[1], wizard.viewAngles[0]);
-    // The picture texture from the working picture's middle crop, where step 3 first
-    // places the crop rectangle.
-    std::ifstream file(foundation::ToHostPath(m_programFolder + "\\" + m_workingPicture), std::ios::binary);
-    std::vector<uint8_t> bitmap{std::istreambuf_iterator<char>(file), {}};
-    if (auto texture = render::PictureTextureFromBitmap(bitmap, style.cropWidth, style.cropHeight,
-                                                        style.textureWidth, style.textureHeight, style.mirror))
-        render::SetPictureTexture(*texture);
+    screen::MakePictureTexture(28, m_cropOffset.x, m_cropOffset.y, style.cropWidth, style.cropHeight,
+                               style.textureWidth, style.textureHeight, style.mirror);
     render::SetFrameTexture(app::FrameTexturePath(m_programFolder, "WoodMd"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Assistant.h"
 #include "app/PaintingStyles.h"
+#include "app/PictureFitting.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -102,4 +103,5 @@ private:
     app::StyleList m_styles;
     app::TextureList m_textures;
     app::ColourTable m_colours{};
+    app::Point m_cropOffset;   // the crop rectangle's corner inside element 28
 };

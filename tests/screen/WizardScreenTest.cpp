@@ -1,0 +1,159 @@
+#include "TestPictures.h"
+
+#include "app/CEaselwrightDlg.h"
+#include "app/PictureFitting.h"
+#include "foundation/RunLog.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/InputState.h"
+#include "screen/Screen.h"
+#include "screen/ScreenDisplay.h"
+#include "screen/ScreenElements.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+// The screen work of steps 2 to 4 as the main window does it: fitting, the crop frame, the
+// crop moved by keys and button, and the picture texture from the crop.
+
+namespace {
+
+using app::Point;
+using app::Size;
+
+class WizardScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.Path() + "/config"));
+        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(m_folder.Path() + "/machine"));
+        platform::SetSleepScale(0);
+        platform::Input() = {};
+        foundation::SetStartFolder(m_folder.Path());
+        // A mirrored style whose default picture is smaller than its crop.
+        std::ofstream("Classic.PCS") << "[Picture]\nSelection=Preview.bmp\n"
+                                        "[Texture]\nDefault=Default.bmp\nLRFlip=1\nSizeX=256\nSizeY=128\n"
+                                        "Width=128\nHeight=86\n"
+                                        "[Models]\nPicture=Picture.x\nFrame=Frame.x\n";
+        WriteBitmap("Classic/Preview.bmp", 220, 259, QColor(200, 180, 90));
+        WriteBitmap("Classic/Default.bmp", 100, 50, [](int x, int y) { return QColor(2 * x + 20, 4 * y + 20, 90); });
+        WriteBitmap("Classic/CutOut.bmp", 132, 90, [](int x, int y) {
+            const bool border = x < 2 || y < 2 || x >= 130 || y >= 88;
+            return border ? QColor(255, 128, 0) : QColor(0, 0, 0);
+        });
+        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog->show();
+        m_dialog->Tick();
+        screen::SetPictureTextureSink([this](const platform::Surface& texture) { m_texture = texture; });
+    }
+
+    void TearDown() override
+    {
+        m_dialog.reset();
+        platform::Input() = {};
+    }
+
+    void Click(int id)
+    {
+        const screen::ScreenElement& e = screen::Element(id);
+        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(e.x + e.width / 2, e.y + e.height / 2));
+    }
+
+    void GoToStep(int step)
+    {
+        if (m_dialog->CurrentStep() == 0)
+            Click(4);
+        while (m_dialog->CurrentStep() < step)
+            Click(6);
+        ASSERT_EQ(m_dialog->CurrentStep(), step);
+    }
+
+    static Size ElementSize(int id)
+    {
+        Size size;
+        screen::GetElementSize(id, size.width, size.height);
+        return size;
+    }
+    static Point ElementPos(int id)
+    {
+        Point pos;
+        screen::GetElementPos(id, pos.x, pos.y);
+        return pos;
+    }
+    // The crop offset, read back from where the frame is.
+    static Point CropOffset()
+    {
+        const Point frame = ElementPos(29), picture = ElementPos(28);
+        return {frame.x + 2 - picture.x, frame.y + 2 - picture.y};
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<CEaselwrightDlg> m_dialog;
+    platform::Surface m_texture;
+};
+
+}  // namespace
+
+TEST_F(WizardScreenTest, StepTwoCentresThePicture)
+{
+    GoToStep(2);
+    m_dialog->Tick();
+    EXPECT_EQ(ElementSize(17), (Size{100, 50}));
+    EXPECT_EQ(ElementPos(17), app::CentredPosition({100, 50}));
+    EXPECT_TRUE(screen::IsElementVisible(17));
+}
+
+TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
+{
+    GoToStep(3);
+    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(28), app::CentredPosition({172, 86}));
+    EXPECT_TRUE(screen::IsElementVisible(28));
+    EXPECT_TRUE(screen::IsElementVisible(29));
+    EXPECT_EQ(ElementSize(29), (Size{132, 90}));
+    EXPECT_EQ(CropOffset(), (Point{22, 0}));
+
+    Click(24);   // Make Bigger
+    EXPECT_EQ(ElementSize(28), (Size{189, 94}));
+    EXPECT_EQ(ElementPos(28), app::CentredPosition({189, 94}));
+    EXPECT_EQ(CropOffset(), (Point{30, 4}));
+
+    Click(26);   // Make Smaller: 170 by 84 would not cover the crop, so Autoresize instead
+    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
+    EXPECT_EQ(CropOffset(), (Point{22, 0}));
+}
+
+TEST_F(WizardScreenTest, HeldArrowMovesTheCropEveryTick)
+{
+    GoToStep(3);
+    Click(24);
+    ASSERT_EQ(CropOffset(), (Point{30, 4}));
+    QTest::keyPress(m_dialog.get(), Qt::Key_Left);
+    m_dialog->Tick();
+    m_dialog->Tick();
+    EXPECT_EQ(CropOffset(), (Point{28, 4}));
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Left);
+    m_dialog->Tick();
+    EXPECT_EQ(CropOffset(), (Point{28, 4}));
+
+    // A click on the picture centres the crop on the cursor, clamped to the picture.
+    const Point picture = ElementPos(28);
+    QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(picture.x + 180, picture.y + 40));
+    EXPECT_EQ(CropOffset(), (Point{61, 0}));
+}
+
+TEST_F(WizardScreenTest, StepFourTakesTheCropMirroredAsThePictureTexture)
+{
+    GoToStep(3);
+    const Point offset = CropOffset();
+    const platform::Surface picture = *screen::Element(28).surface;
+    Click(6);
+    ASSERT_EQ(m_dialog->CurrentStep(), 4);
+    ASSERT_EQ(m_texture.Width(), 256);
+    ASSERT_EQ(m_texture.Height(), 128);
+    for (int y : {0, 40, 85})
+        for (int x : {0, 64, 127})
+            EXPECT_EQ(m_texture.At(x, y), picture.At(offset.x + 127 - x, offset.y + y)) << x << "," << y;
+}
