@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QKeyEvent>
@@ -106,6 +107,7 @@ CEaselwrightDlg::~CEaselwrightDlg()
     screen::SetPictureTextureSink(nullptr);
     render::ReleaseDisplayDevice();
     screen::ResetElements();
+    screen::SetInterfaceFont(nullptr);
 }
 
 void CEaselwrightDlg::OnInitDialog()
@@ -118,6 +120,8 @@ void CEaselwrightDlg::OnInitDialog()
     m_programFolder = QDir::currentPath().toStdString();
     app::Wizard().programFolder = m_programFolder;
 
+    const QFont font = screen::CreateInterfaceFont();
+    screen::SetInterfaceFont(&font);
     m_step = 0;
     m_assistant = {};
     m_tipSeen = false;
