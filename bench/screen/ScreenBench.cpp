@@ -14,6 +14,11 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef PICTORIA_BENCH_RENDERER
+#include "render/CD3DGraphics.h"
+#include "render/DisplayDevice.h"
+#endif
+
 namespace {
 
 // A picture with a black border and black corners, like the interface artwork, so the
@@ -87,6 +92,57 @@ void StepFour(benchmark::State& state)
     screen::ResetElements();
 }
 BENCHMARK(StepFour)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+#ifdef PICTORIA_BENCH_RENDERER
+// The whole step-4 tick as the wizard runs it: the laid-out artwork, the Landscape style's
+// framed painting rendered with the picture texture made from a crop, the status text.
+void StepFourRendered(benchmark::State& state)
+{
+    const std::string program = PICTORIA_PROGRAM_DIR;
+    render::CreateOffscreenDisplay(700, 560);
+    platform::Surface* back = render::Display().backBuffer.get();
+    if (!back) {
+        state.SkipWithError("no display");
+        return;
+    }
+    platform::Surface window(700, 560);
+    screen::ResetElements();
+    screen::SetBackBuffer(back);
+    screen::SetRendererDrawStep(&render::DrawRendererView);
+    screen::SetPresenter([&](const platform::Surface& frame) {
+        std::memcpy(window.Pixels(), frame.Pixels(), 700 * 560 * sizeof(uint16_t));
+    });
+    screen::SetPictureTextureSink(&render::SetPictureTexture);
+    QFont font = screen::CreateInterfaceFont();
+    screen::SetInterfaceFont(&font);
+    screen::LayOutScreen();
+
+    render::LoadPaintingModel(program + "/Landscape/Picture", program + "/Landscape/Frame", -0.5235988f, 0.7853982f);
+    screen::LoadElement(28, program + "/Landscape/Default.bmp", 286, 150);
+    screen::MakePictureTexture(28, 10, 10, 128, 86, 128, 128, false);
+    render::SetFrameTexture(program + "/Textures/WoodMd");
+    render::SetFrameColour(0.95f, 0.95f, 0.95f);
+    for (int id : {6, 8, 10, 20, 34, 36, 48, 58})
+        screen::SetElementVisible(id, true);
+    screen::SetStatusText("Step 4 of 6: Select Frame");
+
+    for (auto _ : state) {
+        screen::DrawScreen();
+        screen::PresentScreen();
+        benchmark::DoNotOptimize(window.Pixels());
+    }
+
+    screen::ReleaseScreen();
+    screen::SetPresenter({});
+    screen::SetRendererDrawStep({});
+    screen::SetPictureTextureSink({});
+    screen::SetInterfaceFont(nullptr);
+    screen::SetBackBuffer(nullptr);
+    screen::ResetElements();
+    render::ReleaseDisplayDevice();
+}
+BENCHMARK(StepFourRendered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+#endif
 
 // What step 1 adds to a tick: the style's preview and default picture loaded again from
 // their unchanged files.
