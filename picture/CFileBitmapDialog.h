@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+class QLabel;
+
+// The picture file dialog: Qt's own (non-native) open dialog with a preview box to the
+// right of the file list, showing the selected bitmap file as a thumbnail.
+
+namespace picture {
+
+constexpr int kPreviewWidth = 220;
+constexpr int kPreviewHeight = 259;
+
+// A bitmap wider than 220 or taller than 259 is shown shrunk into the preview's top-left
+// corner at this size; empty when it fits and is shown at its own size.
+std::optional<QSize> PreviewThumbnailSize(int width, int height);
+
+// "Name|patterns||" filter text (patterns separated by ';') as Qt name filters. Qt reads
+// the patterns from the parentheses, so a name's own parenthesised part is replaced by them.
+QStringList NameFiltersFromText(const std::string& filterText);
+
+// Bitmap files only: anything else (a JPEG, a folder) gives a null image.
+QImage LoadBitmapFile(const QString& path);
+
+// The empty preview picture, 220 by 259.
+QImage EmptyPreview();
+
+enum class PreviewMessage { InitDialog, SelectionChanged, FileAccepted, Other };
+
+class CFileBitmapDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    CFileBitmapDialog(QWidget* parent, const std::string& filterText);
+
+    // The preview box's behaviour; always 0.
+    int PreviewHook(PreviewMessage message, const QString& selection = {});
+
+    // The picture box (control 1022) and what it shows.
+    QLabel* PreviewBox() const { return m_previewBox; }
+    const QImage& ShownPreview() const { return m_shownPreview; }
+
+private:
+    void ShowPreview();
+
+    QLabel* m_previewBox = nullptr;
+    QImage m_shownPreview;
+};
+
+}  // namespace picture

@@ -1,0 +1,68 @@
+#include "picture/CJPEGProgress.h"
+
+#include <QFont>
+
+#include <algorithm>
+#include <cstdint>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace picture {
+
+namespace {
+
+// Dialog units of an 8-point dialog font: a quarter of the average character width (6
+// pixels) across, an eighth of the character height (13 pixels) down.
+int AcrossUnits(int units) { return units * 6 / 4; }
+int DownUnits(int units) { return units * 13 / 8; }
+
+QRect UnitRect(int x, int y, int width, int height)
+{
+    return {AcrossUnits(x), DownUnits(y), AcrossUnits(width), DownUnits(height)};
+}
+
+}  // namespace
+
+CJPEGProgress::CJPEGProgress(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("CJPEGProgress");
+    setWindowTitle("Loading JPEG");
+    setModal(false);
+    setFont(QFont("Comic Sans MS", 8));
+    setFixedSize(AcrossUnits(187), DownUnits(51));
+
+    m_message = new QLabel("Message", this);
+    m_message->setObjectName("1064");
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setGeometry(UnitRect(9, 7, 171, 16));
+
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName("1065");
+    m_bar->setGeometry(UnitRect(7, 30, 173, 14));
+    m_bar->setTextVisible(false);
+}
+
+void CJPEGProgress::SetMessage(const QString& text)
+{
+    m_message->setText(text);
+}
+
+void CJPEGProgress::SetRange(int maximum)
+{
+    // A range of 0 to 0 would turn the bar into a busy indicator.
+    m_maximum = std::max(maximum, 1);
+    m_value = 0;
+    m_bar->setRange(0, m_maximum);
+    m_bar->setValue(0);
+}
+
+void CJPEGProgress::Advance(int steps)
+{
+    m_value = std::min<int64_t>(m_maximum, m_value + steps);
+    // The bar repaints synchronously whenever it is set; a few hundred updates look the
+    // same as millions and keep the copy fast.
+    if (m_value == m_maximum || (m_value - m_bar->value()) * 400 >= m_maximum)
+        m_bar->setValue(int(m_value));
+}
+
+}  // namespace picture

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// The codec library "pixlode", bound for the duration of one JPEG load. Every wrapper
+// returns 0 (or null) when the library is not bound or lacks the entry.
+
+namespace picture {
+
+// Loads the library from the current folder (or beside the program), resolves its
+// entries, installs the callback table and initialises it. 0: not bound.
+int32_t BindCodec();
+// Restores the library's state and releases it; harmless when nothing is bound.
+void UnbindCodec();
+bool CodecBound();
+
+void* PixlodeGopen(const char* name, void* buffer256);
+int32_t PixlodeIs(void* stream);
+void* PixlodeAbout();
+int32_t PixlodeGet();
+// The four-argument form (flag 1), or the three-argument one when only that exists.
+int32_t PixlodeOpen(void** picture, void* stream, const char* name);
+void* PixlodeInfo(void* picture, int32_t flags);
+int32_t PixlodeRead(void* picture, void* description, void* pixels, int32_t pitch);
+int32_t PixlodeClose(void* picture);
+
+// Test seam: the library name to bind ("pixlode").
+void SetCodecLibraryName(const char* name);
+
+}  // namespace picture

@@ -1,0 +1,235 @@
+// libpixlode: decodes JPEG pictures into 32-bit pixels for Pictoria. Everything the
+// library reads comes through the program's stream callbacks; the blocks it hands back
+// (about, info) come from the program's allocator, which also releases them.
+
+#include "pixlode/PixlodeApi.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#define PIXLODE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Larger inputs are not pictures anyone brings to a painting.
+constexpr int32_t kMaxStreamBytes = 512 * 1024 * 1024;
+constexpr int32_t kReadChunk = 1024 * 1024;
+
+const PixlodeCallbacks* g_table = nullptr;
+
+struct Picture {
+    std::vector<unsigned char> jpeg;
+    tjhandle decoder = nullptr;
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colourSpace = 0;
+
+    ~Picture()
+    {
+        if (decoder)
+            tjDestroy(decoder);
+    }
+};
+
+// Handles the program gives back are checked against the ones we gave out.
+std::unordered_set<Picture*>& OpenPictures()
+{
+    static std::unordered_set<Picture*> pictures;
+    return pictures;
+}
+
+Picture* Known(void* handle)
+{
+    auto* picture = static_cast<Picture*>(handle);
+    return OpenPictures().contains(picture) ? picture : nullptr;
+}
+
+bool CanRead()
+{
+    return g_table && g_table->read && g_table->seek && g_table->size && g_table->tell;
+}
+
+// Reads the whole stream from its start; empty on any failure.
+std::vector<unsigned char> ReadStream(void* stream)
+{
+    std::vector<unsigned char> bytes;
+    int32_t size = g_table->size(stream);
+    if (size <= 0 || size > kMaxStreamBytes || g_table->seek(stream, 0) != 1)
+        return bytes;
+    bytes.resize(size_t(size));
+    int32_t got = 0;
+    while (got < size) {
+        int32_t want = std::min(size - got, kReadChunk);
+        int32_t n = g_table->read(stream, bytes.data() + got, want);
+        if (n <= 0 || n > want)
+            break;
+        got += n;
+    }
+    bytes.resize(size_t(got));
+    return bytes;
+}
+
+// Cameras often leave stray bytes before a marker; the picture itself is intact, as
+// djpeg shows it. Any other warning (a truncated file, a damaged entropy stream) means
+// part of the picture is made up, and that is a failed decode.
+bool HarmlessWarning(tjhandle decoder)
+{
+    if (tjGetErrorCode(decoder) != TJERR_WARNING)
+        return false;
+    const char* text = tjGetErrorStr2(decoder);
+    return text && std::strstr(text, "extraneous bytes") != nullptr;
+}
+
+void PutWord(void* block, int index, uint32_t value)
+{
+    std::memcpy(static_cast<unsigned char*>(block) + 4 * index, &value, 4);
+}
+
+}  // namespace
+
+PIXLODE_EXPORT int32_t PIXLODE_installcallbacks(const PixlodeCallbacks* table)
+{
+    g_table = table;
+    return table ? 1 : 0;
+}
+
+PIXLODE_EXPORT int32_t PIXLODE_init()
+{
+    return CanRead() && g_table->openRead && g_table->close && g_table->allocate ? 1 : 0;
+}
+
+PIXLODE_EXPORT int32_t PIXLODE_restore()
+{
+    for (Picture* picture : OpenPictures())
+        delete picture;
+    OpenPictures().clear();
+    g_table = nullptr;
+    return 1;
+}
+
+PIXLODE_EXPORT void* PIXLODE_gopen(const char* name, void* /*buffer256*/)
+{
+    if (!g_table || !g_table->openRead || !name)
+        return nullptr;
+    return g_table->openRead(name);
+}
+
+PIXLODE_EXPORT int32_t PIXLODE_is(void* stream)
+{
+    if (!stream || !CanRead())
+        return 0;
+    int32_t position = g_table->tell(stream);
+    unsigned char start[3] = {};
+    bool isJpeg = g_table->seek(stream, 0) == 1 && g_table->read(stream, start, 3) == 3 && start[0] == 0xFF &&
+                  start[1] == 0xD8 && start[2] == 0xFF;
+    g_table->seek(stream, position);
+    return isJpeg ? 1 : 0;
+}
+
+PIXLODE_EXPORT void* PIXLODE_about()
+{
+    static constexpr char kAbout[] = "pixlode JPEG codec for Pictoria, built on libjpeg-turbo";
+    if (!g_table || !g_table->allocate)
+        return nullptr;
+    void* block = g_table->allocate(int32_t(sizeof kAbout));
+    if (block)
+        std::memcpy(block, kAbout, sizeof kAbout);
+    return block;
+}
+
+PIXLODE_EXPORT int32_t PIXLODE_get()
+{
+    return 1;
+}
+
+PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*name*/, int32_t /*flag*/)
+{
+    if (!place)
+        return 0;
+    *place = nullptr;
+    if (!stream || !CanRead())
+        return 0;
+
+    auto picture = std::unique_ptr<Picture>(new (std::nothrow) Picture);
+    if (!picture)
+        return 0;
+    picture->jpeg = ReadStream(stream);
+    if (picture->jpeg.empty())
+        return 0;
+    picture->decoder = tjInitDecompress();
+    if (!picture->decoder)
+        return 0;
+    if (tjDecompressHeader3(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
+                            &picture->width, &picture->height, &picture->subsampling, &picture->colourSpace) != 0)
+        return 0;
+    // The caller's pitch and buffer size are 32-bit values.
+    if (picture->width <= 0 || picture->height <= 0 ||
+        int64_t(picture->width) * picture->height * 4 > int64_t(INT32_MAX))
+        return 0;
+
+    *place = picture.get();
+    OpenPictures().insert(picture.release());
+    return 1;
+}
+
+PIXLODE_EXPORT void* PIXLODE_info(void* handle, int32_t /*flags*/)
+{
+    Picture* picture = Known(handle);
+    if (!picture || !g_table || !g_table->allocate)
+        return nullptr;
+    void* block = g_table->allocate(4 * kPixlodeDescriptionWords);
+    if (!block)
+        return nullptr;
+    PutWord(block, 0, 4 * kPixlodeDescriptionWords);
+    PutWord(block, 1, 0x4A504547);  // "JPEG"
+    PutWord(block, 2, uint32_t(picture->colourSpace));
+    PutWord(block, 3, uint32_t(picture->subsampling));
+    PutWord(block, kPixlodeWidthWord, uint32_t(picture->width));
+    PutWord(block, kPixlodeHeightWord, uint32_t(picture->height));
+    PutWord(block, kPixlodeBitsWord, 32);
+    PutWord(block, 7, uint32_t(picture->width) * 4);
+    return block;
+}
+
+// Fills `pixels` with height rows of width blue-green-red-unused pixels, top row first,
+// `pitch` bytes apart. The buffer must hold height × pitch bytes.
+PIXLODE_EXPORT int32_t PIXLODE_read(void* handle, void* description, void* pixels, int32_t pitch)
+{
+    Picture* picture = Known(handle);
+    if (!picture || !description || !pixels || pitch < 0 || int64_t(pitch) < int64_t(picture->width) * 4)
+        return 0;
+    int result = tjDecompress2(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
+                               static_cast<unsigned char*>(pixels), picture->width, pitch, picture->height, TJPF_BGRX,
+                               TJFLAG_LIMITSCANS);
+    return result == 0 || HarmlessWarning(picture->decoder) ? 1 : 0;
+}
+
+PIXLODE_EXPORT int32_t PIXLODE_close(void* handle)
+{
+    Picture* picture = Known(handle);
+    if (!picture)
+        return 0;
+    OpenPictures().erase(picture);
+    delete picture;
+    return 1;
+}
+
+// Entries of the library's interface that Pictoria resolves but never calls.
+PIXLODE_EXPORT void* PIXLODE_wopen(void*, void*, const char*, int32_t) { return nullptr; }
+PIXLODE_EXPORT int32_t PIXLODE_write(void*, void*, void*, int32_t) { return 0; }
+PIXLODE_EXPORT int32_t PIXLODE_wclose(void*) { return 0; }
+PIXLODE_EXPORT void* PIXLODE_gopenstream(void*, void*) { return nullptr; }
+PIXLODE_EXPORT int32_t PIXLODE_set(int32_t) { return 0; }
+PIXLODE_EXPORT int32_t PIXLODE_find(void*, void*) { return 0; }
+PIXLODE_EXPORT int32_t PIXLODE_count() { return 0; }
+PIXLODE_EXPORT int32_t PIXLODE_freebitmap(void*) { return 0; }
+PIXLODE_EXPORT int32_t PIXLODE_loadframe(void*, int32_t) { return 0; }
+PIXLODE_EXPORT const char* PIXLODEabout() { return "pixlode"; }
