@@ -2,6 +2,7 @@
 
 #include "platform/resources/Resources.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -40,6 +41,8 @@ QStringList NameFiltersFromText(const std::string& filterText)
 
 QImage LoadBitmapFile(const QString& path)
 {
+    if (!QFileInfo(path).isFile())
+        return {};
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();

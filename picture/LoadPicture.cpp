@@ -179,9 +179,11 @@ void LoadPicture(const PictureLoadTarget& target)
         return;
     }
 
+    // The working picture path changes only when a picture was loaded, so it always
+    // names the picture on screen (a failed load used to leave it naming a file that
+    // the later steps cannot load).
     const QFileInfo file(chosen.front());
-    const std::string previousPicture = target.workingPicture;
-    target.workingPicture = QDir::cleanPath(file.absoluteFilePath()).toStdString();
+    const std::string chosenPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
     const std::string extension = Upper(file.suffix().toStdString());
     // Qt's dialog leaves the current folder alone; the chosen file's folder is the one
     // remembered, and the program folder stays current for the wizard's relative paths.
@@ -193,13 +195,12 @@ void LoadPicture(const PictureLoadTarget& target)
 
     if (extension == "BMP") {
         foundation::WriteLog("Load Bitmap Image:");
-        foundation::WriteLog(target.workingPicture.c_str());
+        foundation::WriteLog(chosenPath.c_str());
         // A file that is no bitmap would empty the picture element; the previous
-        // picture stays instead, and so does the path that names it.
-        if (LoadBitmapFile(file.absoluteFilePath()).isNull()) {
-            target.workingPicture = previousPicture;
+        // picture stays instead.
+        if (LoadBitmapFile(file.absoluteFilePath()).isNull())
             return;
-        }
+        target.workingPicture = chosenPath;
         LoadPictureElement(target.workingPicture);
         return;
     }
@@ -207,11 +208,9 @@ void LoadPicture(const PictureLoadTarget& target)
         return;
 
     foundation::WriteLog("Load JPEG Image:");
-    std::optional<std::string> tempPath = LoadJpegPicture(target.workingPicture, target.programFolder, target.owner);
-    if (!tempPath) {
-        target.workingPicture = previousPicture;
+    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, target.programFolder, target.owner);
+    if (!tempPath)
         return;
-    }
     target.workingPicture = *tempPath;
     LoadPictureElement(target.workingPicture);
 }

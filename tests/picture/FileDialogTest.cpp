@@ -1,0 +1,166 @@
+// The picture file dialog: filters, listing and the preview box.
+
+#include "picture/CFileBitmapDialog.h"
+#include "picture/LoadPicture.h"
+
+#include "TestJpeg.h"
+#include "TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
+{
+    struct Case {
+        int width, height;
+        std::optional<QSize> expected;
+    };
+    const Case cases[] = {
+        {200, 250, std::nullopt},       // shown at its own size
+        {220, 259, std::nullopt},       // exactly the box
+        {221, 100, QSize(220, 99)},
+        {300, 600, QSize(110, 220)},
+        {400, 400, QSize(220, 220)},
+        {220, 260, QSize(186, 220)},
+        {4000, 3000, QSize(220, 165)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(picture::PreviewThumbnailSize(c.width, c.height), c.expected);
+    }
+}
+
+TEST(NameFilters, PatternsFromTheFilterText)
+{
+    EXPECT_EQ(picture::NameFiltersFromText(picture::kPictureFilter),
+              QStringList{"Painting Files (*.bmp *.jpg)"});
+    EXPECT_EQ(picture::NameFiltersFromText("Bitmaps|*.bmp|All|*.*||"), (QStringList{"Bitmaps (*.bmp)", "All (*.*)"}));
+}
+
+class FileDialogTest : public testing::Test {
+protected:
+    QTemporaryDir folder;
+
+    void SetUp() override { testsupport::App(); }
+
+    QString Path(const QString& name) const { return folder.path() + "/" + name; }
+
+    void Bitmap(const QString& name, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(10, 200, 30));
+        ASSERT_TRUE(image.save(Path(name), "BMP"));
+    }
+
+    void Jpeg(const QString& name)
+    {
+        ASSERT_TRUE(testjpeg::WriteFile(Path(name).toStdString(), testjpeg::Encode(testjpeg::Gradient(300, 200))));
+    }
+};
+
+TEST_F(FileDialogTest, PreviewFollowsTheSelection)
+{
+    Bitmap("fits.bmp", 200, 250);
+    Bitmap("wide.bmp", 221, 100);
+    Bitmap("tall.bmp", 300, 600);
+    Jpeg("photo.jpg");
+    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    const QImage empty = picture::EmptyPreview();
+    ASSERT_EQ(empty.size(), QSize(220, 259));
+    EXPECT_EQ(dialog.ShownPreview(), empty);
+
+    struct Case {
+        const char* name;
+        QSize shown;
+        QSize green;   // part of the preview covered by the picture
+    };
+    const Case cases[] = {
+        {"fits.bmp", QSize(200, 250), QSize(200, 250)},
+        {"wide.bmp", QSize(220, 259), QSize(220, 99)},
+        {"tall.bmp", QSize(220, 259), QSize(110, 220)},
+        {"photo.jpg", QSize(220, 259), QSize(0, 0)},
+        {".", QSize(220, 259), QSize(0, 0)},   // a folder
+    };
+    const QRgb green = QColor(10, 200, 30).rgb();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path(c.name)), 0);
+        const QImage& shown = dialog.ShownPreview();
+        EXPECT_EQ(shown.size(), c.shown);
+        EXPECT_EQ(dialog.PreviewBox()->size(), c.shown);
+        if (c.green.isEmpty()) {
+            EXPECT_EQ(shown, empty);
+            continue;
+        }
+        EXPECT_EQ(shown.pixel(0, 0), green);
+        EXPECT_EQ(shown.pixel(c.green.width() - 1, c.green.height() - 1), green);
+        if (c.green.width() < shown.width()) {
+            EXPECT_EQ(shown.pixel(c.green.width(), 0), empty.pixel(c.green.width(), 0));
+        }
+        if (c.green.height() < shown.height()) {
+            EXPECT_EQ(shown.pixel(0, c.green.height()), empty.pixel(0, c.green.height()));
+        }
+    }
+    dialog.PreviewHook(picture::PreviewMessage::FileAccepted);
+    EXPECT_TRUE(dialog.ShownPreview().isNull());
+}
+
+// Waits for the dialog's list to show the folder, then gives the names it lists.
+QStringList ListedNames(picture::CFileBitmapDialog& dialog, QListView*& list)
+{
+    list = dialog.findChild<QListView*>("listView");
+    if (!list)
+        return {};
+    auto* model = qobject_cast<QFileSystemModel*>(list->model());
+    if (!model)
+        return {};
+    QModelIndex root = list->rootIndex();
+    if (!QTest::qWaitFor([&] { return model->rowCount(root) > 0 && !model->canFetchMore(root); }, 5000))
+        return {};
+    QTest::qWait(100);   // the model sorts and filters once the folder has been read
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row)
+        names << model->index(row, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
+{
+    Bitmap("a.bmp", 10, 10);
+    Bitmap("b.Bmp", 10, 10);
+    Bitmap("c.BMP", 10, 10);
+    Jpeg("d.JPG");
+    Jpeg("e.jpg");
+    Jpeg("f.jpeg");
+    ASSERT_TRUE(testjpeg::WriteFile(Path("g.txt").toStdString(), {'x'}));
+    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    QListView* list = nullptr;
+    EXPECT_EQ(ListedNames(dialog, list), (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg"}));
+}
+
+TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)
+{
+    Bitmap("only.bmp", 221, 100);
+    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    QListView* list = nullptr;
+    ASSERT_EQ(ListedNames(dialog, list), QStringList{"only.bmp"});
+    QModelIndex item = list->model()->index(0, 0, list->rootIndex());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    EXPECT_EQ(dialog.ShownPreview().pixel(219, 98), QColor(10, 200, 30).rgb());
+    EXPECT_EQ(dialog.PreviewBox()->size(), QSize(220, 259));
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// LoadPicture from the Load button to the picture element, with the real codec library.
+
+#include "picture/CFileBitmapDialog.h"
+#include "picture/CodecBinding.h"
+#include "picture/LoadPicture.h"
+#include "picture/TempBitmap.h"
+#include "foundation/RunLog.h"
+#include "platform/settings/Settings.h"
+
+#include "TestJpeg.h"
+#include "TestSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using testsupport::ProgramFolder;
+
+struct ElementLoad {
+    int id;
+    std::string path;
+    int x, y;
+};
+
+class LoadPictureTest : public testing::Test {
+protected:
+    ProgramFolder program{true};
+    QTemporaryDir pictures;       // where the user's pictures are
+    QTemporaryDir config;
+    std::filesystem::path savedFolder = std::filesystem::current_path();
+
+    std::string workingPicture = "Classic/Default.bmp";
+    std::string lastFolder = "*";
+    bool busy = false;
+    bool busyDuringDialog = false;
+    std::optional<std::string> choice;   // empty: the user cancels
+    QString dialogFolder;
+    std::vector<ElementLoad> loads;
+
+    void SetUp() override
+    {
+        testsupport::App();
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        foundation::SetStartFolder(program.path);
+        foundation::StartLog("Log Started");
+        picture::SetElementLoader([this](int id, const std::string& path, int x, int y) {
+            loads.push_back({id, path, x, y});
+        });
+        picture::SetFileDialogRunner([this](picture::CFileBitmapDialog& dialog) {
+            busyDuringDialog = busy;
+            dialogFolder = dialog.directory().absolutePath();
+            if (!choice)
+                return false;
+            dialog.selectFile(QString::fromStdString(*choice));
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        picture::SetElementLoader({});
+        picture::SetFileDialogRunner({});
+        std::filesystem::current_path(savedFolder);
+    }
+
+    std::string Picture(const std::string& name) const { return pictures.path().toStdString() + "/" + name; }
+
+    void Run()
+    {
+        picture::LoadPicture({nullptr, program.path, workingPicture, lastFolder, busy});
+    }
+
+    std::vector<std::string> LogLines() const
+    {
+        std::vector<uint8_t> bytes = testjpeg::ReadFile(program.File("PICT_Log.txt"));
+        std::vector<std::string> lines;
+        std::string text(bytes.begin(), bytes.end());
+        size_t start = 0, end;
+        while ((end = text.find("\r\n", start)) != std::string::npos) {
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+};
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST_F(LoadPictureTest, ThreeByTwoJpegBecomesTheTemporaryBitmap)
+{
+    // Top row red, bottom row blue; 4:4:4 at full quality keeps the colours apart.
+    testjpeg::Pixels source{3, 2, std::vector<uint8_t>(24)};
+    for (int x = 0; x < 3; ++x) {
+        source.bgrx[size_t(x) * 4 + 2] = 255;        // top row: red
+        source.bgrx[size_t(3 + x) * 4 + 0] = 255;    // bottom row: blue
+    }
+    choice = Picture("tiny.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(source, 100)));
+    Run();
+
+    const std::string temp = program.File("PCStemp.bmp");
+    EXPECT_EQ(workingPicture, temp);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].id, 17);
+    EXPECT_EQ(loads[0].path, temp);
+    EXPECT_EQ(loads[0].x, 286);
+    EXPECT_EQ(loads[0].y, 150);
+    EXPECT_FALSE(picture::CodecBound());
+
+    std::vector<uint8_t> file = testjpeg::ReadFile(temp);
+    ASSERT_EQ(file.size(), 1078u + 24u);
+    // Headers byte for byte: file header, information header, zero colour table.
+    std::vector<uint8_t> expected(1078, 0);
+    const uint8_t head[] = {'B', 'M', 0x4E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,   // size 1102, offset 1078
+                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0,          // 3 × 2, 1 plane, 32 bits
+                            0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,            // no compression, 24 bytes
+                            0, 1, 0, 0, 0, 1, 0, 0};                                    // 256 colours, 256 important
+    std::copy(std::begin(head), std::end(head), expected.begin());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 1078), expected);
+    EXPECT_EQ(Le32(file, 2), 1102u);
+    // The first row in the file is the picture's bottom row (blue), the second its top (red).
+    for (int x = 0; x < 3; ++x) {
+        SCOPED_TRACE(x);
+        const uint8_t* bottom = &file[1078 + size_t(x) * 4];
+        const uint8_t* top = &file[1078 + 12 + size_t(x) * 4];
+        EXPECT_GT(bottom[0], 200);
+        EXPECT_LT(bottom[2], 60);
+        EXPECT_GT(top[2], 200);
+        EXPECT_LT(top[0], 60);
+    }
+    // Qt reads the file as the same picture.
+    QImage read(QString::fromStdString(temp), "BMP");
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), QSize(3, 2));
+    EXPECT_GT(qRed(read.pixel(0, 0)), 200);
+    EXPECT_GT(qBlue(read.pixel(0, 1)), 200);
+
+    const std::vector<std::string> log = LogLines();
+    const std::vector<std::string> tail(log.end() - 2, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Load JPEG Image:", *choice}));
+    EXPECT_EQ(lastFolder, pictures.path().toStdString());
+    EXPECT_EQ(platform::GetProfileString("Art", "SourcePath", "*"), lastFolder);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(program.path));
+}
+
+TEST_F(LoadPictureTest, DecodedPixelsMatchAnIndependentDecode)
+{
+    testjpeg::Pixels source = testjpeg::Gradient(123, 77);
+    choice = Picture("gradient.JPG");
+    ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(source, 90, TJSAMP_420)));
+    Run();
+    ASSERT_EQ(loads.size(), 1u);
+    QImage ours(QString::fromStdString(program.File("PCStemp.bmp")), "BMP");
+    QImage theirs(QString::fromStdString(*choice), "JPG");
+    ASSERT_FALSE(theirs.isNull()) << "Qt's JPEG reader is missing";
+    ASSERT_EQ(ours.size(), theirs.size());
+    int worst = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 4);
+}
+
+TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
+{
+    struct Case {
+        const char* name;
+        bool loads;
+    };
+    const Case cases[] = {{"a.jpeg", false}, {"b.JPEG", false}, {"c.Jpg", true}, {"d.jpg", true}, {"e", false}};
+    const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loads.clear();
+        workingPicture = "before.bmp";
+        choice = Picture(c.name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
+        Run();
+        EXPECT_EQ(loads.size(), c.loads ? 1u : 0u);
+        EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
+        EXPECT_EQ(lastFolder, pictures.path().toStdString());   // remembered whatever the file
+    }
+}
+
+TEST_F(LoadPictureTest, BitmapIsTakenAsItIsWithoutTheCodec)
+{
+    // A stale temporary file must stay untouched, and no codec may be bound: with no
+    // library in the program folder, binding would log its failure.
+    ProgramFolder noCodec(false);
+    program.path = noCodec.path;
+    foundation::SetStartFolder(program.path);
+    ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {1, 2, 3}));
+    struct Case {
+        const char* name;
+        QImage::Format format;
+    };
+    const Case cases[] = {{"photo.bmp", QImage::Format_RGB888}, {"PALETTE.BMP", QImage::Format_Indexed8},
+                          {"mixed.Bmp", QImage::Format_RGB32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loads.clear();
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image = image.convertToFormat(c.format);
+        choice = Picture(c.name);
+        ASSERT_TRUE(image.save(QString::fromStdString(*choice), "BMP"));
+        Run();
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].path, *choice);
+        EXPECT_EQ(workingPicture, *choice);
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+                  (std::vector<std::string>{"Load Bitmap Image:", *choice}));
+    }
+    for (const std::string& line : LogLines())
+        EXPECT_NE(line, "Load PIXLODE Failed!");
+    EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(LoadPictureTest, CancellingChangesNothing)
+{
+    lastFolder = pictures.path().toStdString();
+    platform::WriteProfileString("Art", "SourcePath", "kept");
+    choice.reset();
+    Run();
+    EXPECT_TRUE(busyDuringDialog);
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(dialogFolder.toStdString(), lastFolder);   // the last folder opens the dialog
+    EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+    EXPECT_EQ(lastFolder, pictures.path().toStdString());
+    EXPECT_EQ(platform::GetProfileString("Art", "SourcePath", "*"), "kept");
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(LogLines().back(), "Load bitmap cancelled by user.");
+}
+
+TEST_F(LoadPictureTest, MissingCodecLibraryLeavesThePicture)
+{
+    ProgramFolder noCodec(false);
+    program.path = noCodec.path;
+    foundation::SetStartFolder(program.path);
+    foundation::StartLog("Log Started");
+    choice = Picture("photo.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(testjpeg::Gradient(16, 16))));
+    Run();
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Log Started", "Load JPEG Image:", "Load PIXLODE Failed!"}));
+    EXPECT_FALSE(std::filesystem::exists(program.File("PCStemp.bmp")));
+}
+
+TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
+{
+    const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(64, 48));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Picture("good.bmp")), "BMP"));
+    const std::vector<uint8_t> bitmap = testjpeg::ReadFile(Picture("good.bmp"));
+    std::vector<uint8_t> corruptJpeg = jpeg;
+    for (size_t i = 0; i < 40; ++i)
+        corruptJpeg[200 + i] = 0xFF;   // markers where the scan should be
+    std::vector<uint8_t> hugeBitmap = bitmap;
+    hugeBitmap[18] = 0xFF, hugeBitmap[19] = 0xFF, hugeBitmap[20] = 0xFF;   // width 16 million
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool jpegPath;
+    };
+    const Case cases[] = {
+        {"empty.jpg", {}, true},
+        {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, true},
+        {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true},
+        {"corrupt.jpg", corruptJpeg, true},
+        {"bitmap-named.jpg", bitmap, true},
+        {"empty.bmp", {}, false},
+        {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false},
+        {"huge.bmp", hugeBitmap, false},
+        {"jpeg-named.bmp", jpeg, false},
+    };
+    ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choice = Picture(c.name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, c.bytes));
+        Run();
+        EXPECT_TRUE(loads.empty());
+        EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+        EXPECT_FALSE(picture::CodecBound());
+        const std::vector<std::string> log = LogLines();
+        if (c.jpegPath)
+            EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+                      (std::vector<std::string>{"Load JPEG Image:", *choice}));
+        else
+            EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+                      (std::vector<std::string>{"Load Bitmap Image:", *choice}));
+    }
+    EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{9, 9}));
+}
+
+TEST(TempBitmap, FlipCopyCountsOneStepPerTenthColumn)
+{
+    struct Case {
+        int width, height, stepsPerRow;
+    };
+    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::vector<uint8_t> source(size_t(c.width) * c.height * 4), destination(source.size());
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = uint8_t(i);
+        int rows = 0;
+        picture::FlipCopyRows(source.data(), destination.data(), c.width, c.height, [&](int32_t steps) {
+            EXPECT_EQ(steps, c.stepsPerRow);
+            ++rows;
+        });
+        EXPECT_EQ(rows, c.height);
+        const size_t row = size_t(c.width) * 4;
+        for (int r = 0; r < c.height; ++r)
+            EXPECT_TRUE(std::equal(source.begin() + r * row, source.begin() + (r + 1) * row,
+                                   destination.begin() + (c.height - 1 - r) * row));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "picture_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A program folder of the test's own, holding a copy of the codec library when asked.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    std::string path;
+
+    explicit ProgramFolder(bool withCodec)
+    {
+        path = dir.path().toStdString();
+        if (withCodec)
+            std::filesystem::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/libpixlode.so", path + "/libpixlode.so");
+    }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+};
+
+}  // namespace testsupport
