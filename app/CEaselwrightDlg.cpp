@@ -6,6 +6,7 @@
 #include "app/WizardState.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
+#include "picture/LoadPicture.h"
 #include "platform/resources/Resources.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
@@ -564,7 +565,10 @@ void CEaselwrightDlg::RunCatalogDialog() {}
 
 void CEaselwrightDlg::RunSave() {}
 
-void CEaselwrightDlg::LoadPicture() {}
+void CEaselwrightDlg::LoadPicture()
+{
+    picture::LoadPicture({this, m_programFolder, m_workingPicture, m_lastPictureFolder, m_busy});
+}
 
 void CEaselwrightDlg::PlayClick() {}
 

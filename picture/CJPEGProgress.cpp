@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 
 namespace picture {
@@ -30,6 +31,12 @@ CJPEGProgress::CJPEGProgress(QWidget* parent) : QDialog(parent)
     setModal(false);
     setFont(QFont("Comic Sans MS", 8));
     setFixedSize(AcrossUnits(187), DownUnits(51));
+    // The wizard's dialogs are dark blue with white text.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 80, 143));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
 
     m_message = new QLabel("Message", this);
     m_message->setObjectName("1064");

@@ -49,8 +49,6 @@ class FileDialogTest : public testing::Test {
 protected:
     QTemporaryDir folder;
 
-    void SetUp() override { testsupport::App(); }
-
     QString Path(const QString& name) const { return folder.path() + "/" + name; }
 
     void Bitmap(const QString& name, int width, int height)

@@ -44,7 +44,6 @@ protected:
 
     void SetUp() override
     {
-        testsupport::App();
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         foundation::SetStartFolder(program.path);
         foundation::StartLog("Log Started");

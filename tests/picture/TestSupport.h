@@ -9,15 +9,6 @@
 
 namespace testsupport {
 
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "picture_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A program folder of the test's own, holding a copy of the codec library when asked.
 struct ProgramFolder {
     QTemporaryDir dir;

@@ -1,0 +1,77 @@
+// Loading a 4000 × 3000 camera-sized JPEG through the whole JPEG path (bind, decode, flip
+// copy under the progress window, temporary bitmap written), next to libjpeg-turbo's own
+// djpeg writing the same picture as a bitmap file.
+
+#include "picture/LoadPicture.h"
+
+#include "TestJpeg.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString();
+    std::string jpeg = folder + "/camera.jpg";
+
+    Fixture()
+    {
+        std::filesystem::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/libpixlode.so", folder + "/libpixlode.so");
+        // A gradient with grain, so the file has the entropy of a photo (a few megabytes).
+        testjpeg::Pixels pixels = testjpeg::Gradient(4000, 3000);
+        std::mt19937 random(7);
+        for (uint8_t& value : pixels.bgrx)
+            value = uint8_t(std::clamp(int(value) + int(random() % 25) - 12, 0, 255));
+        testjpeg::WriteFile(jpeg, testjpeg::Encode(pixels, 90, TJSAMP_420));
+    }
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_LoadJpegPicture(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        auto temp = picture::LoadJpegPicture(f.jpeg, f.folder, nullptr);
+        if (!temp)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadJpegPicture)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_Djpeg(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const std::string command = "djpeg -bmp -outfile '" + f.folder + "/djpeg.bmp' '" + f.jpeg + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("djpeg failed");
+    }
+}
+BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+// The progress window needs an application object, on main's stack.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
