@@ -66,9 +66,9 @@ void CJPEGProgress::SetRange(int maximum)
 void CJPEGProgress::Advance(int steps)
 {
     m_value = std::min<int64_t>(m_maximum, m_value + steps);
-    // The bar repaints synchronously whenever it is set; a few hundred updates look the
-    // same as millions and keep the copy fast.
-    if (m_value == m_maximum || (m_value - m_bar->value()) * 400 >= m_maximum)
+    // The bar repaints synchronously whenever it is set; a hundred updates look the same
+    // as millions and keep the copy fast.
+    if (m_value == m_maximum || (m_value - m_bar->value()) * 100 >= m_maximum)
         m_bar->setValue(int(m_value));
 }
 

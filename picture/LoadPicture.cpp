@@ -133,6 +133,8 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     const int32_t pitch = width * 4;
     const uint32_t imageSize = uint32_t(height) * uint32_t(pitch);
 
+    // The loader owns the pixel buffer: the guarded allocator never releases blocks of
+    // 100 MB or more, and pictures from today's cameras pass that size.
     auto pixels = TryAllocate(imageSize);
     if (!pixels)
         return std::nullopt;
@@ -143,9 +145,6 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
         return std::nullopt;
 
     const TempBitmapHeaders headers = MakeTempBitmapHeaders(width, height, imageSize);
-    auto section = TryAllocate(imageSize);
-    if (!section)
-        return std::nullopt;
     {
         CJPEGProgress progress(owner);
         progress.show();
@@ -154,12 +153,13 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
         // Let the window appear; user input waits until the load is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         platform::Sleep(2);
-        FlipCopyRows(pixels.get(), section.get(), width, height, [&](int32_t steps) { progress.Advance(steps); });
+        // The bitmap's rows are the decoded ones turned upside down; turning them in place
+        // spares a second copy of a camera-sized picture.
+        FlipRowsInPlace(pixels.get(), width, height, [&](int32_t steps) { progress.Advance(steps); });
     }
-    pixels.reset();
 
     std::string tempPath = programFolder + "/" + kTempBitmapName;
-    if (!WriteTempBitmap(tempPath, headers, section.get(), imageSize))
+    if (!WriteTempBitmap(tempPath, headers, pixels.get(), imageSize))
         return std::nullopt;
     return tempPath;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace picture {
 
@@ -42,16 +43,23 @@ TempBitmapHeaders MakeTempBitmapHeaders(int32_t width, int32_t height, uint32_t 
     return bytes;
 }
 
-void FlipCopyRows(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height,
-                  const std::function<void(int32_t steps)>& rowDone)
+void FlipRowsInPlace(uint8_t* pixels, int32_t width, int32_t height,
+                     const std::function<void(int32_t steps)>& rowDone)
 {
     const size_t rowBytes = size_t(width) * 4;
     const int32_t stepsPerRow = (width + 9) / 10;
-    for (int32_t r = 0; r < height; ++r) {
-        std::memcpy(destination + size_t(height - 1 - r) * rowBytes, source + size_t(r) * rowBytes, rowBytes);
+    std::vector<uint8_t> spare(rowBytes);
+    for (int32_t r = 0; r < height / 2; ++r) {
+        uint8_t* top = pixels + size_t(r) * rowBytes;
+        uint8_t* bottom = pixels + size_t(height - 1 - r) * rowBytes;
+        std::memcpy(spare.data(), top, rowBytes);
+        std::memcpy(top, bottom, rowBytes);
+        std::memcpy(bottom, spare.data(), rowBytes);
         if (rowDone)
-            rowDone(stepsPerRow);
+            rowDone(2 * stepsPerRow);
     }
+    if (height % 2 != 0 && rowDone)
+        rowDone(stepsPerRow);   // the middle row stays where it is
 }
 
 bool WriteTempBitmap(const std::string& path, const TempBitmapHeaders& headers, const uint8_t* pixels,

@@ -307,27 +307,26 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
     EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{9, 9}));
 }
 
-TEST(TempBitmap, FlipCopyCountsOneStepPerTenthColumn)
+TEST(TempBitmap, FlipTurnsRowsAndCountsOneStepPerTenthColumn)
 {
     struct Case {
         int width, height, stepsPerRow;
     };
-    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}};
+    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}, {7, 5, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
-        std::vector<uint8_t> source(size_t(c.width) * c.height * 4), destination(source.size());
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::vector<uint8_t> source(size_t(c.width) * c.height * 4);
         for (size_t i = 0; i < source.size(); ++i)
-            source[i] = uint8_t(i);
-        int rows = 0;
-        picture::FlipCopyRows(source.data(), destination.data(), c.width, c.height, [&](int32_t steps) {
-            EXPECT_EQ(steps, c.stepsPerRow);
-            ++rows;
-        });
-        EXPECT_EQ(rows, c.height);
+            source[i] = uint8_t(i * 13 + i / 7);
+        std::vector<uint8_t> pixels = source;
+        int steps = 0;
+        picture::FlipRowsInPlace(pixels.data(), c.width, c.height, [&](int32_t n) { steps += n; });
+        EXPECT_EQ(steps, c.height * c.stepsPerRow);
         const size_t row = size_t(c.width) * 4;
         for (int r = 0; r < c.height; ++r)
             EXPECT_TRUE(std::equal(source.begin() + r * row, source.begin() + (r + 1) * row,
-                                   destination.begin() + (c.height - 1 - r) * row));
+                                   pixels.begin() + (c.height - 1 - r) * row))
+                << "row " << r;
     }
 }
 
