@@ -10,6 +10,7 @@
 #include "pixlode/PixlodeApi.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
+#include "screen/Screen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,16 +32,9 @@ FileDialogRunner& DialogRunner()
     return runner;
 }
 
-ElementLoader& Loader()
-{
-    static ElementLoader loader;
-    return loader;
-}
-
 void LoadPictureElement(const std::string& path)
 {
-    if (Loader())
-        Loader()(kPictureElement, path, kPictureX, kPictureY);
+    screen::LoadElement(kPictureElement, path, kPictureX, kPictureY);
 }
 
 // Owners for what one decode opens, released in reverse order on every path.
@@ -85,11 +79,6 @@ std::string Upper(std::string text)
 void SetFileDialogRunner(FileDialogRunner runner)
 {
     DialogRunner() = std::move(runner);
-}
-
-void SetElementLoader(ElementLoader loader)
-{
-    Loader() = std::move(loader);
 }
 
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,

@@ -39,11 +39,9 @@ void LoadPicture(const PictureLoadTarget& target);
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
                                            QWidget* owner);
 
-// Test seams. The dialog runner shows the configured dialog and tells whether a file was
-// accepted (default: exec()). The element loader puts a bitmap file into a screen element.
+// Test seam: shows the configured dialog and tells whether a file was accepted
+// (default: exec()).
 using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
 void SetFileDialogRunner(FileDialogRunner runner);
-using ElementLoader = std::function<void(int id, const std::string& path, int x, int y)>;
-void SetElementLoader(ElementLoader loader);
 
 }  // namespace picture

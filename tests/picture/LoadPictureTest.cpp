@@ -6,6 +6,8 @@
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
+#include "screen/Screen.h"
+#include "screen/ScreenElements.h"
 
 #include "TestJpeg.h"
 #include "TestSupport.h"
@@ -14,18 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 
 namespace {
 
 using testsupport::ProgramFolder;
-
-struct ElementLoad {
-    int id;
-    std::string path;
-    int x, y;
-};
 
 class LoadPictureTest : public testing::Test {
 protected:
@@ -40,16 +37,17 @@ protected:
     bool busyDuringDialog = false;
     std::optional<std::string> choice;   // empty: the user cancels
     QString dialogFolder;
-    std::vector<ElementLoad> loads;
 
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         foundation::SetStartFolder(program.path);
         foundation::StartLog("Log Started");
-        picture::SetElementLoader([this](int id, const std::string& path, int x, int y) {
-            loads.push_back({id, path, x, y});
-        });
+        // The picture on screen before the load: 5 by 5 at (1, 2).
+        QImage previous(5, 5, QImage::Format_RGB32);
+        previous.fill(Qt::yellow);
+        ASSERT_TRUE(previous.save(pictures.path() + "/previous.bmp", "BMP"));
+        screen::LoadElement(17, Picture("previous.bmp"), 1, 2);
         picture::SetFileDialogRunner([this](picture::CFileBitmapDialog& dialog) {
             busyDuringDialog = busy;
             dialogFolder = dialog.directory().absolutePath();
@@ -62,12 +60,20 @@ protected:
 
     void TearDown() override
     {
-        picture::SetElementLoader({});
         picture::SetFileDialogRunner({});
         std::filesystem::current_path(savedFolder);
     }
 
     std::string Picture(const std::string& name) const { return pictures.path().toStdString() + "/" + name; }
+
+    // Element 17's picture size and place; 5 by 5 at (1, 2) is the picture from before.
+    static std::array<int, 4> Shown()
+    {
+        const screen::ScreenElement& element = screen::Element(17);
+        return {element.surface ? element.surface->Width() : 0, element.surface ? element.surface->Height() : 0,
+                element.x, element.y};
+    }
+    static constexpr std::array<int, 4> kPrevious{5, 5, 1, 2};
 
     void Run()
     {
@@ -107,11 +113,7 @@ TEST_F(LoadPictureTest, ThreeByTwoJpegBecomesTheTemporaryBitmap)
 
     const std::string temp = program.File("PCStemp.bmp");
     EXPECT_EQ(workingPicture, temp);
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].id, 17);
-    EXPECT_EQ(loads[0].path, temp);
-    EXPECT_EQ(loads[0].x, 286);
-    EXPECT_EQ(loads[0].y, 150);
+    EXPECT_EQ(Shown(), (std::array<int, 4>{3, 2, 286, 150}));
     EXPECT_FALSE(picture::CodecBound());
 
     std::vector<uint8_t> file = testjpeg::ReadFile(temp);
@@ -156,7 +158,7 @@ TEST_F(LoadPictureTest, DecodedPixelsMatchAnIndependentDecode)
     choice = Picture("gradient.JPG");
     ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(source, 90, TJSAMP_420)));
     Run();
-    ASSERT_EQ(loads.size(), 1u);
+    ASSERT_EQ(Shown(), (std::array<int, 4>{123, 77, 286, 150}));
     QImage ours(QString::fromStdString(program.File("PCStemp.bmp")), "BMP");
     QImage theirs(QString::fromStdString(*choice), "JPG");
     ASSERT_FALSE(theirs.isNull()) << "Qt's JPEG reader is missing";
@@ -181,12 +183,12 @@ TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
     const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loads.clear();
+        screen::LoadElement(17, Picture("previous.bmp"), 1, 2);
         workingPicture = "before.bmp";
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
         Run();
-        EXPECT_EQ(loads.size(), c.loads ? 1u : 0u);
+        EXPECT_EQ(Shown(), (c.loads ? std::array<int, 4>{8, 8, 286, 150} : kPrevious));
         EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
         EXPECT_EQ(lastFolder, pictures.path().toStdString());   // remembered whatever the file
     }
@@ -208,15 +210,14 @@ TEST_F(LoadPictureTest, BitmapIsTakenAsItIsWithoutTheCodec)
                           {"mixed.Bmp", QImage::Format_RGB32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loads.clear();
+        screen::LoadElement(17, Picture("previous.bmp"), 1, 2);
         QImage image(30, 20, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         image = image.convertToFormat(c.format);
         choice = Picture(c.name);
         ASSERT_TRUE(image.save(QString::fromStdString(*choice), "BMP"));
         Run();
-        ASSERT_EQ(loads.size(), 1u);
-        EXPECT_EQ(loads[0].path, *choice);
+        EXPECT_EQ(Shown(), (std::array<int, 4>{30, 20, 286, 150}));
         EXPECT_EQ(workingPicture, *choice);
         const std::vector<std::string> log = LogLines();
         EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
@@ -239,7 +240,7 @@ TEST_F(LoadPictureTest, CancellingChangesNothing)
     EXPECT_EQ(workingPicture, "Classic/Default.bmp");
     EXPECT_EQ(lastFolder, pictures.path().toStdString());
     EXPECT_EQ(platform::GetProfileString("Art", "SourcePath", "*"), "kept");
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(Shown(), kPrevious);
     EXPECT_EQ(LogLines().back(), "Load bitmap cancelled by user.");
 }
 
@@ -252,7 +253,7 @@ TEST_F(LoadPictureTest, MissingCodecLibraryLeavesThePicture)
     choice = Picture("photo.jpg");
     ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(testjpeg::Gradient(16, 16))));
     Run();
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(Shown(), kPrevious);
     EXPECT_EQ(workingPicture, "Classic/Default.bmp");
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Log Started", "Load JPEG Image:", "Load PIXLODE Failed!"}));
     EXPECT_FALSE(std::filesystem::exists(program.File("PCStemp.bmp")));
@@ -293,7 +294,7 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, c.bytes));
         Run();
-        EXPECT_TRUE(loads.empty());
+        EXPECT_EQ(Shown(), kPrevious);
         EXPECT_EQ(workingPicture, "Classic/Default.bmp");
         EXPECT_FALSE(picture::CodecBound());
         const std::vector<std::string> log = LogLines();
