@@ -553,10 +553,21 @@ void CEaselwrightDlg::ChangeStyle(int delta)
 
 void CEaselwrightDlg::OpenTipBox()
 {
+    screen::LoadElement(98, "GILOTIPBOX", 0, 0);
+    screen::LoadElement(99, "GILOTIPBOXOK", 0, 0);
     Hide(99);
     m_tipBoxOpen = true;
     Show(98);
     foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
+    screen::DrawElementText(98, m_tipText, static_cast<int>(m_tipText.size()), {106, 25, 398, 138});
+
+    // Centred in the picture area.
+    int width = 0, height = 0;
+    screen::GetElementSize(98, width, height);
+    const int a = (615 - width) / 2;
+    const int b = (405 - height) / 2;
+    screen::SetElementPos(98, a + 40, b + 17);
+    screen::SetElementPos(99, a + 195, b + 167);
 }
 
 void CEaselwrightDlg::RunAbout() {}
