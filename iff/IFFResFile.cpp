@@ -6,6 +6,7 @@
 #include "iff/ChunkSpace.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
+#include "iff/ResNames.h"
 
 namespace iff {
 
@@ -20,13 +21,6 @@ std::string CutName(std::string_view name)
 {
     name = name.substr(0, std::min(name.find('\0'), kMaxLabelLength));
     return std::string(name);
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool SameNameNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 }  // namespace
@@ -542,19 +536,7 @@ void IFFResFile::MakeUniqueName(std::uint32_t type, foundation::FixedString& nam
                 return true;
         return false;
     };
-    if (!taken(name.View()))
-        return;
-    std::string base(name.View());
-    for (int n = 0;; ++n) {
-        char number[16];
-        int digits = std::snprintf(number, sizeof number, "%d", n);
-        // Keep the number whole, or a full buffer would cut every candidate back to the taken name.
-        std::size_t room = name.capacity > digits ? static_cast<std::size_t>(name.capacity - 1 - digits) : 0;
-        name.Assign(base.substr(0, std::min(base.size(), room)).c_str());
-        name.Append(number);
-        if (!taken(name.View()))
-            return;
-    }
+    NumberUntilFree(name, taken);
 }
 
 std::int32_t IFFResFile::NextFreeId(std::uint32_t type)

@@ -6,6 +6,7 @@
 #include "iff/ChunkSpace.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
+#include "iff/ResNames.h"
 
 namespace iff {
 
@@ -18,13 +19,6 @@ std::string CutLabel(std::string_view name)
 {
     name = name.substr(0, std::min(name.find('\0'), kMaxLabelLength));
     return std::string(name);
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool SameNameNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 }  // namespace
@@ -578,20 +572,7 @@ void IFFResFile2::MakeUniqueName(std::uint32_t type, foundation::FixedString& na
                    return e.Variant() == 0 && SameNameNoCase(e.label, candidate);
                });
     };
-    if (!taken(name.View()))
-        return;
-    std::string base(name.View());
-    for (int n = 0;; ++n) {
-        char number[16];
-        int digits = std::snprintf(number, sizeof number, "%d", n);
-        // Keep the number whole: a base that fills the buffer gives up its last bytes,
-        // else every candidate would be cut back to the taken name and never end.
-        std::size_t room = name.capacity > digits ? static_cast<std::size_t>(name.capacity - 1 - digits) : 0;
-        name.Assign(base.substr(0, std::min(base.size(), room)).c_str());
-        name.Append(number);
-        if (!taken(name.View()))
-            return;
-    }
+    NumberUntilFree(name, taken);
 }
 
 std::int32_t IFFResFile2::NextFreeId(std::uint32_t type)

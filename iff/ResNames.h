@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "foundation/FixedString.h"
+
+// Resource names shared by the 1.0 and 2.x files.
+
+namespace iff {
+
+// Names compare without regard to ASCII case.
+bool SameNameNoCase(std::string_view a, std::string_view b);
+
+// Leaves `name` alone when it is free; otherwise appends 0, 1, 2, ... until `taken` says no.
+void NumberUntilFree(foundation::FixedString& name, const std::function<bool(std::string_view)>& taken);
+
+}  // namespace iff
