@@ -139,7 +139,7 @@ int List(const char* path)
         std::printf("IFF 1.0\tmap 0\tfree %d\n", opened.v10->FreeBytes());
         for (const IFFResFile::TypeNode& type : opened.v10->Types()) {
             std::int32_t index = 0;
-            for (const IFFResFile::Node& node : type.nodes) {
+            for (const IFFResFile::Node& node : type.entries) {
                 std::string size = PayloadSize(file, type.type, ++index);
                 std::printf("%s\t%d\t0\t0x%04X\t%d\t%s\t%s\n", TypeText(type.type).c_str(), node.id, node.diskFlags,
                             node.offset, size.c_str(), opened.v10->NameOfKey(node.nameKey).c_str());

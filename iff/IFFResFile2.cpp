@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <vector>
 
 #include "iff/ChunkSpace.h"
 #include "iff/Recon.h"
@@ -13,7 +11,6 @@ namespace iff {
 namespace {
 
 constexpr Layout kLayout = Layout::V2;
-constexpr std::int32_t kHeaderSize = kChunkHeaderSize2;
 
 std::string CutLabel(std::string_view name)
 {
@@ -31,25 +28,6 @@ IFFResFile2::~IFFResFile2()
 
 // ---- finding ----
 
-IFFTypeEntry* IFFResFile2::FindType(std::uint32_t type)
-{
-    for (IFFTypeEntry& entry : m_map.types)
-        if (entry.type == type)
-            return &entry;
-    return nullptr;
-}
-
-IFFResFile2::Found IFFResFile2::FindByHandle(Handle handle)
-{
-    if (!handle)
-        return {};
-    for (IFFTypeEntry& type : m_map.types)
-        for (IFFResEntry& entry : type.entries)
-            if (entry.handle == handle)
-                return {&type, &entry};
-    return {};
-}
-
 IFFResEntry* IFFResFile2::FindVariant(IFFTypeEntry& type, std::int32_t id, std::uint8_t variant)
 {
     if (variant != 0)
@@ -62,82 +40,9 @@ IFFResEntry* IFFResFile2::FindVariant(IFFTypeEntry& type, std::int32_t id, std::
     return nullptr;
 }
 
-Handle IFFResFile2::Load(const IFFTypeEntry& type, IFFResEntry& entry, Converter converter)
-{
-    if (entry.handle)
-        return entry.handle;
-    ChunkHeader header;
-    std::int32_t fileSize = 0;
-    if (std::int32_t error = ReadChunkHeaderAt(*this, kLayout, entry.offset, header)) {
-        Fail(error);
-        return nullptr;
-    }
-    if (header.type != type.type || header.size < kHeaderSize || header.size - kHeaderSize > kMaxPayloadSize) {
-        Fail(kErrBadChunk);
-        return nullptr;
-    }
-    std::uint32_t payloadSize = header.size - kHeaderSize;
-    // A payload running past the end would be a short read: refuse it before allocating.
-    FlatSize(fileSize);
-    if (static_cast<std::int64_t>(entry.offset) + header.size > fileSize) {
-        Fail(kErrShortRead);
-        return nullptr;
-    }
-    Handle handle = NewHandle(payloadSize);
-    if (!handle) {
-        Fail(kErrOutOfMemory);
-        return nullptr;
-    }
-    if (std::int32_t error = FlatRead(HandleBytes(handle).data(), static_cast<std::int32_t>(payloadSize))) {
-        DisposeHandle(handle);
-        Fail(error);
-        return nullptr;
-    }
-    if (!(entry.diskFlags & kFlagNative) && converter) {
-        converter(HandleBytes(handle).data(), payloadSize);
-        entry.flags |= kFlagNative;
-    }
-    entry.handle = handle;
-    return handle;
-}
-
 // ---- opening ----
 
-std::int32_t IFFResFile2::Create(std::string_view path)
-{
-    SetError(kNoError);
-    if (std::int32_t error = FlatCreate(path))
-        return Fail(error);
-    auto file = foundation::FileSystem::Open(path, true);
-    if (!file)
-        return Fail(kErrOpenFailed);
-    auto header = FileHeader25(0);
-    if (file->Write(header.data(), kFileHeaderSize) != kFileHeaderSize)
-        return Fail(kErrShortWrite);
-    return kNoError;
-}
-
-std::int32_t IFFResFile2::Delete(std::string_view path)
-{
-    SetError(kNoError);
-    return Fail(FlatDelete(path));
-}
-
-std::int32_t IFFResFile2::Open(std::string_view path)
-{
-    SetError(kNoError);
-    if (FlatIsOpen())
-        return Fail(kErrAlreadyOpen);
-    if (std::int32_t error = FlatOpen(path))
-        return Fail(error);
-    m_openPath = std::string(path);
-    if (std::int32_t error = ReadChunkList()) {
-        m_map = {};
-        FlatClose();
-        return Fail(error);
-    }
-    return kNoError;
-}
+std::int32_t IFFResFile2::Create(std::string_view path) { return CreateWithHeader(path, FileHeader25(0)); }
 
 std::int32_t IFFResFile2::ReadChunkList()
 {
@@ -155,27 +60,16 @@ std::int32_t IFFResFile2::ReadChunkList()
         return kNoError;
 
     m_map = {};
-    ChunkWalker walker(*this, kLayout);
-    std::int64_t at = kFileHeaderSize;
-    for (;;) {
-        ChunkHeader chunk;
-        if (walker.Read(at, chunk) || chunk.size < kHeaderSize || chunk.size > kMaxPayloadSize)
-            break;
-        if (chunk.flags & kFlagFree) {
-            m_space.freeBytes = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(std::int64_t{m_space.freeBytes} + chunk.size, INT32_MIN, INT32_MAX));
-        } else {
-            IFFTypeEntry* type = FindType(chunk.type);
-            if (!type)
-                type = &m_map.types.emplace_back(IFFTypeEntry{chunk.type, {}});
-            IFFResEntry& entry = type->entries.emplace_back();
-            entry.offset = static_cast<std::int32_t>(at);
-            entry.id = chunk.id;
-            entry.flags = entry.diskFlags = chunk.flags;
-            entry.label = chunk.label;
-        }
-        at += chunk.size;
-    }
+    ScanChunks([&](const ChunkHeader& chunk, std::int32_t offset) {
+        IFFTypeEntry* type = FindType(chunk.type);
+        if (!type)
+            type = &m_map.types.emplace_back(IFFTypeEntry{chunk.type, {}});
+        IFFResEntry& entry = type->entries.emplace_back();
+        entry.offset = offset;
+        entry.id = chunk.id;
+        entry.flags = entry.diskFlags = chunk.flags;
+        entry.label = chunk.label;
+    });
     return kNoError;
 }
 
@@ -263,66 +157,6 @@ std::int32_t IFFResFile2::InvalidateMap()
     return kNoError;
 }
 
-std::int32_t IFFResFile2::FreeEntryChunk(std::uint32_t type, IFFResEntry& entry)
-{
-    if (entry.offset < 0)
-        return kNoError;
-    if (std::int32_t error = InvalidateMap())
-        return error;
-    // A chunk that is not this resource's (a map pointing astray) is left alone.
-    ChunkHeader chunk;
-    if (ReadChunkHeaderAt(*this, kLayout, entry.offset, chunk) == kNoError && chunk.type == type
-        && !(chunk.flags & kFlagFree)) {
-        if (std::int32_t error = FreeChunkAt(*this, kLayout, m_space, entry.offset))
-            return error;
-    }
-    entry.offset = -1;
-    return kNoError;
-}
-
-std::int32_t IFFResFile2::WriteEntry(std::uint32_t type, IFFResEntry& entry)
-{
-    if (std::int32_t error = InvalidateMap())
-        return error;
-    std::span<const std::uint8_t> payload = HandleBytes(entry.handle);
-    if (!IsLiveHandle(entry.handle))
-        return kErrHandleNotLive;
-    if (payload.size() > kMaxPayloadSize)
-        return kErrBadChunk;
-    auto needed = static_cast<std::uint32_t>(payload.size() + kHeaderSize);
-
-    std::int32_t position = -1;
-    if (entry.offset >= 0) {
-        ChunkHeader chunk;
-        bool ours = ReadChunkHeaderAt(*this, kLayout, entry.offset, chunk) == kNoError && chunk.type == type
-            && !(chunk.flags & kFlagFree);
-        if (ours && chunk.size == needed) {
-            position = entry.offset;
-        } else {
-            if (std::int32_t error = FreeEntryChunk(type, entry))
-                return error;
-        }
-    }
-    if (position < 0) {
-        if (std::int32_t error = AllocateChunk(*this, kLayout, m_space, needed, position))
-            return error;
-        entry.offset = position;
-    }
-
-    ChunkHeader header;
-    header.type = type;
-    header.size = needed;
-    header.id = static_cast<std::int16_t>(entry.id);
-    header.flags = entry.flags;
-    header.label = entry.label;
-    if (std::int32_t error = WriteChunkHeaderAt(*this, kLayout, m_space, position, header))
-        return error;
-    if (std::int32_t error = FlatWrite(payload.data(), static_cast<std::int32_t>(payload.size())))
-        return error;
-    entry.diskFlags = entry.flags;
-    return FlatFlush();
-}
-
 std::int32_t IFFResFile2::WritePending()
 {
     for (auto type = m_map.types.rbegin(); type != m_map.types.rend(); ++type)
@@ -378,10 +212,7 @@ std::int32_t IFFResFile2::WriteMap()
 
 void IFFResFile2::DisposeAll()
 {
-    for (IFFTypeEntry& type : m_map.types)
-        for (IFFResEntry& entry : type.entries)
-            if (entry.handle)
-                DisposeHandle(entry.handle);
+    DisposeHandles(m_map.types);
     m_map = {};
 }
 
@@ -393,72 +224,27 @@ std::int32_t IFFResFile2::Close()
     std::int32_t error = kNoError;
     if (FlatIsWritable() && m_space.changed) {
         error = Update();
-        if (!error && m_space.freeBytes >= kCompactThreshold && m_mapOffset == 0) {
-            std::vector<std::int32_t*> offsets;
-            for (IFFTypeEntry& type : m_map.types)
-                for (IFFResEntry& entry : type.entries)
-                    if (entry.offset >= 0)
-                        offsets.push_back(&entry.offset);
-            error = CompactChunks(*this, kLayout, m_space, true, offsets);
-        }
+        if (!error && m_mapOffset == 0)
+            error = CompactIfWorthIt(true, {&m_map.types});
         if (!error)
             error = WriteMap();
     }
-    DisposeAll();
-    m_space = {};
     m_mapOffset = 0;
     m_version = 0;
-    m_openPath.clear();
-    std::int32_t closeError = FlatClose();
-    // A failure while writing is not hidden by a successful close.
-    return Fail(error ? error : closeError);
+    return FinishClose(error);
 }
 
 // ---- queries ----
 
-bool IFFResFile2::IsWritable()
-{
-    SetError(kNoError);
-    return FlatIsWritable();
-}
-
-void IFFResFile2::GetPath(foundation::FixedString& out) { Fail(FlatPath(out)); }
-
-bool IFFResFile2::IsOpen() { return FlatIsOpen(); }
-
-std::int16_t IFFResFile2::CountTypes()
-{
-    SetError(kNoError);
-    if (!FlatIsOpen()) {
-        Fail(kErrNotOpen);
-        return 0;
-    }
-    return static_cast<std::int16_t>(m_map.types.size());
-}
-
 std::uint32_t IFFResFile2::GetIndType(std::int32_t index)
 {
-    SetError(kNoError);
-    if (!FlatIsOpen()) {
-        Fail(kErrNotOpen);
+    if (!OpenForQuery())
         return 0;
-    }
     if (index < 1 || static_cast<std::size_t>(index) > m_map.types.size()) {
         Fail(kErrTypeIndex);
         return 0;
     }
     return m_map.types[static_cast<std::size_t>(index) - 1].type;
-}
-
-std::int16_t IFFResFile2::CountResources(std::uint32_t type)
-{
-    SetError(kNoError);
-    if (!FlatIsOpen()) {
-        Fail(kErrNotOpen);
-        return 0;
-    }
-    IFFTypeEntry* entry = FindType(type);
-    return entry ? static_cast<std::int16_t>(entry->entries.size()) : 0;
 }
 
 Handle IFFResFile2::GetResource(std::uint32_t type, std::int16_t id, Converter converter)
@@ -468,11 +254,8 @@ Handle IFFResFile2::GetResource(std::uint32_t type, std::int16_t id, Converter c
 
 Handle IFFResFile2::GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant, Converter converter)
 {
-    SetError(kNoError);
-    if (!FlatIsOpen()) {
-        Fail(kErrNotOpen);
+    if (!OpenForQuery())
         return nullptr;
-    }
     IFFTypeEntry* typeEntry = FindType(type);
     IFFResEntry* entry = typeEntry ? FindVariant(*typeEntry, id, variant) : nullptr;
     if (!entry) {
@@ -484,11 +267,8 @@ Handle IFFResFile2::GetResourceVariant(std::uint32_t type, std::int16_t id, std:
 
 Handle IFFResFile2::GetNamedResource(std::uint32_t type, std::string_view name, Converter converter)
 {
-    SetError(kNoError);
-    if (!FlatIsOpen()) {
-        Fail(kErrNotOpen);
+    if (!OpenForQuery())
         return nullptr;
-    }
     IFFTypeEntry* typeEntry = FindType(type);
     if (typeEntry && !name.empty())
         for (IFFResEntry& entry : typeEntry->entries)
@@ -496,60 +276,6 @@ Handle IFFResFile2::GetNamedResource(std::uint32_t type, std::string_view name, 
                 return Load(*typeEntry, entry, converter);
     Fail(kErrNameNotFound);
     return nullptr;
-}
-
-Handle IFFResFile2::GetIndResource(std::uint32_t type, std::int32_t index, Converter converter)
-{
-    SetError(kNoError);
-    if (!FlatIsOpen()) {
-        Fail(kErrNotOpen);
-        return nullptr;
-    }
-    IFFTypeEntry* typeEntry = FindType(type);
-    if (!typeEntry || index < 1 || static_cast<std::size_t>(index) > typeEntry->entries.size()) {
-        Fail(kErrNotFound);
-        return nullptr;
-    }
-    return Load(*typeEntry, typeEntry->entries[static_cast<std::size_t>(index) - 1], converter);
-}
-
-void IFFResFile2::GetResName(Handle handle, foundation::FixedString& out)
-{
-    SetError(kNoError);
-    out.Clear();
-    Found found = FindByHandle(handle);
-    if (!found.entry) {
-        Fail(kErrNotFound);
-        return;
-    }
-    out.Append(found.entry->label.c_str());
-}
-
-std::uint32_t IFFResFile2::GetResType(Handle handle)
-{
-    SetError(kNoError);
-    Found found = FindByHandle(handle);
-    if (!found.entry) {
-        Fail(kErrNotFound);
-        return 0;
-    }
-    return found.type->type;
-}
-
-std::int32_t IFFResFile2::GetResId(Handle handle, std::int16_t& id)
-{
-    SetError(kNoError);
-    Found found = FindByHandle(handle);
-    if (!found.entry)
-        return Fail(kErrNotFound);
-    id = static_cast<std::int16_t>(found.entry->id);
-    return kNoError;
-}
-
-std::int32_t IFFResFile2::ReservedQuery(Handle, std::int32_t& value)
-{
-    value = 0;
-    return Fail(kErrNotSupported);
 }
 
 std::uint8_t IFFResFile2::GetResVariant(Handle handle)
@@ -575,55 +301,7 @@ void IFFResFile2::MakeUniqueName(std::uint32_t type, foundation::FixedString& na
     NumberUntilFree(name, taken);
 }
 
-std::int32_t IFFResFile2::NextFreeId(std::uint32_t type)
-{
-    SetError(kNoError);
-    std::int32_t largest = 128;
-    if (IFFTypeEntry* typeEntry = FindType(type))
-        for (const IFFResEntry& entry : typeEntry->entries)
-            largest = std::max<std::int32_t>(largest, static_cast<std::int16_t>(entry.id));
-    return largest + 1;
-}
-
-bool IFFResFile2::IsNative(Handle handle)
-{
-    SetError(kNoError);
-    Found found = FindByHandle(handle);
-    if (!found.entry) {
-        Fail(kErrNameNotFound);
-        return true;
-    }
-    return found.entry->flags & kFlagNative;
-}
-
 // ---- changing ----
-
-std::int32_t IFFResFile2::Release(Handle handle)
-{
-    SetError(kNoError);
-    Found found = FindByHandle(handle);
-    if (!found.entry)
-        return Fail(kErrNameNotFound);
-    if (found.entry->offset < 0)
-        if (std::int32_t error = WriteEntry(found.type->type, *found.entry))
-            return Fail(error);
-    found.entry->handle = nullptr;
-    found.entry->flags = found.entry->diskFlags;
-    return kNoError;
-}
-
-std::int32_t IFFResFile2::ReservedOperation(Handle) { return Fail(kErrNotSupported); }
-
-std::int32_t IFFResFile2::SetResId(Handle handle, std::int16_t id)
-{
-    SetError(kNoError);
-    foundation::NameString name;
-    GetResName(handle, name);
-    std::uint8_t variant = GetResVariant(handle);
-    if (GetError())
-        return Fail(kErrNameNotFound);
-    return SetResInfo(handle, id, name.View(), variant);
-}
 
 std::int32_t IFFResFile2::AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native)
 {
@@ -634,24 +312,15 @@ std::int32_t IFFResFile2::AddResourceVariant(Handle handle, std::uint32_t type, 
                                              std::uint8_t variant, bool native)
 {
     SetError(kNoError);
-    if (!FlatIsOpen())
-        return Fail(kErrNotOpen);
-    if (!FlatIsWritable())
-        return Fail(kErrReadOnly);
+    if (std::int32_t error = CheckWritable())
+        return Fail(error);
     if (!IsLiveHandle(handle))
         return Fail(kErrHandleNotLive);
 
     IFFTypeEntry* typeEntry = FindType(type);
     IFFResEntry* entry = typeEntry ? FindVariant(*typeEntry, id, variant) : nullptr;
     if (entry) {
-        if (entry->handle == handle)
-            entry->handle = nullptr;
-        if (std::int32_t error = FreeEntryChunk(type, *entry))
-            return Fail(error);
-        if (entry->handle)
-            DisposeHandle(entry->handle);
-        entry->handle = nullptr;
-        if (std::int32_t error = FlatFlush())
+        if (std::int32_t error = EmptyEntry(type, *entry, handle))
             return Fail(error);
     } else {
         if (!typeEntry)
@@ -667,49 +336,12 @@ std::int32_t IFFResFile2::AddResourceVariant(Handle handle, std::uint32_t type, 
     return kNoError;
 }
 
-std::int32_t IFFResFile2::WriteResource(Handle handle)
-{
-    SetError(kNoError);
-    if (!FlatIsOpen())
-        return Fail(kErrNotOpen);
-    if (!FlatIsWritable())
-        return Fail(kErrReadOnly);
-    Found found = FindByHandle(handle);
-    if (!found.entry)
-        return Fail(kErrNameNotFound);
-    return Fail(WriteEntry(found.type->type, *found.entry));
-}
-
-std::int32_t IFFResFile2::RemoveResource(Handle handle)
-{
-    SetError(kNoError);
-    if (!FlatIsOpen())
-        return Fail(kErrNotOpen);
-    if (!FlatIsWritable())
-        return Fail(kErrReadOnly);
-    Found found = FindByHandle(handle);
-    if (!found.entry)
-        return Fail(kErrNameNotFound);
-    if (std::int32_t error = FreeEntryChunk(found.type->type, *found.entry))
-        return Fail(error);
-    DisposeHandle(found.entry->handle);
-    auto& entries = found.type->entries;
-    entries.erase(entries.begin() + (found.entry - entries.data()));
-    if (entries.empty())
-        m_map.types.erase(m_map.types.begin() + (found.type - m_map.types.data()));
-    return Fail(FlatFlush());
-}
-
 std::int32_t IFFResFile2::SetResInfo(Handle handle, std::int16_t id, std::string_view name, std::uint8_t)
 {
     SetError(kNoError);
-    if (!FlatIsOpen())
-        return Fail(kErrNotOpen);
-    if (!FlatIsWritable())
-        return Fail(kErrReadOnly);
-    Found found = FindByHandle(handle);
-    if (!found.entry)
-        return Fail(kErrNameNotFound);
+    Found found;
+    if (std::int32_t error = FindForChange(handle, found))
+        return Fail(error);
     IFFResEntry& entry = *found.entry;
     std::string label = CutLabel(name);
     bool changed = false;
@@ -723,14 +355,7 @@ std::int32_t IFFResFile2::SetResInfo(Handle handle, std::int16_t id, std::string
     }
     if (!changed || entry.offset < 0)
         return kNoError;
-    if (std::int32_t error = InvalidateMap())
-        return Fail(error);
-    ChunkHeader chunk;
-    if (std::int32_t error = ReadChunkHeaderAt(*this, kLayout, entry.offset, chunk))
-        return Fail(error);
-    chunk.id = id;
-    chunk.label = label;
-    return Fail(WriteChunkHeaderAt(*this, kLayout, m_space, entry.offset, chunk));
+    return Fail(RewriteHeader(entry));
 }
 
 }  // namespace iff

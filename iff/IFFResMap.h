@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ struct IFFResMap {
 struct IFFName {
     std::int32_t key = 0;
     std::string name;
+};
+
+// A 1.0 resource: named through the name list rather than a label.
+struct IFFResNode {
+    std::int32_t id = 0;
+    std::uint16_t flags = 0;
+    std::uint16_t diskFlags = 0;
+    std::int32_t offset = -1;
+    std::int32_t nameKey = -1;  // -1 = unnamed
+    Handle handle = nullptr;
+};
+
+struct IFFTypeNode {
+    std::uint32_t type = 0;
+    std::list<IFFResNode> entries;  // head first
 };
 
 // The 1.0 name list: count, then per name its key and text.

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/FileSystem.h"
 #include "foundation/FixedString.h"
@@ -123,160 +127,180 @@ struct ChunkSpaceState {
     bool changed = false;
 };
 
-// Layout 2.x: 76-byte chunk headers with labels and variants, the `rsmp` map.
-class IFFResFile2 : public iResFile, public FlatFile {
+// What the 1.0 and 2.x files do alike over their index: a list of types (`Types`),
+// each with its resource entries (id, flags, chunk offset, loaded handle). The
+// layouts differ in how they keep and name them, and 2.x has a map to invalidate.
+template <class Types>
+class IFFResFileBase : public iResFile, public FlatFile {
 public:
-    IFFResFile2() = default;
-    ~IFFResFile2() override;
+    using TypeEntry = typename Types::value_type;
+    using Entry = typename decltype(TypeEntry::entries)::value_type;
 
-    std::int32_t Create(std::string_view path) override;
+    explicit IFFResFileBase(Layout layout) : m_layout(layout) {}
+
     std::int32_t Delete(std::string_view path) override;
     std::int32_t Open(std::string_view path) override;
-    std::int32_t Suspend() override;
-    std::int32_t Resume() override;
-    std::int32_t Close() override;
-    std::int32_t Update() override;
     bool IsWritable() override;
     void GetPath(foundation::FixedString& out) override;
     bool IsOpen() override;
     std::int16_t CountTypes() override;
-    std::uint32_t GetIndType(std::int32_t index) override;
     std::int16_t CountResources(std::uint32_t type) override;
-    Handle GetResource(std::uint32_t type, std::int16_t id, Converter converter = nullptr) override;
-    Handle GetNamedResource(std::uint32_t type, std::string_view name, Converter converter = nullptr) override;
     Handle GetIndResource(std::uint32_t type, std::int32_t index, Converter converter = nullptr) override;
-    Handle GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant, Converter converter = nullptr) override;
     void GetResName(Handle handle, foundation::FixedString& out) override;
     std::uint32_t GetResType(Handle handle) override;
     std::int32_t GetResId(Handle handle, std::int16_t& id) override;
     std::int32_t ReservedQuery(Handle handle, std::int32_t& value) override;
-    std::uint8_t GetResVariant(Handle handle) override;
-    void MakeUniqueName(std::uint32_t type, foundation::FixedString& name) override;
     std::int32_t NextFreeId(std::uint32_t type) override;
     std::int32_t Release(Handle handle) override;
     std::int32_t ReservedOperation(Handle handle) override;
     bool IsNative(Handle handle) override;
     std::int32_t SetResId(Handle handle, std::int16_t id) override;
+    std::int32_t WriteResource(Handle handle) override;
+    std::int32_t RemoveResource(Handle handle) override;
+
+    std::int32_t FreeBytes() const { return m_space.freeBytes; }
+
+protected:
+    struct Found {
+        TypeEntry* type = nullptr;
+        Entry* entry = nullptr;
+    };
+
+    // The types the operations see.
+    virtual Types& Index() = 0;
+    // Reads the header and the chunk list into the index.
+    virtual std::int32_t ReadChunkList() = 0;
+    // Disposes every attached handle and empties the index.
+    virtual void DisposeAll() = 0;
+    // Before the first change to a file: 2.x frees its stored map; 1.0 has none.
+    virtual std::int32_t InvalidateMap() { return kNoError; }
+    // The resource's name: 2.x its label, 1.0 its name-list record.
+    virtual std::string NameOf(const Entry& entry) const = 0;
+    // Forgets the name of an entry that is emptied or removed (1.0: its name-list record).
+    virtual void DropName(Entry&) {}
+
+    // Creates the file at `path` holding only `header`.
+    std::int32_t CreateWithHeader(std::string_view path, std::span<const std::uint8_t> header);
+    // Walks the chunk list from the first chunk: free chunks count as free bytes, every
+    // other one goes to `record` with its offset. A failed read or an impossible size ends it.
+    void ScanChunks(const std::function<void(const ChunkHeader& chunk, std::int32_t offset)>& record);
+    // Clears the last error; false, with -49, when the file is not open.
+    bool OpenForQuery();
+    // kNoError, or -49 / -45 when the file is not open or not writable.
+    std::int32_t CheckWritable();
+    // The resource of `handle` for a change: -49, -45 or -99 when there is none.
+    std::int32_t FindForChange(Handle handle, Found& found);
+    TypeEntry* FindType(std::uint32_t type);
+    Found FindByHandle(Handle handle);
+    Handle Load(const TypeEntry& type, Entry& entry, Converter converter);
+    std::int32_t FreeEntryChunk(std::uint32_t type, Entry& entry);
+    std::int32_t WriteEntry(std::uint32_t type, Entry& entry);
+    // Empties a found entry for reuse by Add: detaches `handle` from it, frees its chunk,
+    // disposes its old handle, drops its name and flushes the file.
+    std::int32_t EmptyEntry(std::uint32_t type, Entry& entry, Handle handle);
+    // Puts the entry's id and name into its chunk header in place; flags stay as they are.
+    std::int32_t RewriteHeader(const Entry& entry);
+    // Compaction at close, when enough bytes are free; `lists` hold every written entry.
+    std::int32_t CompactIfWorthIt(bool dropMaps, std::initializer_list<Types*> lists);
+    // The end of Close: disposes, forgets and closes; a failure while writing is not
+    // hidden by a successful close.
+    std::int32_t FinishClose(std::int32_t error);
+    static void DisposeHandles(Types& types);
+
+    const Layout m_layout;
+    ChunkSpaceState m_space;
+    std::string m_openPath;
+};
+
+// Layout 2.x: 76-byte chunk headers with labels and variants, the `rsmp` map.
+class IFFResFile2 : public IFFResFileBase<std::vector<IFFTypeEntry>> {
+public:
+    IFFResFile2() : IFFResFileBase(Layout::V2) {}
+    ~IFFResFile2() override;
+
+    std::int32_t Create(std::string_view path) override;
+    std::int32_t Suspend() override;
+    std::int32_t Resume() override;
+    std::int32_t Close() override;
+    std::int32_t Update() override;
+    std::uint32_t GetIndType(std::int32_t index) override;
+    Handle GetResource(std::uint32_t type, std::int16_t id, Converter converter = nullptr) override;
+    Handle GetNamedResource(std::uint32_t type, std::string_view name, Converter converter = nullptr) override;
+    Handle GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant, Converter converter = nullptr) override;
+    std::uint8_t GetResVariant(Handle handle) override;
+    void MakeUniqueName(std::uint32_t type, foundation::FixedString& name) override;
     std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native) override;
     std::int32_t AddResourceVariant(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
                                     std::uint8_t variant, bool native) override;
-    std::int32_t WriteResource(Handle handle) override;
-    std::int32_t RemoveResource(Handle handle) override;
     std::int32_t SetResInfo(Handle handle, std::int16_t id, std::string_view name, std::uint8_t variant) override;
 
     // What `pictoria-cli iff list` and the tests look at.
     const IFFResMap& Map() const { return m_map; }
-    std::int32_t FreeBytes() const { return m_space.freeBytes; }
     std::uint16_t Version() const { return m_version; }
     std::uint32_t MapOffset() const { return m_mapOffset; }
 
 private:
-    struct Found {
-        IFFTypeEntry* type = nullptr;
-        IFFResEntry* entry = nullptr;
-    };
-    IFFTypeEntry* FindType(std::uint32_t type);
-    Found FindByHandle(Handle handle);
+    std::vector<IFFTypeEntry>& Index() override { return m_map.types; }
+    std::int32_t ReadChunkList() override;
+    void DisposeAll() override;
+    std::string NameOf(const IFFResEntry& entry) const override { return entry.label; }
+    std::int32_t InvalidateMap() override;
     IFFResEntry* FindVariant(IFFTypeEntry& type, std::int32_t id, std::uint8_t variant);
-    Handle Load(const IFFTypeEntry& type, IFFResEntry& entry, Converter converter);
-    std::int32_t ReadChunkList();
     bool ReadMap();
-    std::int32_t InvalidateMap();
-    std::int32_t FreeEntryChunk(std::uint32_t type, IFFResEntry& entry);
-    std::int32_t WriteEntry(std::uint32_t type, IFFResEntry& entry);
     std::int32_t WritePending();
     std::int32_t WriteMap();
-    void DisposeAll();
 
     IFFResMap m_map;
-    ChunkSpaceState m_space;
     std::uint16_t m_version = 0;
     std::uint32_t m_mapOffset = 0;
-    std::string m_openPath;
     std::string m_savedPath;  // while suspended
 };
 
 // Layout 1.0: 16-byte chunk headers, names in an internal `NAME` chunk. New types
 // and resources go to the head of their lists, so enumeration runs against file order.
-class IFFResFile : public iResFile, public FlatFile {
+class IFFResFile : public IFFResFileBase<std::list<IFFTypeNode>> {
 public:
-    IFFResFile() = default;
+    using Node = IFFResNode;
+    using TypeNode = IFFTypeNode;
+
+    IFFResFile() : IFFResFileBase(Layout::V10) {}
     ~IFFResFile() override;
 
     std::int32_t Create(std::string_view path) override;
-    std::int32_t Delete(std::string_view path) override;
-    std::int32_t Open(std::string_view path) override;
     std::int32_t Suspend() override;
     std::int32_t Resume() override;
     std::int32_t Close() override;
     std::int32_t Update() override;
-    bool IsWritable() override;
-    void GetPath(foundation::FixedString& out) override;
-    bool IsOpen() override;
-    std::int16_t CountTypes() override;
     std::uint32_t GetIndType(std::int32_t index) override;
-    std::int16_t CountResources(std::uint32_t type) override;
     Handle GetResource(std::uint32_t type, std::int16_t id, Converter converter = nullptr) override;
     Handle GetNamedResource(std::uint32_t type, std::string_view name, Converter converter = nullptr) override;
-    Handle GetIndResource(std::uint32_t type, std::int32_t index, Converter converter = nullptr) override;
-    void GetResName(Handle handle, foundation::FixedString& out) override;
-    std::uint32_t GetResType(Handle handle) override;
-    std::int32_t GetResId(Handle handle, std::int16_t& id) override;
-    std::int32_t ReservedQuery(Handle handle, std::int32_t& value) override;
     void MakeUniqueName(std::uint32_t type, foundation::FixedString& name) override;
-    std::int32_t NextFreeId(std::uint32_t type) override;
-    std::int32_t Release(Handle handle) override;
-    std::int32_t ReservedOperation(Handle handle) override;
-    bool IsNative(Handle handle) override;
-    std::int32_t SetResId(Handle handle, std::int16_t id) override;
     std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native) override;
-    std::int32_t WriteResource(Handle handle) override;
-    std::int32_t RemoveResource(Handle handle) override;
     std::int32_t SetResInfo(Handle handle, std::int16_t id, std::string_view name, std::uint8_t variant) override;
 
-    struct Node {
-        std::int32_t id = 0;
-        std::uint16_t flags = 0;
-        std::uint16_t diskFlags = 0;
-        std::int32_t offset = -1;
-        std::int32_t nameKey = -1;
-        Handle handle = nullptr;
-    };
-    struct TypeNode {
-        std::uint32_t type = 0;
-        std::list<Node> nodes;  // head first
-    };
     // What `pictoria-cli iff list` and the tests look at: the ordinary list.
     const std::list<TypeNode>& Types() const { return m_types; }
-    std::int32_t FreeBytes() const { return m_space.freeBytes; }
     std::string NameOfKey(std::int32_t key) const;
 
 private:
-    struct Found {
-        TypeNode* type = nullptr;
-        Node* node = nullptr;
-    };
-    std::list<TypeNode>& Selected() { return m_internalSelected ? m_internal : m_types; }
-    TypeNode* FindType(std::uint32_t type);
-    Found FindByHandle(Handle handle);
-    Handle Load(Node& node, Converter converter);
-    std::int32_t ReadChunkList();
+    // The internal list is seen only while the name list itself is read or written.
+    std::list<TypeNode>& Index() override { return m_internalSelected ? m_internal : m_types; }
+    std::int32_t ReadChunkList() override;
+    void DisposeAll() override;
+    std::string NameOf(const Node& node) const override { return NameOfKey(node.nameKey); }
+    void DropName(Node& node) override { SetName(node, ""); }
+    Node* FindId(TypeNode* type, std::int32_t id);
     std::int32_t LoadNameList();
     std::int32_t StoreNameList();
-    std::int32_t FreeNodeChunk(std::uint32_t type, Node& node);
-    std::int32_t WriteNode(std::uint32_t type, Node& node);
     std::int32_t WritePending();
     std::int32_t NewNameKey() const;
     void SetName(Node& node, std::string_view name);
-    void DisposeAll();
 
     std::list<TypeNode> m_types;
     std::list<TypeNode> m_internal;
     bool m_internalSelected = false;
     IFFNameList m_names;
     bool m_namesChanged = false;
-    ChunkSpaceState m_space;
-    std::string m_openPath;
 };
 
 }  // namespace iff
