@@ -12,12 +12,6 @@ namespace {
 constexpr std::int16_t kNameListId = 1;     // the written form
 constexpr std::int16_t kOldNameListId = 0;  // packed records, read only
 
-std::string CutName(std::string_view name)
-{
-    name = name.substr(0, std::min(name.find('\0'), kMaxLabelLength));
-    return std::string(name);
-}
-
 }  // namespace
 
 IFFResFile::~IFFResFile()

@@ -12,12 +12,6 @@ namespace {
 
 constexpr Layout kLayout = Layout::V2;
 
-std::string CutLabel(std::string_view name)
-{
-    name = name.substr(0, std::min(name.find('\0'), kMaxLabelLength));
-    return std::string(name);
-}
-
 }  // namespace
 
 IFFResFile2::~IFFResFile2()
@@ -331,7 +325,7 @@ std::int32_t IFFResFile2::AddResourceVariant(Handle handle, std::uint32_t type, 
     entry->flags = static_cast<std::uint16_t>((native ? kFlagNative : 0) | (variant << 8));
     entry->diskFlags = 0;
     entry->handle = handle;
-    entry->label = CutLabel(name);
+    entry->label = CutName(name);
     entry->offset = -1;
     return kNoError;
 }
@@ -343,7 +337,7 @@ std::int32_t IFFResFile2::SetResInfo(Handle handle, std::int16_t id, std::string
     if (std::int32_t error = FindForChange(handle, found))
         return Fail(error);
     IFFResEntry& entry = *found.entry;
-    std::string label = CutLabel(name);
+    std::string label = CutName(name);
     bool changed = false;
     if (entry.id != id) {
         entry.id = id;

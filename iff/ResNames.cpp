@@ -4,11 +4,19 @@
 #include <cstdio>
 #include <string>
 
+#include "iff/IFFFormat.h"
+
 namespace iff {
 
 namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 }  // namespace
+
+std::string CutName(std::string_view name)
+{
+    name = name.substr(0, std::min(name.find('\0'), kMaxLabelLength));
+    return std::string(name);
+}
 
 bool SameNameNoCase(std::string_view a, std::string_view b)
 {

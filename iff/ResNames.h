@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "foundation/FixedString.h"
@@ -8,6 +9,9 @@
 // Resource names shared by the 1.0 and 2.x files.
 
 namespace iff {
+
+// A name as the files keep it: up to its first zero byte, at most 63 characters.
+std::string CutName(std::string_view name);
 
 // Names compare without regard to ASCII case.
 bool SameNameNoCase(std::string_view a, std::string_view b);
