@@ -17,7 +17,7 @@ void NameChunk(ChunkHeader& header, const IFFResNode& node) { header.nameKey = n
 // ---- finding ----
 
 template <class Types>
-typename IFFResFileBase<Types>::TypeEntry* IFFResFileBase<Types>::FindType(std::uint32_t type)
+auto IFFResFileBase<Types>::FindType(std::uint32_t type) -> TypeEntry*
 {
     for (TypeEntry& entry : Index())
         if (entry.type == type)
@@ -26,7 +26,7 @@ typename IFFResFileBase<Types>::TypeEntry* IFFResFileBase<Types>::FindType(std::
 }
 
 template <class Types>
-typename IFFResFileBase<Types>::Found IFFResFileBase<Types>::FindByHandle(Handle handle)
+auto IFFResFileBase<Types>::FindByHandle(Handle handle) -> Found
 {
     if (!handle)
         return {};

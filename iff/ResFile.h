@@ -168,7 +168,7 @@ protected:
 
     // The types the operations see.
     virtual Types& Index() = 0;
-    // Reads the header and the chunk list into the index.
+    // Reads the file header and the chunk list (1.0: and the name list) into the index.
     virtual std::int32_t ReadChunkList() = 0;
     // Disposes every attached handle and empties the index.
     virtual void DisposeAll() = 0;
