@@ -4,10 +4,14 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace picture {
 
@@ -74,6 +78,12 @@ CFileBitmapDialog::CFileBitmapDialog(QWidget* parent, const std::string& filterT
     m_previewBox->setObjectName("PreviewBox");
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(frame, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+    // Room for the file list's name and size columns beside the preview.
+    resize(std::max(sizeHint().width(), 780), sizeHint().height());
+    if (auto* details = findChild<QTreeView*>()) {
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 
     connect(this, &QFileDialog::currentChanged, this,
             [this](const QString& path) { PreviewHook(PreviewMessage::SelectionChanged, path); });
