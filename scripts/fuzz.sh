@@ -33,6 +33,19 @@ case $target in
     picture 9x7 -colorspace CMYK "$seeds/cmyk.jpg"
     picture 7x5 -type TrueColor "BMP3:$seeds/not-a-jpeg.bmp"
     ;;
+  iff_fuzz)
+    cmake --build "$build" --target pictoria-cli
+    cli=$(find "$build" -type f -name pictoria-cli -perm -u+x | head -1)
+    for layout in create create-1.0; do
+      file=$seeds/$layout.iff
+      rm -f "$file"
+      "$cli" iff "$layout" "$file"
+      printf 'first payload' | "$cli" iff put "$file" STR# 128 "Strings"
+      printf '\x01\x02\x03\x04' | "$cli" iff put "$file" SPR2 200 "Sprite"
+      printf 'x' | "$cli" iff put "$file" STR# 129 "More"
+      "$cli" iff remove "$file" STR# 129
+    done
+    ;;
 esac
 
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)
