@@ -77,9 +77,8 @@ app::Size CropSize() { return {app::CurrentStyle().cropWidth, app::CurrentStyle(
 // Narrower than the crop or lower than it: the picture must be enlarged to cover the crop.
 bool SmallerThanCrop(int id)
 {
-    int w = 0, h = 0;
-    screen::GetElementSize(id, w, h);
-    return w < CropSize().width || h < CropSize().height;
+    const app::Size size = app::ElementSize(id);
+    return size.width < CropSize().width || size.height < CropSize().height;
 }
 void Hide(int id) { screen::SetElementVisible(id, false); }
 
@@ -562,10 +561,9 @@ void CEaselwrightDlg::OpenTipBox()
     screen::DrawElementText(98, m_tipText, static_cast<int>(m_tipText.size()), {106, 25, 398, 138});
 
     // Centred in the picture area.
-    int width = 0, height = 0;
-    screen::GetElementSize(98, width, height);
-    const int a = (615 - width) / 2;
-    const int b = (405 - height) / 2;
+    const app::Size tip = app::ElementSize(98);
+    const int a = (615 - tip.width) / 2;
+    const int b = (405 - tip.height) / 2;
     screen::SetElementPos(98, a + 40, b + 17);
     screen::SetElementPos(99, a + 195, b + 167);
 }

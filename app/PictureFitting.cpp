@@ -15,20 +15,6 @@ constexpr int kCropFrame = 29;
 constexpr Size kPictureArea{615, 405};
 constexpr Point kPictureAreaOrigin{40, 17};
 
-Size ElementSize(int id)
-{
-    Size size;
-    screen::GetElementSize(id, size.width, size.height);
-    return size;
-}
-
-Point ElementPos(int id)
-{
-    Point pos;
-    screen::GetElementPos(id, pos.x, pos.y);
-    return pos;
-}
-
 // Reload at natural size, fit, then stretch to cover the crop. False when the picture
 // did not load.
 bool LoadCoveringCrop(int id, const std::string& picturePath, Size crop)
@@ -55,6 +41,20 @@ void ShowScaled(const std::string& picturePath, Size size, Point& offset, Size c
 }
 
 }  // namespace
+
+Size ElementSize(int id)
+{
+    Size size;
+    screen::GetElementSize(id, size.width, size.height);
+    return size;
+}
+
+Point ElementPos(int id)
+{
+    Point pos;
+    screen::GetElementPos(id, pos.x, pos.y);
+    return pos;
+}
 
 Point CentredPosition(Size picture)
 {

@@ -63,6 +63,9 @@ CropMove ChooseCropMove(const platform::InputState& input, bool cursorOverPictur
 
 // --- Element operations -----------------------------------------------------------------
 
+// An element's size (0 by 0 without a surface) and position.
+Size ElementSize(int id);
+Point ElementPos(int id);
 void CentrePicture(int id);
 // Reloads a picture larger than 593 by 385 stretched to its fitted size at (50, 25).
 void FitPicture(int id, const std::string& picturePath);

@@ -124,32 +124,18 @@ std::int32_t ChainResFile::Create(std::string_view) { return Fail(kErrNotSupport
 std::int32_t ChainResFile::Delete(std::string_view) { return Fail(kErrNotSupported); }
 std::int32_t ChainResFile::Open(std::string_view) { return Fail(kErrNotSupported); }
 
-std::int32_t ChainResFile::Suspend()
+std::int32_t ChainResFile::OnEveryMember(std::int32_t (iResFile::*operation)())
 {
     std::int32_t result = kNoError;
     for (int i = 0; i < MemberCount(); ++i)
-        if (std::int32_t error = Member(i)->Suspend())
+        if (std::int32_t error = (Member(i)->*operation)())
             result = error;
     return Fail(result);
 }
 
-std::int32_t ChainResFile::Resume()
-{
-    std::int32_t result = kNoError;
-    for (int i = 0; i < MemberCount(); ++i)
-        if (std::int32_t error = Member(i)->Resume())
-            result = error;
-    return Fail(result);
-}
-
-std::int32_t ChainResFile::Close()
-{
-    std::int32_t result = kNoError;
-    for (int i = 0; i < MemberCount(); ++i)
-        if (std::int32_t error = Member(i)->Close())
-            result = error;
-    return Fail(result);
-}
+std::int32_t ChainResFile::Suspend() { return OnEveryMember(&iResFile::Suspend); }
+std::int32_t ChainResFile::Resume() { return OnEveryMember(&iResFile::Resume); }
+std::int32_t ChainResFile::Close() { return OnEveryMember(&iResFile::Close); }
 
 std::int32_t ChainResFile::Update()
 {
@@ -165,23 +151,17 @@ std::int32_t ChainResFile::Update()
     return Fail(result);
 }
 
-bool ChainResFile::IsWritable()
+bool ChainResFile::AnyMember(bool (iResFile::*query)())
 {
     Fail(kNoError);
     for (int i = 0; i < MemberCount(); ++i)
-        if (Member(i)->IsWritable())
+        if ((Member(i)->*query)())
             return true;
     return false;
 }
 
-bool ChainResFile::IsOpen()
-{
-    Fail(kNoError);
-    for (int i = 0; i < MemberCount(); ++i)
-        if (Member(i)->IsOpen())
-            return true;
-    return false;
-}
+bool ChainResFile::IsWritable() { return AnyMember(&iResFile::IsWritable); }
+bool ChainResFile::IsOpen() { return AnyMember(&iResFile::IsOpen); }
 
 void ChainResFile::GetPath(FixedString& out)
 {

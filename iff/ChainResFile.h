@@ -97,6 +97,10 @@ private:
     // Asks the writable members in order until one succeeds.
     template <typename Ask>
     std::int32_t AskWritable(Ask ask);
+    // Runs `operation` on every member; the result is the last member's error.
+    std::int32_t OnEveryMember(std::int32_t (iResFile::*operation)());
+    // Whether any member answers `query` with true.
+    bool AnyMember(bool (iResFile::*query)());
 
     std::array<Slot, kMaxMembers> m_slots;
 };

@@ -41,59 +41,43 @@ void ReconStream::Bytes(void* data, std::uint32_t count)
     Advance(count);
 }
 
-void ReconStream::Int16(std::int16_t* values, std::uint32_t count)
+template <typename Value, typename Read, typename Write>
+void ReconStream::Values(Value* values, std::uint32_t count, std::uint32_t width, Read read, Write write)
 {
-    if (!Fits(std::uint64_t{2} * count)) {
+    const std::uint64_t bytes = std::uint64_t{width} * count;
+    if (!Fits(bytes)) {
         m_error = kErrShortRead;
         return;
     }
     if (m_mode == kRead) {
-        ByteReader reader(m_in.subspan(m_position, std::size_t{2} * count));
+        ByteReader reader(m_in.subspan(m_position, bytes));
         for (std::uint32_t i = 0; i < count; ++i)
-            values[i] = *(m_swap ? reader.i16be() : reader.i16le());
+            values[i] = read(reader);
     } else if (m_mode == kWrite) {
-        ByteWriter writer(m_out.subspan(m_position, std::size_t{2} * count));
+        ByteWriter writer(m_out.subspan(m_position, bytes));
         for (std::uint32_t i = 0; i < count; ++i)
-            writer.i16le(values[i]);
+            write(writer, values[i]);
     }
-    Advance(std::uint64_t{2} * count);
+    Advance(bytes);
+}
+
+void ReconStream::Int16(std::int16_t* values, std::uint32_t count)
+{
+    Values(values, count, 2, [this](ByteReader& r) { return *(m_swap ? r.i16be() : r.i16le()); },
+           [](ByteWriter& w, std::int16_t v) { w.i16le(v); });
 }
 
 void ReconStream::Int32(std::int32_t* values, std::uint32_t count)
 {
-    if (!Fits(std::uint64_t{4} * count)) {
-        m_error = kErrShortRead;
-        return;
-    }
-    if (m_mode == kRead) {
-        ByteReader reader(m_in.subspan(m_position, std::size_t{4} * count));
-        for (std::uint32_t i = 0; i < count; ++i)
-            values[i] = *(m_swap ? reader.i32be() : reader.i32le());
-    } else if (m_mode == kWrite) {
-        ByteWriter writer(m_out.subspan(m_position, std::size_t{4} * count));
-        for (std::uint32_t i = 0; i < count; ++i)
-            writer.i32le(values[i]);
-    }
-    Advance(std::uint64_t{4} * count);
+    Values(values, count, 4, [this](ByteReader& r) { return *(m_swap ? r.i32be() : r.i32le()); },
+           [](ByteWriter& w, std::int32_t v) { w.i32le(v); });
 }
 
+// The value's own bytes as they lie in memory, which on the game's machines is little-endian.
 void ReconStream::Raw32(std::uint32_t* values, std::uint32_t count)
 {
-    // The value's own bytes as they lie in memory, which on the game's machines is little-endian.
-    if (!Fits(std::uint64_t{4} * count)) {
-        m_error = kErrShortRead;
-        return;
-    }
-    if (m_mode == kRead) {
-        ByteReader reader(m_in.subspan(m_position, std::size_t{4} * count));
-        for (std::uint32_t i = 0; i < count; ++i)
-            values[i] = *reader.u32le();
-    } else if (m_mode == kWrite) {
-        ByteWriter writer(m_out.subspan(m_position, std::size_t{4} * count));
-        for (std::uint32_t i = 0; i < count; ++i)
-            writer.u32le(values[i]);
-    }
-    Advance(std::uint64_t{4} * count);
+    Values(values, count, 4, [](ByteReader& r) { return *r.u32le(); },
+           [](ByteWriter& w, std::uint32_t v) { w.u32le(v); });
 }
 
 void ReconStream::String(foundation::FixedString& text)

@@ -55,6 +55,9 @@ private:
     ReconStream(Mode mode, std::span<std::uint8_t> writable, std::span<const std::uint8_t> readable, bool swap);
     bool Fits(std::uint64_t count) const;
     void Advance(std::uint64_t count);
+    // Reads or writes `count` values of `width` bytes each, or only counts them.
+    template <typename Value, typename Read, typename Write>
+    void Values(Value* values, std::uint32_t count, std::uint32_t width, Read read, Write write);
 
     Mode m_mode;
     std::span<std::uint8_t> m_out;

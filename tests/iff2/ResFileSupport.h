@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,21 @@
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// Payloads written out in a test: bytes, then text.
+inline Bytes B(std::initializer_list<int> values)
+{
+    Bytes bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+inline Bytes operator+(Bytes a, const std::string& text)
+{
+    a.insert(a.end(), text.begin(), text.end());
+    return a;
+}
 
 inline iff::Handle HandleOf(const Bytes& bytes)
 {

@@ -3,27 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "ResFileSupport.h"
 #include "iff/StringSet.h"
 
 using namespace iff;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes B(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
-
-Bytes operator+(Bytes a, const std::string& text)
-{
-    a.insert(a.end(), text.begin(), text.end());
-    return a;
-}
 
 std::vector<std::string> Strings(const StringSet& set, int slot)
 {

@@ -10,20 +10,6 @@ using namespace iff;
 
 namespace {
 
-Bytes B(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
-
-Bytes operator+(Bytes a, const std::string& text)
-{
-    a.insert(a.end(), text.begin(), text.end());
-    return a;
-}
-
 std::vector<std::string> Strings(const StringSet& set, int slot = -1)
 {
     std::vector<std::string> strings;

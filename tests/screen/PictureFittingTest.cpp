@@ -13,6 +13,8 @@
 
 using app::Point;
 using app::Size;
+using app::ElementPos;
+using app::ElementSize;
 
 namespace {
 
@@ -160,18 +162,6 @@ protected:
         platform::Input() = {};
     }
 
-    static Size ElementSize(int id)
-    {
-        Size size;
-        screen::GetElementSize(id, size.width, size.height);
-        return size;
-    }
-    static Point ElementPos(int id)
-    {
-        Point pos;
-        screen::GetElementPos(id, pos.x, pos.y);
-        return pos;
-    }
     // The step-3 picture as the step machine shows it, with its crop frame.
     void ShowInStepThree(const std::string& path)
     {

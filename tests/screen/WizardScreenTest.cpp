@@ -22,6 +22,8 @@ namespace {
 
 using app::Point;
 using app::Size;
+using app::ElementPos;
+using app::ElementSize;
 
 class WizardScreenTest : public ::testing::Test {
 protected:
@@ -70,18 +72,6 @@ protected:
         ASSERT_EQ(m_dialog->CurrentStep(), step);
     }
 
-    static Size ElementSize(int id)
-    {
-        Size size;
-        screen::GetElementSize(id, size.width, size.height);
-        return size;
-    }
-    static Point ElementPos(int id)
-    {
-        Point pos;
-        screen::GetElementPos(id, pos.x, pos.y);
-        return pos;
-    }
     // The crop offset, read back from where the frame is.
     static Point CropOffset()
     {
