@@ -104,6 +104,22 @@ std::int32_t ChainResFile::AskUntilAnswered(std::int32_t noneAnswered, Ask ask)
 }
 
 template <typename Ask>
+Handle ChainResFile::FirstHandle(Ask ask)
+{
+    std::int32_t error = kErrNotFound;
+    for (int i = 0; i < MemberCount(); ++i) {
+        iResFile& member = *Member(i);
+        if (Handle handle = ask(member)) {
+            Fail(kNoError);
+            return handle;
+        }
+        error = member.GetError();
+    }
+    Fail(error);
+    return nullptr;
+}
+
+template <typename Ask>
 std::int32_t ChainResFile::AskWritable(Ask ask)
 {
     std::int32_t error = kErrNameNotFound;
@@ -227,32 +243,12 @@ Handle ChainResFile::GetResource(std::uint32_t type, std::int16_t id, Converter 
 
 Handle ChainResFile::GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant, Converter converter)
 {
-    std::int32_t error = kErrNotFound;
-    for (int i = 0; i < MemberCount(); ++i) {
-        iResFile& member = *Member(i);
-        if (Handle handle = member.GetResourceVariant(type, id, variant, converter)) {
-            Fail(kNoError);
-            return handle;
-        }
-        error = member.GetError();
-    }
-    Fail(error);
-    return nullptr;
+    return FirstHandle([&](iResFile& member) { return member.GetResourceVariant(type, id, variant, converter); });
 }
 
 Handle ChainResFile::GetNamedResource(std::uint32_t type, std::string_view name, Converter converter)
 {
-    std::int32_t error = kErrNotFound;
-    for (int i = 0; i < MemberCount(); ++i) {
-        iResFile& member = *Member(i);
-        if (Handle handle = member.GetNamedResource(type, name, converter)) {
-            Fail(kNoError);
-            return handle;
-        }
-        error = member.GetError();
-    }
-    Fail(error);
-    return nullptr;
+    return FirstHandle([&](iResFile& member) { return member.GetNamedResource(type, name, converter); });
 }
 
 Handle ChainResFile::GetIndResource(std::uint32_t type, std::int32_t index, Converter converter)

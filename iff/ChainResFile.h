@@ -97,6 +97,9 @@ private:
     // Asks the writable members in order until one succeeds.
     template <typename Ask>
     std::int32_t AskWritable(Ask ask);
+    // Asks the members in order for a resource; the first handle wins.
+    template <typename Ask>
+    Handle FirstHandle(Ask ask);
     // Runs `operation` on every member; the result is the last member's error.
     std::int32_t OnEveryMember(std::int32_t (iResFile::*operation)());
     // Whether any member answers `query` with true.
