@@ -1,5 +1,7 @@
 #include "picture/CFileBitmapDialog.h"
 
+#include "picture/PictureImport.h"
+#include "picture/PictureKind.h"
 #include "platform/resources/Resources.h"
 
 #include <QFileInfo>
@@ -50,6 +52,16 @@ QImage LoadBitmapFile(const QString& path)
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+QImage LoadPreviewPicture(const QString& path)
+{
+    if (!ImportedThroughQt(KindOfPicture(path.toStdString())))
+        return LoadBitmapFile(path);
+    if (!QFileInfo(path).isFile())
+        return {};
+    std::optional<ImportedImage> imported = ReadImportedImage(path);
+    return imported ? imported->image : QImage();
 }
 
 QImage EmptyPreview()
@@ -111,7 +123,7 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
     case PreviewMessage::SelectionChanged: {
         m_shownPreview = EmptyPreview();
         ShowPreview();
-        QImage file = LoadBitmapFile(selection);
+        QImage file = LoadPreviewPicture(selection);
         if (file.isNull())
             break;
         if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {

@@ -6,12 +6,17 @@
 #include "picture/CJPEGProgress.h"
 #include "picture/CodecBinding.h"
 #include "picture/CodecStreams.h"
+#include "picture/ExifOrientation.h"
+#include "picture/PictureImport.h"
+#include "picture/PictureKind.h"
+#include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "pixlode/PixlodeApi.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "screen/Screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -55,12 +60,10 @@ std::unique_ptr<uint8_t[]> TryAllocate(size_t bytes)
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]);
 }
 
-std::string Upper(std::string text)
+void LogOrientation(int orientation)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
+    foundation::WriteLog("Picture orientation applied:");
+    foundation::WriteLog(std::to_string(orientation).c_str());
 }
 
 }  // namespace
@@ -96,8 +99,8 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     if (!description)
         return std::nullopt;
 
-    const int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
-    const int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
+    int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
+    int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
     const int32_t bits = DescriptionWord(description.get(), kPixlodeBitsWord);
     // The copy takes 32-bit pixels, and every size of the bitmap file is a 32-bit field.
     if (width <= 0 || height <= 0 || bits != 32 ||
@@ -117,6 +120,18 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     if (!decoded)
         return std::nullopt;
 
+    // A photo taken on its side is stored that way and tagged; it is shown upright.
+    if (const int orientation = ReadExifOrientation(jpegPath); orientation != kUpright) {
+        auto upright = TryAllocate(imageSize);
+        if (!upright)
+            return std::nullopt;
+        OrientPixels(pixels.get(), width, height, orientation, upright.get());
+        pixels = std::move(upright);
+        if (SwapsSides(orientation))
+            std::swap(width, height);
+        LogOrientation(orientation);
+    }
+
     const TempBitmapHeaders headers = MakeTempBitmapHeaders(width, height, imageSize);
     {
         CJPEGProgress progress(owner);
@@ -135,6 +150,16 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     if (!WriteTempBitmap(tempPath, headers, pixels.get(), imageSize))
         return std::nullopt;
     return tempPath;
+}
+
+std::optional<std::string> ImportPicture(const std::string& path, const std::string& programFolder)
+{
+    std::optional<ImportedImage> imported = ReadImportedImage(QString::fromStdString(path));
+    if (!imported)
+        return std::nullopt;
+    if (imported->orientation != kUpright)
+        LogOrientation(imported->orientation);
+    return WriteImportedBitmap(imported->image, programFolder);
 }
 
 namespace {
@@ -163,8 +188,8 @@ std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
 std::optional<std::string> BitmapFor(const QFileInfo& file, const PictureRequest& request, screen::Screen& screen)
 {
     const std::string chosenPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
-    const std::string extension = Upper(file.suffix().toStdString());
-    if (extension == "BMP") {
+    const PictureKind kind = KindOfPicture(file.fileName().toStdString());
+    if (kind == PictureKind::Bitmap) {
         foundation::WriteLog("Load Bitmap Image:");
         foundation::WriteLog(chosenPath.c_str());
         // A file that is no bitmap would empty the picture element; the previous
@@ -173,11 +198,19 @@ std::optional<std::string> BitmapFor(const QFileInfo& file, const PictureRequest
             return std::nullopt;
         return chosenPath;
     }
-    if (extension != "JPG")
+    std::optional<std::string> tempPath;
+    if (kind == PictureKind::Jpeg) {
+        foundation::WriteLog("Load JPEG Image:");
+        tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner);
+    } else if (ImportedThroughQt(kind)) {
+        foundation::WriteLog(("Load " + std::string(KindName(kind)) + " Image:").c_str());
+        foundation::WriteLog(chosenPath.c_str());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        tempPath = ImportPicture(chosenPath, request.programFolder);
+        QApplication::restoreOverrideCursor();
+    } else {
         return std::nullopt;
-
-    foundation::WriteLog("Load JPEG Image:");
-    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner);
+    }
     // Rewritten in place, the temporary bitmap may keep its time stamp and size.
     if (tempPath)
         screen.Bitmaps().Forget(*tempPath);

@@ -12,16 +12,18 @@ namespace screen {
 class Screen;
 }
 
-// Step 2's Load button: the user picks a bitmap or JPEG file; a bitmap is taken as it is,
-// a JPEG is decoded through the codec library into the temporary bitmap file PCStemp.bmp
-// in the program folder. Either way the picture loaded into the step-2 picture element is
-// a bitmap file, whose path the caller keeps as its working picture.
+// Step 2's Load button: the user picks a bitmap, JPEG, PNG, WebP or TIFF file; a bitmap is
+// taken as it is, a JPEG is decoded through the codec library and the others through Qt's
+// image readers into the temporary bitmap file PCStemp.bmp in the program folder. Either
+// way the picture loaded into the step-2 picture element is a bitmap file, whose path the
+// caller keeps as its working picture.
 
 namespace picture {
 
 class CFileBitmapDialog;
 
-inline constexpr char kPictureFilter[] = "Painting Files (*.bmp, *.jpg)| *.bmp; *.jpg||";
+inline constexpr char kPictureFilter[] =
+    "Painting Files (*.bmp, *.jpg, *.png, *.webp, *.tif, *.tiff)| *.bmp; *.jpg; *.png; *.webp; *.tif; *.tiff||";
 inline constexpr char kTempBitmapName[] = "PCStemp.bmp";
 
 // Shows the configured dialog and tells whether a file was accepted.
@@ -47,10 +49,15 @@ struct LoadedPicture {
 LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen);
 
 // The JPEG half of a load: makes the program folder current, binds the codec, decodes
-// `jpegPath`, copies it bottom row first under the progress window and writes the
+// `jpegPath`, turns it upright as its EXIF orientation says, copies it bottom row first under the progress window and writes the
 // temporary bitmap file. Gives the file's path; nothing on any failure, with the codec
 // unbound and everything it opened closed.
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
                                            QWidget* owner);
+
+// The PNG, WebP or TIFF half of a load: reads the picture upright, over white, and writes
+// it as the temporary bitmap file in `programFolder`. Gives the file's path; nothing when
+// the picture cannot be read or the file written.
+std::optional<std::string> ImportPicture(const std::string& path, const std::string& programFolder);
 
 }  // namespace picture

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+// PNG, WebP and TIFF pictures, read by Qt's image readers and turned into the same
+// temporary bitmap file that a decoded JPEG becomes.
+
+namespace picture {
+
+struct ImportedImage {
+    QImage image;        // opaque 32-bit (Format_RGB32), upright
+    int orientation = 1; // the orientation value the file asked for and that was applied
+};
+
+// Reads a PNG, WebP or TIFF file (by content; anything else is refused) of at most
+// foundation::kMaxPicturePixels pixels, upright as the file's orientation says, with
+// transparent parts laid over white. Nothing when the file cannot be read completely.
+std::optional<ImportedImage> ReadImportedImage(const QString& path);
+
+// Writes `image` (Format_RGB32) as the temporary bitmap in `programFolder` and gives its
+// path; nothing when the file cannot be written. The image's rows are turned over in place.
+std::optional<std::string> WriteImportedBitmap(QImage& image, const std::string& programFolder);
+
+}  // namespace picture
