@@ -152,8 +152,9 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
         EXPECT_EQ(shown.size(), c.shown);
         EXPECT_EQ(shown.pixel(0, 0), QColor(10, 200, 30).rgb());
         EXPECT_EQ(shown.pixel(c.drawn.width() - 1, c.drawn.height() - 1), qRgb(255, 255, 255));
-        if (c.drawn.width() < shown.width())
+        if (c.drawn.width() < shown.width()) {
             EXPECT_EQ(shown.pixel(c.drawn.width(), 0), empty.pixel(c.drawn.width(), 0));
+        }
     }
     // A file cut short shows the empty preview.
     ASSERT_TRUE(testjpeg::WriteFile(Path("cut.png").toStdString(), {0x89, 'P', 'N', 'G'}));
