@@ -94,7 +94,7 @@ std::int32_t IFFResFile::LoadNameList()
         // Packed {int32le key; length byte; bytes} records up to the end of the payload.
         Handle handle = Load(*names, *old, nullptr);
         if (handle) {
-            ByteReader reader(HandleBytes(handle));
+            foundation::ByteReader reader(HandleBytes(handle));
             while (!reader.atEnd()) {
                 auto key = reader.i32le();
                 auto length = key ? reader.u8() : std::nullopt;

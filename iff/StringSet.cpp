@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/ByteIO.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
 
@@ -23,7 +24,7 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
 
 // A zero-terminated string; one that runs into the end of the payload is taken
 // up to the end. None when nothing is left.
-std::optional<std::string> ReadString(ByteReader& reader)
+std::optional<std::string> ReadString(foundation::ByteReader& reader)
 {
     if (reader.atEnd())
         return std::nullopt;
@@ -232,7 +233,7 @@ void StringSet::ReadPayload(std::span<const std::uint8_t> payload, bool caret, b
             pos = close + 1;
         }
     } else {
-        ByteReader reader(payload);
+        foundation::ByteReader reader(payload);
         std::optional<std::int16_t> format = reader.i16le();
         if (!format)
             return;
@@ -320,7 +321,7 @@ std::vector<std::uint8_t> StringSet::WritePayload() const
         }
     }
     std::vector<std::uint8_t> payload(size, kHandleFill);
-    ByteWriter writer(payload);
+    foundation::ByteWriter writer(payload);
     writer.i16le(kFormatLanguages);
     writer.i16le(static_cast<std::int16_t>(records));
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
@@ -342,7 +343,7 @@ namespace iff {
 CatalogStrings ParseOldCatalogStrings(std::span<const std::uint8_t> payload)
 {
     CatalogStrings strings;
-    ByteReader reader(payload);
+    foundation::ByteReader reader(payload);
     if (std::optional<std::string> description = ReadString(reader))
         strings.description = std::move(*description);
     if (std::optional<std::string> name = ReadString(reader))

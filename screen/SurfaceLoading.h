@@ -2,6 +2,8 @@
 
 #include "platform/display/Surface.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +22,10 @@ namespace screen {
 // files, the file's modification time and size, so reloading an unchanged file costs a
 // copy rather than a decode.
 std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& name, int& width, int& height);
+
+// A bitmap file decoded by the program's own decoder, which refuses a file whose pixels
+// are cut short rather than filling the gap with whatever it finds; null when refused.
+QImage ReadBitmapFile(const std::string& hostPath);
 
 // The surface's pixel value for an RGB colour (red in the low byte, as 0x00BBGGRR). The
 // colour -1 only reads the first pixel. -1 when the surface has no pixels.
