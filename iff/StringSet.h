@@ -14,6 +14,10 @@
 // String tables in up to 20 languages, stored as STR# or CTSS resources (and read
 // from an older caret-delimited text type), and the catalog name and description.
 
+namespace foundation {
+class ByteReader;
+}
+
 namespace iff {
 
 class iResFile;
@@ -96,6 +100,11 @@ private:
     const std::vector<Record>* Slot(int slot) const;
     void Clear();
     void StoreString(int index, std::string_view text, const std::optional<std::string>& comment);
+    // One reader per payload format, each after the format word.
+    void ReadCaretStrings(std::string_view text);
+    void ReadLengthPrefixedStrings(foundation::ByteReader& reader, int count);
+    void ReadCStrings(foundation::ByteReader& reader, bool withComments);
+    void ReadLanguageStrings(foundation::ByteReader& reader, bool allLanguages, bool fallback);
     void CopySlotZeroInto(int slot, bool withComments);
 
     iResFile* m_file = nullptr;
