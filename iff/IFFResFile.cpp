@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/NoCase.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
 #include "iff/ResNames.h"
@@ -246,7 +247,7 @@ Handle IFFResFile::GetNamedResource(std::uint32_t type, std::string_view name, C
     TypeNode* typeNode = FindType(type);
     if (typeNode && !name.empty())
         for (const IFFName& entry : m_names.names)
-            if (SameNameNoCase(entry.name, name))
+            if (foundation::EqualNoCase(entry.name, name))
                 for (Node& node : typeNode->entries)
                     if (node.nameKey == entry.key)
                         return Load(*typeNode, node, converter);
@@ -262,7 +263,7 @@ void IFFResFile::MakeUniqueName(std::uint32_t type, foundation::FixedString& nam
         if (!typeNode)
             return false;
         for (const Node& node : typeNode->entries)
-            if (node.nameKey != -1 && SameNameNoCase(NameOfKey(node.nameKey), candidate))
+            if (node.nameKey != -1 && foundation::EqualNoCase(NameOfKey(node.nameKey), candidate))
                 return true;
         return false;
     };
