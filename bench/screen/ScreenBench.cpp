@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "platform/display/Surface.h"
 #include "platform/ui/InputState.h"
 #include "screen/Screen.h"

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
