@@ -262,6 +262,47 @@ TEST_F(PatchTest, AFailedCopyShowsTheCopyErrorAndLeavesTheInstalledProgramIntact
     }
 }
 
+// An installed Pictoria records itself in the user's settings; the machine-wide record stays
+// the fallback, and a user record whose folder no longer holds the program is passed over.
+TEST(FindInstallation, PrefersTheUsersOwnInstallationWhileItHoldsTheProgram)
+{
+    struct Case {
+        const char* name;
+        const char* user;     // folder the user's settings name; null: no user settings
+        const char* machine;  // folder the machine-wide settings name; null: none
+        std::optional<const char*> expected;
+    };
+    const Case cases[] = {
+        {"user's installation", "user", "machine", "user"},
+        {"user's installation removed", "gone", "machine", "machine"},
+        {"only the machine-wide one", nullptr, "machine", "machine"},
+        {"only a removed user installation", "gone", nullptr, std::nullopt},
+        {"only the user's", "user", nullptr, "user"},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* folder : {"user", "machine"}) {
+        QDir(root.path()).mkpath(QString::fromLatin1(folder));
+        WriteFile(root.filePath(QString::fromLatin1(folder) + QStringLiteral("/Pictoria")), "program");
+    }
+    const PatchPlaces places{root.path(), root.filePath(QStringLiteral("machine.ini")),
+                             root.filePath(QStringLiteral("user.ini"))};
+    auto record = [&](const QString& file, const char* folder) {
+        QFile::remove(file);
+        if (folder)
+            WriteFile(file, "[Art]\nSourcePath=/pictures\n\n[General]\nPICTORIA_PATH=" +
+                                root.filePath(QString::fromLatin1(folder)).toUtf8() + "\n");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record(places.userSettingsFile, c.user);
+        record(places.settingsFile, c.machine);
+        const std::optional<QString> expected =
+            c.expected ? std::optional(root.filePath(QString::fromLatin1(*c.expected))) : std::nullopt;
+        EXPECT_EQ(FindInstallation(places), expected);
+    }
+}
+
 TEST(MachineSettingsFile, LiesUnderTheFirstConfigurationFolder)
 {
     struct Case {
