@@ -22,13 +22,17 @@ namespace {
 
 bool IsHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
 
-// Every line of a multi-line text, indented.
-void PrintIndented(FILE* out, const char* text, const char* indent)
+// Every line of a multi-line text after `lead`; lines that continue the one before (they start
+// with a space) get spaces as wide as `lead` instead.
+void PrintIndented(FILE* out, const char* text, std::string_view lead)
 {
+    const std::string blank(lead.size(), ' ');
     for (std::string_view rest = text; !rest.empty();) {
-        const auto end = rest.find('\n');
-        std::fprintf(out, "%s%.*s\n", indent, static_cast<int>(rest.substr(0, end).size()), rest.data());
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        const std::string_view indent = line.starts_with(' ') ? std::string_view(blank) : lead;
+        std::fprintf(out, "%.*s%.*s\n", static_cast<int>(indent.size()), indent.data(), static_cast<int>(line.size()),
+                     line.data());
+        rest = line.size() < rest.size() ? rest.substr(line.size() + 1) : std::string_view();
     }
 }
 
@@ -52,7 +56,7 @@ void PrintCommandHelp(const cli::Command& command)
     PrintIndented(stdout, command.usage, "  pictoria-cli ");
     if (command.help) {
         std::printf("\n");
-        PrintIndented(stdout, command.help, "");
+        std::printf("%s\n", command.help);
     }
 }
 

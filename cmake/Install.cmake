@@ -100,8 +100,7 @@ install(FILES ${CMAKE_BINARY_DIR}/${PICTORIA_APP_ID}.metainfo.xml DESTINATION sh
 install(CODE "
   set(PICTORIA_PACKAGING \"${packaging}\")
   set(PICTORIA_DESKTOP_IDS \"${PICTORIA_APP_ID};${PICTORIA_PATCHER_APP_ID}\")
-  set(PICTORIA_BINDIR \"${PICTORIA_INSTALL_BINDIR}\")
-  set(PICTORIA_STAGING \"${CMAKE_BINARY_DIR}/desktop-entries\")")
+  set(PICTORIA_BINDIR \"${PICTORIA_INSTALL_BINDIR}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntries.cmake)
 
 add_custom_target(uninstall

@@ -1,6 +1,6 @@
 # Runs when installing: writes the desktop entries with the installed programs' full paths
 # (the prefix of `cmake --install --prefix`, or the package's) and installs them.
-# Set by the install rules: PICTORIA_PACKAGING, PICTORIA_DESKTOP_IDS, PICTORIA_BINDIR, PICTORIA_STAGING.
+# Set by the install rules: PICTORIA_PACKAGING, PICTORIA_DESKTOP_IDS, PICTORIA_BINDIR.
 
 # An Exec key's program: quoted where the desktop entry rules ask for it, with \ " ` $ escaped
 # inside the quotes, then every backslash doubled again because the key is a string value, and
@@ -25,8 +25,11 @@ foreach(id ${PICTORIA_DESKTOP_IDS})
   string(REPLACE "@BIN@/" "" program "${program}")
   desktop_exec("${CMAKE_INSTALL_PREFIX}/${PICTORIA_BINDIR}/${program}" exec)
   string(REPLACE "@BIN@/${program}" "${exec}" entry "${entry}")
-  file(WRITE ${PICTORIA_STAGING}/${id}.desktop "${entry}")
-  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
-       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-       FILES ${PICTORIA_STAGING}/${id}.desktop)
+  # Written in place rather than staged in the build folder, which the installing user may not
+  # be able to write to; recorded in the install manifest like every installed file.
+  set(installed "${CMAKE_INSTALL_PREFIX}/share/applications/${id}.desktop")
+  message(STATUS "Installing: $ENV{DESTDIR}${installed}")
+  file(WRITE "$ENV{DESTDIR}${installed}" "${entry}")
+  file(CHMOD "$ENV{DESTDIR}${installed}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}")
 endforeach()

@@ -78,7 +78,8 @@ done
 
 # --- Starting the installed program from a read-only prefix ---
 home=$root/home
-mkdir -p "$home/config" "$root/etc" "$root/elsewhere"
+mkdir -p "$home/config" "$home/runtime" "$root/etc" "$root/elsewhere"
+chmod 700 "$home/runtime"
 chmod 755 "$root"
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -93,17 +94,26 @@ listing_before=$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)
 log=$home/data/pictoria/PICT_Log.txt
 (cd "$root/elsewhere" &&
  exec env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-          XDG_CONFIG_DIRS="$root/etc" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+          XDG_CONFIG_DIRS="$root/etc" XDG_RUNTIME_DIR="$home/runtime" \
+          QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
           "${run_as[@]}" "$prefix/bin/Pictoria" > "$root/run.out" 2>&1) &
 pid=$!
-# The first style is applied once the main window opens: its log line proves start-up got
-# there and found the installed data through the per-user folder.
+# An ended child stays a zombie until waited for, and kill -0 still finds a zombie.
+alive() {
+  local stat
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }   # the state follows the parenthesised program name
+  [[ $stat != Z* ]]
+}
+# "Starting Pictoria." is the last line before the main window runs; still running two seconds
+# later, the program is in the main window's loop (a failed start-up ends it at once).
 for _ in $(seq 1 600); do
-  if [ -f "$log" ] && grep -q "^Changed Painting Style:" "$log"; then break; fi
-  kill -0 "$pid" 2>/dev/null || break
+  if [ -f "$log" ] && grep -q "^Starting Pictoria\." "$log"; then break; fi
+  alive || break
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then
+sleep 2
+if alive; then
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 else
@@ -113,13 +123,15 @@ pid=
 
 if [ -f "$log" ]; then
   check "the run log starts with Log Started" test "$(head -1 "$log")" = $'Log Started\r'
-  check "start-up reached the main window" grep -q "^Starting Pictoria." "$log"
-  style=$(grep -A1 "^Changed Painting Style:" "$log" | sed -n 2p | tr -d '\r')
-  check "the main window applied a style" test -n "$style"
+  check "start-up reached the main window" grep -q "^Starting Pictoria\." "$log"
 else
   fail "no run log in the per-user folder: $(cat "$root/run.out")"
 fi
-check "the per-user folder links the codec library" test "$(readlink "$home/data/pictoria/libpixlode.so")" = "$library"
+user_folder=$home/data/pictoria
+for style in "$data"/*.PCS; do
+  check "the per-user folder offers $(basename "$style")" test "$(readlink "$user_folder/$(basename "$style")")" = "$style"
+done
+check "the per-user folder links the codec library" test "$(readlink "$user_folder/libpixlode.so")" = "$library"
 check "the program wrote nothing into the prefix" test "$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)" = "$listing_before"
 check "the installation is recorded for the patcher" \
   grep -qxF "PICTORIA_PATH=$prefix/bin" "$home/config/Torva/Pictoria.ini"

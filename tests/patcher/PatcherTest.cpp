@@ -53,7 +53,8 @@ public:
     RecordingView Run(const QString& sourceFolder)
     {
         RecordingView view;
-        Patcher(view, {sourceFolder, SettingsFile()}).Patch();
+        // No user settings here: the machine-wide ones name the installation.
+        Patcher(view, {sourceFolder, SettingsFile(), Path(QStringLiteral("config/user.ini"))}).Patch();
         return view;
     }
     RecordingView Run() { return Run(Path(QStringLiteral("new"))); }
@@ -285,16 +286,17 @@ TEST(FindInstallation, PrefersTheUsersOwnInstallationWhileItHoldsTheProgram)
         QDir(root.path()).mkpath(QString::fromLatin1(folder));
         WriteFile(root.filePath(QString::fromLatin1(folder) + QStringLiteral("/Pictoria")), "program");
     }
-    const PatchPlaces places{root.path(), root.filePath(QStringLiteral("machine.ini")),
-                             root.filePath(QStringLiteral("user.ini"))};
     auto record = [&](const QString& file, const char* folder) {
-        QFile::remove(file);
         if (folder)
             WriteFile(file, "[Art]\nSourcePath=/pictures\n\n[General]\nPICTORIA_PATH=" +
                                 root.filePath(QString::fromLatin1(folder)).toUtf8() + "\n");
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Files of their own per case: QSettings caches a file it has read by its time stamp and size.
+        const QString prefix = root.filePath(QString::number(++number));
+        const PatchPlaces places{root.path(), prefix + QStringLiteral("machine.ini"), prefix + QStringLiteral("user.ini")};
         record(places.userSettingsFile, c.user);
         record(places.settingsFile, c.machine);
         const std::optional<QString> expected =
