@@ -26,5 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack adds postinst and postrm scripts that run ldconfig whenever a shared library lies below
+# /usr/lib, but the codec library is private and opened by path. Those scripts would also keep
+# the removed package in dpkg's records until purged. Naming scripts that do not exist stops it
+# (CPack then warns that it adds no such file): the package has no maintainer scripts at all.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst
+                                       ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm)
 
 include(CPack)
