@@ -1,11 +1,11 @@
 #include "picture/CFileBitmapDialog.h"
 
 #include "platform/resources/Resources.h"
+#include "screen/SurfaceLoading.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -47,9 +47,7 @@ QImage LoadBitmapFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return {};
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return screen::ReadBitmapFile(path.toStdString());
 }
 
 QImage EmptyPreview()

@@ -96,6 +96,21 @@ TEST_F(SurfaceLoadingTest, MissingOrForeignFileLeavesTheElementEmpty)
     }
 }
 
+TEST_F(SurfaceLoadingTest, BitmapWithPixelsCutShortIsRefused)
+{
+    // Whole rows missing, then only the last byte: neither may reach the screen half-read.
+    WriteBitmap("whole.bmp", 16, 16, QColor(90, 160, 30));
+    const auto full = std::filesystem::file_size("whole.bmp");
+    for (const auto cut : {full / 2, full - 1}) {
+        SCOPED_TRACE(cut);
+        std::filesystem::copy_file("whole.bmp", "cut.bmp", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file("cut.bmp", cut);
+        int w = 0, h = 0;
+        EXPECT_EQ(screen::CreateSurfaceFromBitmap("cut.bmp", w, h), nullptr);
+        EXPECT_EQ(w, 0);
+    }
+}
+
 TEST_F(SurfaceLoadingTest, PicturesKeepTheirBlackTransparent)
 {
     WriteBitmap("PCStemp.bmp", 10, 10, [](int x, int) { return x < 5 ? QColor(0, 0, 0) : QColor(200, 200, 200); });
