@@ -309,8 +309,10 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     // Auto-repeat sends releases too; only the real one counts.
     if (event->isAutoRepeat() || IsSystemKey(*event))
         return;
-    m_input.keysDown.erase(event->key());
-    if (HasJob(event->key(), m_step))
+    // A key pressed in another window (Return on a message box that closed on the press)
+    // releases here; that was no key press of the wizard's.
+    const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
+    if (!pressedHere || HasJob(event->key(), m_step))
         return;
     PlayClick();
     m_tipsEnabled = !m_tipsEnabled;

@@ -289,6 +289,16 @@ TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
     }
 }
 
+TEST_F(StepMachineTest, ReleaseOfAKeyPressedInAnotherWindowLeavesTheTipsAlone)
+{
+    // Return closes a message box on its press; the release then arrives here.
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(m_dialog->TipsEnabled());
+    EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
+    QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->TipsEnabled());
+}
+
 TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
 {
     std::vector<platform::MessageRequest> messages;
