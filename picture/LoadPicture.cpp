@@ -95,6 +95,32 @@ bool IsJpegName(const std::string& fileName)
 
 namespace {
 
+// Decoded rows, top row first, turned bottom row first under the progress window and
+// written as the temporary bitmap file.
+std::variant<std::string, PictureProblem> WriteTempPicture(uint8_t* pixels, int32_t width, int32_t height,
+                                                           uint32_t imageSize, const std::string& programFolder,
+                                                           QWidget* owner)
+{
+    const TempBitmapHeaders headers = MakeTempBitmapHeaders(width, height, imageSize);
+    {
+        CJPEGProgress progress(owner);
+        progress.show();
+        progress.SetMessage("Please wait ...");
+        progress.SetRange(int(int64_t(width) * height / 10));
+        // Let the window appear; user input waits until the load is over.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::Sleep(2);
+        // The bitmap's rows are the decoded ones turned upside down; turning them in place
+        // spares a second copy of a camera-sized picture.
+        FlipRowsInPlace(pixels, width, height, [&](int32_t steps) { progress.Advance(steps); });
+    }
+
+    std::string tempPath = programFolder + "/" + kTempBitmapName;
+    if (!WriteTempBitmap(tempPath, headers, pixels, imageSize))
+        return PictureProblem::NotWritten;
+    return tempPath;
+}
+
 // The decode itself; the caller binds the codec around it.
 std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath, const std::string& programFolder,
                                                      QWidget* owner)
@@ -146,24 +172,7 @@ std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath
         return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
     }
 
-    const TempBitmapHeaders headers = MakeTempBitmapHeaders(width, height, imageSize);
-    {
-        CJPEGProgress progress(owner);
-        progress.show();
-        progress.SetMessage("Please wait ...");
-        progress.SetRange(int(int64_t(width) * height / 10));
-        // Let the window appear; user input waits until the load is over.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        platform::Sleep(2);
-        // The bitmap's rows are the decoded ones turned upside down; turning them in place
-        // spares a second copy of a camera-sized picture.
-        FlipRowsInPlace(pixels.get(), width, height, [&](int32_t steps) { progress.Advance(steps); });
-    }
-
-    std::string tempPath = programFolder + "/" + kTempBitmapName;
-    if (!WriteTempBitmap(tempPath, headers, pixels.get(), imageSize))
-        return PictureProblem::NotWritten;
-    return tempPath;
+    return WriteTempPicture(pixels.get(), width, height, imageSize, programFolder, owner);
 }
 
 }  // namespace
