@@ -113,6 +113,8 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
         if (file.isNull())
             break;
         if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {
+            // A short or narrow thumbnail must not leave half of the placeholder showing.
+            m_shownPreview.fill(m_shownPreview.pixel(0, 0));
             QPainter painter(&m_shownPreview);
             painter.drawImage(QRect(QPoint(0, 0), *thumbnail), file);
         } else {
