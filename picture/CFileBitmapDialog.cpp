@@ -3,11 +3,11 @@
 #include "picture/PictureImport.h"
 #include "picture/PictureKind.h"
 #include "platform/resources/Resources.h"
+#include "screen/SurfaceLoading.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -49,9 +49,7 @@ QImage LoadBitmapFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return {};
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return screen::ReadBitmapFile(path.toStdString());
 }
 
 QImage LoadPreviewPicture(const QString& path)
@@ -60,8 +58,9 @@ QImage LoadPreviewPicture(const QString& path)
         return LoadBitmapFile(path);
     if (!QFileInfo(path).isFile())
         return {};
-    std::optional<ImportedImage> imported = ReadImportedImage(path);
-    return imported ? imported->image : QImage();
+    std::variant<ImportedImage, PictureProblem> imported = ReadImportedImage(path);
+    const ImportedImage* image = std::get_if<ImportedImage>(&imported);
+    return image ? image->image : QImage();
 }
 
 QImage EmptyPreview()
@@ -127,6 +126,8 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
         if (file.isNull())
             break;
         if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {
+            // A short or narrow thumbnail must not leave half of the placeholder showing.
+            m_shownPreview.fill(m_shownPreview.pixel(0, 0));
             QPainter painter(&m_shownPreview);
             painter.drawImage(QRect(QPoint(0, 0), *thumbnail), file);
         } else {

@@ -49,28 +49,31 @@ QImage OverWhite(QImage image)
 
 }  // namespace
 
-std::optional<ImportedImage> ReadImportedImage(const QString& path)
+std::variant<ImportedImage, PictureProblem> ReadImportedImage(const QString& path)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     if (format != "png" && format != "webp" && format != "tiff")
-        return std::nullopt;
+        return PictureProblem::NotAPicture;
 
     // The header's size is checked before anything is allocated. Qt's own allocation
     // limit is lower than ours; deep pictures (16 bits a channel) take 8 bytes a pixel.
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || int64_t(size.width()) * size.height() > foundation::kMaxPicturePixels)
-        return std::nullopt;
+    if (!size.isValid() || size.isEmpty())
+        return PictureProblem::Damaged;
+    if (int64_t(size.width()) * size.height() > foundation::kMaxPicturePixels)
+        return PictureProblem::TooLarge;
     constexpr int64_t kLimitMegabytes = foundation::kMaxPicturePixels * 8 / (1024 * 1024) + 1;
     QImageReader::setAllocationLimit(std::max<int>(QImageReader::allocationLimit(), int(kLimitMegabytes)));
 
     reader.setAutoTransform(true);
     QImage image;
     // A file cut short or damaged is refused, not shown as far as it could be read.
-    if (!reader.read(&image) || image.isNull() ||
-        int64_t(image.width()) * image.height() > foundation::kMaxPicturePixels)
-        return std::nullopt;
+    if (!reader.read(&image) || image.isNull())
+        return PictureProblem::Damaged;
+    if (int64_t(image.width()) * image.height() > foundation::kMaxPicturePixels)
+        return PictureProblem::TooLarge;
     return ImportedImage{OverWhite(std::move(image)), OrientationOf(reader.transformation())};
 }
 

@@ -19,8 +19,9 @@ PictureKind KindOfPicture(std::string_view fileName)
         PictureKind kind;
     };
     static constexpr Entry kKinds[] = {
-        {"BMP", PictureKind::Bitmap}, {"JPG", PictureKind::Jpeg},  {"PNG", PictureKind::Png},
-        {"WEBP", PictureKind::WebP},  {"TIF", PictureKind::Tiff},  {"TIFF", PictureKind::Tiff},
+        {"BMP", PictureKind::Bitmap}, {"JPG", PictureKind::Jpeg}, {"JPEG", PictureKind::Jpeg},
+        {"JPE", PictureKind::Jpeg},   {"PNG", PictureKind::Png},  {"WEBP", PictureKind::WebP},
+        {"TIF", PictureKind::Tiff},   {"TIFF", PictureKind::Tiff},
     };
     for (const Entry& entry : kKinds)
         if (entry.extension == extension)

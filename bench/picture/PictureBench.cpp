@@ -3,6 +3,7 @@
 // djpeg writing the same picture as a bitmap file; the same photo taken on its side and
 // turned upright by its EXIF orientation; and the same picture as a PNG through Qt's reader.
 
+#include "BuildPaths.h"
 #include "picture/LoadPicture.h"
 
 #include "TestExif.h"

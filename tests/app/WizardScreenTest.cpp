@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "TestExif.h"
 #include "TestPictures.h"
 
