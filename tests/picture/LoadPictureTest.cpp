@@ -584,19 +584,21 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
     const QByteArray tiff = Encoded(picture.convertToFormat(QImage::Format_RGB32), "tiff");
     QImage plain(30, 20, QImage::Format_RGB32);
     plain.fill(Qt::red);
+    using enum picture::PictureProblem;
     struct Case {
         const char* name;
         QByteArray bytes;
+        picture::PictureProblem problem;
     };
     const Case cases[] = {
-        {"truncated.png", png.left(png.size() / 2)},
-        {"no-end.png", png.left(png.size() - 12)},
-        {"truncated.webp", webp.left(webp.size() / 2)},
-        {"truncated.tif", tiff.left(tiff.size() / 2)},
-        {"empty.png", {}},
-        {"text.tiff", "hello"},
-        {"bitmap-named.png", Encoded(plain, "bmp")},
-        {"jpeg-named.webp", Encoded(plain, "jpg")},
+        {"truncated.png", png.left(png.size() / 2), Damaged},
+        {"no-end.png", png.left(png.size() - 12), Damaged},
+        {"truncated.webp", webp.left(webp.size() / 2), Damaged},
+        {"truncated.tif", tiff.left(tiff.size() / 2), Damaged},
+        {"empty.png", {}, NotAPicture},
+        {"text.tiff", "hello", NotAPicture},
+        {"bitmap-named.png", Encoded(plain, "bmp"), NotAPicture},
+        {"jpeg-named.webp", Encoded(plain, "jpg"), NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
@@ -605,6 +607,7 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
         ASSERT_TRUE(testjpeg::WriteFile(*choice, Bytes(c.bytes)));
         const picture::LoadedPicture loaded = Run();
         EXPECT_FALSE(loaded.path);
+        EXPECT_EQ(loaded.problem, c.problem);
         EXPECT_EQ(Shown(), kPrevious);
         EXPECT_EQ(workingPicture, "Classic/Default.bmp");
         EXPECT_EQ(LogLines().back(), *choice);
