@@ -6,12 +6,17 @@
 #include "picture/CJPEGProgress.h"
 #include "picture/CodecBinding.h"
 #include "picture/CodecStreams.h"
+#include "picture/ExifOrientation.h"
+#include "picture/PictureImport.h"
+#include "picture/PictureKind.h"
+#include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "pixlode/PixlodeApi.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "screen/Screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <utility>
 #include <variant>
 
 namespace picture {
@@ -57,12 +63,10 @@ std::unique_ptr<uint8_t[]> TryAllocate(size_t bytes)
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]);
 }
 
-std::string Upper(std::string text)
+void LogOrientation(int orientation)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
+    foundation::WriteLog("Picture orientation applied:");
+    foundation::WriteLog(std::to_string(orientation).c_str());
 }
 
 }  // namespace
@@ -71,7 +75,7 @@ const char* ProblemText(PictureProblem problem)
 {
     switch (problem) {
     case PictureProblem::Damaged: return "The file is damaged or incomplete.";
-    case PictureProblem::NotAPicture: return "The file is not a BMP or JPEG picture.";
+    case PictureProblem::NotAPicture: return "The file is not a BMP, JPEG, PNG, WebP or TIFF picture.";
     case PictureProblem::TooLarge: return "The picture is too large.";
     case PictureProblem::UnreadableKind:
         return "It is a kind of JPEG picture that Pictoria cannot read (CMYK colours, as printing programs save "
@@ -86,11 +90,7 @@ const char* ProblemText(PictureProblem problem)
 
 bool IsJpegName(const std::string& fileName)
 {
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    const std::string extension = Upper(fileName.substr(dot + 1));
-    return extension == "JPG" || extension == "JPEG" || extension == "JPE";
+    return KindOfPicture(fileName) == PictureKind::Jpeg;
 }
 
 namespace {
@@ -147,8 +147,8 @@ std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath
     if (!description)
         return PictureProblem::Damaged;
 
-    const int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
-    const int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
+    int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
+    int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
     const int32_t bits = DescriptionWord(description.get(), kPixlodeBitsWord);
     if (width <= 0 || height <= 0 || bits != 32)
         return PictureProblem::Damaged;
@@ -170,6 +170,18 @@ std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath
         const int32_t space = DescriptionWord(description.get(), kPixlodeColourSpaceWord);
         const bool inks = space == kPixlodeColourSpaceCmyk || space == kPixlodeColourSpaceYcck;
         return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
+    }
+
+    // A photo taken on its side is stored that way and tagged; it is shown upright.
+    if (const int orientation = ReadExifOrientation(jpegPath); orientation != kUpright) {
+        auto upright = TryAllocate(imageSize);
+        if (!upright)
+            return PictureProblem::TooLarge;
+        OrientPixels(pixels.get(), width, height, orientation, upright.get());
+        pixels = std::move(upright);
+        if (SwapsSides(orientation))
+            std::swap(width, height);
+        LogOrientation(orientation);
     }
 
     return WriteTempPicture(pixels.get(), width, height, imageSize, programFolder, owner);
@@ -196,6 +208,24 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     if (auto* why = std::get_if<PictureProblem>(&result))
         return fail(*why);
     return std::get<std::string>(std::move(result));
+}
+
+std::optional<std::string> ImportPicture(const std::string& path, const std::string& programFolder,
+                                         PictureProblem* problem)
+{
+    std::variant<ImportedImage, PictureProblem> read = ReadImportedImage(QString::fromStdString(path));
+    ImportedImage* imported = std::get_if<ImportedImage>(&read);
+    if (!imported) {
+        if (problem)
+            *problem = std::get<PictureProblem>(read);
+        return std::nullopt;
+    }
+    if (imported->orientation != kUpright)
+        LogOrientation(imported->orientation);
+    std::optional<std::string> tempPath = WriteImportedBitmap(imported->image, programFolder);
+    if (!tempPath && problem)
+        *problem = PictureProblem::NotWritten;
+    return tempPath;
 }
 
 namespace {
@@ -234,8 +264,8 @@ std::variant<std::string, PictureProblem> BitmapFor(const QFileInfo& file, const
                                                     screen::Screen& screen)
 {
     const std::string chosenPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
-    const std::string extension = Upper(file.suffix().toStdString());
-    if (extension == "BMP") {
+    const PictureKind kind = KindOfPicture(file.fileName().toStdString());
+    if (kind == PictureKind::Bitmap) {
         foundation::WriteLog("Load Bitmap Image:");
         foundation::WriteLog(chosenPath.c_str());
         // A file that is no bitmap would empty the picture element; the previous
@@ -244,12 +274,20 @@ std::variant<std::string, PictureProblem> BitmapFor(const QFileInfo& file, const
             return BitmapProblem(file.absoluteFilePath());
         return chosenPath;
     }
-    if (!IsJpegName(file.fileName().toStdString()))
-        return PictureProblem::NotAPicture;
-
-    foundation::WriteLog("Load JPEG Image:");
     PictureProblem problem{};
-    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner, &problem);
+    std::optional<std::string> tempPath;
+    if (kind == PictureKind::Jpeg) {
+        foundation::WriteLog("Load JPEG Image:");
+        tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner, &problem);
+    } else if (ImportedThroughQt(kind)) {
+        foundation::WriteLog(("Load " + std::string(KindName(kind)) + " Image:").c_str());
+        foundation::WriteLog(chosenPath.c_str());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        tempPath = ImportPicture(chosenPath, request.programFolder, &problem);
+        QApplication::restoreOverrideCursor();
+    } else {
+        return PictureProblem::NotAPicture;
+    }
     if (!tempPath)
         return problem;
     // Rewritten in place, the temporary bitmap may keep its time stamp and size.
