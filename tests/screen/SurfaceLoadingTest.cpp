@@ -105,9 +105,9 @@ TEST_F(SurfaceLoadingTest, BitmapWithPixelsCutShortIsRefused)
         SCOPED_TRACE(cut);
         std::filesystem::copy_file("whole.bmp", "cut.bmp", std::filesystem::copy_options::overwrite_existing);
         std::filesystem::resize_file("cut.bmp", cut);
-        int w = 0, h = 0;
-        EXPECT_EQ(screen::CreateSurfaceFromBitmap("cut.bmp", w, h), nullptr);
-        EXPECT_EQ(w, 0);
+        m_screen.LoadElement(SelectArtPicture, "cut.bmp", {286, 150});
+        EXPECT_EQ(m_screen.Element(SelectArtPicture).surface, nullptr);
+        EXPECT_EQ(ElementSize(SelectArtPicture).w, 0);
     }
 }
 
