@@ -1,5 +1,7 @@
 #include "app/DialogColours.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -10,7 +12,12 @@ namespace {
 bool g_coloursSet = false;
 }
 
-void SetDialogColours() { g_coloursSet = true; }
+void SetDialogColours()
+{
+    g_coloursSet = true;
+    // Message boxes are dialogs of the application too.
+    platform::SetMessageLook([](QWidget& box) { ApplyDialogColours(box); });
+}
 
 void ApplyDialogColours(QWidget& dialog)
 {
