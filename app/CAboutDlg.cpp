@@ -23,8 +23,7 @@ const Text kTexts[] = {
      "Art and sounds: the Torva studio.\nGilo modelled after a real painter's assistant.",
      186, 29, 150, 92},
     {"Pictoria is free for players of The Nimos. The paintings you make are yours.", 61, 34, 118, 40},
-    {"Questions, ideas or a painting you are proud of? Write to the Torva team; the readme "
-     "(press HELP) says how.", 13, 81, 166, 22},
+    {"Questions or ideas? Press HELP: the readme tells how to reach the Torva team.", 13, 81, 166, 22},
     {"For every player who ever wanted their own picture on the wall.", 13, 105, 166, 18},
 };
 
