@@ -1,7 +1,5 @@
 #include "app/DialogColours.h"
 
-#include "platform/ui/MessageBox.h"
-
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -12,12 +10,7 @@ namespace {
 bool g_coloursSet = false;
 }
 
-void SetDialogColours()
-{
-    g_coloursSet = true;
-    // Message boxes are dialogs of the application too.
-    platform::SetMessageLook([](QWidget& box) { ApplyDialogColours(box); });
-}
+void SetDialogColours() { g_coloursSet = true; }
 
 void ApplyDialogColours(QWidget& dialog)
 {

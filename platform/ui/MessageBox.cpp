@@ -11,12 +11,6 @@ MessageHandler& Handler()
     return handler;
 }
 
-MessageLook& Look()
-{
-    static MessageLook look;
-    return look;
-}
-
 QMessageBox::Icon ToQt(MessageIcon icon)
 {
     switch (icon) {
@@ -31,7 +25,6 @@ QMessageBox::Icon ToQt(MessageIcon icon)
 }  // namespace
 
 void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
-void SetMessageLook(MessageLook look) { Look() = std::move(look); }
 
 MessageResult ShowMessage(const MessageRequest& request)
 {
@@ -40,8 +33,6 @@ MessageResult ShowMessage(const MessageRequest& request)
 
     QMessageBox box(ToQt(request.icon), QString::fromStdString(request.caption),
                     QString::fromStdString(request.text), QMessageBox::NoButton, request.owner);
-    if (Look())
-        Look()(box);
     switch (request.buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

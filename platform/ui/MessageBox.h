@@ -22,10 +22,6 @@ struct MessageRequest {
 // Shows a modal message box and returns the button chosen.
 MessageResult ShowMessage(const MessageRequest& request);
 
-// The application's look for its message boxes (colours, font); empty keeps the desktop's.
-using MessageLook = std::function<void(QWidget& box)>;
-void SetMessageLook(MessageLook look);
-
 // Tests answer message boxes here instead of a window; an empty handler restores the real box.
 using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
 void SetMessageHandler(MessageHandler handler);

@@ -4,7 +4,6 @@
 #include "app/CCatalogDlg.h"
 #include "app/CQuitProgram.h"
 #include "app/CSplashWindow.h"
-#include "app/DialogColours.h"
 #include "foundation/RunLog.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/MessageBox.h"
@@ -32,7 +31,6 @@ protected:
         ProgramFolderTest::SetUp();
         foundation::SetStartFolder(m_dir.path().toStdString());
         foundation::StartLog("Log Started");
-        app::SetDialogColours();
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
             m_messages.push_back(request);
             return platform::MessageResult::Ok;
