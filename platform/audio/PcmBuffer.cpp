@@ -15,6 +15,7 @@ bool g_disabled = false;
 
 // Time for the sound system to start and drain its own buffers after the last sample.
 constexpr int kDrainMarginMs = 500;
+constexpr int kPollMs = 5;
 
 }  // namespace
 
@@ -71,15 +72,21 @@ void PcmBuffer::Stop() { m_sink->stop(); }
 
 bool PcmBuffer::IsPlaying() const { return m_sink->state() == QAudio::ActiveState; }
 
+int PcmBuffer::PlayedMilliseconds() const { return static_cast<int>(m_sink->processedUSecs() / 1000); }
+
 void PcmBuffer::WaitUntilDone()
 {
     if (!IsPlaying())
         return;
+    // The sink goes idle once it has taken the last sample, before that sample is heard; what
+    // it has played out tells when the sound is over.
     QEventLoop loop;
-    QObject::connect(m_sink.get(), &QAudioSink::stateChanged, &loop, [&loop](QAudio::State state) {
-        if (state != QAudio::ActiveState)
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (m_sink->state() == QAudio::StoppedState || PlayedMilliseconds() >= m_milliseconds)
             loop.quit();
     });
+    poll.start(kPollMs);
     QTimer::singleShot(m_milliseconds + kDrainMarginMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

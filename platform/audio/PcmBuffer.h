@@ -34,6 +34,8 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const;
+    // How much of the sound the output has taken since the last Play.
+    int PlayedMilliseconds() const;
 
     // Returns once the sound has played out (or was stopped). Windows keep painting and timers
     // keep firing meanwhile, user input waits; never longer than the sound lasts plus a margin.

@@ -3,6 +3,7 @@
 
 #include "platform/audio/PcmBuffer.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,9 +44,10 @@ TEST_F(NoSoundOutputTest, PlayingByNameNeverWaits)
     std::vector<std::pair<std::string, sound::PlayMode>> heard;
     sound::SetSoundListener([&](const std::string& name, sound::PlayMode mode) { heard.emplace_back(name, mode); });
 
-    // A wait would run the event loop, and with it this timer.
+    // A wait would run the event loop, and with it this timer (gone with the test).
     bool eventLoopRan = false;
-    QTimer::singleShot(0, [&] { eventLoopRan = true; });
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { eventLoopRan = true; });
     sound::PlaySound("Finished", sound::PlayMode::Sync);
     sound::PlaySound("Nimos", sound::PlayMode::Async);
     sound::StopSound();
@@ -75,6 +77,32 @@ TEST(CreateBufferFromWaveTest, RefusesWhatCannotPlay)
         EXPECT_EQ(sound::DXSound::CreateBufferFromWave(name, module), nullptr);
     }
     EXPECT_EQ(sound::DXSound::CreateBufferFromWave("Click", nullptr), nullptr);
+}
+
+// Only where a sound output exists (a PulseAudio null sink will do).
+TEST(SoundOutputTest, PlayingAgainRestartsFromTheStart)
+{
+    if (!platform::HasAudioOutput())
+        GTEST_SKIP() << "no sound output";
+    auto buffer = sound::DXSound::CreateBufferFromWave("Finished", sound::ProgramModule());
+    ASSERT_NE(buffer, nullptr);
+    buffer->Play();
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int played = buffer->PlayedMilliseconds();
+    EXPECT_GT(played, 0);
+    EXPECT_TRUE(buffer->IsPlaying());
+    buffer->Play();
+    EXPECT_LT(buffer->PlayedMilliseconds(), played);
+
+    // A synchronous play returns with the sound played out, not just handed over.
+    auto click = sound::DXSound::CreateBufferFromWave("Click", sound::ProgramModule());
+    ASSERT_NE(click, nullptr);
+    click->Play();
+    click->WaitUntilDone();
+    EXPECT_FALSE(click->IsPlaying());
+    EXPECT_GE(click->PlayedMilliseconds(), 53) << "all 1,180 samples heard";
 }
 
 }  // namespace
