@@ -79,7 +79,7 @@ bool CEaselwright::InitInstance()
         return false;
     }
 
-    app::SetDialogColours();
+    m_dialogColours.Install();
 
     WriteLog("Attempting to show Splash Screen.");
     sound::PlaySound("Nimos", sound::PlayMode::Async);
@@ -102,7 +102,7 @@ bool CEaselwright::InitInstance()
     WriteLog("Everything was as expected.");
     WriteLog("Starting Pictoria.");
 
-    app::SetDialogColours();
+    m_dialogColours.Install();
     CEaselwrightDlg dialog;
     if (runMainWindow)
         runMainWindow(dialog);
