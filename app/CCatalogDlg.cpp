@@ -172,10 +172,10 @@ void CCatalogDlg::done(int result)
 
 namespace app {
 
-bool EditCatalog(CatalogInfo& catalog, QWidget* owner)
+bool EditCatalog(CatalogInfo& catalog, QWidget* owner, const DialogRunner& run)
 {
     CCatalogDlg dialog(catalog.price, catalog.title, catalog.description, owner);
-    if (dialog.exec() != QDialog::Accepted) {
+    if ((run ? run(dialog) : dialog.exec()) != QDialog::Accepted) {
         foundation::WriteLog("Changing Catalog Information cancelled by the user.");
         return false;
     }

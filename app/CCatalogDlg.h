@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,12 @@ private:
 
 namespace app {
 
+// Runs a modal dialog and gives its result; tests answer the dialog here.
+using DialogRunner = std::function<int(QDialog& dialog)>;
+
 // The main window's side of the dialog: runs it modally over the catalog values and, on OK,
 // takes the new ones over (a negative price becomes 0). On Cancel nothing changes and the
 // run log says so. True when the values were taken over.
-bool EditCatalog(CatalogInfo& catalog, QWidget* owner);
+bool EditCatalog(CatalogInfo& catalog, QWidget* owner, const DialogRunner& run = {});
 
 }  // namespace app

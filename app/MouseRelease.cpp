@@ -6,9 +6,12 @@
 
 #include "app/CEaselwrightDlg.h"
 
+#include "app/CAboutDlg.h"
+#include "app/CCatalogDlg.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 #include "render/CD3DGraphics.h"
+#include "sound/PlaySound.h"
 
 #include <QDir>
 
@@ -227,6 +230,8 @@ void CEaselwrightDlg::OnCropAtCursor()
 void CEaselwrightDlg::OnAssistant()
 {
     m_tipSeen = true;
+    if (m_tipsEnabled && m_step == kLastStep)
+        sound::PlaySound("Finished", sound::PlayMode::Async);
     OpenTipBox();
     Refresh();
 }
@@ -273,12 +278,20 @@ void CEaselwrightDlg::OnLoadPicture()
     m_tipSeen = true;
 }
 
-// --- Work that the dialogs, the export and the sound fill in -------------------------------
+// --- The dialogs and the export ----------------------------------------------------------
 
-void CEaselwrightDlg::RunAbout() {}
+int CEaselwrightDlg::RunDialog(QDialog& dialog) { return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec(); }
 
-void CEaselwrightDlg::RunCatalogDialog() {}
+void CEaselwrightDlg::RunAbout()
+{
+    CAboutDlg about(this);
+    RunDialog(about);
+}
+
+void CEaselwrightDlg::RunCatalogDialog()
+{
+    WhileBusy([this] { app::EditCatalog(m_wizard.catalog, this, m_dialogRunner); });
+}
 
 void CEaselwrightDlg::RunSave() {}
 
-void CEaselwrightDlg::PlayClick() {}
