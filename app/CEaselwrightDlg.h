@@ -137,6 +137,7 @@ private:
     void OnStyleRight();
     void OnCatalogInfo();
     void OnLoadPicture();
+    void TellPictureProblem(picture::PictureProblem problem);
 
     // The dialogs, the export and the click.
     int RunDialog(QDialog& dialog);

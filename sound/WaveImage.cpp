@@ -1,15 +1,16 @@
 #include "sound/WaveImage.h"
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
 
 namespace sound {
 
 namespace {
 
-constexpr std::uint32_t kRiff = iff::TypeCode("RIFF");
-constexpr std::uint32_t kWave = iff::TypeCode("WAVE");
-constexpr std::uint32_t kFormatChunk = iff::TypeCode("fmt ");
-constexpr std::uint32_t kDataChunk = iff::TypeCode("data");
+constexpr std::uint32_t kRiff = foundation::TypeCode("RIFF");
+constexpr std::uint32_t kWave = foundation::TypeCode("WAVE");
+constexpr std::uint32_t kFormatChunk = foundation::TypeCode("fmt ");
+constexpr std::uint32_t kDataChunk = foundation::TypeCode("data");
 constexpr std::uint32_t kShortestFormat = 14;
 constexpr std::uint64_t kFirstChunk = 12;
 
@@ -25,7 +26,7 @@ bool ParseWave(std::span<const std::uint8_t> image, std::span<const std::uint8_t
     if (size)
         *size = 0;
 
-    iff::ByteReader header(image);
+    foundation::ByteReader header(image);
     const auto riff = header.tag();
     const auto riffSize = header.u32le();
     const auto wave = header.tag();
@@ -41,7 +42,7 @@ bool ParseWave(std::span<const std::uint8_t> image, std::span<const std::uint8_t
     const std::uint64_t end = kFirstChunk + *riffSize - 4;
     std::uint64_t position = kFirstChunk;
     while (position < end) {
-        iff::ByteReader chunk(image);
+        foundation::ByteReader chunk(image);
         if (!chunk.seek(position))
             return false;
         const auto id = chunk.tag();
@@ -80,7 +81,7 @@ bool ParseWave(std::span<const std::uint8_t> image, std::span<const std::uint8_t
 
 std::optional<WaveFormat> ReadWaveFormat(std::span<const std::uint8_t> chunk)
 {
-    iff::ByteReader reader(chunk);
+    foundation::ByteReader reader(chunk);
     WaveFormat format;
     const auto tag = reader.u16le();
     const auto channels = reader.u16le();
