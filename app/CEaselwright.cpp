@@ -1,12 +1,14 @@
 #include "app/CEaselwright.h"
 
 #include "app/CEaselwrightDlg.h"
+#include "app/CSplashWindow.h"
 #include "app/DialogColours.h"
 #include "app/ReadmeWindow.h"
 #include "foundation/RunLog.h"
 #include "platform/display/Metrics.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/MessageBox.h"
+#include "sound/PlaySound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,8 +84,16 @@ bool CEaselwright::InitInstance()
 
     m_dialogColours.Install();
 
-    // The splash window arrives with the small windows; until then its lines mark the place.
     WriteLog("Attempting to show Splash Screen.");
+    sound::PlaySound("Nimos", sound::PlayMode::Async);
+    {
+        CSplashWindow splash;
+        if (runSplashWindow)
+            runSplashWindow(splash);
+        else
+            splash.exec();
+    }
+    sound::StopSound();
     WriteLog("Splash Screen was shown.");
 
     WriteLog("Detecting Direct X.");

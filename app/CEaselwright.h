@@ -6,6 +6,7 @@
 #include <string>
 
 class CEaselwrightDlg;
+class CSplashWindow;
 
 // The application object: start-up checks, the run log, the splash, then the main window.
 class CEaselwright {
@@ -23,7 +24,9 @@ public:
 
     const std::string& StartFolder() const { return m_startFolder; }
 
-    // Tests replace the modal main window run (it receives the constructed window).
+    // Tests replace the modal runs of the splash and the main window (each receives the
+    // constructed window).
+    std::function<void(CSplashWindow&)> runSplashWindow;
     std::function<void(CEaselwrightDlg&)> runMainWindow;
 
 private:

@@ -1,12 +1,13 @@
 #include "app/CEaselwrightDlg.h"
 
 #include "app/CEaselwright.h"
+#include "app/CQuitProgram.h"
 #include "foundation/RunLog.h"
 #include "platform/resources/Resources.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
+#include "sound/PlaySound.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,16 +22,7 @@ namespace {
 using screen::ElementId;
 
 constexpr int kWindowIcon = 128;
-
-bool AskExit(QWidget* owner)
-{
-    platform::MessageRequest request;
-    request.owner = owner;
-    request.caption = "Exit Program";
-    request.text = "Your painting has not been saved yet. Are you sure you want to exit the program?";
-    request.buttons = platform::MessageButtons::OkCancel;
-    return platform::ShowMessage(request) == platform::MessageResult::Ok;
-}
+constexpr int kClickSlot = 1;
 
 // Keys that never reached the window on the original desktop: modifiers alone, the menu
 // keys, and every key while Alt is held (Alt+F4 among them).
@@ -79,6 +71,7 @@ CEaselwrightDlg::~CEaselwrightDlg()
     m_timer.stop();
     m_screen.ReleaseScreen();
     m_display.Close();
+    m_sound.reset();
 }
 
 // --- Opening -----------------------------------------------------------------------------
@@ -147,10 +140,12 @@ void CEaselwrightDlg::FirstTick()
     m_screen.ResetElements();
     m_display.Open(this, kClientWidth, kClientHeight);
     m_displayReady = true;
+    m_sound = std::make_unique<sound::DXSound>(this, sound::ProgramModule());
 
     // A black frame first, while the artwork loads.
     ShowStepTitle();
     ClearAndPresent();
+    m_sound->LoadSound(kClickSlot, "Click", sound::ProgramModule());
 
     m_screen.PlaceLayoutRectangles();
     if (m_screen.BackBuffer())
@@ -203,6 +198,13 @@ void CEaselwrightDlg::Press(ElementId up, ElementId down, int waitMilliseconds)
     DrawAndPresent();
     if (waitMilliseconds > 0)
         Wait(waitMilliseconds);
+}
+
+// The click restarts from its start when buttons are pressed in quick succession.
+void CEaselwrightDlg::PlayClick()
+{
+    if (m_sound)
+        m_sound->PlaySlot(kClickSlot);
 }
 
 void CEaselwrightDlg::Wait(int milliseconds) { platform::Sleep(milliseconds); }
@@ -314,7 +316,7 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
     if (!pressedHere || HasJob(event->key(), m_step))
         return;
-    PlayClick();
+    sound::PlaySound("Click", sound::PlayMode::Async);
     m_tipsEnabled = !m_tipsEnabled;
     platform::WriteProfileString("Gilo Tips", "Enabled", m_tipsEnabled ? "Yes" : "No");
 }
@@ -355,7 +357,14 @@ bool CEaselwrightDlg::ConfirmClose()
     if (m_nothingUnsaved)
         return true;
     bool exit = false;
-    WhileBusy([&] { exit = m_exitConfirmation ? m_exitConfirmation(this) : AskExit(this); });
+    WhileBusy([&] {
+        if (m_exitConfirmation) {
+            exit = m_exitConfirmation(this);
+            return;
+        }
+        CQuitProgram confirmation(this);
+        exit = RunDialog(confirmation) == QDialog::Accepted;
+    });
     return exit;
 }
 

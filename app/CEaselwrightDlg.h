@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Assistant.h"
+#include "app/CCatalogDlg.h"
 #include "app/PaintingStyles.h"
 #include "app/PictureFitting.h"
 #include "app/WindowDisplay.h"
@@ -8,11 +9,13 @@
 #include "picture/LoadPicture.h"
 #include "platform/ui/InputState.h"
 #include "screen/Screen.h"
+#include "sound/DXSound.h"
 
 #include <QDialog>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -60,6 +63,8 @@ public:
     // The exit confirmation, asked when closing with unsaved work; true means exit.
     using ExitConfirmation = std::function<bool(QWidget* owner)>;
     void SetExitConfirmation(ExitConfirmation confirm) { m_exitConfirmation = std::move(confirm); }
+    // How the about box, the catalog dialog and the exit confirmation run (default: exec()).
+    void SetDialogRunner(app::DialogRunner run) { m_dialogRunner = std::move(run); }
     // How the picture file dialog is shown (default: exec()).
     void SetPictureDialogRunner(picture::FileDialogRunner run) { m_pictureDialogRunner = std::move(run); }
 
@@ -134,7 +139,8 @@ private:
     void OnLoadPicture();
     void TellPictureProblem(picture::PictureProblem problem);
 
-    // Work that the dialogs, the export and the sound fill in.
+    // The dialogs, the export and the click.
+    int RunDialog(QDialog& dialog);
     void RunAbout();
     void RunCatalogDialog();
     void RunSave();
@@ -176,6 +182,8 @@ private:
     app::TextureList m_textures;
     app::ColourTable m_colours{};
     app::Point m_cropOffset;   // the crop rectangle's corner inside the step-3 picture
+    std::unique_ptr<sound::DXSound> m_sound;   // from the first tick on
     ExitConfirmation m_exitConfirmation;
+    app::DialogRunner m_dialogRunner;
     picture::FileDialogRunner m_pictureDialogRunner;
 };

@@ -6,10 +6,13 @@
 
 #include "app/CEaselwrightDlg.h"
 
+#include "app/CAboutDlg.h"
+#include "app/CCatalogDlg.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
+#include "sound/PlaySound.h"
 
 #include <QDir>
 
@@ -228,6 +231,8 @@ void CEaselwrightDlg::OnCropAtCursor()
 void CEaselwrightDlg::OnAssistant()
 {
     m_tipSeen = true;
+    if (m_tipsEnabled && m_step == kLastStep)
+        sound::PlaySound("Finished", sound::PlayMode::Async);
     OpenTipBox();
     Refresh();
 }
@@ -287,12 +292,20 @@ void CEaselwrightDlg::TellPictureProblem(picture::PictureProblem problem)
     WhileBusy([&] { platform::ShowMessage(message); });
 }
 
-// --- Work that the dialogs, the export and the sound fill in -------------------------------
+// --- The dialogs and the export ----------------------------------------------------------
 
-void CEaselwrightDlg::RunAbout() {}
+int CEaselwrightDlg::RunDialog(QDialog& dialog) { return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec(); }
 
-void CEaselwrightDlg::RunCatalogDialog() {}
+void CEaselwrightDlg::RunAbout()
+{
+    CAboutDlg about(this);
+    RunDialog(about);
+}
+
+void CEaselwrightDlg::RunCatalogDialog()
+{
+    WhileBusy([this] { app::EditCatalog(m_wizard.catalog, this, m_dialogRunner); });
+}
 
 void CEaselwrightDlg::RunSave() {}
 
-void CEaselwrightDlg::PlayClick() {}

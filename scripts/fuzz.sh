@@ -51,6 +51,11 @@ case $target in
       "$cli" iff remove "$file" STR# 129
     done
     ;;
+  wave_fuzz)
+    fmt='fmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0'
+    printf "RIFF\x2a\0\0\0WAVE${fmt}data\x06\0\0\0\x01\x02\x03\x04\x05\x06" > "$seeds/pcm.wav"
+    printf "RIFF\x34\0\0\0WAVELIST\x03\0\0\0abc\0${fmt}data\x03\0\0\0\x01\x02\x03\0" > "$seeds/odd.wav"
+    ;;
 esac
 
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)

@@ -2,8 +2,13 @@
 
 #include "app/CEaselwright.h"
 #include "app/CEaselwrightDlg.h"
+#include "app/CSplashWindow.h"
 #include "platform/display/Metrics.h"
 #include "platform/ui/MessageBox.h"
+#include "sound/PlaySound.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <QDialog>
 #include <QFileDialog>
@@ -20,12 +25,18 @@ protected:
             m_messages.push_back(request);
             return platform::MessageResult::Ok;
         });
+        sound::SetSoundListener([this](const std::string& name, sound::PlayMode) { m_events.push_back("play " + name); });
     }
 
     void TearDown() override
     {
         platform::SetMessageHandler({});
+        sound::SetSoundListener({});
         platform::SetDisplayMetricsOverride(std::nullopt);
+        // A failed start-up asks the application to exit, which would end every later modal
+        // loop at once; running and leaving the application's own loop clears that request.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         ProgramFolderTest::TearDown();
     }
 
@@ -35,6 +46,10 @@ protected:
         platform::SetDisplayMetricsOverride(metrics);
         CEaselwright program;
         m_mainWindowRan = false;
+        m_events.clear();
+        program.runSplashWindow = [this](CSplashWindow& splash) {
+            m_events.push_back("splash " + splash.windowTitle().toStdString());
+        };
         program.runMainWindow = [this](CEaselwrightDlg&) { m_mainWindowRan = true; };
         bool result = program.InitInstance();
         m_exitCode = program.ExitCode();
@@ -44,6 +59,7 @@ protected:
     std::vector<platform::MessageRequest> m_messages;
     bool m_mainWindowRan = false;
     int m_exitCode = 0;
+    std::vector<std::string> m_events;
 };
 
 TEST_F(StartUpTest, ChecksTheDisplayInOrderAndLogsWhatItFound)
@@ -99,6 +115,14 @@ TEST_F(StartUpTest, ChecksTheDisplayInOrderAndLogsWhatItFound)
     }
 }
 
+TEST_F(StartUpTest, TheSplashShowsWithItsTuneOnlyOnA16BitDesktop)
+{
+    Start({800, 600, 16, 0x600});
+    EXPECT_EQ(m_events, (std::vector<std::string>{"play Nimos", "splash Pictoria"}));
+    Start({800, 600, 32, 0x600});
+    EXPECT_TRUE(m_events.empty());
+}
+
 TEST_F(StartUpTest, EveryRunStartsAFreshLogWithCrLfLineEnds)
 {
     Start({1024, 768, 16, 0x600});
@@ -120,6 +144,7 @@ TEST_F(StartUpTest, TheWizardsDialogsShowInTheDialogColours)
     platform::SetDisplayMetricsOverride(platform::DisplayMetrics{800, 600, 16, 0x600});
     {
         CEaselwright program;
+        program.runSplashWindow = [](CSplashWindow&) {};
         program.runMainWindow = [&](CEaselwrightDlg& main) {
             QDialog dialog(&main);
             dialog.show();

@@ -41,6 +41,8 @@ protected:
     void OpenDialog()
     {
         m_dialog = std::make_unique<CEaselwrightDlg>();
+        // The about box and the catalog dialog close at once; their tests are elsewhere.
+        m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         m_dialog->SetExitConfirmation([this](QWidget*) {
             ++m_confirmations;
             return m_confirmAnswer;

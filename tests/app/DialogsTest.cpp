@@ -1,0 +1,243 @@
+#include "AppTestSupport.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CCatalogDlg.h"
+#include "app/CQuitProgram.h"
+#include "app/CSplashWindow.h"
+#include "foundation/RunLog.h"
+#include "platform/system/Shell.h"
+#include "platform/ui/MessageBox.h"
+#include "sound/PlaySound.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+constexpr const char* kTooExpensive = "Painting price must be less than \u00a715,000. Please lower the price.";
+constexpr const char* kNegative = "Painting price must be greater than or equal to \u00a70. Please raise the price.";
+
+class DialogsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        foundation::SetStartFolder(m_dir.path().toStdString());
+        foundation::StartLog("Log Started");
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            m_messages.push_back(request);
+            return platform::MessageResult::Ok;
+        });
+        sound::SetSoundListener([this](const std::string& name, sound::PlayMode mode) {
+            m_sounds.push_back(name + (mode == sound::PlayMode::Sync ? " sync" : ""));
+        });
+    }
+
+    void TearDown() override
+    {
+        platform::SetMessageHandler({});
+        sound::SetSoundListener({});
+        platform::SetShellHandler({});
+        ProgramFolderTest::TearDown();
+    }
+
+    template <typename T>
+    static T* Child(QWidget& dialog, const char* name)
+    {
+        T* child = dialog.findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    static void ClickButton(QWidget& dialog, const char* id)
+    {
+        QTest::mouseClick(Child<QPushButton>(dialog, id), Qt::LeftButton);
+    }
+
+    // Answers the dialog of type T once its modal loop runs.
+    template <typename T>
+    static void WhenShown(std::function<void(QWidget&)> answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<T*>(widget) && widget->isVisible())
+                    return answer(*widget);
+            ADD_FAILURE() << "no such dialog shown";
+        });
+    }
+
+    std::vector<platform::MessageRequest> m_messages;
+    std::vector<std::string> m_sounds;
+};
+
+TEST_F(DialogsTest, CatalogPriceRule)
+{
+    const struct {
+        const char* name;
+        const char* price;
+        bool pasted;
+        const char* message;   // null when OK closes the dialog
+    } cases[] = {
+        {"highest price", "15000", false, nullptr},
+        {"one above", "15001", false, kTooExpensive},
+        {"pasted negative", "-5", true, kNegative},
+        {"typed minus is refused", "-5", false, nullptr},
+        {"empty", "", false, nullptr},
+        {"zero", "0", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        m_sounds.clear();
+        CCatalogDlg dialog(125, "Title", "Description");
+        dialog.show();
+        auto* price = Child<QLineEdit>(dialog, "1035");
+        price->clear();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.price);
+            price->paste();
+        } else {
+            QTest::keyClicks(price, c.price);
+        }
+        ClickButton(dialog, "1");
+        EXPECT_EQ(m_sounds, std::vector<std::string>{"Click"});
+        if (c.message) {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0].text, c.message);
+            EXPECT_EQ(m_messages[0].caption, "Pricing Error:");
+            EXPECT_EQ(m_messages[0].icon, platform::MessageIcon::Error);
+            EXPECT_TRUE(dialog.isVisible()) << "stays open";
+        } else {
+            EXPECT_TRUE(m_messages.empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_FALSE(dialog.isVisible());
+        }
+    }
+}
+
+TEST_F(DialogsTest, CatalogPriceValueReadsLeadingDigits)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", 0}, {"abc", 0}, {"125", 125}, {"-5", -5}, {"12a4", 12}, {" 42", 42}, {"+7", 7}, {"99999", 99999}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(CCatalogDlg::PriceValue(text), value) << text;
+}
+
+TEST_F(DialogsTest, CatalogFieldsKeepTheirLimits)
+{
+    CCatalogDlg dialog(125, "A title", "One\r\nTwo");
+    dialog.show();
+    EXPECT_EQ(Child<QLineEdit>(dialog, "1035")->text(), "125");
+    EXPECT_EQ(Child<QPlainTextEdit>(dialog, "1047")->toPlainText(), "One\nTwo");
+
+    auto* title = Child<QLineEdit>(dialog, "1036");
+    title->clear();
+    QTest::keyClicks(title, QString(45, 'T'));
+    EXPECT_EQ(title->text().size(), 40) << "the field takes 40 characters";
+
+    auto* description = Child<QPlainTextEdit>(dialog, "1047");
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(description, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible()) << "Enter makes a new line here";
+    QTest::keyClicks(description, QString(400, 'd'));
+    // 3 + 2 + 3 + 2 (the line breaks count twice) + what fitted = 300.
+    EXPECT_EQ(description->toPlainText().size(), 300 - 2);
+
+    ClickButton(dialog, "2");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Title(), std::string(39, 'T')) << "the kept title loses its last character";
+    EXPECT_EQ(dialog.Description().size(), 299u);
+    EXPECT_EQ(dialog.Description().substr(0, 10), "One\r\nTwo\r\n");
+    EXPECT_EQ(dialog.PriceText(), "125");
+    EXPECT_EQ(m_sounds, std::vector<std::string>{"Click"});
+}
+
+TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
+{
+    app::CatalogInfo catalog{"Old title", "Old description", 125};
+
+    WhenShown<CCatalogDlg>([](QWidget& dialog) {
+        Child<QLineEdit>(dialog, "1035")->clear();
+        Child<QLineEdit>(dialog, "1036")->setText(QString::fromLatin1("Caf\xe9"));
+        ClickButton(dialog, "1");
+    });
+    EXPECT_TRUE(app::EditCatalog(catalog, nullptr));
+    EXPECT_EQ(catalog.price, 0) << "empty price";
+    EXPECT_EQ(catalog.title, "Caf\xe9") << "kept in the game's code page";
+    EXPECT_EQ(catalog.description, "Old description");
+
+    const app::CatalogInfo before = catalog;
+    WhenShown<CCatalogDlg>([](QWidget& dialog) {
+        Child<QLineEdit>(dialog, "1035")->setText("77");
+        Child<QLineEdit>(dialog, "1036")->setText("Changed");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(app::EditCatalog(catalog, nullptr));
+    EXPECT_EQ(catalog.price, before.price);
+    EXPECT_EQ(catalog.title, before.title);
+    EXPECT_EQ(catalog.description, before.description);
+    EXPECT_EQ(LogLines().back(), "Changing Catalog Information cancelled by the user.");
+}
+
+TEST_F(DialogsTest, ExitConfirmationAnswers)
+{
+    for (const auto& [button, result] : {std::pair{"1", QDialog::Accepted}, std::pair{"2", QDialog::Rejected}}) {
+        m_sounds.clear();
+        CQuitProgram dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Exit Program");
+        WhenShown<CQuitProgram>([button = button](QWidget& modal) { ClickButton(modal, button); });
+        EXPECT_EQ(dialog.exec(), result);
+        EXPECT_EQ(m_sounds, std::vector<std::string>{"Click"});
+    }
+}
+
+TEST_F(DialogsTest, AboutBoxHelpKeepsItOpen)
+{
+    std::vector<std::string> opened;
+    platform::SetShellHandler([&](const std::string& document) {
+        opened.push_back(document);
+        return true;
+    });
+    CAboutDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "About Pictoria");
+    EXPECT_TRUE(dialog.AnimationPlaying());
+    EXPECT_EQ(m_sounds, std::vector<std::string>{"Finished"});
+
+    dialog.show();
+    ClickButton(dialog, "1063");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(opened, std::vector<std::string>{"readme.txt"});
+    ClickButton(dialog, "1");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(m_sounds, (std::vector<std::string>{"Finished", "Click sync", "Click"}));
+}
+
+TEST_F(DialogsTest, SplashClosesAtAClickOrByItself)
+{
+    {
+        CSplashWindow splash;
+        WhenShown<CSplashWindow>([](QWidget& modal) { QTest::mouseClick(&modal, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200)); });
+        EXPECT_EQ(splash.exec(), QDialog::Accepted);
+        EXPECT_EQ(LogLines().back(), "Splash screen was skipped by user.");
+    }
+    {
+        CSplashWindow splash;
+        auto* timer = Child<QTimer>(splash, "257");
+        EXPECT_EQ(timer->interval(), 7300);
+        EXPECT_TRUE(timer->isActive());
+        timer->setInterval(1);   // restarts it, shorter
+        EXPECT_EQ(splash.exec(), QDialog::Accepted);
+        EXPECT_EQ(LogLines().back(), "Splash screen was skipped by user.") << "no second skip line";
+        EXPECT_EQ(LogLines().size(), 2u);
+    }
+}
+
+}  // namespace
