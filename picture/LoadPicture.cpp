@@ -119,6 +119,8 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     if (width <= 0 || height <= 0 || bits != 32 ||
         int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset)
         return std::nullopt;
+    if (!PictureSizeAllowed(width, height))
+        return std::nullopt;
     const int32_t pitch = width * 4;
     const uint32_t imageSize = uint32_t(height) * uint32_t(pitch);
 
