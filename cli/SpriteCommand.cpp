@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTypeSprite2 = iff::TypeCode("SPR2");
+constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
 // The game writes 2.x files; older objects are 1.0. Read-only: looking must not
 // change the file (a writable 1.0 open adds a name list or compacts at close).

@@ -1,12 +1,12 @@
 #include "foundation/FileSystem.h"
 
-#include <cctype>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/HostPath.h"
+#include "foundation/NoCase.h"
 
 namespace foundation {
 
@@ -16,7 +16,7 @@ CTGString NormalisedName(std::string_view path)
 {
     CTGString name;
     for (char c : path) {
-        char lowered = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        char lowered = LowerAscii(c);
         name.append(lowered == '/' ? '\\' : lowered);
     }
     return name;

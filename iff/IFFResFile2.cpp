@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/NoCase.h"
 #include "iff/ChunkSpace.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -268,7 +269,7 @@ Handle IFFResFile2::GetNamedResource(std::uint32_t type, std::string_view name, 
     const std::string wanted = CutName(name);
     if (typeEntry && !wanted.empty())
         for (IFFResEntry& entry : typeEntry->entries)
-            if (entry.Variant() == 0 && SameNameNoCase(entry.label, wanted))
+            if (entry.Variant() == 0 && foundation::EqualNoCase(entry.label, wanted))
                 return Load(*typeEntry, entry, converter);
     Fail(kErrNameNotFound);
     return nullptr;
@@ -291,7 +292,7 @@ void IFFResFile2::MakeUniqueName(std::uint32_t type, foundation::FixedString& na
     IFFTypeEntry* typeEntry = FindType(type);
     auto taken = [&](std::string_view candidate) {
         return typeEntry && std::any_of(typeEntry->entries.begin(), typeEntry->entries.end(), [&](const IFFResEntry& e) {
-                   return e.Variant() == 0 && SameNameNoCase(e.label, candidate);
+                   return e.Variant() == 0 && foundation::EqualNoCase(e.label, candidate);
                });
     };
     NumberUntilFree(name, taken);

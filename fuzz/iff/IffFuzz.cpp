@@ -27,14 +27,14 @@ void Exercise(const std::string& path)
     }
     iff::Handle h = iff::NewHandle(5);
     bool written = false;
-    if (file.AddResource(h, iff::TypeCode("SPR2"), 1, "fuzz", false) == iff::kNoError)
+    if (file.AddResource(h, foundation::TypeCode("SPR2"), 1, "fuzz", false) == iff::kNoError)
         written = file.WriteResource(h) == iff::kNoError;
     else
         iff::DisposeHandle(h);
     if (file.Close() != iff::kNoError || !written)
         return;
     // A write reported as done lands where the file's own reading finds it.
-    if (file.Open(path) != iff::kNoError || !file.GetResource(iff::TypeCode("SPR2"), 1))
+    if (file.Open(path) != iff::kNoError || !file.GetResource(foundation::TypeCode("SPR2"), 1))
         std::abort();
     file.Close();
 }

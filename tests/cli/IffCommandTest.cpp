@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -95,8 +96,8 @@ TEST_F(IffCliTest, InspectionNeverChangesTheFile)
 {
     Bytes image = Header10();
     const Bytes strings = {0xFD, 0xFF, 0x01, 0x00, 0x01, 'h', 'i', 0x00, 0x00};  // format -3, one record
-    Append(image, Chunk10(iff::TypeCode("STR#"), 1, iff::kFlagNative, -1, strings));
-    Append(image, Chunk10(iff::TypeCode("CTSS"), 2000, iff::kFlagNative, -1, strings));
+    Append(image, Chunk10(foundation::TypeCode("STR#"), 1, iff::kFlagNative, -1, strings));
+    Append(image, Chunk10(foundation::TypeCode("CTSS"), 2000, iff::kFlagNative, -1, strings));
     Append(image, Chunk10(iff::kTypeFree, 0, iff::kFlagFree, -1, Bytes(10240)));
     WriteFile(image, "old.iff");
     struct Case {
