@@ -75,9 +75,12 @@ struct OpenedFile {
     iResFile& file() { return v2 ? static_cast<iResFile&>(*v2) : static_cast<iResFile&>(*v10); }
 };
 
-std::int32_t OpenAny(const char* path, OpenedFile& opened)
+// Inspection opens read-only: a writable open of a 1.0 file adds a name list or
+// compacts it at close.
+std::int32_t OpenAny(const char* path, OpenedFile& opened, bool readOnly)
 {
     auto v2 = std::make_unique<IFFResFile2>();
+    v2->SetReadOnlyOpen(readOnly);
     std::int32_t error = v2->Open(path);
     if (error == kNoError) {
         opened.v2 = std::move(v2);
@@ -86,6 +89,7 @@ std::int32_t OpenAny(const char* path, OpenedFile& opened)
     if (error != kErrNotIFF)
         return error;
     auto v10 = std::make_unique<IFFResFile>();
+    v10->SetReadOnlyOpen(readOnly);
     error = v10->Open(path);
     if (error == kNoError)
         opened.v10 = std::move(v10);
@@ -105,7 +109,7 @@ std::string PayloadSize(iResFile& file, std::uint32_t type, std::int32_t index)
 int List(const char* path)
 {
     OpenedFile opened;
-    if (std::int32_t error = OpenAny(path, opened))
+    if (std::int32_t error = OpenAny(path, opened, true))
         return Fail(error);
     iResFile& file = opened.file();
     if (opened.v2) {
@@ -184,7 +188,7 @@ int Run(int argc, char** argv)
         return Usage("the id must be a number from -32768 to 32767");
 
     OpenedFile opened;
-    if (std::int32_t error = OpenAny(path, opened))
+    if (std::int32_t error = OpenAny(path, opened, verb == "get"))
         return Fail(error);
     iResFile& file = opened.file();
     std::int32_t error = kNoError;

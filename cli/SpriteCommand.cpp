@@ -22,13 +22,16 @@ namespace {
 
 constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
-// The game writes 2.x files; older objects are 1.0.
+// The game writes 2.x files; older objects are 1.0. Read-only: looking must not
+// change the file (a writable 1.0 open adds a name list or compacts at close).
 std::unique_ptr<iff::iResFile> OpenObjectFile(const char* path)
 {
     std::unique_ptr<iff::iResFile> file = std::make_unique<iff::IFFResFile2>();
+    file->SetReadOnlyOpen(true);
     if (file->Open(path) == iff::kNoError)
         return file;
     file = std::make_unique<iff::IFFResFile>();
+    file->SetReadOnlyOpen(true);
     if (file->Open(path) == iff::kNoError)
         return file;
     return nullptr;

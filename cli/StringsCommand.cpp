@@ -39,20 +39,24 @@ bool ParseId(const char* text, std::int16_t& id)
 }
 
 // An object file in either layout, with its companion file when the path has no
-// extension; any other name as a single 2.x, then 1.0 file.
-std::unique_ptr<iff::iResFile> OpenResFile(const char* path, std::int32_t& error)
+// extension; any other name as a single 2.x, then 1.0 file. Commands that only look
+// open read-only: a writable open of a 1.0 file adds a name list or compacts it.
+std::unique_ptr<iff::iResFile> OpenResFile(const char* path, bool readOnly, std::int32_t& error)
 {
     auto chain = std::make_unique<iff::StdResFile>();
+    chain->SetReadOnlyOpen(readOnly);
     error = chain->Open(path);
     if (error == iff::kNoError)
         return chain;
     if (error != iff::kErrNoKindApplies)
         return nullptr;
     auto file2 = std::make_unique<iff::IFFResFile2>();
+    file2->SetReadOnlyOpen(readOnly);
     error = file2->Open(path);
     if (error == iff::kNoError)
         return file2;
     auto file1 = std::make_unique<iff::IFFResFile>();
+    file1->SetReadOnlyOpen(readOnly);
     error = file1->Open(path);
     if (error == iff::kNoError)
         return file1;
@@ -68,7 +72,7 @@ int RunStrings(int argc, char** argv)
     if (argc != 4 || !cli::ParseTypeCode(argv[2], type) || !ParseId(argv[3], id))
         return Usage(kStringsUsage);
     std::int32_t error = 0;
-    std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], error);
+    std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], true, error);
     if (!file)
         return Fail("strings", "cannot open the file", error);
     iff::StringSet set;
@@ -105,7 +109,7 @@ int RunCatalog(int argc, char** argv)
     if (argc < 2 || argc > 3 || (argc == 3 && !ParseId(argv[2], id)))
         return Usage(kCatalogUsage);
     std::int32_t error = 0;
-    std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], error);
+    std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], true, error);
     if (!file)
         return Fail("catalog", "cannot open the file", error);
     iff::CatalogStrings strings;
@@ -126,7 +130,7 @@ int RunCatalogSet(int argc, char** argv)
     if (argc < 4 || argc > 5 || (argc == 5 && !ParseId(argv[4], id)))
         return Usage(kCatalogSetUsage);
     std::int32_t error = 0;
-    std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], error);
+    std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], false, error);
     if (!file)
         return Fail("catalog-set", "cannot open the file", error);
     if (!file->IsWritable()) {

@@ -494,6 +494,7 @@ std::int32_t SeqResFile::Open(std::string_view path)
         std::string memberPath;
         if (!file || !MemberPath(path, entry.extension, memberPath))
             continue;
+        file->SetReadOnlyOpen(ReadOnlyOpen());
         std::int32_t error = file->Open(memberPath);
         if (error != kNoError) {
             failure = error;

@@ -27,6 +27,25 @@ void CountFree(ChunkSpaceState& state, std::int64_t bytes)
     state.freeBytes = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
+// Rewrites type, size, id and flags of the chunk at `position` and nothing after them:
+// freeing and merging keep the stored label (or 1.0 name key) byte for byte, also in
+// foreign files whose labels carry bytes after their first zero.
+std::int32_t WriteChunkFieldsAt(FlatFile& file, ChunkSpaceState& state, std::int32_t position,
+                                const ChunkHeader& header)
+{
+    constexpr std::int32_t kFieldsSize = 12;
+    std::array<std::uint8_t, kFieldsSize> bytes;
+    foundation::ByteWriter writer{std::span(bytes)};
+    writer.tag(header.type);
+    writer.u32be(header.size);
+    writer.i16be(header.id);
+    writer.u16be(header.flags);
+    if (std::int32_t error = file.FlatSeek(position))
+        return error;
+    state.changed = true;
+    return file.FlatWrite(bytes.data(), kFieldsSize);
+}
+
 std::int32_t MoveBytes(FlatFile& file, ChunkSpaceState& state, std::int32_t from, std::int32_t to, std::int64_t count)
 {
     std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::int64_t>(count, kCompactBlockSize)));
@@ -114,7 +133,7 @@ std::int32_t FreeChunkAt(FlatFile& file, Layout layout, ChunkSpaceState& state, 
     bool wasFree = header.flags & kFlagFree;
     header.type = kTypeFree;
     header.flags |= kFlagFree;
-    if (std::int32_t error = WriteChunkHeaderAt(file, layout, state, position, header))
+    if (std::int32_t error = WriteChunkFieldsAt(file, state, position, header))
         return error;
     if (!wasFree)
         CountFree(state, header.size);
@@ -136,12 +155,19 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
             std::int32_t fileSize = 0;
             if (std::int32_t error = file.FlatSize(fileSize))
                 return error;
+            // A 1.0 file has no map: its scan would jump over a chunk put inside the
+            // space the last chunk claims.
+            if (layout == Layout::V10 && at > fileSize)
+                return kErrBadChunk;
             end = std::min<std::int64_t>(at, fileSize);
             break;
         }
         if (header.size < headerSize) {
             // A chunk that cannot be walked past ends the list; what lies behind it
             // (reachable through a map only) is kept, and new chunks go to the file's end.
+            // A 1.0 file has no map, so nothing put there could ever be found again.
+            if (layout == Layout::V10)
+                return kErrBadChunk;
             std::int32_t fileSize = 0;
             if (std::int32_t error = file.FlatSize(fileSize))
                 return error;
@@ -160,7 +186,7 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
             }
             if (merged != header.size) {
                 header.size = static_cast<std::uint32_t>(merged);
-                if (std::int32_t error = WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(at), header))
+                if (std::int32_t error = WriteChunkFieldsAt(file, state, static_cast<std::int32_t>(at), header))
                     return error;
                 walker.Forget();
             }
@@ -175,7 +201,7 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
                     = WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(at + needed), rest))
                     return error;
                 header.size = needed;
-                if (std::int32_t error = WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(at), header))
+                if (std::int32_t error = WriteChunkFieldsAt(file, state, static_cast<std::int32_t>(at), header))
                     return error;
                 CountFree(state, -static_cast<std::int64_t>(needed));
                 position = static_cast<std::int32_t>(at);

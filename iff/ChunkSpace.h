@@ -39,6 +39,9 @@ std::int32_t FreeChunkAt(FlatFile& file, Layout layout, ChunkSpaceState& state, 
 // Finds room for a chunk of `needed` bytes (header included) by next fit from the last
 // position, merging free neighbours, taking an exact fit or splitting off the rest
 // when a whole free header fits in it, else appending a placeholder at the end.
+// kErrBadChunk, with no chunk written, when a 1.0 file's chunk list ends in a chunk
+// that cannot be walked past: its scan would never reach a chunk put behind that
+// (free neighbours met on the way may have been merged).
 std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state, std::uint32_t needed,
                            std::int32_t& position);
 // Moves every kept chunk down over the free ones (and, with `dropMaps`, over `rsmp`

@@ -184,7 +184,7 @@ std::int32_t IFFResFile::Update()
     // The file is opened anew, as the layer underneath once needed to commit its size.
     bool writable = FlatIsWritable();
     FlatClose();
-    if (FlatOpen(m_openPath) || FlatIsWritable() != writable) {
+    if (FlatOpen(m_openPath, !writable) || FlatIsWritable() != writable) {
         FlatClose();
         DisposeAll();
         return Fail(kErrOpenFailed);
@@ -245,9 +245,11 @@ Handle IFFResFile::GetNamedResource(std::uint32_t type, std::string_view name, C
     if (!OpenForQuery())
         return nullptr;
     TypeNode* typeNode = FindType(type);
-    if (typeNode && !name.empty())
+    // Names are cut when stored, so the name asked for is cut alike.
+    const std::string wanted = CutName(name);
+    if (typeNode && !wanted.empty())
         for (const IFFName& entry : m_names.names)
-            if (foundation::EqualNoCase(entry.name, name))
+            if (foundation::EqualNoCase(entry.name, wanted))
                 for (Node& node : typeNode->entries)
                     if (node.nameKey == entry.key)
                         return Load(*typeNode, node, converter);

@@ -265,9 +265,11 @@ Handle IFFResFile2::GetNamedResource(std::uint32_t type, std::string_view name, 
     if (!OpenForQuery())
         return nullptr;
     IFFTypeEntry* typeEntry = FindType(type);
-    if (typeEntry && !name.empty())
+    // Labels are cut when stored, so the name asked for is cut alike.
+    const std::string wanted = CutName(name);
+    if (typeEntry && !wanted.empty())
         for (IFFResEntry& entry : typeEntry->entries)
-            if (entry.Variant() == 0 && foundation::EqualNoCase(entry.label, name))
+            if (entry.Variant() == 0 && foundation::EqualNoCase(entry.label, wanted))
                 return Load(*typeEntry, entry, converter);
     Fail(kErrNameNotFound);
     return nullptr;

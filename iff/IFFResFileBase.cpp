@@ -139,7 +139,7 @@ std::int32_t IFFResFileBase<Types>::Open(std::string_view path)
     SetError(kNoError);
     if (FlatIsOpen())
         return Fail(kErrAlreadyOpen);
-    if (std::int32_t error = FlatOpen(path))
+    if (std::int32_t error = FlatOpen(path, ReadOnlyOpen()))
         return Fail(error);
     m_openPath = std::string(path);
     if (std::int32_t error = ReadChunkList()) {

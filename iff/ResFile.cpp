@@ -66,12 +66,13 @@ std::int32_t FlatFile::FlatDelete(std::string_view path)
     return FileSystem::Delete(path) ? kNoError : kErrDeleteFailed;
 }
 
-std::int32_t FlatFile::FlatOpen(std::string_view path)
+std::int32_t FlatFile::FlatOpen(std::string_view path, bool readOnly)
 {
     if (m_file)
         return kErrAlreadyOpen;
-    m_writable = true;
-    m_file = FileSystem::Open(path, true);
+    m_writable = !readOnly;
+    if (!readOnly)
+        m_file = FileSystem::Open(path, true);
     if (!m_file) {
         m_writable = false;
         m_file = FileSystem::Open(path, false);

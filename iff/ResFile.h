@@ -81,6 +81,10 @@ public:
     // kOpenReplace: Delete (only "missing" is tolerated) and Create first; kOpenCreate:
     // Create and Open again when Open fails.
     std::int32_t OpenWithOptions(std::string_view path, std::uint32_t options);
+    // Later opens are read-only, for callers that only look: a writable open may change
+    // a file at close (1.0 stores a missing name list, both layouts compact).
+    void SetReadOnlyOpen(bool readOnly) { m_readOnlyOpen = readOnly; }
+    bool ReadOnlyOpen() const { return m_readOnlyOpen; }
 
 protected:
     std::int32_t Fail(std::int32_t error)
@@ -91,6 +95,7 @@ protected:
 
 private:
     std::int32_t m_error = kNoError;
+    bool m_readOnlyOpen = false;
 };
 
 // A byte file through the file layer: the ground under the IFF resource files.
@@ -100,7 +105,8 @@ public:
 
     std::int32_t FlatCreate(std::string_view path);
     std::int32_t FlatDelete(std::string_view path);
-    std::int32_t FlatOpen(std::string_view path);
+    // Read-write when possible (never with `readOnly`), else read-only.
+    std::int32_t FlatOpen(std::string_view path, bool readOnly = false);
     std::int32_t FlatClose();
     std::int32_t FlatRead(void* buffer, std::int32_t count);
     std::int32_t FlatWrite(const void* buffer, std::int32_t count);

@@ -328,7 +328,7 @@ void StringSet::ReadLanguageStrings(foundation::ByteReader& reader, bool allLang
     }
 }
 
-std::vector<std::uint8_t> StringSet::WritePayload() const
+std::optional<std::vector<std::uint8_t>> StringSet::WritePayload() const
 {
     std::size_t size = 4;
     std::size_t records = 0;
@@ -338,6 +338,9 @@ std::vector<std::uint8_t> StringSet::WritePayload() const
             ++records;
         }
     }
+    // A larger count would be stored negative, and every reader would find no strings.
+    if (records > kMaxStringRecords)
+        return std::nullopt;
     std::vector<std::uint8_t> payload(size, kHandleFill);
     foundation::ByteWriter writer(payload);
     writer.i16le(kFormatLanguages);
@@ -433,11 +436,15 @@ std::int32_t StringSet::Save()
             records.clear();
     }
 
-    std::vector<std::uint8_t> payload = merged.WritePayload();
-    Handle handle = NewHandle(static_cast<std::uint32_t>(payload.size()));
+    // Every own-language slot is padded to slot 0's length, so the merged set can hold
+    // far more records than this one.
+    std::optional<std::vector<std::uint8_t>> payload = merged.WritePayload();
+    if (!payload)
+        return kErrBadChunk;
+    Handle handle = NewHandle(static_cast<std::uint32_t>(payload->size()));
     if (!handle)
         return kErrOutOfMemory;
-    std::copy(payload.begin(), payload.end(), HandleBytes(handle).begin());
+    std::copy(payload->begin(), payload->end(), HandleBytes(handle).begin());
 
     std::uint32_t type = (m_type == 0 || m_type == kTypeCaretStrings) ? kTypeStringTable : m_type;
     // A set that was never read has no name: the stored resource keeps its label.

@@ -30,6 +30,8 @@ inline constexpr std::uint32_t kTypeCaretStrings = 0x00435354;
 inline constexpr std::int16_t kCatalogStringsId = 2000;
 
 inline constexpr int kLanguageSlots = 20;
+// A payload counts its records, of all languages together, in a signed 16-bit word.
+inline constexpr std::size_t kMaxStringRecords = 32767;
 // A language selector with this bit means the current language.
 inline constexpr std::uint8_t kCurrentLanguage = 0x80;
 // The process-wide current language is language 1, slot 0.
@@ -56,6 +58,8 @@ public:
     std::int32_t ReadAny(iResFile* file, std::int16_t id, bool allLanguages);
     // Merges this set's language into the stored resource (strings of other
     // languages and stored strings beyond this set's count stay) and writes it.
+    // kErrBadChunk, with the file untouched, when the merged set has more records
+    // than a payload can count.
     std::int32_t Save();
     std::int32_t SaveAs(iResFile* file, std::int16_t id);
     // This set's language takes the other set's strings of its language; unbinds.
@@ -64,8 +68,9 @@ public:
     // The parsing half of Read, over a payload already in native order.
     void ReadPayload(std::span<const std::uint8_t> payload, bool caret, bool allLanguages, bool fallback);
     // Format -3, little-endian, grouped by slot: the bytes Save stores. One byte per
-    // record more than the records use, holding the handle fill byte 0xA3.
-    std::vector<std::uint8_t> WritePayload() const;
+    // record more than the records use, holding the handle fill byte 0xA3. None when
+    // there are more records than the signed 16-bit count can hold.
+    std::optional<std::vector<std::uint8_t>> WritePayload() const;
 
     // `slot` -1 means the set's language. Indices are 1-based.
     void SetString(int index, std::string_view text, int slot = -1);

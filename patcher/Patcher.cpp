@@ -10,6 +10,7 @@
 
 #include "PatchView.h"
 #include "ReplaceFile.h"
+#include "RunningProgram.h"
 
 namespace {
 
@@ -94,9 +95,17 @@ void Patcher::Patch()
 
     m_view.SetProgressRange(static_cast<int>(std::min<std::uint64_t>(length / kBytesPerStep, INT_MAX)));
 
+    // Replacing the file under a running program would leave that program running an
+    // unlinked file while the installation changes under it: the program is in use.
+    const std::string targetFile = QFile::encodeName(target).toStdString();
+    if (ProgramIsRunning(targetFile)) {
+        m_view.ShowMessage(kErrorTitle, kCannotCopy);
+        m_view.CloseProgress();
+        return;
+    }
+
     std::uint64_t steps = 0;
-    const bool copied = CopyOver(QFile::encodeName(source).toStdString(),
-                                 QFile::encodeName(target).toStdString(),
+    const bool copied = CopyOver(QFile::encodeName(source).toStdString(), targetFile,
                                  [&](std::uint64_t bytes) {
                                      for (; steps < bytes / kBytesPerStep; ++steps)
                                          m_view.StepProgress();

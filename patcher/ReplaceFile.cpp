@@ -66,12 +66,21 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-mode_t PermissionsFor(const std::string& target, int sourceFd)
+// The replaced file's permissions, owner and group go to the new one: a patch run by
+// another user (or root) must not hand the installed program over to that user. Owner
+// and group are kept as far as this user may set them; the permissions come last, as a
+// change of owner clears the set-user and set-group bits.
+bool TakeOverAttributes(int fd, const std::string& target, int sourceFd)
 {
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 || ::fstat(sourceFd, &info) == 0)
-        return info.st_mode & 07777;
-    return 0755;
+    if (::stat(target.c_str(), &info) == 0) {
+        // An ordinary user may set neither, or only a group of their own.
+        [[maybe_unused]] const bool kept = ::fchown(fd, info.st_uid, info.st_gid) == 0
+            || ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
+    } else if (::fstat(sourceFd, &info) != 0) {
+        info.st_mode = 0755;
+    }
+    return ::fchmod(fd, info.st_mode & 07777) == 0;
 }
 
 } // namespace
@@ -99,7 +108,7 @@ bool CopyOver(const std::string& source, const std::string& requestedTarget,
         return false;
     TemporaryFile temporary(pattern);
 
-    if (::fchmod(out.Get(), PermissionsFor(target.string(), in.Get())) != 0)
+    if (!TakeOverAttributes(out.Get(), target.string(), in.Get()))
         return false;
 
     std::vector<char> block(256 * 1024);

@@ -1,5 +1,6 @@
 #include "picture/CodecBinding.h"
 
+#include "foundation/PictureLimits.h"
 #include "picture/CodecStreams.h"
 #include "pixlode/PixlodeApi.h"
 #include "platform/library/DynamicLibrary.h"
@@ -160,6 +161,11 @@ int32_t PixlodeClose(void* picture)
 void SetCodecLibraryName(const char* name)
 {
     LibraryName() = name;
+}
+
+bool PictureSizeAllowed(int32_t width, int32_t height)
+{
+    return width > 0 && height > 0 && int64_t(width) * height <= foundation::kMaxPicturePixels;
 }
 
 }  // namespace picture

@@ -24,6 +24,11 @@ void* PixlodeInfo(void* picture, int32_t flags);
 int32_t PixlodeRead(void* picture, void* description, void* pixels, int32_t pitch);
 int32_t PixlodeClose(void* picture);
 
+// Whether the loader takes a decoded picture of this size: positive and at most
+// foundation::kMaxPicturePixels. Checked before the pixel buffer is allocated, as the
+// codec library may be any library of that name.
+bool PictureSizeAllowed(int32_t width, int32_t height);
+
 // Test seam: the library name to bind ("pixlode").
 void SetCodecLibraryName(const char* name);
 

@@ -152,8 +152,10 @@ std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath
     const int32_t bits = DescriptionWord(description.get(), kPixlodeBitsWord);
     if (width <= 0 || height <= 0 || bits != 32)
         return PictureProblem::Damaged;
-    // Every size of the bitmap file is a 32-bit field.
-    if (int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset)
+    // Every size of the bitmap file is a 32-bit field, and no allocation goes beyond the
+    // picture limit, whatever library answers to the codec's name.
+    if (int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset
+        || !PictureSizeAllowed(width, height))
         return PictureProblem::TooLarge;
     const int32_t pitch = width * 4;
     const uint32_t imageSize = uint32_t(height) * uint32_t(pitch);

@@ -4,6 +4,8 @@
 
 #include "pixlode/PixlodeApi.h"
 
+#include "foundation/PictureLimits.h"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -172,9 +174,12 @@ PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*na
     if (tjDecompressHeader3(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
                             &picture->width, &picture->height, &picture->subsampling, &picture->colourSpace) != 0)
         return 0;
-    // The caller's pitch and buffer size are 32-bit values.
+    // The caller's pitch and buffer size are 32-bit values. A header's claim is refused
+    // before the caller allocates for it: a truncated file of a few bytes may claim
+    // gigabytes of pixels.
     if (picture->width <= 0 || picture->height <= 0 ||
-        int64_t(picture->width) * picture->height * 4 > int64_t(INT32_MAX))
+        int64_t(picture->width) * picture->height * 4 > int64_t(INT32_MAX) ||
+        int64_t(picture->width) * picture->height > foundation::kMaxPicturePixels)
         return 0;
 
     *place = picture.get();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target (clang, with the sanitizers) and runs it for a while.
 # Seed pictures are made here, so no sample files live in the repository.
-# Usage: scripts/fuzz.sh TARGET [SECONDS]     e.g. scripts/fuzz.sh bmp_fuzz 300
+# Usage: scripts/fuzz.sh TARGET [SECONDS [RUNS]]     e.g. scripts/fuzz.sh bmp_fuzz 300
+# With RUNS the campaign ends after that many executions or SECONDS, whichever comes first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS]}
+target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS [RUNS]]}
 seconds=${2:-120}
+runs=${3:--1}
 build=build-fuzz
 
 if [ ! -f "$build/build.ninja" ]; then
@@ -16,7 +18,7 @@ cmake --build "$build" --target "$target"
 seeds=$build/seeds/$target
 corpus=$build/corpus/$target
 mkdir -p "$seeds" "$corpus"
-picture() { convert -size "$1" plasma:fractal -seed 7 "${@:2}"; }
+picture() { convert-im6.q16 -size "$1" plasma:fractal -seed 7 "${@:2}"; }
 case $target in
   bmp_fuzz)
     picture 7x5 -type TrueColor "BMP3:$seeds/rgb24.bmp"
@@ -39,8 +41,12 @@ case $target in
     printf 'Exif\0\0MM\0*\0\0\0\10\0\1\1\22\0\3\0\0\0\1\0\10\0\0\0\0\0\0' > "$seeds/motorola.exif"
     ;;
   iff_fuzz)
-    cmake --build "$build" --target pictoria-cli
-    cli=$(find "$build" -type f -name pictoria-cli -perm -u+x | head -1)
+    # Any build of the command-line tool makes the same files; the plain one is quicker.
+    cli=build/program/pictoria-cli
+    if [ ! -x "$cli" ]; then
+      cmake --build "$build" --target pictoria-cli
+      cli=$(find "$build" -type f -name pictoria-cli -perm -u+x | head -1)
+    fi
     for layout in create create-1.0; do
       file=$seeds/$layout.iff
       rm -f "$file"
@@ -56,7 +62,55 @@ case $target in
     printf "RIFF\x2a\0\0\0WAVE${fmt}data\x06\0\0\0\x01\x02\x03\x04\x05\x06" > "$seeds/pcm.wav"
     printf "RIFF\x34\0\0\0WAVELIST\x03\0\0\0abc\0${fmt}data\x03\0\0\0\x01\x02\x03\0" > "$seeds/odd.wav"
     ;;
+  strings_fuzz)
+    # The first byte picks the reading mode (Fuzz target's comment); then a payload.
+    printf '\x00\x02\x00\x03one\x03two' >"$seeds/counted.bin"
+    printf '\x02\xff\xff\x02\x00one\0two\0' >"$seeds/cstrings.bin"
+    printf '\x0a\xff\xfe\x00\x01a\0note\0' >"$seeds/commented-big-endian.bin"
+    printf '\x16\xfd\xff\x04\x00\x01a\0\0\x01b\0c\0\x02x\0\0\x01d\0\0' >"$seeds/languages.bin"
+    printf '\x01^first^ between ^second^' >"$seeds/caret.bin"
+    printf '\x00description\0name\0' >"$seeds/old-catalog.bin"
+    ;;
+  profile_fuzz)
+    printf '[Picture]\r\nSelection=Classic\\Preview.bmp\r\n[Texture]\r\nDefault="Classic\\Default.bmp"\r\nLRFlip=1\r\nSizeX=256\r\nSizeY=128\r\nWidth=+200\r\nHeight=-86x\r\n[Models]\r\nPicture=Classic\\Picture\r\nFrame = Classic\\Frame \r\n; comment\r\n[frame]\r\ncolor=3\r\nColor=4\r\n' >"$seeds/style.pcs"
+    printf 'no section=1\n[Unclosed\nkey=value\n[]\n=empty key\n' >"$seeds/odd.pcs"
+    ;;
+  xfile_fuzz | xfile_texture_fuzz)
+    mesh=$build/seeds/mesh.x
+    cat >"$mesh" <<'MESH'
+xof 0302txt 0032
+template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nVertices; array Vector vertices[nVertices]; [...] }
+Material Red { 1.0;0.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+Frame Root {
+  FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 10,0,0,1;; }
+  Mesh Square {
+    4; -1;1;0;, 1;1;0;, 1;-1;0;, -1;-1;0;;
+    1; 4;0,1,2,3;;
+    MeshNormals { 1; 0;0;-1;; 1; 4;0,0,0,0;; }
+    MeshTextureCoords { 4; 0;0;, 1.5;-0.25;, 1;1;, 0;1;; }
+    MeshMaterialList { 1; 1; 0;; { Red } }
+  }
+}
+Mesh Triangle {
+  3; 0;0;5;, 1;0;5;, 0;-1;5;;
+  1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;; Material { 0.0;1.0;0.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; } }
+}
+MESH
+    if [ "$target" = xfile_fuzz ]; then
+      cp "$mesh" "$seeds/mesh.x"
+    else
+      # Two bytes of text length, the mesh, then the frame texture.
+      picture 8x8 -type TrueColor "BMP3:$build/seeds/texture.bmp"
+      length=$(stat -c %s "$mesh")
+      { printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
+        cat "$mesh" "$build/seeds/texture.bmp"; } >"$seeds/textured.bin"
+    fi
+    ;;
+  fuzz_export_sprite2 | fuzz_export_draw_groups)
+    # Real payloads come from an exported painting; without one the fuzzer starts empty.
+    ;;
 esac
 
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)
-"$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -print_final_stats=1 "$corpus" "$seeds"
+"$exe" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=4096 -print_final_stats=1 "$corpus" "$seeds"

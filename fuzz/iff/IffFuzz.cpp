@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -25,10 +26,16 @@ void Exercise(const std::string& path)
             file.GetIndResource(type, i, iff::ReconConverter);
     }
     iff::Handle h = iff::NewHandle(5);
+    bool written = false;
     if (file.AddResource(h, foundation::TypeCode("SPR2"), 1, "fuzz", false) == iff::kNoError)
-        file.WriteResource(h);
+        written = file.WriteResource(h) == iff::kNoError;
     else
         iff::DisposeHandle(h);
+    if (file.Close() != iff::kNoError || !written)
+        return;
+    // A write reported as done lands where the file's own reading finds it.
+    if (file.Open(path) != iff::kNoError || !file.GetResource(foundation::TypeCode("SPR2"), 1))
+        std::abort();
     file.Close();
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "iff/StringSet.h"
@@ -22,17 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set.Bind(nullptr, 1, iff::kTypeStringTable, mode & 1, static_cast<std::uint8_t>(mode >> 4));
     set.ReadPayload(payload, mode & 1, mode & 2, mode & 4);
 
-    // What is written must read back to the same strings, as long as the record
-    // count fits the payload's 16-bit count.
-    int total = 0;
+    // What is written must read back to the same strings; a set whose records do
+    // not fit the payload's 16-bit count is refused instead.
+    std::size_t total = 0;
     for (int slot = 0; slot < iff::kLanguageSlots; ++slot)
-        total += set.Count(slot);
-    if (total > 32767)
+        total += static_cast<std::size_t>(set.Count(slot));
+    std::optional<std::vector<std::uint8_t>> written = set.WritePayload();
+    if (written.has_value() != (total <= iff::kMaxStringRecords))
+        std::abort();
+    if (!written)
         return 0;
-    std::vector<std::uint8_t> written = set.WritePayload();
     iff::StringSet again;
     again.Bind(nullptr, 1, iff::kTypeStringTable, false, set.Language());
-    again.ReadPayload(written, false, true, false);
+    again.ReadPayload(*written, false, true, false);
     for (int slot = 0; slot < iff::kLanguageSlots; ++slot) {
         if (set.Count(slot) == 0)
             continue;

@@ -25,10 +25,16 @@ protected:
     // Runs `pictoria-cli iff ARGS` in the test folder; returns the exit status and standard output.
     int Run(const std::string& args, std::string* out = nullptr, const std::string& input = "")
     {
+        return RunCli("iff " + args, out, input);
+    }
+
+    // Runs `pictoria-cli ARGS` in the test folder.
+    int RunCli(const std::string& args, std::string* out = nullptr, const std::string& input = "")
+    {
         std::string command = "cd '" + m_root + "' && ";
         if (!input.empty())
             command += "printf '%s' '" + input + "' | ";
-        command += "'" + m_cli + "' iff " + args + (input.empty() ? " </dev/null" : "") + " 2>/dev/null";
+        command += "'" + m_cli + "' " + args + (input.empty() ? " </dev/null" : "") + " 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string text;
         char buffer[256];
@@ -82,6 +88,34 @@ TEST_F(IffCliTest, OnePointOhFiles)
     ASSERT_EQ(Run("list old.iff", &out), 0);
     // The name list grew: its old 32-byte chunk is free.
     EXPECT_EQ(out, "IFF 1.0\tmap 0\tfree 32\nBMP_\t5\t0\t0x0000\t96\t3\tnamed\n");
+}
+
+// A writable open of a 1.0 file stores a missing name list and compacts 10 KiB of
+// free space at close; commands that only look must leave the file as it was.
+TEST_F(IffCliTest, InspectionNeverChangesTheFile)
+{
+    Bytes image = Header10();
+    const Bytes strings = {0xFD, 0xFF, 0x01, 0x00, 0x01, 'h', 'i', 0x00, 0x00};  // format -3, one record
+    Append(image, Chunk10(foundation::TypeCode("STR#"), 1, iff::kFlagNative, -1, strings));
+    Append(image, Chunk10(foundation::TypeCode("CTSS"), 2000, iff::kFlagNative, -1, strings));
+    Append(image, Chunk10(iff::kTypeFree, 0, iff::kFlagFree, -1, Bytes(10240)));
+    WriteFile(image, "old.iff");
+    struct Case {
+        const char* args;
+        int status;
+    };
+    const Case cases[] = {
+        {"iff list old.iff", 0},
+        {"iff get old.iff STR# 1", 0},
+        {"strings old.iff STR# 1", 0},
+        {"catalog old.iff", 0},
+        {"sprite old.iff 1 frames", 1},  // no such sprite, but the file was opened
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(RunCli(c.args), c.status);
+        EXPECT_EQ(ReadFile("old.iff"), image);
+    }
 }
 
 }  // namespace

@@ -147,20 +147,63 @@ TEST_F(IffFixture, MalformedOnePointOhFiles)
         const char* name;
         Bytes image;
         std::int32_t loaded;
+        std::int32_t closed;
     };
     const Case cases[] = {
-        {"good", good, 1},
-        {"size below the header", tooSmall, 0},
-        {"size beyond the file", pastEnd, 0},
-        {"name list body ends early", badNames, 1},
-        {"old name record cut short", oldNamesCut, 1},
+        {"good", good, 1, kNoError},
+        // Nothing can go behind a chunk the scan cannot walk past: the writes and the
+        // name list at close are refused and the file stays as it was.
+        {"size below the header", tooSmall, 0, kErrBadChunk},
+        // The broken chunk is the resource replaced: freed, its space is reused.
+        {"size beyond the file", pastEnd, 0, kNoError},
+        {"name list body ends early", badNames, 1, kNoError},
+        {"old name record cut short", oldNamesCut, 1, kNoError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(c.image);
         std::int32_t loaded = -1;
-        EXPECT_EQ(Exercise<IFFResFile>(Path(), loaded), kNoError);
+        EXPECT_EQ(Exercise<IFFResFile>(Path(), loaded), c.closed);
         EXPECT_EQ(loaded, c.loaded);
+        if (c.closed != kNoError)
+            EXPECT_EQ(ReadFile(), c.image);
+    }
+}
+
+// A chunk put behind the end of a 1.0 chunk list would be written, reported as
+// stored and never found again; every writable close would add another name list.
+TEST_F(IffFixture, OnePointOhWritesNeverLandWhereTheScanCannotReach)
+{
+    Bytes start = Header10();
+    Append(start, Chunk10(kSPR2, 1, 0, -1, Payload(4)));
+    Bytes broken = start;
+    // A whole header whose size, 8, is below the header's own; bytes follow it.
+    Append(broken, Bytes{'B', 'A', 'D', '!', 0, 0, 0, 8, 0, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4});
+    Bytes overrun = start;
+    Append(overrun, Chunk10(kSPR2, 2, 0, -1, Payload(4)));
+    overrun[overrun.size() - 20 + 6] = 0x10;  // claims 4 KiB more than the file holds
+    struct Case {
+        const char* name;
+        Bytes image;
+    };
+    for (const Case& c : {Case{"chunk below its header size", broken}, Case{"last chunk past the end", overrun}}) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.image);
+        IFFResFile file;
+        ASSERT_EQ(file.Open(Path()), kNoError);
+        Handle h = HandleOf(Payload(6));
+        ASSERT_EQ(file.AddResource(h, kSPR2, 9, "new", true), kNoError);
+        EXPECT_EQ(file.WriteResource(h), kErrBadChunk);
+        EXPECT_EQ(file.Close(), kErrBadChunk);
+        EXPECT_EQ(ReadFile(), c.image);
+
+        // What was there still reads.
+        ASSERT_EQ(file.Open(Path()), kNoError);
+        Handle first = file.GetResource(kSPR2, 1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(BytesOf(first), Payload(4));
+        EXPECT_EQ(file.GetResource(kSPR2, 9), nullptr);
+        file.Close();
     }
 }
 

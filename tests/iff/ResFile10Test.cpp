@@ -162,4 +162,23 @@ TEST_F(ResFile10Test, TwoPointOhFileIsRefused)
     EXPECT_EQ(ReadFile(), image);
 }
 
+TEST_F(ResFile10Test, LongNamesAreFoundByTheNameTheyWereAddedUnder)
+{
+    const std::string longName(70, 'N');
+    ASSERT_EQ(IFFResFile().Create(Path()), kNoError);
+    IFFResFile file;
+    ASSERT_EQ(file.Open(Path()), kNoError);
+    Handle h = HandleOf({7});
+    ASSERT_EQ(file.AddResource(h, kBMP, 1, longName, false), kNoError);
+    EXPECT_EQ(file.GetNamedResource(kBMP, longName), h);
+    ASSERT_EQ(file.Close(), kNoError);
+
+    ASSERT_EQ(file.Open(Path()), kNoError);
+    Handle found = file.GetNamedResource(kBMP, longName);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(BytesOf(found), Bytes{7});
+    EXPECT_EQ(file.GetNamedResource(kBMP, std::string(63, 'n')), found);
+    file.Close();
+}
+
 }  // namespace

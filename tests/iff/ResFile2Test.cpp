@@ -392,6 +392,15 @@ TEST_F(ResFile2Test, LabelsAreCutAt63)
         field.push_back(0);
         return field;
     }());
+    // Found by the name it was added under, which is cut the same way.
+    EXPECT_EQ(file.GetNamedResource(kSPR2, longLabel), h);
+    file.Close();
+    ASSERT_EQ(file.Open(Path()), kNoError);
+    for (const std::string& asked : {longLabel, std::string(63, 'l'), longLabel + "more"}) {
+        SCOPED_TRACE(asked.size());
+        EXPECT_NE(file.GetNamedResource(kSPR2, asked), nullptr);
+    }
+    EXPECT_EQ(file.GetNamedResource(kSPR2, std::string(62, 'L')), nullptr);
     file.Close();
 }
 
@@ -684,6 +693,42 @@ TEST_F(ResFile2Test, RecordedPayloadsAreChecked)
     EXPECT_EQ(BE32(bytes, 64), kOBJD);
     EXPECT_EQ(file.Map().types[0].entries[0].offset, static_cast<std::int32_t>(image.size()))
         << "placed at the file's end, not a gigabyte out";
+    file.Close();
+}
+
+// Foreign files do not always zero-fill the label after its end; freeing and merging
+// change type, size and flags only, and the label bytes stay as stored.
+TEST_F(ResFile2Test, FreeingAndMergingKeepTheStoredLabelBytes)
+{
+    auto withLooseLabel = [](Bytes chunk, std::string_view tail) {
+        std::copy(tail.begin(), tail.end(), chunk.begin() + 12 + 4);  // after "lbl" and its zero
+        return chunk;
+    };
+    Bytes image = Header25();
+    Append(image, withLooseLabel(Chunk2(kSPR2, 1, 0, "lbl", Payload(10)), "stale bytes"));
+    Append(image, withLooseLabel(Chunk2(kSPR2, 2, 0, "lbl", Payload(10)), "more junk"));
+    WriteFile(image);
+    auto label = [](const Bytes& bytes, std::size_t chunk) {
+        return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(chunk + 12),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(chunk + 76));
+    };
+
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(Path()), kNoError);
+    ASSERT_EQ(file.RemoveResource(file.GetResource(kSPR2, 1)), kNoError);
+    ASSERT_EQ(file.RemoveResource(file.GetResource(kSPR2, 2)), kNoError);
+    Bytes freed = ReadFile();
+    EXPECT_EQ(BE32(freed, 64), kTypeFree);
+    EXPECT_EQ(label(freed, 64), label(image, 64));
+    EXPECT_EQ(label(freed, 150), label(image, 150));
+
+    // Too big for the two merged chunks: they merge on the way, and the new one goes last.
+    Handle h = HandleOf(Payload(100));
+    ASSERT_EQ(file.AddResource(h, kSPR2, 3, "new", false), kNoError);
+    ASSERT_EQ(file.WriteResource(h), kNoError);
+    Bytes merged = ReadFile();
+    EXPECT_EQ(BE32(merged, 64 + 4), 172u) << "merged size";
+    EXPECT_EQ(label(merged, 64), label(image, 64));
     file.Close();
 }
 

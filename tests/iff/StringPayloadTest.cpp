@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -183,6 +185,19 @@ TEST(StringPayloadTest, WriterGroupsBySlotAndLeavesTheFillByte)
 
     StringSet empty;
     EXPECT_EQ(empty.WritePayload(), B({0xFD, 0xFF, 0x00, 0x00}));
+
+    // The count is a signed 16-bit word over all languages: one record more would
+    // be stored negative and read back as no strings.
+    StringSet full;
+    Bound(full);
+    for (int i = 1; i <= 32766; ++i)
+        full.SetString(i, "");
+    full.SetString(1, "", 2);
+    std::optional<Bytes> fits = full.WritePayload();
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(Bytes(fits->begin(), fits->begin() + 4), B({0xFD, 0xFF, 0xFF, 0x7F}));
+    full.SetString(2, "", 2);
+    EXPECT_FALSE(full.WritePayload());
 }
 
 TEST(StringPayloadTest, RecordOperations)

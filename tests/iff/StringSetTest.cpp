@@ -275,4 +275,32 @@ TEST_F(StringSetFileTest, WriteCatalogStringsReplacesTheOldChunk)
     EXPECT_EQ(file.CountResources(kTypeOldCatalogStrings), 0);
 }
 
+TEST_F(StringSetFileTest, SaveThatWouldOverflowTheRecordCountIsRefusedAndChangesNothing)
+{
+    // 20,000 strings of language 1 and one of language 2: saving pads language 2 to
+    // 20,000 copies, 40,000 records in all, more than the 16-bit count holds.
+    Bytes stored = B({0xFD, 0xFF, 0x21, 0x4E});  // format -3, 20,001 records
+    for (int i = 0; i < 20000; ++i)
+        stored = stored + std::string("\x01s\0\0", 4);  // code 1, "s", no comment
+    stored = stored + std::string("\x02t\0\0", 4);  // code 2, "t"
+    MakeFile("big.iff", [&](iResFile& file) { Put(file, kTypeStringTable, 5, "big", stored); });
+    const std::string before = ReadFile("big.iff");
+
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open("big.iff"), 0);
+    StringSet set;
+    set.Bind(&file, 5, kTypeStringTable, false, kCurrentLanguage);
+    set.SetString(1, "changed");
+    EXPECT_EQ(set.Save(), kErrBadChunk);
+    ASSERT_EQ(file.Close(), 0);
+    EXPECT_EQ(ReadFile("big.iff"), before) << "nothing written";
+
+    ASSERT_EQ(file.Open("big.iff"), 0);
+    StringSet back;
+    back.Bind(&file, 5, kTypeStringTable, false, kCurrentLanguage);
+    ASSERT_EQ(back.Read(false, false), 0);
+    EXPECT_EQ(back.Count(), 20000);
+    EXPECT_STREQ(back.GetString(1), "s");
+}
+
 }  // namespace

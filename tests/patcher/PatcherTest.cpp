@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -118,6 +120,11 @@ TEST_F(PatchTest, CopiesTheNewProgramOverTheInstalledOneOneStepPerThousandBytes)
         WriteFile(Installed(), PatternBytes(4000, 9));
         ::chmod(QFile::encodeName(NewProgram()).constData(), 0644);
         ::chmod(QFile::encodeName(Installed()).constData(), 0750);
+        // Root patches an installation that belongs to someone else.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(Installed()).constData(), 4321, 8765), 0);
+        }
 
         const RecordingView view = Run();
 
@@ -131,7 +138,35 @@ TEST_F(PatchTest, CopiesTheNewProgramOverTheInstalledOneOneStepPerThousandBytes)
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(Installed()).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0750u);
+        if (root) {
+            EXPECT_EQ(info.st_uid, 4321u) << "the owner stays";
+            EXPECT_EQ(info.st_gid, 8765u) << "the group stays";
+        }
     }
+}
+
+TEST_F(PatchTest, ARunningInstalledProgramIsInUseAndStaysAsItIs)
+{
+    // Any program will do as the installed one, as long as it keeps running.
+    const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleeper.isEmpty());
+    WriteSettings(Path(QStringLiteral("installed")));
+    WriteFile(NewProgram(), PatternBytes(8000, 3));
+    ASSERT_TRUE(QFile::copy(sleeper, Installed()));
+    const QByteArray installed = ReadFile(Installed());
+    QProcess running;
+    running.start(Installed(), {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted());
+
+    const RecordingView refused = Run();
+    running.kill();
+    running.waitForFinished();
+
+    EXPECT_EQ(refused.events, (std::vector<std::string>{kShowProgress, "range: 8", kCannotCopy, "close progress"}));
+    EXPECT_TRUE(ReadFile(Installed()) == installed);
+    EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
+
+    EXPECT_EQ(Run().events.back(), kComplete) << "patched once the program has ended";
 }
 
 TEST_F(PatchTest, InstallsTheProgramWhenTheFolderHasNone)

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -187,6 +188,62 @@ TEST_F(BoundCodec, RefusesWhatIsNoJpeg)
             }
         }
         EXPECT_EQ(picture::StreamClose(stream), 1);
+    }
+}
+
+// A few hundred bytes of header may claim any size; what the header claims beyond the
+// limit is refused at open, before anyone allocates for it.
+TEST_F(BoundCodec, PicturesBeyondThePixelLimitAreRefusedAtOpen)
+{
+    const std::vector<uint8_t> valid = testjpeg::Encode(testjpeg::Gradient(16, 16));
+    size_t sof = 0;
+    while (sof + 9 < valid.size() && !(valid[sof] == 0xFF && valid[sof + 1] == 0xC0))
+        ++sof;
+    ASSERT_LT(sof + 9, valid.size()) << "no baseline frame header";
+    struct Case {
+        int width, height;
+        bool opens;
+    };
+    const Case cases[] = {
+        {23000, 23000, false},  // about 2 GiB of pixels from a truncated file
+        {10000, 10001, false},
+        {10000, 10000, true},   // exactly the limit
+        {16, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        // Frame header: FF C0, length, precision, height, width (big-endian); the scan
+        // that follows holds a 16 by 16 picture's worth.
+        std::vector<uint8_t> bytes = valid;
+        bytes[sof + 5] = uint8_t(c.height >> 8), bytes[sof + 6] = uint8_t(c.height);
+        bytes[sof + 7] = uint8_t(c.width >> 8), bytes[sof + 8] = uint8_t(c.width);
+        const std::string path = folder.File("claims.jpg");
+        ASSERT_TRUE(testjpeg::WriteFile(path, bytes));
+        void* stream = picture::PixlodeGopen(path.c_str(), nullptr);
+        ASSERT_NE(stream, nullptr);
+        void* handle = nullptr;
+        picture::PixlodeOpen(&handle, stream, path.c_str());
+        EXPECT_EQ(handle != nullptr, c.opens);
+        if (handle)
+            picture::PixlodeClose(handle);
+        EXPECT_EQ(picture::StreamClose(stream), 1);
+    }
+}
+
+TEST(PictureSizeAllowed, UpToTheLimitOnly)
+{
+    struct Case {
+        int32_t width, height;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {1, 1, true},           {10000, 10000, true},   {100000000, 1, true},
+        {10000, 10001, false},  {23000, 23000, false},  {INT32_MAX, INT32_MAX, false},
+        {0, 5, false},          {5, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(picture::PictureSizeAllowed(c.width, c.height), c.allowed);
     }
 }
 
