@@ -106,7 +106,7 @@ TEST_F(SurfaceLoadingTest, BitmapWithPixelsCutShortIsRefused)
         std::filesystem::copy_file("whole.bmp", "cut.bmp", std::filesystem::copy_options::overwrite_existing);
         std::filesystem::resize_file("cut.bmp", cut);
         int w = 0, h = 0;
-        EXPECT_EQ(screen::CreateSurfaceFromBitmap("cut.bmp", w, h), nullptr);
+        EXPECT_EQ(m_screen.Bitmaps().CreateSurfaceFromBitmap("cut.bmp", w, h), nullptr);
         EXPECT_EQ(w, 0);
     }
 }
