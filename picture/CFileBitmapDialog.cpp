@@ -1,5 +1,7 @@
 #include "picture/CFileBitmapDialog.h"
 
+#include "picture/PictureImport.h"
+#include "picture/PictureKind.h"
 #include "platform/resources/Resources.h"
 #include "screen/SurfaceLoading.h"
 
@@ -48,6 +50,17 @@ QImage LoadBitmapFile(const QString& path)
     if (!QFileInfo(path).isFile())
         return {};
     return screen::ReadBitmapFile(path.toStdString());
+}
+
+QImage LoadPreviewPicture(const QString& path)
+{
+    if (!ImportedThroughQt(KindOfPicture(path.toStdString())))
+        return LoadBitmapFile(path);
+    if (!QFileInfo(path).isFile())
+        return {};
+    std::variant<ImportedImage, PictureProblem> imported = ReadImportedImage(path);
+    const ImportedImage* image = std::get_if<ImportedImage>(&imported);
+    return image ? image->image : QImage();
 }
 
 QImage EmptyPreview()
@@ -109,10 +122,12 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
     case PreviewMessage::SelectionChanged: {
         m_shownPreview = EmptyPreview();
         ShowPreview();
-        QImage file = LoadBitmapFile(selection);
+        QImage file = LoadPreviewPicture(selection);
         if (file.isNull())
             break;
         if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {
+            // A short or narrow thumbnail must not leave half of the placeholder showing.
+            m_shownPreview.fill(m_shownPreview.pixel(0, 0));
             QPainter painter(&m_shownPreview);
             painter.drawImage(QRect(QPoint(0, 0), *thumbnail), file);
         } else {

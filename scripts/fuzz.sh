@@ -33,6 +33,11 @@ case $target in
     picture 9x7 -colorspace CMYK "$seeds/cmyk.jpg"
     picture 7x5 -type TrueColor "BMP3:$seeds/not-a-jpeg.bmp"
     ;;
+  exif_fuzz)
+    # One orientation entry in each byte order, as the APP1 segment holds it.
+    printf 'Exif\0\0II*\0\10\0\0\0\1\0\22\1\3\0\1\0\0\0\6\0\0\0\0\0\0\0' > "$seeds/intel.exif"
+    printf 'Exif\0\0MM\0*\0\0\0\10\0\1\1\22\0\3\0\0\0\1\0\10\0\0\0\0\0\0' > "$seeds/motorola.exif"
+    ;;
   iff_fuzz)
     cmake --build "$build" --target pictoria-cli
     cli=$(find "$build" -type f -name pictoria-cli -perm -u+x | head -1)

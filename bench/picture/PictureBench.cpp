@@ -1,13 +1,17 @@
 // Loading a 4000 × 3000 camera-sized JPEG through the whole JPEG path (bind, decode, flip
 // copy under the progress window, temporary bitmap written), next to libjpeg-turbo's own
-// djpeg writing the same picture as a bitmap file.
+// djpeg writing the same picture as a bitmap file; the same photo taken on its side and
+// turned upright by its EXIF orientation; and the same picture as a PNG through Qt's reader.
 
 #include "BuildPaths.h"
 #include "picture/LoadPicture.h"
 
+#include "TestExif.h"
 #include "TestJpeg.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +26,8 @@ struct Fixture {
     QTemporaryDir dir;
     std::string folder = dir.path().toStdString();
     std::string jpeg = folder + "/camera.jpg";
+    std::string sideways = folder + "/sideways.jpg";
+    std::string png = folder + "/camera.png";
 
     Fixture()
     {
@@ -31,7 +37,11 @@ struct Fixture {
         std::mt19937 random(7);
         for (uint8_t& value : pixels.bgrx)
             value = uint8_t(std::clamp(int(value) + int(random() % 25) - 12, 0, 255));
-        testjpeg::WriteFile(jpeg, testjpeg::Encode(pixels, 90, TJSAMP_420));
+        const std::vector<uint8_t> bytes = testjpeg::Encode(pixels, 90, TJSAMP_420);
+        testjpeg::WriteFile(jpeg, bytes);
+        testjpeg::WriteFile(sideways, testexif::WithApp1(bytes, testexif::OrientationBlock(6, true)));
+        const QImage image(pixels.bgrx.data(), pixels.width, pixels.height, QImage::Format_RGB32);
+        QImageWriter(QString::fromStdString(png), "png").write(image);
     }
 };
 
@@ -51,6 +61,28 @@ void BM_LoadJpegPicture(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadJpegPicture)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_LoadSidewaysJpegPicture(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        auto temp = picture::LoadJpegPicture(f.sideways, f.folder, nullptr);
+        if (!temp)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadSidewaysJpegPicture)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_ImportPngPicture(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        auto temp = picture::ImportPicture(f.png, f.folder);
+        if (!temp)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_ImportPngPicture)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Djpeg(benchmark::State& state)
 {

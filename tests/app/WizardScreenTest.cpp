@@ -1,14 +1,22 @@
+#include "BuildPaths.h"
+#include "TestExif.h"
 #include "TestPictures.h"
 
 #include "app/CEaselwrightDlg.h"
 #include "app/PictureFitting.h"
+#include "picture/CFileBitmapDialog.h"
 #include "foundation/RunLog.h"
 #include "platform/system/Clock.h"
 #include "screen/Screen.h"
 
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QTest>
+#include <QTransform>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -89,6 +97,68 @@ TEST_F(WizardScreenTest, StepTwoCentresThePicture)
     EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
     EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({100, 50}));
     EXPECT_TRUE(Screen().IsElementVisible(SelectArtPicture));
+}
+
+// Pictures as people bring them: a phone photo stored on its side with its EXIF turn, and
+// the formats read by Qt's readers, loaded in step 2 and shown upright in step 3.
+TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
+{
+    std::filesystem::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/libpixlode.so", m_folder.Path() + "/libpixlode.so");
+    // 200 by 100 upright: the left half red, the right half blue, or see-through.
+    auto upright = [](bool seeThrough) {
+        QImage image(200, 100, QImage::Format_ARGB32);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                image.setPixel(x, y, x < 100 ? qRgb(255, 0, 0) : seeThrough ? qRgba(0, 0, 0, 0) : qRgb(0, 0, 255));
+        return image;
+    };
+    struct Case {
+        const char* name;
+        QRgb right;   // what shows in the right half
+    };
+    const Case cases[] = {{"phone.jpg", qRgb(0, 0, 255)}, {"clear.png", qRgb(255, 255, 255)},
+                          {"web.webp", qRgb(255, 255, 255)}, {"scan.tiff", qRgb(255, 255, 255)}};
+    for (const Case& c : cases) {
+        const std::string path = m_folder.Path() + "/pictures/" + c.name;
+        std::filesystem::create_directories(m_folder.Path() + "/pictures");
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const bool photo = std::string(c.name) == "phone.jpg";
+        // The phone stores the picture turned a quarter anticlockwise and says "turn it back".
+        const QImage stored = photo ? upright(false).transformed(QTransform().rotate(-90)) : upright(true);
+        QImageWriter writer(&buffer, QFileInfo(c.name).suffix().toLatin1());
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(stored.convertToFormat(photo ? QImage::Format_RGB32 : QImage::Format_ARGB32)));
+        std::vector<uint8_t> file(bytes.begin(), bytes.end());
+        if (photo)
+            file = testexif::WithApp1(file, testexif::OrientationBlock(6, true));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    GoToStep(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromStdString(m_folder.Path() + "/pictures/" + c.name);
+        m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+            dialog.selectFile(path);
+            return true;
+        });
+        Click(LoadPictureUp);
+        EXPECT_EQ(ElementSize(SelectArtPicture), (Size{200, 100}));
+        Click(NextUp);
+        ASSERT_EQ(m_dialog->CurrentStep(), 3);
+        ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{200, 100}));
+        const platform::Surface& shown = *Screen().Element(ResizeArtPicture).surface;
+        // Within one step of each RGB565 channel: the photo went through JPEG.
+        auto near = [](uint16_t pixel, QRgb want) {
+            return std::abs((pixel >> 11) - (qRed(want) >> 3)) <= 1 &&
+                   std::abs((pixel >> 5 & 0x3F) - (qGreen(want) >> 2)) <= 2 &&
+                   std::abs((pixel & 0x1F) - (qBlue(want) >> 3)) <= 1;
+        };
+        EXPECT_TRUE(near(shown.At(20, 50), qRgb(255, 0, 0))) << shown.At(20, 50);
+        EXPECT_TRUE(near(shown.At(180, 50), c.right)) << shown.At(180, 50);
+        Click(BackUp);
+    }
 }
 
 TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)

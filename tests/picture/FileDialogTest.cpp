@@ -8,12 +8,16 @@
 
 #include <QAbstractItemView>
 #include <QFileSystemModel>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -41,7 +45,7 @@ TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
 TEST(NameFilters, PatternsFromTheFilterText)
 {
     EXPECT_EQ(picture::NameFiltersFromText(picture::kPictureFilter),
-              QStringList{"Painting Files (*.bmp *.jpg)"});
+              QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff)"});
     EXPECT_EQ(picture::NameFiltersFromText("Bitmaps|*.bmp|All|*.*||"), (QStringList{"Bitmaps (*.bmp)", "All (*.*)"}));
 }
 
@@ -56,6 +60,19 @@ protected:
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(QColor(10, 200, 30));
         ASSERT_TRUE(image.save(Path(name), "BMP"));
+    }
+
+    // Any format Qt writes; green, with a see-through right half.
+    void Picture(const QString& name, const char* format, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(QColor(10, 200, 30));
+        for (int y = 0; y < height; ++y)
+            for (int x = width / 2; x < width; ++x)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        QImageWriter writer(Path(name), format);
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
     }
 
     void Jpeg(const QString& name)
@@ -100,15 +117,52 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
         }
         EXPECT_EQ(shown.pixel(0, 0), green);
         EXPECT_EQ(shown.pixel(c.green.width() - 1, c.green.height() - 1), green);
-        if (c.green.width() < shown.width()) {
-            EXPECT_EQ(shown.pixel(c.green.width(), 0), empty.pixel(c.green.width(), 0));
-        }
-        if (c.green.height() < shown.height()) {
-            EXPECT_EQ(shown.pixel(0, c.green.height()), empty.pixel(0, c.green.height()));
+        // Beside and beneath a thumbnail the preview is one plain colour: nothing of the
+        // placeholder shows through.
+        if (c.shown != c.green) {
+            const QRgb plain = empty.pixel(0, 0);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (x >= c.green.width() || y >= c.green.height())
+                        ASSERT_EQ(shown.pixel(x, y), plain) << x << ", " << y;
         }
     }
     dialog.PreviewHook(picture::PreviewMessage::FileAccepted);
     EXPECT_TRUE(dialog.ShownPreview().isNull());
+}
+
+TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        QSize size;
+        QSize shown;
+        QSize drawn;   // the picture's part: the left half green, the see-through right half white
+    };
+    const Case cases[] = {
+        {"fits.png", "png", QSize(200, 250), QSize(200, 250), QSize(200, 250)},
+        {"wide.WEBP", "webp", QSize(221, 100), QSize(220, 259), QSize(220, 99)},
+        {"tall.tif", "tiff", QSize(300, 600), QSize(220, 259), QSize(110, 220)},
+    };
+    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    const QImage empty = picture::EmptyPreview();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture(c.name, c.format, c.size.width(), c.size.height());
+        dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path(c.name));
+        const QImage& shown = dialog.ShownPreview();
+        EXPECT_EQ(shown.size(), c.shown);
+        EXPECT_EQ(shown.pixel(0, 0), QColor(10, 200, 30).rgb());
+        EXPECT_EQ(shown.pixel(c.drawn.width() - 1, c.drawn.height() - 1), qRgb(255, 255, 255));
+        if (c.drawn.width() < shown.width()) {
+            EXPECT_EQ(shown.pixel(c.drawn.width(), 0), empty.pixel(c.drawn.width(), 0));
+        }
+    }
+    // A file cut short shows the empty preview.
+    ASSERT_TRUE(testjpeg::WriteFile(Path("cut.png").toStdString(), {0x89, 'P', 'N', 'G'}));
+    dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("cut.png"));
+    EXPECT_EQ(dialog.ShownPreview(), empty);
 }
 
 // Waits for the dialog's list to show the folder, then gives the names it lists.
@@ -139,12 +193,19 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
     Jpeg("d.JPG");
     Jpeg("e.jpg");
     Jpeg("f.jpeg");
-    ASSERT_TRUE(testjpeg::WriteFile(Path("g.txt").toStdString(), {'x'}));
+    Jpeg("g.JPEG");
+    Jpeg("h.jpe");
+    Jpeg("i.Jpe");
+    ASSERT_TRUE(testjpeg::WriteFile(Path("j.txt").toStdString(), {'x'}));
+    ASSERT_TRUE(testjpeg::WriteFile(Path("k.jpgx").toStdString(), {'x'}));
+    for (const char* name : {"l.PNG", "m.webp", "n.Tif", "o.TIFF", "p.gif"})
+        ASSERT_TRUE(testjpeg::WriteFile(Path(name).toStdString(), {'x'}));
     picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;
-    EXPECT_EQ(ListedNames(dialog, list), (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg"}));
+    EXPECT_EQ(ListedNames(dialog, list), (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg", "f.jpeg", "g.JPEG",
+                                                      "h.jpe", "i.Jpe", "l.PNG", "m.webp", "n.Tif", "o.TIFF"}));
 }
 
 TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)

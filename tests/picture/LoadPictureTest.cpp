@@ -3,6 +3,8 @@
 #include "picture/CFileBitmapDialog.h"
 #include "picture/CodecBinding.h"
 #include "picture/LoadPicture.h"
+#include "picture/PictureKind.h"
+#include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
@@ -10,14 +12,21 @@
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 
+#include "TestExif.h"
 #include "TestJpeg.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -108,6 +117,24 @@ protected:
         return lines;
     }
 };
+
+// A printing program's JPEG: four ink channels, which TurboJPEG stores as YCCK.
+std::vector<uint8_t> CmykJpeg()
+{
+    const int width = 16, height = 16;
+    std::vector<uint8_t> inks(size_t(width) * height * 4);
+    for (size_t i = 0; i < inks.size(); ++i)
+        inks[i] = uint8_t(i * 7);
+    tjhandle encoder = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<uint8_t> bytes;
+    if (tjCompress2(encoder, inks.data(), width, width * 4, height, TJPF_CMYK, &out, &size, TJSAMP_444, 90, 0) == 0)
+        bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(encoder);
+    return bytes;
+}
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
 {
@@ -213,13 +240,14 @@ TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
     }
 }
 
-TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
+TEST_F(LoadPictureTest, EveryJpegExtensionLoadsInAnyCase)
 {
     struct Case {
         const char* name;
         bool loads;
     };
-    const Case cases[] = {{"a.jpeg", false}, {"b.JPEG", false}, {"c.Jpg", true}, {"d.jpg", true}, {"e", false}};
+    const Case cases[] = {{"a.jpeg", true}, {"b.JPEG", true}, {"c.Jpg", true}, {"d.jpg", true},
+                          {"e.jpe", true},  {"f.JPE", true},  {"g", false},    {"h.jpgx", false}};
     const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,9 +255,10 @@ TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
         workingPicture = "before.bmp";
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
-        Run();
+        const picture::LoadedPicture loaded = Run();
         EXPECT_EQ(Shown(), (c.loads ? std::array<int, 4>{8, 8, 286, 150} : kPrevious));
         EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
+        EXPECT_EQ(loaded.problem, c.loads ? std::nullopt : std::optional(picture::PictureProblem::NotAPicture));
         EXPECT_EQ(lastFolder, pictures.path().toStdString());   // remembered whatever the file
     }
 }
@@ -273,7 +302,7 @@ TEST_F(LoadPictureTest, CancellingChangesNothing)
     lastFolder = pictures.path().toStdString();
     platform::WriteProfileString("Art", "SourcePath", "kept");
     choice.reset();
-    Run();
+    EXPECT_FALSE(Run().problem);
     EXPECT_TRUE(busyDuringDialog);
     EXPECT_FALSE(busy);
     EXPECT_EQ(dialogFolder.toStdString(), lastFolder);   // the last folder opens the dialog
@@ -292,7 +321,7 @@ TEST_F(LoadPictureTest, MissingCodecLibraryLeavesThePicture)
     foundation::StartLog("Log Started");
     choice = Picture("photo.jpg");
     ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(testjpeg::Gradient(16, 16))));
-    Run();
+    EXPECT_EQ(Run().problem, picture::PictureProblem::NoCodec);
     EXPECT_EQ(Shown(), kPrevious);
     EXPECT_EQ(workingPicture, "Classic/Default.bmp");
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Log Started", "Load JPEG Image:", "Load PIXLODE Failed!"}));
@@ -311,31 +340,41 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         corruptJpeg[200 + i] = 0xFF;   // markers where the scan should be
     std::vector<uint8_t> hugeBitmap = bitmap;
     hugeBitmap[18] = 0xFF, hugeBitmap[19] = 0xFF, hugeBitmap[20] = 0xFF;   // width 16 million
+    // Headers whole, the last rows of pixels missing.
+    const std::vector<uint8_t> shortBitmap(bitmap.begin(), bitmap.end() - 30 * 4 * 5);
 
+    using enum picture::PictureProblem;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
         bool jpegPath;
+        picture::PictureProblem problem;
     };
     const Case cases[] = {
-        {"empty.jpg", {}, true},
-        {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, true},
-        {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true},
-        {"corrupt.jpg", corruptJpeg, true},
-        {"bitmap-named.jpg", bitmap, true},
-        {"empty.bmp", {}, false},
-        {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false},
-        {"huge.bmp", hugeBitmap, false},
-        {"jpeg-named.bmp", jpeg, false},
+        {"empty.jpg", {}, true, NotAPicture},
+        {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, true, NotAPicture},
+        {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true, Damaged},
+        {"header-only.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 100), true, Damaged},
+        {"corrupt.jpg", corruptJpeg, true, Damaged},
+        {"cmyk.jpg", CmykJpeg(), true, UnreadableKind},
+        {"bitmap-named.jpg", bitmap, true, NotAPicture},
+        {"empty.bmp", {}, false, NotAPicture},
+        {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false, Damaged},
+        {"short-pixels.bmp", shortBitmap, false, Damaged},
+        {"huge.bmp", hugeBitmap, false, Damaged},
+        {"jpeg-named.bmp", jpeg, false, NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ShowPrevious();
+        workingPicture = "Classic/Default.bmp";
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, c.bytes));
-        Run();
+        const picture::LoadedPicture loaded = Run();
         EXPECT_EQ(Shown(), kPrevious);
         EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+        EXPECT_EQ(loaded.problem, c.problem);
         EXPECT_FALSE(picture::CodecBound());
         const std::vector<std::string> log = LogLines();
         if (c.jpegPath)
@@ -346,6 +385,273 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
                       (std::vector<std::string>{"Load Bitmap Image:", *choice}));
     }
     EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{9, 9}));
+}
+
+// Six blocks of distinct colours, 16 pixels square, three across and two down: no turn or
+// mirror of it looks like another.
+const QColor kBlockColours[] = {QColor(230, 20, 20), QColor(20, 200, 20), QColor(20, 20, 230),
+                                QColor(240, 240, 20), QColor(230, 20, 230), QColor(20, 230, 230)};
+
+QImage UprightBlocks()
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            image.setPixelColor(x, y, kBlockColours[(y / 16) * 3 + x / 16]);
+    return image;
+}
+
+// How a camera stores the upright picture for each orientation value.
+QImage StoredFor(const QImage& upright, int orientation)
+{
+    switch (orientation) {
+    case 2: return upright.mirrored(true, false);
+    case 3: return upright.mirrored(true, true);
+    case 4: return upright.mirrored(false, true);
+    case 5: return upright.transformed(QTransform(0, 1, 1, 0, 0, 0));
+    case 6: return upright.transformed(QTransform().rotate(-90));
+    case 7: return upright.transformed(QTransform(0, -1, -1, 0, 0, 0));
+    case 8: return upright.transformed(QTransform().rotate(90));
+    default: return upright;
+    }
+}
+
+std::vector<uint8_t> EncodeImage(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    testjpeg::Pixels pixels{rgb.width(), rgb.height(), std::vector<uint8_t>(size_t(rgb.width()) * rgb.height() * 4)};
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(&pixels.bgrx[size_t(y) * rgb.width() * 4], rgb.constScanLine(y), size_t(rgb.width()) * 4);
+    return testjpeg::Encode(pixels, 100);
+}
+
+// Whether every block of `image` has the colour of the upright picture's block.
+testing::AssertionResult ShowsUprightBlocks(const QImage& image)
+{
+    if (image.size() != QSize(48, 32))
+        return testing::AssertionFailure() << "size " << image.width() << " x " << image.height();
+    for (int block = 0; block < 6; ++block) {
+        const QColor want = kBlockColours[block];
+        for (QPoint at : {QPoint(3, 3), QPoint(12, 12)}) {
+            const QColor got = image.pixelColor((block % 3) * 16 + at.x(), (block / 3) * 16 + at.y());
+            if (std::abs(got.red() - want.red()) > 24 || std::abs(got.green() - want.green()) > 24 ||
+                std::abs(got.blue() - want.blue()) > 24)
+                return testing::AssertionFailure() << "block " << block << " is " << got.name().toStdString();
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
+{
+    const QImage upright = UprightBlocks();
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const bool bigEndian = orientation % 2 == 1;   // cameras write both byte orders
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation << (bigEndian ? " MM" : " II"));
+        foundation::StartLog("Log Started");
+        choice = Picture("phone" + std::to_string(orientation) + ".jpg");
+        const std::vector<uint8_t> jpeg = testexif::WithApp1(EncodeImage(StoredFor(upright, orientation)),
+                                                             testexif::OrientationBlock(orientation, bigEndian));
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
+        // Qt's own reader agrees that the file shows the upright picture.
+        QImageReader viewer(QString::fromStdString(*choice));
+        viewer.setAutoTransform(true);
+        ASSERT_TRUE(ShowsUprightBlocks(viewer.read()));
+
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path);
+        EXPECT_EQ(loaded.size, (screen::Size{48, 32}));
+        EXPECT_TRUE(ShowsUprightBlocks(QImage(QString::fromStdString(*loaded.path), "BMP")));
+        const std::vector<std::string> log = LogLines();
+        const std::vector<std::string> turned = {"Picture orientation applied:", std::to_string(orientation)};
+        if (orientation == 1)
+            EXPECT_FALSE(Contains(log, turned[0]));
+        else
+            EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), turned);
+    }
+}
+
+TEST_F(LoadPictureTest, DamagedExifBlockLoadsAsStored)
+{
+    const QImage stored = StoredFor(UprightBlocks(), 6);   // 32 by 48, on its side
+    const std::vector<uint8_t> good = testexif::OrientationBlock(6, false);
+    auto changed = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> block = good;
+        std::copy(bytes.begin(), bytes.end(), block.begin() + at);
+        return block;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+    };
+    const Case cases[] = {
+        {"unknown byte order", changed(6, {'X', 'Y'})},
+        {"directory past the end", changed(10, {0xF0, 0xFF, 0, 0})},
+        {"cut after the header", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"no value for the tag", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"orientation 0", changed(24, {0, 0})},
+        {"orientation 9", changed(24, {9, 0})},
+        {"text where a number belongs", changed(18, {2, 0})},
+        {"noise", std::vector<uint8_t>(64, 0xA5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::StartLog("Log Started");
+        choice = Picture("damaged.jpg");
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, testexif::WithApp1(EncodeImage(stored), c.block)));
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path);
+        EXPECT_EQ(loaded.size, (screen::Size{32, 48}));
+        EXPECT_FALSE(Contains(LogLines(), "Picture orientation applied:"));
+    }
+}
+
+// A 40 by 30 picture: the left half opaque red, then a column band half see-through blue,
+// then a fully transparent band.
+QImage SeeThroughPicture()
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.setPixel(x, y, x < 20 ? qRgba(255, 0, 0, 255) : x < 30 ? qRgba(0, 0, 255, 128) : qRgba(0, 0, 0, 0));
+    return image;
+}
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100);   // lossless WebP
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+std::vector<uint8_t> Bytes(const QByteArray& bytes)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST_F(LoadPictureTest, PngWebPAndTiffLoadOverWhite)
+{
+    // Without the codec library: these formats never need it.
+    ProgramFolder noCodec(false);
+    program.path = noCodec.path;
+    foundation::SetStartFolder(program.path);
+    struct Case {
+        const char* name;
+        const char* format;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"clear.png", "png", "Load PNG Image:"},   {"web.WebP", "webp", "Load WebP Image:"},
+        {"scan.tif", "tiff", "Load TIFF Image:"},  {"SCAN.TIFF", "tiff", "Load TIFF Image:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowPrevious();
+        choice = Picture(c.name);
+        const QByteArray bytes = Encoded(SeeThroughPicture(), c.format);
+        ASSERT_FALSE(bytes.isEmpty()) << "no Qt writer for " << c.format;
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, Bytes(bytes)));
+        Run();
+        EXPECT_EQ(workingPicture, program.File("PCStemp.bmp"));
+        EXPECT_EQ(Shown(), (std::array<int, 4>{40, 30, 286, 150}));
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{c.logLine, *choice}));
+
+        const std::vector<uint8_t> file = testjpeg::ReadFile(workingPicture);
+        ASSERT_EQ(file.size(), 1078u + 40u * 30u * 4u);
+        EXPECT_EQ(Le32(file, 22), 30u);   // bottom row first, as a decoded JPEG
+        const QImage shown(QString::fromStdString(workingPicture), "BMP");
+        ASSERT_EQ(shown.size(), QSize(40, 30));
+        EXPECT_EQ(shown.pixel(5, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(shown.pixel(25, 29), qRgb(127, 127, 255));   // half blue over white
+        EXPECT_EQ(shown.pixel(35, 15), qRgb(255, 255, 255));
+    }
+}
+
+TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
+{
+    const QImage picture = SeeThroughPicture();
+    const QByteArray png = Encoded(picture, "png");
+    const QByteArray webp = Encoded(picture, "webp");
+    const QByteArray tiff = Encoded(picture.convertToFormat(QImage::Format_RGB32), "tiff");
+    QImage plain(30, 20, QImage::Format_RGB32);
+    plain.fill(Qt::red);
+    using enum picture::PictureProblem;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        picture::PictureProblem problem;
+    };
+    const Case cases[] = {
+        {"truncated.png", png.left(png.size() / 2), Damaged},
+        {"no-end.png", png.left(png.size() - 12), Damaged},
+        {"truncated.webp", webp.left(webp.size() / 2), Damaged},
+        {"truncated.tif", tiff.left(tiff.size() / 2), Damaged},
+        {"empty.png", {}, NotAPicture},
+        {"text.tiff", "hello", NotAPicture},
+        {"bitmap-named.png", Encoded(plain, "bmp"), NotAPicture},
+        {"jpeg-named.webp", Encoded(plain, "jpg"), NotAPicture},
+    };
+    ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choice = Picture(c.name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, Bytes(c.bytes)));
+        const picture::LoadedPicture loaded = Run();
+        EXPECT_FALSE(loaded.path);
+        EXPECT_EQ(loaded.problem, c.problem);
+        EXPECT_EQ(Shown(), kPrevious);
+        EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+        EXPECT_EQ(LogLines().back(), *choice);
+    }
+    EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{9, 9}));
+}
+
+TEST(PictureKind, DecidedByTheExtensionInAnyCase)
+{
+    using picture::PictureKind;
+    struct Case {
+        const char* name;
+        PictureKind kind;
+    };
+    const Case cases[] = {
+        {"a.bmp", PictureKind::Bitmap}, {"a.JPG", PictureKind::Jpeg},    {"a.Png", PictureKind::Png},
+        {"a.webp", PictureKind::WebP},  {"a.TIF", PictureKind::Tiff},    {"a.tiff", PictureKind::Tiff},
+        {"a.gif", PictureKind::None},   {"png", PictureKind::None},      {"dir.png/file", PictureKind::None},
+        {"a.png.txt", PictureKind::None}, {"a.tar.png", PictureKind::Png}, {"", PictureKind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(picture::KindOfPicture(c.name), c.kind);
+    }
+}
+
+TEST(PictureOrientation, EveryTurnIsUndoneByItsOpposite)
+{
+    // Wider and taller than one tile of the copy, with no side a multiple of it.
+    const int width = 150, height = 70;
+    std::vector<uint8_t> source(size_t(width) * height * 4);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint8_t(i * 7 + i / 4 / 256);
+    const int opposite[] = {0, 1, 2, 3, 4, 5, 8, 7, 6};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        std::vector<uint8_t> turned(source.size()), back(source.size());
+        picture::OrientPixels(source.data(), width, height, orientation, turned.data());
+        const bool swapped = picture::SwapsSides(orientation);
+        EXPECT_EQ(turned == source, orientation == 1);
+        picture::OrientPixels(turned.data(), swapped ? height : width, swapped ? width : height,
+                              opposite[orientation], back.data());
+        EXPECT_TRUE(back == source);
+    }
 }
 
 TEST(TempBitmap, FlipTurnsRowsAndCountsOneStepPerTenthColumn)

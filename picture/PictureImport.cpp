@@ -1,0 +1,98 @@
+#include "picture/PictureImport.h"
+
+#include "foundation/PictureLimits.h"
+#include "picture/LoadPicture.h"
+#include "picture/TempBitmap.h"
+
+#include <QImageIOHandler>
+#include <QImageReader>
+
+#include <cstring>
+
+namespace picture {
+
+namespace {
+
+// The orientation tag's value for what Qt's reader turned.
+int OrientationOf(QImageIOHandler::Transformations transformation)
+{
+    switch (int(transformation)) {
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 1;
+    }
+}
+
+// Transparent parts over a white ground, as the picture would look on paper.
+QImage OverWhite(QImage image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    image.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            auto over = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+            line[x] = qRgb(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel)));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+}  // namespace
+
+std::variant<ImportedImage, PictureProblem> ReadImportedImage(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format != "png" && format != "webp" && format != "tiff")
+        return PictureProblem::NotAPicture;
+
+    // The header's size is checked before anything is allocated. Qt's own allocation
+    // limit is lower than ours; deep pictures (16 bits a channel) take 8 bytes a pixel.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return PictureProblem::Damaged;
+    if (int64_t(size.width()) * size.height() > foundation::kMaxPicturePixels)
+        return PictureProblem::TooLarge;
+    constexpr int64_t kLimitMegabytes = foundation::kMaxPicturePixels * 8 / (1024 * 1024) + 1;
+    QImageReader::setAllocationLimit(std::max<int>(QImageReader::allocationLimit(), int(kLimitMegabytes)));
+
+    reader.setAutoTransform(true);
+    QImage image;
+    // A file cut short or damaged is refused, not shown as far as it could be read.
+    if (!reader.read(&image) || image.isNull())
+        return PictureProblem::Damaged;
+    if (int64_t(image.width()) * image.height() > foundation::kMaxPicturePixels)
+        return PictureProblem::TooLarge;
+    return ImportedImage{OverWhite(std::move(image)), OrientationOf(reader.transformation())};
+}
+
+std::optional<std::string> WriteImportedBitmap(QImage& image, const std::string& programFolder)
+{
+    if (image.format() != QImage::Format_RGB32 || image.isNull())
+        return std::nullopt;
+    const int32_t width = image.width();
+    const int32_t height = image.height();
+    const uint32_t imageSize = uint32_t(width) * uint32_t(height) * 4;
+    // 32-bit rows need no padding, so the image's memory is the bitmap's pixel block.
+    uint8_t* pixels = image.bits();
+    if (image.bytesPerLine() != qsizetype(width) * 4 || !pixels)
+        return std::nullopt;
+    FlipRowsInPlace(pixels, width, height, nullptr);
+    const std::string tempPath = programFolder + "/" + kTempBitmapName;
+    if (!WriteTempBitmap(tempPath, MakeTempBitmapHeaders(width, height, imageSize), pixels, imageSize))
+        return std::nullopt;
+    return tempPath;
+}
+
+}  // namespace picture
