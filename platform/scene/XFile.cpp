@@ -281,6 +281,18 @@ const DataObject* FindChild(const DataObject& object, std::string_view type)
     return nullptr;
 }
 
+// Fills `indices` from the list, each below `limit`.
+bool ReadIndices(Numbers& n, size_t limit, std::vector<uint32_t>& indices)
+{
+    for (uint32_t& index : indices) {
+        size_t i = 0;
+        if (limit == 0 || !n.Count(i, limit - 1))
+            return false;
+        index = static_cast<uint32_t>(i);
+    }
+    return true;
+}
+
 // The Mesh object's own numbers: positions, then faces as lists of position indices.
 struct MeshShape {
     std::vector<Vector3> positions;
@@ -306,12 +318,8 @@ bool ReadShape(const DataObject& mesh, MeshShape& shape)
         if (!n.Count(sides, std::min(n.Left(), kMaxFaceSides)) || sides < 3)
             return false;
         face.resize(sides);
-        for (uint32_t& index : face) {
-            size_t i = 0;
-            if (vertexCount == 0 || !n.Count(i, vertexCount - 1))
-                return false;
-            index = static_cast<uint32_t>(i);
-        }
+        if (!ReadIndices(n, vertexCount, face))
+            return false;
     }
     return true;
 }
@@ -341,12 +349,8 @@ bool ReadNormals(const DataObject& object, const MeshShape& shape, MeshNormalSet
         if (!n.Count(sides, kMaxFaceSides) || sides != shape.faces[f].size())
             return false;
         out.faceNormals[f].resize(sides);
-        for (uint32_t& index : out.faceNormals[f]) {
-            size_t i = 0;
-            if (normalCount == 0 || !n.Count(i, normalCount - 1))
-                return false;
-            index = static_cast<uint32_t>(i);
-        }
+        if (!ReadIndices(n, normalCount, out.faceNormals[f]))
+            return false;
     }
     return true;
 }
