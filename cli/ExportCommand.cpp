@@ -57,7 +57,8 @@ struct Options {
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
-    std::vector<std::string> pictures;
+    std::vector<std::string> pictures;  // absolute paths once parsed
+    std::vector<std::string> names;     // as given, for the progress lines
 };
 
 std::optional<long> Number(const char* text, long low, long high)
@@ -376,7 +377,7 @@ int RunBatch(const Options& options, const std::string& programFolder, int jobs,
             reported[static_cast<size_t>(*index)] = true;
             const Result result {line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
             failures += result.ok ? 0 : 1;
-            progress.Report(options.pictures[static_cast<size_t>(*index)], result);
+            progress.Report(options.names[static_cast<size_t>(*index)], result);
         }
     }
     ::close(lines[0]);
@@ -387,7 +388,7 @@ int RunBatch(const Options& options, const std::string& programFolder, int jobs,
     for (size_t i = 0; i < reported.size(); ++i) {
         if (reported[i])
             continue;
-        progress.Report(options.pictures[i], {false, "its worker process ended early"});
+        progress.Report(options.names[i], {false, "its worker process ended early"});
         ++failures;
     }
     return failures;
@@ -410,6 +411,7 @@ int RunExport(int argc, char** argv)
     }
     // Workers change their current folder (JPEG decoding does), so every path is absolute.
     options.out = fs::absolute(options.out).string();
+    options.names = options.pictures;
     for (std::string& picture : options.pictures)
         picture = fs::absolute(picture).string();
     if (!options.templatePath.empty())
@@ -445,7 +447,7 @@ int RunExport(int argc, char** argv)
         std::atomic<int> next {0};
         RunWorker(options, programFolder, next, [&](int index, const Result& result) {
             failures += result.ok ? 0 : 1;
-            progress.Report(options.pictures[static_cast<size_t>(index)], result);
+            progress.Report(options.names[static_cast<size_t>(index)], result);
         });
     } else {
         failures = RunBatch(options, programFolder, jobs, progress);

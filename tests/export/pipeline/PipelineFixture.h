@@ -43,8 +43,9 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
 
 // The shipped Square style with its default picture, on an offscreen 700 by 560 display;
 // the run log goes to a folder of the test's own.
+// Members are public: the failure table's cases prepare their templates through them.
 class PipelineFixture : public testing::Test {
-protected:
+public:
     void SetUp() override
     {
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
