@@ -22,12 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kCli = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
 
-struct Run {
+struct CommandRun {
     int status;
     std::string output;  // standard error and output together
 };
 
-Run RunIn(const fs::path& folder, const std::string& arguments)
+CommandRun RunIn(const fs::path& folder, const std::string& arguments)
 {
     const std::string command = "cd '" + folder.string() + "' && '" + kCli + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -76,7 +76,7 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     ASSERT_TRUE(photo.save(QString::fromStdString((folder / "pictures/photo.JPG").string()), "JPEG", 95));
     std::ofstream(folder / "pictures/notes.txt") << "not a picture";
 
-    Run run = RunIn(folder / "pictures", "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
+    CommandRun run = RunIn(folder / "pictures", "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
                                          "photo.JPG notes.txt");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
@@ -109,14 +109,14 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     EXPECT_EQ(files, 2);  // no working files left
 
     // The preview: all twelve frames, labelled, on one picture.
-    Run preview = RunIn(folder, "preview out/photo.iff preview.png");
+    CommandRun preview = RunIn(folder, "preview out/photo.iff preview.png");
     EXPECT_EQ(preview.status, 0) << preview.output;
     QImage picture(QString::fromStdString((folder / "preview.png").string()));
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 4 * 2 * 2 * widthOfFirstView(folder / "out/photo.iff"));
     EXPECT_NE(preview.output.find("12 frames"), std::string::npos) << preview.output;
 
-    Run bad = RunIn(folder, "export --style Nope --out out pictures/shore.bmp");
+    CommandRun bad = RunIn(folder, "export --style Nope --out out pictures/shore.bmp");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("no style Nope"), std::string::npos) << bad.output;
     fs::remove_all(folder);
