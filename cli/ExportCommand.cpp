@@ -248,17 +248,9 @@ private:
         request.description = m_options.description;
         request.price = m_options.price;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
-        std::string programFolder = m_programFolder;
-        exporter::ExportOutcome outcome;
-        if (m_options.templatePath.empty()) {
-            outcome = exporter::SavePainting(programFolder, request, m_host);
-        } else {
-            // Another template: the same save with the job pointed at it.
-            exporter::ExportJob job;
-            job.templatePath = m_options.templatePath;
-            render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
-            outcome = exporter::ExportObject(job, request, m_host);
-        }
+        const std::string templatePath = m_options.templatePath.empty()
+            ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
+        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_host);
         if (outcome.saved)
             return {true, m_host.path};
         std::string why;

@@ -85,7 +85,7 @@ void BM_WholeExport(benchmark::State& state)
     LoadSquare();
     FixedPathHost host((folder / "painting.iff").string());
     for (auto _ : state) {
-        exporter::ExportOutcome outcome = exporter::SavePainting(kProgram, {}, host);
+        exporter::ExportOutcome outcome = exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, host);
         if (!outcome.saved || host.failed)
             state.SkipWithError("the export failed");
         fs::remove(folder / "PICT_Log.txt");
@@ -105,7 +105,7 @@ void BM_HundredExports(benchmark::State& state)
     long residentAfterTen = 0, filesAfterTen = 0, residentAfterAll = 0, filesAfterAll = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
-            exporter::SavePainting(kProgram, {}, host);
+            exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, host);
             fs::remove(folder / "PICT_Log.txt");
             if (i == 9) {
                 residentAfterTen = ResidentKilobytes();

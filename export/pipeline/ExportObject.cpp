@@ -377,10 +377,12 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
     return outcome;
 }
 
-ExportOutcome SavePainting(const std::string& programFolder, const ExportRequest& request, ExportHost& host)
+std::string TemplatePathIn(const std::string& programFolder) { return programFolder + "\\" + kTemplateFileName; }
+
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host)
 {
     ExportJob job;
-    job.templatePath = programFolder + "\\" + kTemplateFileName;
+    job.templatePath = templatePath;
     render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
     foundation::WriteLog("Calling save function.");
     ExportOutcome outcome = ExportObject(job, request, host);

@@ -40,9 +40,12 @@ struct ExportOutcome {
 // room score, template check, capture, draw groups, scene put back, sprite, palette.
 ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host);
 
-// The job for the template in `programFolder`; the painting holder moved to the scene's
-// origin for the capture and back beside it afterwards, the light aimed at it again.
-ExportOutcome SavePainting(const std::string& programFolder, const ExportRequest& request, ExportHost& host);
+// The export of the template at `templatePath`, with the painting holder moved to the
+// scene's origin for the capture and back beside it afterwards, the light aimed at it again.
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host);
+
+// The shipped template in the program folder.
+std::string TemplatePathIn(const std::string& programFolder);
 
 // The frame count of sprite `id` (SPR# looked for first, then SPR2); 0, with the last
 // error text "Sprite not found", when neither exists.

@@ -174,7 +174,7 @@ TEST_F(SavePaintingTest, PutsTheSceneBackAsItFoundIt)
     render::Renderer()->LookAt(render::kLightSlot, render::kHolderSlot, 0);
     const scene::Matrix4 aim = world(render::kAimSlot), holder = world(render::kHolderSlot),
                          camera = world(render::kCameraSlot), light = world(render::kLightSlot);
-    ASSERT_TRUE(SavePainting(ProgramFolder(), request, host).saved);
+    ASSERT_TRUE(SavePainting(exporter::TemplatePathIn(ProgramFolder()), request, host).saved);
     EXPECT_TRUE(Near(world(render::kAimSlot), aim));
     EXPECT_TRUE(Near(world(render::kHolderSlot), holder));
     EXPECT_TRUE(Near(world(render::kLightSlot), light));
