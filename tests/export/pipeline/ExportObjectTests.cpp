@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 
 using namespace exporter;
@@ -89,6 +90,7 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
     auto palt = ReadResource(path, iff::kTypePalette, 100);
     ASSERT_TRUE(palt);
     int painted = 0;
+    std::set<uint8_t> indices;
     for (uint32_t k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         auto frame = DecodeSprite2Frame(*Sprite2FrameBytes(*sprite, *header, k));
@@ -99,11 +101,13 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
             if (frame->depth[i] == kTransparentDepth)
                 continue;
             ++painted;
+            indices.insert(frame->colour[i]);
             const size_t at = iff::kPALTHeaderSize + 3 * size_t(frame->colour[i]);
             EXPECT_LT(at + 3, palt->size());
         }
     }
     EXPECT_GT(painted, 1000);
+    EXPECT_GT(indices.size(), 64u);  // the picture and its frame, not a flat shape
 
     // Object definition: new identifier, the template's kept at 140, price and score.
     auto objd = ReadResource(path, kOBJD, kTemplateObjectId);
