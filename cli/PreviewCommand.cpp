@@ -3,6 +3,7 @@
 // beside it; the twelve frames of a painting as four directions by three zooms.
 
 #include "Command.h"
+#include "ObjectFile.h"
 
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
@@ -30,25 +31,6 @@ constexpr int kColumns = 4;      // the four directions of a painting
 const QColor kWall(196, 188, 172);
 const QColor kBackground(64, 64, 68);
 
-std::unique_ptr<iff::iResFile> OpenObject(const char* path)
-{
-    std::unique_ptr<iff::iResFile> file = std::make_unique<iff::IFFResFile2>();
-    if (file->Open(path) == iff::kNoError)
-        return file;
-    file = std::make_unique<iff::IFFResFile>();
-    if (file->Open(path) == iff::kNoError)
-        return file;
-    return nullptr;
-}
-
-std::vector<std::uint8_t> Take(iff::iResFile& file, iff::Handle handle)
-{
-    std::span<const std::uint8_t> bytes = iff::HandleBytes(handle);
-    std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
-    file.ReleaseAndDispose(handle);
-    return payload;
-}
-
 struct Sprite {
     std::int16_t id = 0;
     std::vector<std::optional<exporter::DecodedSprite2Frame>> frames;  // none: malformed
@@ -65,7 +47,7 @@ std::optional<Sprite> ReadSprite(iff::iResFile& file, std::string& problem)
     }
     Sprite sprite;
     file.GetResId(handle, sprite.id);
-    std::vector<std::uint8_t> payload = Take(file, handle);
+    std::vector<std::uint8_t> payload = cli::TakePayload(file, handle);
     auto header = exporter::ReadSprite2Header(payload);
     if (!header) {
         problem = "the sprite is shorter than its header";
@@ -76,15 +58,8 @@ std::optional<Sprite> ReadSprite(iff::iResFile& file, std::string& problem)
         sprite.frames.push_back(bytes ? exporter::DecodeSprite2Frame(*bytes) : std::nullopt);
     }
     sprite.palette.fill(qRgb(0, 0, 0));
-    if (iff::Handle palt = file.GetResource(iff::kTypePalette, static_cast<std::int16_t>(header->paletteId))) {
-        std::vector<std::uint8_t> colours = Take(file, palt);
-        std::uint32_t count = iff::PALTColourCount(colours).value_or(0);
-        for (std::uint32_t i = 0; i < count && i < 256; ++i) {
-            std::size_t at = iff::kPALTHeaderSize + 3 * std::size_t(i);
-            if (at + 3 > colours.size())
-                break;
-            sprite.palette[i] = qRgb(colours[at], colours[at + 1], colours[at + 2]);
-        }
+    if (auto palette = cli::ReadPalette(file, header->paletteId)) {
+        sprite.palette = *palette;
         sprite.hasPalette = true;
     }
     return sprite;
@@ -155,7 +130,7 @@ int RunPreview(int argc, char** argv)
         std::fprintf(stderr, "usage: pictoria-cli preview OBJECT.iff OUT.png\n");
         return 2;
     }
-    std::unique_ptr<iff::iResFile> file = OpenObject(argv[1]);
+    std::unique_ptr<iff::iResFile> file = cli::OpenObjectFile(argv[1]);
     if (!file) {
         std::fprintf(stderr, "pictoria-cli preview: cannot open %s as an object file\n", argv[1]);
         return 1;
