@@ -431,10 +431,28 @@ int RunExport(int argc, char** argv)
         options.style = found->name;
     }
 
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
+    // Two pictures of one name would write one file: the later ones are refused.
     Progress progress(options.pictures.size());
     int failures = 0;
+    std::vector<std::string> pictures, names, stems;
+    for (size_t i = 0; i < options.pictures.size(); ++i) {
+        const std::string stem = fs::path(options.pictures[i]).stem().string();
+        auto same = std::find(stems.begin(), stems.end(), stem);
+        if (same != stems.end()) {
+            progress.Report(options.names[i], {false, "would replace the painting made from "
+                + names[static_cast<size_t>(same - stems.begin())]});
+            ++failures;
+            continue;
+        }
+        pictures.push_back(options.pictures[i]);
+        names.push_back(options.names[i]);
+        stems.push_back(stem);
+    }
+    options.pictures = std::move(pictures);
+    options.names = std::move(names);
+
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
     if (jobs <= 1) {
         std::atomic<int> next {0};
         RunWorker(options, programFolder, next, [&](int index, const Result& result) {
@@ -442,7 +460,7 @@ int RunExport(int argc, char** argv)
             progress.Report(options.names[static_cast<size_t>(index)], result);
         });
     } else {
-        failures = RunBatch(options, programFolder, jobs, progress);
+        failures += RunBatch(options, programFolder, jobs, progress);
     }
     return failures ? 1 : 0;
 }

@@ -77,12 +77,14 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     std::ofstream(folder / "pictures/notes.txt") << "not a picture";
 
     CommandRun run = RunIn(folder / "pictures", "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
-                                         "photo.JPG notes.txt");
+                                         "photo.JPG notes.txt shore.bmp");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("photo.JPG -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("notes.txt: error: not a BMP or JPEG picture"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[3/3]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"),
+        std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[4/4]"), std::string::npos) << run.output;
 
     for (const char* name : {"shore.iff", "photo.iff"}) {
         SCOPED_TRACE(name);
@@ -97,8 +99,9 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
             ASSERT_TRUE(frame);
             widths[k] = frame->width;
             EXPECT_LE(frame->width, 128);
-            if (k >= 4)
+            if (k >= 4) {
                 EXPECT_EQ(frame->width, widths[k - 4] / 2);
+            }
         }
         EXPECT_GT(widths[0], 10);
     }
