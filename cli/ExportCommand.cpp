@@ -306,6 +306,9 @@ int RunWorker(const Options& options, const std::string& programFolder, std::ato
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Worker processes would otherwise all draw the same sequence for the identifiers of
+    // the objects they write at nearly the same moment.
+    std::srand(static_cast<unsigned>(::getpid()));
     Worker worker(options, programFolder);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))

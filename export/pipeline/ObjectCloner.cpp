@@ -5,8 +5,8 @@
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
-#include "platform/system/Clock.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -34,8 +34,12 @@ int32_t CopyStringSet(iff::iResFile& from, iff::iResFile& to, int16_t id)
 
 uint32_t DrawObjectIdentifier()
 {
-    // The C library's generator is never seeded, as the identifiers always were drawn.
-    return NewObjectIdentifier(platform::TickCount(), static_cast<uint32_t>(std::time(nullptr)),
+    // The system's millisecond timer counts from boot, not from the program's start: two
+    // programs started together still draw different values. The C library's generator
+    // is not seeded here.
+    using namespace std::chrono;
+    const auto milliseconds = duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch());
+    return NewObjectIdentifier(static_cast<uint32_t>(milliseconds.count()), static_cast<uint32_t>(std::time(nullptr)),
         static_cast<uint32_t>(std::rand()));
 }
 
