@@ -1,11 +1,22 @@
 #include "app/Assistant.h"
 
+#include <iterator>
+
 namespace app {
 
 namespace {
 
-constexpr int kWaving[] = {50, 51, 52, 53, 54, 55, 56, 55, 54, 53, 54, 55, 56, 55, 54, 53, 52, 51};
-constexpr int kPainting[] = {57, 58, 59, 60, 61, 60, 59, 60, 59};
+using enum screen::ElementId;
+
+constexpr screen::ElementId kWaving[] = {GiloIdea1, GiloIdea2, GiloIdea3, GiloHey1, GiloHey2, GiloHey3,
+                                         GiloHey4,  GiloHey3,  GiloHey2,  GiloHey1, GiloHey2, GiloHey3,
+                                         GiloHey4,  GiloHey3,  GiloHey2,  GiloHey1, GiloIdea3, GiloIdea2};
+constexpr screen::ElementId kPainting[] = {GiloGetPaint, GiloPaintReach, GiloPaintUp, GiloPaintMid, GiloPaintDown,
+                                           GiloPaintMid, GiloPaintUp,    GiloPaintMid, GiloPaintUp};
+constexpr int kWavingFrames = static_cast<int>(std::size(kWaving));
+constexpr int kPaintingFrames = static_cast<int>(std::size(kPainting));
+constexpr int kHoldingFrames = 20;
+constexpr int kTicksPerFrame = 3;
 
 constexpr const char* kTips[] = {
     "With this easy to use tool and my help ANYONE who can click with a mouse can make real paintings for use "
@@ -22,32 +33,33 @@ constexpr const char* kTips[] = {
     "how you say it carefully.",
     "Your painting is now ready for use in The Nimos. Be sure to save it so you can see it in the game. Bye now.",
 };
+constexpr int kStepCount = static_cast<int>(std::size(kTips));
 
 }  // namespace
 
-const char* TipText(int step) { return step >= 0 && step <= 6 ? kTips[step] : ""; }
+const char* TipText(int step) { return step >= 0 && step < kStepCount ? kTips[step] : ""; }
 
-int AdvanceAssistant(Assistant& a, int step, bool tipSeen)
+std::optional<screen::ElementId> AdvanceAssistant(Assistant& a, int step, bool tipSeen)
 {
-    if (++a.ticks < 3)
-        return -1;
+    if (++a.ticks < kTicksPerFrame)
+        return std::nullopt;
     a.ticks = 0;
 
     const int f = ++a.frame;
-    int shown = 0;
+    screen::ElementId shown = GiloIdea1;
     bool ended = false;
     switch (a.state) {
     case AssistantState::Waving:
-        ended = f < 1 || f > 18;
-        shown = ended ? 50 : kWaving[f - 1];
+        ended = f < 1 || f > kWavingFrames;
+        shown = ended ? GiloIdea1 : kWaving[f - 1];
         break;
     case AssistantState::Painting:
-        ended = f < 1 || f > 9;
-        shown = ended ? 58 : kPainting[f - 1];
+        ended = f < 1 || f > kPaintingFrames;
+        shown = ended ? GiloPaintReach : kPainting[f - 1];
         break;
     case AssistantState::Holding:
-        shown = 57;
-        ended = f >= 20;
+        shown = GiloGetPaint;
+        ended = f >= kHoldingFrames;
         break;
     }
 

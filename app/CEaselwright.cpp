@@ -77,7 +77,7 @@ bool CEaselwright::InitInstance()
         return false;
     }
 
-    app::SetDialogColours();
+    m_dialogColours.Install();
 
     // The splash window arrives with the small windows; until then its lines mark the place.
     WriteLog("Attempting to show Splash Screen.");
@@ -92,7 +92,7 @@ bool CEaselwright::InitInstance()
     WriteLog("Everything was as expected.");
     WriteLog("Starting Pictoria.");
 
-    app::SetDialogColours();
+    m_dialogColours.Install();
     CEaselwrightDlg dialog;
     if (runMainWindow)
         runMainWindow(dialog);

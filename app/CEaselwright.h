@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DialogColours.h"
+
 #include <functional>
 #include <string>
 
@@ -29,6 +31,7 @@ private:
 
     std::string m_startFolder;
     int m_exitCode = 0;
+    app::DialogColours m_dialogColours;
 };
 
 // Help command (F1): opens the program's HTML readme with the desktop's default action.

@@ -1,21 +1,18 @@
 #include "app/DialogColours.h"
 
+#include "app/CEaselwrightDlg.h"
+
+#include <QApplication>
 #include <QColor>
+#include <QDialog>
+#include <QEvent>
+#include <QFileDialog>
 #include <QPalette>
-#include <QWidget>
 
 namespace app {
 
-namespace {
-bool g_coloursSet = false;
-}
-
-void SetDialogColours() { g_coloursSet = true; }
-
 void ApplyDialogColours(QWidget& dialog)
 {
-    if (!g_coloursSet)
-        return;
     QPalette palette = dialog.palette();
     const QColor background(0, 80, 143);
     palette.setColor(QPalette::Window, background);
@@ -23,6 +20,24 @@ void ApplyDialogColours(QWidget& dialog)
     palette.setColor(QPalette::Text, Qt::black);
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
+}
+
+void DialogColours::Install()
+{
+    if (m_installed || !qApp)
+        return;
+    qApp->installEventFilter(this);
+    m_installed = true;
+}
+
+bool DialogColours::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && !qobject_cast<CEaselwrightDlg*>(dialog) && !qobject_cast<QFileDialog*>(dialog))
+            ApplyDialogColours(*dialog);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace app

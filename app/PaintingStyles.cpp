@@ -1,7 +1,11 @@
 #include "app/PaintingStyles.h"
 
+#include "app/PictureFitting.h"
 #include "app/ProfileFile.h"
 #include "foundation/HostPath.h"
+#include "foundation/RunLog.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -17,13 +21,27 @@ std::string WithoutExtension(const std::string& fileName)
     return name;
 }
 
-}  // namespace
-
-PaintingStyle& CurrentStyle()
+// The value within low..high; one outside is logged with the value taken instead.
+int Within(const char* key, int value, int low, int high)
 {
-    static PaintingStyle style;
-    return style;
+    const int kept = std::clamp(value, low, high);
+    if (kept != value) {
+        foundation::WriteLog("Painting style value out of range:");
+        const std::string line = std::string(key) + "=" + std::to_string(value) + ", using " + std::to_string(kept);
+        foundation::WriteLog(line.c_str());
+    }
+    return kept;
 }
+
+void KeepSizesInReach(PaintingStyle& style)
+{
+    style.textureWidth = Within("SizeX", style.textureWidth, 1, kMaxTextureSide);
+    style.textureHeight = Within("SizeY", style.textureHeight, 1, kMaxTextureSide);
+    style.cropWidth = Within("Width", style.cropWidth, 1, std::min(style.textureWidth, kFitWidth));
+    style.cropHeight = Within("Height", style.cropHeight, 1, std::min(style.textureHeight, kFitHeight));
+}
+
+}  // namespace
 
 void ScanStyles(const std::string& programFolder, StyleList& list)
 {
@@ -40,10 +58,9 @@ void ScanStyles(const std::string& programFolder, StyleList& list)
     }
 }
 
-void ApplyStyle(const std::string& programFolder, const std::string& name)
+void ApplyStyle(PaintingStyle& style, const std::string& programFolder, const std::string& name)
 {
     const ProfileFile file = ProfileFile::Load(programFolder + "\\" + name + ".PCS");
-    PaintingStyle& style = CurrentStyle();
     style.name = name;
     style.defaultPicture = file.GetString("Texture", "Default", "*");
     style.pictureMesh = file.GetString("Models", "Picture", "*");
@@ -55,6 +72,7 @@ void ApplyStyle(const std::string& programFolder, const std::string& name)
     style.textureHeight = file.GetInt("Texture", "SizeY", 128);
     style.cropWidth = file.GetInt("Texture", "Width", 128);
     style.cropHeight = file.GetInt("Texture", "Height", 86);
+    KeepSizesInReach(style);
     style.colourIndex = file.GetInt("Frame", "Color", 0);
     // The index picks a row of the nine-colour table; anything else would read past it.
     if (style.colourIndex < 0 || style.colourIndex >= kFrameColourCount)

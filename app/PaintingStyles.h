@@ -13,8 +13,7 @@ constexpr size_t kMaxStyles = 20;
 constexpr size_t kMaxTextures = 20;
 constexpr int kFrameColourCount = 9;
 
-// The current style: process-wide, read by the main window, the screen, the export and
-// the renderer; changed only by ApplyStyle.
+// A painting style as its file gives it; the main window keeps the current one.
 struct PaintingStyle {
     std::string name;                  // empty when there is no style file
     std::string defaultPicture = "*";  // file names in the style's folder; "*": none
@@ -25,7 +24,9 @@ struct PaintingStyle {
     int cropWidth = 128, cropHeight = 86;
     int colourIndex = 0;               // into the frame colour table
 };
-PaintingStyle& CurrentStyle();
+
+// The largest picture texture a style may ask for, in either direction.
+constexpr int kMaxTextureSide = 1024;
 
 struct StyleEntry {
     std::string name;      // the file name without ".PCS"
@@ -50,9 +51,12 @@ using ColourTable = std::array<FrameColour, kFrameColourCount>;
 // regard to case); files past the first 20 are ignored. The current index becomes 0.
 void ScanStyles(const std::string& programFolder, StyleList& list);
 
-// Reads programFolder\<name>.PCS into the current style; missing keys (or a missing
-// file) give the defaults. A colour outside the table reads as 0.
-void ApplyStyle(const std::string& programFolder, const std::string& name);
+// Reads programFolder\<name>.PCS into the style; missing keys (or a missing file) give the
+// defaults. A colour outside the table reads as 0. Sizes are kept within reach, so a
+// damaged file cannot make the later steps allocate without bound: the texture within
+// 1..1024 pixels each way, the crop within 1 pixel and the smaller of the texture and the
+// area pictures are fitted into; a value that had to be changed is logged.
+void ApplyStyle(PaintingStyle& style, const std::string& programFolder, const std::string& name);
 
 // Lists the ".bmp" files of programFolder\Textures, at most 20.
 void ScanTextures(const std::string& programFolder, TextureList& list);

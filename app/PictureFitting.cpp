@@ -2,7 +2,6 @@
 
 #include "platform/ui/InputState.h"
 #include "screen/Screen.h"
-#include "screen/ScreenElements.h"
 
 #include <Qt>
 
@@ -10,56 +9,41 @@ namespace app {
 
 namespace {
 
-constexpr int kPicture = 28;
-constexpr int kCropFrame = 29;
-constexpr Size kPictureArea{615, 405};
-constexpr Point kPictureAreaOrigin{40, 17};
+using screen::ElementId;
+using screen::kPictureAreaOrigin;
+using screen::kPictureAreaSize;
+constexpr ElementId kPicture = ElementId::ResizeArtPicture;
+constexpr int kMaxCoverWidth = 1 << 20;
 
 // Reload at natural size, fit, then stretch to cover the crop. False when the picture
 // did not load.
-bool LoadCoveringCrop(int id, const std::string& picturePath, Size crop)
+bool LoadCoveringCrop(screen::Screen& screen, ElementId id, const std::string& picturePath, Size crop)
 {
-    screen::LoadElement(id, picturePath, kNaturalLoadPosition.x, kNaturalLoadPosition.y);
-    FitPicture(id, picturePath);
-    std::optional<Size> cover = CoverSize(ElementSize(id), crop);
+    screen.LoadElement(id, picturePath, screen::kPictureLoadPosition);
+    FitPicture(screen, id, picturePath);
+    std::optional<Size> cover = CoverSize(screen.ElementSize(id), crop);
     if (!cover)
         return false;
-    screen::LoadElementScaled(id, picturePath, kScaledLoadPosition.x, kScaledLoadPosition.y, cover->width,
-                              cover->height);
-    screen::SetElementVisible(id, true);
-    CentrePicture(id);
+    screen.LoadElementScaled(id, picturePath, kScaledLoadPosition, *cover);
+    screen.Show(id);
+    CentrePicture(screen, id);
     return true;
 }
 
-void ShowScaled(const std::string& picturePath, Size size, Point& offset, Size crop)
+void ShowScaled(screen::Screen& screen, const std::string& picturePath, Size size, Point& offset, Size crop)
 {
-    screen::LoadElementScaled(kPicture, picturePath, kScaledLoadPosition.x, kScaledLoadPosition.y, size.width,
-                              size.height);
-    screen::SetElementVisible(kPicture, true);
-    CentrePicture(kPicture);
-    CentreCrop(offset, crop);
+    screen.LoadElementScaled(kPicture, picturePath, kScaledLoadPosition, size);
+    screen.Show(kPicture);
+    CentrePicture(screen, kPicture);
+    CentreCrop(screen, offset, crop);
 }
 
 }  // namespace
 
-Size ElementSize(int id)
-{
-    Size size;
-    screen::GetElementSize(id, size.width, size.height);
-    return size;
-}
-
-Point ElementPos(int id)
-{
-    Point pos;
-    screen::GetElementPos(id, pos.x, pos.y);
-    return pos;
-}
-
 Point CentredPosition(Size picture)
 {
-    return {(kPictureArea.width - picture.width) / 2 + kPictureAreaOrigin.x,
-            (kPictureArea.height - picture.height) / 2 + kPictureAreaOrigin.y};
+    return {(kPictureAreaSize.width - picture.width) / 2 + kPictureAreaOrigin.x,
+            (kPictureAreaSize.height - picture.height) / 2 + kPictureAreaOrigin.y};
 }
 
 bool NeedsFitting(Size picture) { return picture.width > kFitWidth || picture.height > kFitHeight; }
@@ -98,10 +82,13 @@ std::optional<Size> CoverSize(Size picture, Size crop)
     if (picture.width <= 0 || picture.height <= 0)
         return std::nullopt;
     const float aspect = static_cast<float>(picture.height) / static_cast<float>(picture.width);
-    int w = crop.width;
-    while (static_cast<int>(static_cast<float>(w) * aspect) < crop.height)
-        ++w;
-    return Size{w, static_cast<int>(static_cast<float>(w) * aspect)};
+    // The covered height grows with the width, so the first width that covers is the smallest.
+    for (int w = crop.width; w <= kMaxCoverWidth; ++w) {
+        const float height = static_cast<float>(w) * aspect;
+        if (height >= static_cast<float>(crop.height))
+            return Size{w, static_cast<int>(height)};
+    }
+    return std::nullopt;
 }
 
 std::optional<Size> BiggerSize(Size picture)
@@ -150,79 +137,77 @@ CropMove ChooseCropMove(const platform::InputState& input, bool cursorOverPictur
 
 // --- Element operations -----------------------------------------------------------------
 
-void CentrePicture(int id)
+void CentrePicture(screen::Screen& screen, ElementId id)
 {
-    const Point pos = CentredPosition(ElementSize(id));
-    screen::SetElementPos(id, pos.x, pos.y);
+    screen.SetElementPos(id, CentredPosition(screen.ElementSize(id)));
 }
 
-void FitPicture(int id, const std::string& picturePath)
+void FitPicture(screen::Screen& screen, ElementId id, const std::string& picturePath)
 {
-    const Size size = ElementSize(id);
-    if (!NeedsFitting(size))
-        return;
-    const Size fitted = FittedSize(size);
-    screen::LoadElementScaled(id, picturePath, kScaledLoadPosition.x, kScaledLoadPosition.y, fitted.width,
-                              fitted.height);
+    const Size size = screen.ElementSize(id);
+    if (NeedsFitting(size))
+        screen.LoadElementScaled(id, picturePath, kScaledLoadPosition, FittedSize(size));
 }
 
-void PlaceCropFrame(Point offset)
+void PlaceCropFrame(screen::Screen& screen, Point offset)
 {
-    const Point pos = CropFramePosition(ElementPos(kPicture), offset);
-    screen::SetElementPos(kCropFrame, pos.x, pos.y);
+    screen.SetElementPos(ElementId::CropFrame, CropFramePosition(screen.ElementPos(kPicture), offset));
 }
 
-void CentreCrop(Point& offset, Size crop)
+void CentreCrop(screen::Screen& screen, Point& offset, Size crop)
 {
-    offset = CentredCrop(ElementSize(kPicture), crop);
-    PlaceCropFrame(offset);
+    offset = CentredCrop(screen.ElementSize(kPicture), crop);
+    PlaceCropFrame(screen, offset);
 }
 
-void AutoResize(const std::string& picturePath, Point& offset, Size crop)
+void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
 {
-    if (LoadCoveringCrop(kPicture, picturePath, crop))
-        CentreCrop(offset, crop);
+    if (LoadCoveringCrop(screen, kPicture, picturePath, crop))
+        CentreCrop(screen, offset, crop);
 }
 
-void MakeBigger(const std::string& picturePath, Point& offset, Size crop)
+void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
 {
-    if (std::optional<Size> bigger = BiggerSize(ElementSize(kPicture)))
-        ShowScaled(picturePath, *bigger, offset, crop);
+    if (std::optional<Size> bigger = BiggerSize(screen.ElementSize(kPicture)))
+        ShowScaled(screen, picturePath, *bigger, offset, crop);
 }
 
-void MakeSmaller(const std::string& picturePath, Point& offset, Size crop)
+void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
 {
-    if (std::optional<Size> smaller = SmallerSize(ElementSize(kPicture), crop))
-        ShowScaled(picturePath, *smaller, offset, crop);
+    if (std::optional<Size> smaller = SmallerSize(screen.ElementSize(kPicture), crop))
+        ShowScaled(screen, picturePath, *smaller, offset, crop);
     else
-        AutoResize(picturePath, offset, crop);
+        AutoResize(screen, picturePath, offset, crop);
 }
 
-void EnlargeForCrop(const std::string& picturePath, Size crop) { LoadCoveringCrop(17, picturePath, crop); }
-
-bool TrackCrop(int step, Point& offset, Size crop)
+void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size crop)
 {
-    if (step != 3)
+    LoadCoveringCrop(screen, ElementId::SelectArtPicture, picturePath, crop);
+}
+
+bool SmallerThanCrop(Size picture, Size crop) { return picture.width < crop.width || picture.height < crop.height; }
+
+bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int step, Point& offset, Size crop)
+{
+    if (step != kCropStep)
         return false;
-    switch (ChooseCropMove(platform::Input(), screen::HitElement(kPicture))) {
+    switch (ChooseCropMove(input, screen.HitElement(kPicture))) {
     case CropMove::Right: ++offset.x; break;
     case CropMove::Left: --offset.x; break;
     case CropMove::Up: --offset.y; break;
     case CropMove::Down: ++offset.y; break;
-    case CropMove::AtCursor: CropAtCursor(offset, crop); return true;
+    case CropMove::AtCursor: CropAtCursor(screen, {input.cursorX, input.cursorY}, offset, crop); return true;
     case CropMove::None: return false;
     }
-    offset = ClampCrop(offset, ElementSize(kPicture), crop);
-    PlaceCropFrame(offset);
+    offset = ClampCrop(offset, screen.ElementSize(kPicture), crop);
+    PlaceCropFrame(screen, offset);
     return true;
 }
 
-void CropAtCursor(Point& offset, Size crop)
+void CropAtCursor(screen::Screen& screen, Point cursor, Point& offset, Size crop)
 {
-    const platform::InputState& input = platform::Input();
-    offset = ClampCrop(CropCentredOn({input.cursorX, input.cursorY}, ElementPos(kPicture), crop),
-                       ElementSize(kPicture), crop);
-    PlaceCropFrame(offset);
+    offset = ClampCrop(CropCentredOn(cursor, screen.ElementPos(kPicture), crop), screen.ElementSize(kPicture), crop);
+    PlaceCropFrame(screen, offset);
 }
 
 }  // namespace app

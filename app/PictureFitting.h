@@ -1,36 +1,36 @@
 #pragma once
 
+#include "screen/ElementId.h"
+#include "screen/ScreenElements.h"
+
 #include <optional>
 #include <string>
 
 namespace platform {
 struct InputState;
 }
+namespace screen {
+class Screen;
+}
 
 // Fitting the user's picture into the picture area and keeping the crop rectangle, the part
 // that becomes the painting's picture, on it. The arithmetic is pure; the operations below
-// it move screen elements 17 (the picture in step 2), 28 (the picture in step 3) and 29
-// (the crop frame) and reload pictures from the working picture file.
+// it move the pictures of steps 2 and 3 and the crop frame on the screen and reload
+// pictures from the working picture file.
 
 namespace app {
 
-struct Size {
-    int width = 0, height = 0;
-    bool operator==(const Size&) const = default;
-};
+using screen::Point;
+using screen::Size;
 
-struct Point {
-    int x = 0, y = 0;
-    bool operator==(const Point&) const = default;
-};
-
-// The picture area is 615 by 405 at (40, 17); pictures are kept within 593 by 385.
+// Pictures are kept within 593 by 385 of the picture area.
 constexpr int kFitWidth = 593;
 constexpr int kFitHeight = 385;
 // Make Bigger stops one pixel later in height than fitting does.
 constexpr int kBiggerHeightLimit = 386;
-constexpr Point kNaturalLoadPosition{286, 150};
 constexpr Point kScaledLoadPosition{50, 25};
+// The step whose picture the crop frame sits on.
+constexpr int kCropStep = 3;
 
 // --- Arithmetic --------------------------------------------------------------------------
 
@@ -45,7 +45,8 @@ Size FittedSize(Size picture);
 Point ClampCrop(Point offset, Size picture, Size crop);
 Point CentredCrop(Size picture, Size crop);
 // The smallest size with the picture's aspect (as a 32-bit float) whose height covers the
-// crop, starting from the crop width. Nothing for a picture without pixels.
+// crop, starting from the crop width. Nothing for a picture without pixels, or when no
+// width up to 2^20 would do.
 std::optional<Size> CoverSize(Size picture, Size crop);
 // Make Bigger's size, or nothing when it would leave the picture area.
 std::optional<Size> BiggerSize(Size picture);
@@ -63,24 +64,23 @@ CropMove ChooseCropMove(const platform::InputState& input, bool cursorOverPictur
 
 // --- Element operations -----------------------------------------------------------------
 
-// An element's size (0 by 0 without a surface) and position.
-Size ElementSize(int id);
-Point ElementPos(int id);
-void CentrePicture(int id);
+void CentrePicture(screen::Screen& screen, screen::ElementId id);
 // Reloads a picture larger than 593 by 385 stretched to its fitted size at (50, 25).
-void FitPicture(int id, const std::string& picturePath);
-// The crop offset centred on element 28, clamped, and the frame placed.
-void CentreCrop(Point& offset, Size crop);
-void PlaceCropFrame(Point offset);
-// Element 28 at the smallest size that covers the crop, centred, crop centred.
-void AutoResize(const std::string& picturePath, Point& offset, Size crop);
-void MakeBigger(const std::string& picturePath, Point& offset, Size crop);
-void MakeSmaller(const std::string& picturePath, Point& offset, Size crop);
-// AutoResize's enlargement for element 17 after a load in step 2; the crop is not touched.
-void EnlargeForCrop(const std::string& picturePath, Size crop);
+void FitPicture(screen::Screen& screen, screen::ElementId id, const std::string& picturePath);
+// The crop offset centred on the step-3 picture, clamped, and the frame placed.
+void CentreCrop(screen::Screen& screen, Point& offset, Size crop);
+void PlaceCropFrame(screen::Screen& screen, Point offset);
+// The step-3 picture at the smallest size that covers the crop, centred, crop centred.
+void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop);
+void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop);
+void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop);
+// AutoResize's enlargement for the step-2 picture after a load; the crop is not touched.
+void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size crop);
+// Narrower or lower than the crop: the picture must be enlarged to cover it.
+bool SmallerThanCrop(Size picture, Size crop);
 // The per-tick crop movement of step 3 from the held arrows or button. True when the crop
 // moved; the caller then applies the step and redraws.
-bool TrackCrop(int step, Point& offset, Size crop);
-void CropAtCursor(Point& offset, Size crop);
+bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int step, Point& offset, Size crop);
+void CropAtCursor(screen::Screen& screen, Point cursor, Point& offset, Size crop);
 
 }  // namespace app

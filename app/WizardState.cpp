@@ -2,17 +2,16 @@
 
 namespace app {
 
-WizardState& Wizard()
-{
-    static WizardState state;
-    return state;
-}
+namespace {
+constexpr size_t kTitleLimit = 51;
+constexpr size_t kDescriptionLimit = 299;
+}  // namespace
 
-void SetCatalogTitle(const std::string& title) { Wizard().catalog.title = title.substr(0, 51); }
+void SetCatalogTitle(CatalogInfo& catalog, const std::string& title) { catalog.title = title.substr(0, kTitleLimit); }
 
-void SetCatalogDescription(const std::string& description)
+void SetCatalogDescription(CatalogInfo& catalog, const std::string& description)
 {
-    Wizard().catalog.description = description.substr(0, 299);
+    catalog.description = description.substr(0, kDescriptionLimit);
 }
 
 }  // namespace app

@@ -26,17 +26,6 @@ namespace picture {
 
 namespace {
 
-FileDialogRunner& DialogRunner()
-{
-    static FileDialogRunner runner;
-    return runner;
-}
-
-void LoadPictureElement(const std::string& path)
-{
-    screen::LoadElement(kPictureElement, path, kPictureX, kPictureY);
-}
-
 // Owners for what one decode opens, released in reverse order on every path.
 struct CodecSession {
     ~CodecSession() { UnbindCodec(); }
@@ -75,11 +64,6 @@ std::string Upper(std::string text)
 }
 
 }  // namespace
-
-void SetFileDialogRunner(FileDialogRunner runner)
-{
-    DialogRunner() = std::move(runner);
-}
 
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
                                            QWidget* owner)
@@ -153,55 +137,78 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
     return tempPath;
 }
 
-void LoadPicture(const PictureLoadTarget& target)
-{
-    CFileBitmapDialog dialog(target.owner, kPictureFilter);
-    if (target.lastPictureFolder != "*")
-        dialog.setDirectory(QString::fromStdString(target.lastPictureFolder));
+namespace {
 
-    target.busy = true;
-    bool accepted = DialogRunner() ? DialogRunner()(dialog) : dialog.exec() == QDialog::Accepted;
-    target.busy = false;
+// The file the user accepted, or nothing when the dialog was cancelled.
+std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
+{
+    CFileBitmapDialog dialog(request.owner, kPictureFilter);
+    if (request.startFolder != "*")
+        dialog.setDirectory(QString::fromStdString(request.startFolder));
+
+    if (request.dialogOpen)
+        request.dialogOpen(true);
+    const bool accepted = request.runDialog ? request.runDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    if (request.dialogOpen)
+        request.dialogOpen(false);
     const QStringList chosen = dialog.selectedFiles();
     if (!accepted || chosen.isEmpty()) {
         foundation::WriteLog("Load bitmap cancelled by user.");
-        return;
+        return std::nullopt;
     }
+    return QFileInfo(chosen.front());
+}
 
-    // The working picture path changes only when a picture was loaded, so it always
-    // names the picture on screen (a failed load used to leave it naming a file that
-    // the later steps cannot load).
-    const QFileInfo file(chosen.front());
+// The bitmap file that shows the chosen file: the file itself or the temporary bitmap.
+std::optional<std::string> BitmapFor(const QFileInfo& file, const PictureRequest& request, screen::Screen& screen)
+{
     const std::string chosenPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
     const std::string extension = Upper(file.suffix().toStdString());
-    // Qt's dialog leaves the current folder alone; the chosen file's folder is the one
-    // remembered, and the program folder stays current for the wizard's relative paths.
-    target.lastPictureFolder = QDir::cleanPath(file.absolutePath()).toStdString();
-    platform::WriteProfileString("Art", "SourcePath", target.lastPictureFolder);
-
-    if (file.fileName().startsWith('*'))
-        return;
-
     if (extension == "BMP") {
         foundation::WriteLog("Load Bitmap Image:");
         foundation::WriteLog(chosenPath.c_str());
         // A file that is no bitmap would empty the picture element; the previous
         // picture stays instead.
         if (LoadBitmapFile(file.absoluteFilePath()).isNull())
-            return;
-        target.workingPicture = chosenPath;
-        LoadPictureElement(target.workingPicture);
-        return;
+            return std::nullopt;
+        return chosenPath;
     }
     if (extension != "JPG")
-        return;
+        return std::nullopt;
 
     foundation::WriteLog("Load JPEG Image:");
-    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, target.programFolder, target.owner);
-    if (!tempPath)
-        return;
-    target.workingPicture = *tempPath;
-    LoadPictureElement(target.workingPicture);
+    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner);
+    // Rewritten in place, the temporary bitmap may keep its time stamp and size.
+    if (tempPath)
+        screen.Bitmaps().Forget(*tempPath);
+    return tempPath;
+}
+
+}  // namespace
+
+LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
+{
+    LoadedPicture loaded;
+    const std::optional<QFileInfo> file = ChooseFile(request);
+    if (!file)
+        return loaded;
+
+    // Qt's dialog leaves the current folder alone; the chosen file's folder is the one
+    // remembered, and the program folder stays current for the wizard's relative paths.
+    loaded.folder = QDir::cleanPath(file->absolutePath()).toStdString();
+    platform::WriteProfileString("Art", "SourcePath", *loaded.folder);
+    if (file->fileName().startsWith('*'))
+        return loaded;
+
+    // The picture path changes only when a picture was loaded, so it always names the
+    // picture on screen (a failed load used to leave it naming a file that the later
+    // steps cannot load).
+    loaded.path = BitmapFor(*file, request, screen);
+    if (loaded.path) {
+        screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
+        loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);
+    }
+    return loaded;
 }
 
 }  // namespace picture

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "screen/ScreenElements.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 class QWidget;
 
+namespace screen {
+class Screen;
+}
+
 // Step 2's Load button: the user picks a bitmap or JPEG file; a bitmap is taken as it is,
 // a JPEG is decoded through the codec library into the temporary bitmap file PCStemp.bmp
-// in the program folder. Either way the working picture path then names a bitmap file
-// and that file is loaded into the picture element.
+// in the program folder. Either way the picture loaded into the step-2 picture element is
+// a bitmap file, whose path the caller keeps as its working picture.
 
 namespace picture {
 
@@ -17,20 +23,28 @@ class CFileBitmapDialog;
 
 inline constexpr char kPictureFilter[] = "Painting Files (*.bmp, *.jpg)| *.bmp; *.jpg||";
 inline constexpr char kTempBitmapName[] = "PCStemp.bmp";
-constexpr int kPictureElement = 17;
-constexpr int kPictureX = 286;
-constexpr int kPictureY = 150;
 
-// The main window's values the loader reads and changes.
-struct PictureLoadTarget {
-    QWidget* owner;                  // parent of the dialogs
-    std::string programFolder;
-    std::string& workingPicture;
-    std::string& lastPictureFolder;  // "*" means none
-    bool& busy;                      // set while the file dialog is open
+// Shows the configured dialog and tells whether a file was accepted.
+using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
+
+struct PictureRequest {
+    QWidget* owner = nullptr;                    // parent of the dialogs
+    std::string programFolder;                   // where the temporary bitmap goes
+    std::string startFolder = "*";               // the file dialog's first folder; "*": none
+    std::function<void(bool open)> dialogOpen;   // hears when the file dialog opens and closes
+    FileDialogRunner runDialog;                  // default: exec()
 };
 
-void LoadPicture(const PictureLoadTarget& target);
+// What a load did: the folder of the chosen file (remembered in the settings too), and the
+// bitmap file now shown with the picture element's size. Nothing where nothing was chosen
+// or loaded; the picture shown before stays then.
+struct LoadedPicture {
+    std::optional<std::string> folder;
+    std::optional<std::string> path;
+    screen::Size size;
+};
+
+LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen);
 
 // The JPEG half of a load: makes the program folder current, binds the codec, decodes
 // `jpegPath`, copies it bottom row first under the progress window and writes the
@@ -38,10 +52,5 @@ void LoadPicture(const PictureLoadTarget& target);
 // unbound and everything it opened closed.
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
                                            QWidget* owner);
-
-// Test seam: shows the configured dialog and tells whether a file was accepted
-// (default: exec()).
-using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
-void SetFileDialogRunner(FileDialogRunner runner);
 
 }  // namespace picture

@@ -3,47 +3,190 @@
 #include "platform/display/Blit.h"
 #include "platform/ui/InputState.h"
 #include "screen/ScreenDisplay.h"
-#include "screen/SurfaceLoading.h"
-
-#include <QFont>
 
 #include <algorithm>
-#include <optional>
 
 namespace screen {
 
 namespace {
 
+using enum ElementId;
+
 constexpr uint32_t kShadow = 0x191919;   // RGB(25, 25, 25)
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr Rect kStatusRect{47, 438, 654, 560};
-
-std::optional<QFont>& FontSlot()
-{
-    static std::optional<QFont> font;
-    return font;
-}
+constexpr int kShadowOffset = 2;
 
 platform::PixelRect ToPixelRect(Rect r) { return {r.left, r.top, r.right, r.bottom}; }
 
-Rect ClipRectangle()
+bool CursorIn(Point cursor, Point at, Size size)
+{
+    return at.x <= cursor.x && cursor.x < at.x + size.width && at.y <= cursor.y && cursor.y < at.y + size.height;
+}
+
+}  // namespace
+
+QFont CreateInterfaceFont()
+{
+    QFont font(QStringLiteral("Comic Sans MS"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(17);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+Screen::Screen(Display& display, const platform::InputState& input)
+    : m_display(display)
+    , m_input(input)
+{
+}
+
+platform::Surface* Screen::BackBuffer() const { return m_display.BackBuffer(); }
+
+// --- Elements --------------------------------------------------------------------------------
+
+void Screen::ResetElements()
+{
+    for (ScreenElement& element : m_elements)
+        element = ScreenElement{};
+    m_background = ScreenElement{};
+}
+
+void Screen::PlaceLayoutRectangles()
+{
+    for (const LayoutRow& row : LayoutTable()) {
+        ScreenElement& element = Element(row.id);
+        element.x = row.x;
+        element.y = row.y;
+        element.width = row.width;
+        element.height = row.height;
+        element.transparent = true;
+    }
+}
+
+bool Screen::HitElementAt(ElementId id, Point cursor) const
+{
+    const ScreenElement& e = Element(id);
+    return CursorIn(cursor, {e.x, e.y}, {e.width, e.height});
+}
+
+bool Screen::HitElement(ElementId id) const { return HitElementAt(id, {m_input.cursorX, m_input.cursorY}); }
+
+Size Screen::ElementSize(ElementId id) const
+{
+    const ScreenElement& e = Element(id);
+    return e.surface ? Size{e.width, e.height} : Size{};
+}
+
+Point Screen::ElementPos(ElementId id) const { return {Element(id).x, Element(id).y}; }
+
+void Screen::SetElementPos(ElementId id, Point pos)
+{
+    Element(id).x = pos.x;
+    Element(id).y = pos.y;
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+Rect Screen::ClipRectangle() const
 {
     const platform::Surface* back = BackBuffer();
     return back ? Rect{0, 0, back->Width(), back->Height()} : Rect{};
 }
 
+void Screen::PrepareElement(ScreenElement& element, std::unique_ptr<platform::Surface> surface, Size size)
+{
+    element.surface = std::move(surface);
+    if (element.surface) {
+        SetColorKeyBlack(element.surface.get());
+        element.width = size.width;
+        element.height = size.height;
+    }
+    element.clip = ClipRectangle();
+}
+
+void Screen::Load(ElementId id, const std::string& bitmap, Point at)
+{
+    ScreenElement& element = Element(id);
+    Size size{element.width, element.height};
+    std::unique_ptr<platform::Surface> surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, size.width, size.height);
+    PrepareElement(element, std::move(surface), size);
+    element.x = at.x;
+    element.y = at.y;
+    element.transparent = true;
+}
+
+void Screen::LayOutScreen()
+{
+    m_background.surface.reset();
+    Size size = kScreenSize;
+    std::unique_ptr<platform::Surface> picture = m_bitmaps.CreateSurfaceFromBitmap("INT_BKG", size.width, size.height);
+    PrepareElement(m_background, std::move(picture), size);
+    m_background.x = m_background.y = 0;
+    m_background.transparent = false;
+
+    for (const LayoutRow& row : LayoutTable()) {
+        ScreenElement& element = Element(row.id);
+        element.surface.reset();
+        Size natural;   // a missing bitmap keeps the element's rectangle for hit tests
+        std::unique_ptr<platform::Surface> picture =
+            m_bitmaps.CreateSurfaceFromBitmap(row.bitmap, natural.width, natural.height);
+        PrepareElement(element, std::move(picture), natural);
+        element.x = row.x;
+        element.y = row.y;
+        element.transparent = true;
+        if (row.label && element.surface)
+            DrawShadowedText(*element.surface, row.label, LabelRect(row.id, element.width, element.height));
+    }
+    Show(AboutUp);
+}
+
+void Screen::ReleaseScreen()
+{
+    for (ScreenElement& element : m_elements)
+        element.surface.reset();
+    m_background.surface.reset();
+}
+
+void Screen::LoadElement(ElementId id, const std::string& bitmap, Point at)
+{
+    ScreenElement& element = Element(id);
+    if (element.surface) {
+        element.surface.reset();
+        element.width = element.height = 0;
+    }
+    Load(id, bitmap, at);
+}
+
+void Screen::LoadElementScaled(ElementId id, const std::string& bitmap, Point at, Size size)
+{
+    ScreenElement& element = Element(id);
+    element.surface.reset();
+    element.width = size.width;
+    element.height = size.height;
+    Load(id, bitmap, at);
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
 // Shadow first, 2 pixels right and down (right and bottom kept), then the text in white.
-void DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect)
+void Screen::DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect) const
 {
     const unsigned flags = platform::kTextCentre | platform::kTextWordWrap;
-    platform::DrawText(surface, text, {rect.left + 2, rect.top + 2, rect.right, rect.bottom}, kShadow,
-                       InterfaceFont(), flags);
+    const Rect shadow{rect.left + kShadowOffset, rect.top + kShadowOffset, rect.right, rect.bottom};
+    platform::DrawText(surface, text, ToPixelRect(shadow), kShadow, InterfaceFont(), flags);
     platform::DrawText(surface, text, ToPixelRect(rect), kWhite, InterfaceFont(), flags);
+}
+
+void Screen::DrawElementText(ElementId id, std::string_view text, Rect rect)
+{
+    ScreenElement& element = Element(id);
+    if (element.surface)
+        DrawShadowedText(*element.surface, text, rect);
 }
 
 // The element's surface goes to its position, narrowed to its clip rectangle; the rectangles
 // used are kept in the element.
-void DrawElement(ScreenElement& element, platform::Surface& back)
+void Screen::DrawElement(ScreenElement& element, platform::Surface& back)
 {
     if (!element.surface)
         return;
@@ -70,187 +213,51 @@ void DrawElement(ScreenElement& element, platform::Surface& back)
     platform::Blit(back, x, y, surface, ToPixelRect(source), element.transparent);
 }
 
-bool CursorIn(int cx, int cy, int x, int y, int w, int h)
-{
-    return x <= cx && cx < x + w && y <= cy && cy < y + h;
-}
-
 // A normal picture and its highlighted twin share one place; the cursor picks which shows.
-void Highlight(int normal, int highlighted, bool over)
+// The left arrow's rectangle takes the right arrow's width.
+void Screen::HighlightUnderCursor()
 {
-    SetElementVisible(highlighted, over);
-    SetElementVisible(normal, !over);
+    const Point cursor{m_input.cursorX, m_input.cursorY};
+    auto highlight = [&](ElementId normal, ElementId lit, Size size) {
+        const bool over = CursorIn(cursor, ElementPos(normal), size);
+        SetElementVisible(lit, over);
+        SetElementVisible(normal, !over);
+    };
+    if (IsElementVisible(StyleLeft) || IsElementVisible(StyleLeftLit))
+        highlight(StyleLeft, StyleLeftLit, {Element(StyleRight).width, Element(StyleLeft).height});
+    if (IsElementVisible(StyleRight) || IsElementVisible(StyleRightLit))
+        highlight(StyleRight, StyleRightLit, {Element(StyleRight).width, Element(StyleRight).height});
+    highlight(Exit, ExitLit, {Element(Exit).width, Element(Exit).height});
 }
 
-void PrepareElement(ScreenElement& element, std::unique_ptr<platform::Surface> surface, int w, int h)
+void Screen::DrawScreen()
 {
-    element.surface = std::move(surface);
-    if (element.surface) {
-        SetColorKeyBlack(element.surface.get());
-        element.width = w;
-        element.height = h;
-    }
-    element.clip = ClipRectangle();
+    platform::Surface* back = BackBuffer();
+    if (!back)
+        return;
+    back->Fill(0);
+    DrawElement(m_background, *back);
+    m_display.DrawRendererView();
+    HighlightUnderCursor();
+    for (ScreenElement& element : m_elements)
+        if (element.visible)
+            DrawElement(element, *back);
+    DrawShadowedText(*back, m_statusText, kStatusRect);
 }
 
-void Load(int id, const std::string& bitmap, int x, int y)
+void Screen::PresentScreen()
 {
-    ScreenElement& element = Element(id);
-    int w = element.width, h = element.height;
-    std::unique_ptr<platform::Surface> surface = CreateSurfaceFromBitmap(bitmap, w, h);
-    PrepareElement(element, std::move(surface), w, h);
-    element.x = x;
-    element.y = y;
-    element.transparent = true;
+    if (const platform::Surface* back = BackBuffer())
+        m_display.Present(*back);
 }
 
-}  // namespace
-
-QFont CreateInterfaceFont()
-{
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(17);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-void SetInterfaceFont(const QFont* font)
-{
-    if (font)
-        FontSlot() = *font;
-    else
-        FontSlot().reset();
-}
-
-const QFont* InterfaceFont() { return FontSlot() ? &*FontSlot() : nullptr; }
-
-bool IsPressedImage(int id)
-{
-    switch (id) {
-    case 3: case 5: case 7: case 9: case 12: case 23: case 25: case 27: case 31: case 33: case 35: case 37:
-        return true;
-    default:
-        return false;
-    }
-}
-
-Rect LabelRect(int id, int w, int h)
-{
-    const bool side = (id >= 2 && id <= 9) || id == 32 || id == 33;
-    const bool pressed = IsPressedImage(id);
-    if (side)
-        return pressed ? Rect{17, 9, w - 17, h - 9} : Rect{15, 7, w - 15, h - 7};
-    return pressed ? Rect{3, 9, w, h - 9} : Rect{3, 7, w, h - 7};
-}
-
-void LayOutScreen()
-{
-    ScreenElement& background = Background();
-    background.surface.reset();
-    int w = 700, h = 560;
-    std::unique_ptr<platform::Surface> picture = CreateSurfaceFromBitmap("INT_BKG", w, h);
-    PrepareElement(background, std::move(picture), w, h);
-    background.x = background.y = 0;
-    background.transparent = false;
-
-    for (const LayoutRow& row : LayoutTable()) {
-        ScreenElement& element = Element(row.id);
-        element.surface.reset();
-        int width = 0, height = 0;
-        std::unique_ptr<platform::Surface> picture = CreateSurfaceFromBitmap(row.bitmap, width, height);
-        PrepareElement(element, std::move(picture), width, height);
-        element.x = row.x;
-        element.y = row.y;
-        element.transparent = true;
-        if (row.label && element.surface) {
-            std::string_view label(row.label);
-            DrawShadowedText(*element.surface, label, LabelRect(row.id, element.width, element.height));
-        }
-    }
-    SetElementVisible(2, true);
-}
-
-void ReleaseScreen()
-{
-    for (int id = 0; id < kElementCount; ++id)
-        Element(id).surface.reset();
-    Background().surface.reset();
-}
-
-void ClearBackBuffer()
+void Screen::ClearBackBuffer()
 {
     if (platform::Surface* back = BackBuffer())
         back->Fill(0);
 }
 
-void DrawScreen()
-{
-    platform::Surface* back = BackBuffer();
-    if (!back)
-        return;
-    const platform::InputState& input = platform::Input();
-    const int cx = input.cursorX, cy = input.cursorY;
-
-    back->Fill(0);
-    DrawElement(Background(), *back);
-    RunRendererDrawStep();
-
-    if (IsElementVisible(13) || IsElementVisible(14)) {
-        const ScreenElement& left = Element(13);
-        Highlight(13, 14, CursorIn(cx, cy, left.x, left.y, Element(15).width, left.height));
-    }
-    if (IsElementVisible(15) || IsElementVisible(16)) {
-        const ScreenElement& right = Element(15);
-        Highlight(15, 16, CursorIn(cx, cy, right.x, right.y, right.width, right.height));
-    }
-    const ScreenElement& exit = Element(0);
-    Highlight(0, 1, CursorIn(cx, cy, exit.x, exit.y, exit.width, exit.height));
-
-    for (int id = 0; id < kElementCount; ++id) {
-        ScreenElement& element = Element(id);
-        if (element.visible)
-            DrawElement(element, *back);
-    }
-
-    DrawShadowedText(*back, StatusText(), kStatusRect);
-}
-
-void PresentScreen()
-{
-    if (const platform::Surface* back = BackBuffer())
-        RunPresenter(*back);
-}
-
-void LoadElement(int id, const std::string& bitmap, int x, int y)
-{
-    ScreenElement& element = Element(id);
-    if (element.surface) {
-        element.surface.reset();
-        element.width = element.height = 0;
-    }
-    Load(id, bitmap, x, y);
-}
-
-void LoadElementScaled(int id, const std::string& bitmap, int x, int y, int width, int height)
-{
-    ScreenElement& element = Element(id);
-    element.surface.reset();
-    element.width = width;
-    element.height = height;
-    Load(id, bitmap, x, y);
-}
-
-void DrawElementText(int id, const std::string& text, int length, Rect rect)
-{
-    ScreenElement& element = Element(id);
-    if (!element.surface)
-        return;
-    std::string_view shown(text);
-    if (length >= 0 && static_cast<size_t>(length) < shown.size())
-        shown = shown.substr(0, static_cast<size_t>(length));
-    DrawShadowedText(*element.surface, shown, rect);
-}
+// --- The picture texture ---------------------------------------------------------------------
 
 platform::Surface BuildPictureTexture(const platform::Surface& picture, int x, int y, int width, int height,
                                       int textureWidth, int textureHeight, bool mirror)
@@ -279,16 +286,16 @@ platform::Surface BuildPictureTexture(const platform::Surface& picture, int x, i
     return texture;
 }
 
-void MakePictureTexture(int id, int x, int y, int width, int height, int textureWidth, int textureHeight,
-                        bool mirror)
+void Screen::MakePictureTexture(ElementId id, Rect crop, Size textureSize, bool mirror)
 {
     const ScreenElement& element = Element(id);
     if (!element.surface)
         return;
     platform::Surface texture =
-        BuildPictureTexture(*element.surface, x, y, width, height, textureWidth, textureHeight, mirror);
+        BuildPictureTexture(*element.surface, crop.left, crop.top, crop.right - crop.left, crop.bottom - crop.top,
+                            textureSize.width, textureSize.height, mirror);
     if (!texture.IsEmpty())
-        GiveRendererPictureTexture(texture);
+        m_display.TakePictureTexture(texture);
 }
 
 }  // namespace screen

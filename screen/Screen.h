@@ -1,56 +1,125 @@
 #pragma once
 
 #include "platform/display/Surface.h"
+#include "screen/ElementId.h"
 #include "screen/ScreenElements.h"
+#include "screen/SurfaceLoading.h"
 
+#include <QFont>
+
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
-class QFont;
+namespace platform {
+struct InputState;
+}
 
-// Composing the interface into the back buffer and showing it: layout, drawing, the
-// run-time pictures and the painting's picture texture. User-interface thread only.
+// The wizard's screen: the element table and the background, the status text, the
+// interface font and the decoded bitmaps, composed into the display's back buffer and
+// shown in its window. The main window owns one; user-interface thread only.
 
 namespace screen {
 
-// The font of every text on the screen. The main window creates it when it opens and
-// clears it when it is destroyed; without it texts use the application's default font.
+class Display;
+
+// The font of every text on the screen; without one, texts use the application's default font.
 QFont CreateInterfaceFont();
-void SetInterfaceFont(const QFont* font);
-const QFont* InterfaceFont();
 
-// Loads the background and every element of the layout table, draws the button labels.
-// Needs the back buffer (its size is every element's clip rectangle).
-void LayOutScreen();
-// Releases every element surface and the background's.
-void ReleaseScreen();
+class Screen {
+public:
+    // The display gives the back buffer and the window; the input record gives the cursor
+    // for hit tests and highlights. Both outlive the screen.
+    Screen(Display& display, const platform::InputState& input);
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
 
-// Where a button's label goes on its surface of w by h; pressed images put it 2 pixels lower.
-Rect LabelRect(int id, int w, int h);
-bool IsPressedImage(int id);
+    Display& GetDisplay() { return m_display; }
+    platform::Surface* BackBuffer() const;
 
-// One frame: black, background, the renderer's view, the cursor highlights of the style
-// arrows and Exit, the visible elements in id order (black transparent, clipped), the status text.
-void DrawScreen();
-void PresentScreen();
-void ClearBackBuffer();
+    void SetInterfaceFont(const QFont& font) { m_font = font; }
+    const QFont* InterfaceFont() const { return m_font ? &*m_font : nullptr; }
 
-// Run-time pictures: the element's old surface is released and the bitmap (resource name
-// or file path) loaded at natural size or stretched to width by height; the visible flag
-// stays as it was. A missing bitmap leaves the element without a surface.
-void LoadElement(int id, const std::string& bitmap, int x, int y);
-void LoadElementScaled(int id, const std::string& bitmap, int x, int y, int width, int height);
+    // --- Elements ---------------------------------------------------------------------------
+    ScreenElement& Element(ElementId id) { return m_elements[static_cast<size_t>(Index(id))]; }
+    const ScreenElement& Element(ElementId id) const { return m_elements[static_cast<size_t>(Index(id))]; }
+    ScreenElement& Background() { return m_background; }
 
-// Text onto the element's surface in the interface font with its shadow, wrapped and centred.
-void DrawElementText(int id, const std::string& text, int length, Rect rect);
+    // Clears surfaces and visibility of every record (the display device does this when it
+    // is set up).
+    void ResetElements();
+    // Positions and sizes from the layout table without surfaces, so hit tests work before
+    // the artwork is loaded.
+    void PlaceLayoutRectangles();
 
-// The painting's picture: the crop (x, y, width, height) of the element's picture copied
-// unscaled into the top-left corner of a texture of textureWidth by textureHeight, mirrored
-// left to right when asked. The rest of the texture repeats the crop's last column and
-// row, so filtering at the picture's border never pulls in stray texels.
+    void SetElementVisible(ElementId id, bool on) { Element(id).visible = on; }
+    void Show(ElementId id) { SetElementVisible(id, true); }
+    void Hide(ElementId id) { SetElementVisible(id, false); }
+    bool IsElementVisible(ElementId id) const { return Element(id).visible; }
+
+    // Cursor test against the element's rectangle, visibility not considered.
+    bool HitElement(ElementId id) const;
+    bool HitElementAt(ElementId id, Point cursor) const;
+
+    Size ElementSize(ElementId id) const;   // 0 by 0 without a surface
+    Point ElementPos(ElementId id) const;
+    void SetElementPos(ElementId id, Point pos);
+
+    void SetStatusText(std::string_view text) { m_statusText = text; }
+    const std::string& StatusText() const { return m_statusText; }
+
+    // --- Layout and drawing -----------------------------------------------------------------
+    // Loads the background and every element of the layout table, draws the button labels.
+    // Needs the back buffer (its size is every element's clip rectangle).
+    void LayOutScreen();
+    // Releases every element surface and the background's.
+    void ReleaseScreen();
+
+    // One frame: black, background, the renderer's view, the cursor highlights of the style
+    // arrows and Exit, the visible elements in id order (black transparent, clipped), the
+    // status text.
+    void DrawScreen();
+    void PresentScreen();
+    void ClearBackBuffer();
+
+    // Run-time pictures: the element's old surface is released and the bitmap (resource name
+    // or file path) loaded at natural size or stretched to the given size; the visible flag
+    // stays as it was. A missing bitmap leaves the element without a surface.
+    void LoadElement(ElementId id, const std::string& bitmap, Point at);
+    void LoadElementScaled(ElementId id, const std::string& bitmap, Point at, Size size);
+
+    // Text onto the element's surface in the interface font with its shadow, wrapped and centred.
+    void DrawElementText(ElementId id, std::string_view text, Rect rect);
+
+    // Builds the picture texture from the crop of the element's picture (BuildPictureTexture)
+    // and hands it to the display's renderer.
+    void MakePictureTexture(ElementId id, Rect crop, Size texture, bool mirror);
+
+    BitmapCache& Bitmaps() { return m_bitmaps; }
+
+private:
+    void DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect) const;
+    void DrawElement(ScreenElement& element, platform::Surface& back);
+    void HighlightUnderCursor();
+    void PrepareElement(ScreenElement& element, std::unique_ptr<platform::Surface> surface, Size size);
+    void Load(ElementId id, const std::string& bitmap, Point at);
+    Rect ClipRectangle() const;
+
+    Display& m_display;
+    const platform::InputState& m_input;
+    std::array<ScreenElement, kElementCount> m_elements;
+    ScreenElement m_background;
+    std::string m_statusText;
+    std::optional<QFont> m_font;
+    BitmapCache m_bitmaps;
+};
+
+// The painting's picture: the crop (x, y, width, height) of the picture copied unscaled
+// into the top-left corner of a texture of textureWidth by textureHeight, mirrored left to
+// right when asked. The rest of the texture repeats the crop's last column and row, so
+// filtering at the picture's border never pulls in stray texels.
 platform::Surface BuildPictureTexture(const platform::Surface& picture, int x, int y, int width, int height,
                                       int textureWidth, int textureHeight, bool mirror);
-// Builds it from element id and hands it to the renderer.
-void MakePictureTexture(int id, int x, int y, int width, int height, int textureWidth, int textureHeight,
-                        bool mirror);
 
 }  // namespace screen

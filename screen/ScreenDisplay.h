@@ -2,30 +2,36 @@
 
 #include "platform/display/Surface.h"
 
-#include <functional>
-
 // Where the screen meets the display device: the back buffer it composes into, the
 // renderer's drawing step, the window it presents to, and the renderer's picture texture.
+// The main window gives its screen one; tests and benchmarks give their own.
 
 namespace screen {
 
-// The back buffer DrawScreen composes into; null before the display device exists.
-platform::Surface* BackBuffer();
-void SetBackBuffer(platform::Surface* backBuffer);
+class Display {
+public:
+    virtual ~Display() = default;
 
-// The renderer's drawing step (refresh its viewport, clear depth only, render), run by
-// DrawScreen after the background is drawn.
-void SetRendererDrawStep(std::function<void()> draw);
+    // The back buffer the screen composes into; null before the display device exists.
+    virtual platform::Surface* BackBuffer() = 0;
+    // The renderer's drawing step (refresh its viewport, clear depth only, render), run
+    // after the background is drawn.
+    virtual void DrawRendererView() {}
+    // Shows the back buffer in the window.
+    virtual void Present(const platform::Surface& backBuffer) { (void)backBuffer; }
+    // Takes the picture texture that MakePictureTexture builds.
+    virtual void TakePictureTexture(const platform::Surface& texture) { (void)texture; }
+};
 
-// Shows the back buffer in the window.
-void SetPresenter(std::function<void(const platform::Surface&)> present);
+// A display that is only a back buffer: nothing is rendered, presented or taken.
+class SurfaceDisplay : public Display {
+public:
+    explicit SurfaceDisplay(platform::Surface* backBuffer) : m_backBuffer(backBuffer) {}
+    platform::Surface* BackBuffer() override { return m_backBuffer; }
+    void SetBackBuffer(platform::Surface* backBuffer) { m_backBuffer = backBuffer; }
 
-// Takes the picture texture that MakePictureTexture builds.
-void SetPictureTextureSink(std::function<void(const platform::Surface&)> take);
-
-// Used by the drawing code.
-void RunRendererDrawStep();
-void RunPresenter(const platform::Surface& backBuffer);
-void GiveRendererPictureTexture(const platform::Surface& texture);
+private:
+    platform::Surface* m_backBuffer;
+};
 
 }  // namespace screen

@@ -1,150 +1,91 @@
 #include "screen/ScreenElements.h"
 
-#include "platform/ui/InputState.h"
-
-#include <array>
-
 namespace screen {
 
 namespace {
 
-std::array<ScreenElement, kElementCount>& Table()
-{
-    static std::array<ScreenElement, kElementCount> table;
-    return table;
-}
-
-std::string& StatusBuffer()
-{
-    static std::string text;
-    return text;
-}
+using enum ElementId;
 
 constexpr LayoutRow kLayout[] = {
-    {0, "EXIT1", 50, 50, 621, 489, nullptr},
-    {1, "EXIT2", 50, 50, 621, 489, nullptr},
-    {2, "BUTTONUP", 125, 41, 129, 512, "About..."},
-    {3, "BUTTONDOWN", 124, 41, 129, 512, "About..."},
-    {4, "BUTTONUP", 125, 41, 442, 512, "Start"},
-    {5, "BUTTONDOWN", 124, 41, 442, 512, "Start"},
-    {6, "BUTTONUP", 125, 41, 442, 512, "Next"},
-    {7, "BUTTONDOWN", 124, 41, 442, 512, "Next"},
-    {8, "BUTTONUP", 125, 41, 129, 512, "Back"},
-    {9, "BUTTONDOWN", 124, 41, 129, 512, "Back"},
-    {10, "WELL", 133, 43, 284, 509, nullptr},
-    {11, "BUTTONUP", 125, 41, 287, 512, "Load Picture"},
-    {12, "BUTTONDOWN", 124, 41, 287, 512, "Load Picture"},
-    {13, "SCROLLLEFT1", 8, 49, 257, 94, nullptr},
-    {14, "SCROLLLEFT2", 8, 49, 257, 94, nullptr},
-    {15, "SCROLLRIGHT1", 8, 49, 422, 94, nullptr},
-    {16, "SCROLLRIGHT2", 8, 49, 422, 94, nullptr},
-    {19, "WELL", 133, 43, 128, 467, nullptr},
-    {20, "WELL", 133, 43, 284, 467, nullptr},
-    {21, "WELL", 133, 43, 440, 467, nullptr},
-    {22, "BUTTONUP", 125, 41, 287, 470, "Autoresize"},
-    {23, "BUTTONDOWN", 124, 41, 287, 470, "Autoresize"},
-    {24, "BUTTONUP", 125, 41, 443, 470, "Make Bigger"},
-    {25, "BUTTONDOWN", 124, 41, 443, 470, "Make Bigger"},
-    {26, "BUTTONUP", 125, 41, 131, 470, "Make Smaller"},
-    {27, "BUTTONDOWN", 124, 41, 131, 470, "Make Smaller"},
-    {30, "BUTTONUP", 125, 41, 287, 512, "Catalog Info"},
-    {31, "BUTTONDOWN", 124, 41, 287, 512, "Catalog Info"},
-    {32, "BUTTONUP", 125, 41, 442, 512, "Save"},
-    {33, "BUTTONDOWN", 124, 41, 442, 512, "Save"},
-    {34, "BUTTONUP", 125, 41, 287, 512, "Color"},
-    {35, "BUTTONDOWN", 124, 41, 287, 512, "Color"},
-    {36, "BUTTONUP", 125, 41, 287, 470, "Texture"},
-    {37, "BUTTONDOWN", 124, 41, 287, 470, "Texture"},
-    {46, "EASEL1", 110, 192, 104, 213, nullptr},
-    {47, "EASEL2", 110, 192, 104, 213, nullptr},
-    {48, "EASEL3", 110, 192, 104, 213, nullptr},
-    {49, "EASEL4", 110, 192, 104, 213, nullptr},
-    {50, "GILOHEYT1", 150, 262, 54, 173, nullptr},
-    {51, "GILOHEYT2", 150, 262, 54, 173, nullptr},
-    {52, "GILOHEYT3", 150, 262, 54, 173, nullptr},
-    {53, "GILOHEY1", 150, 262, 54, 173, nullptr},
-    {54, "GILOHEY2", 150, 262, 54, 173, nullptr},
-    {55, "GILOHEY3", 150, 262, 54, 173, nullptr},
-    {56, "GILOHEY4", 150, 262, 54, 173, nullptr},
-    {57, "GILOGETPAINT", 119, 176, 64, 233, nullptr},
-    {58, "GILOPAINTREACH", 119, 176, 64, 233, nullptr},
-    {59, "GILOPAINTUP", 119, 176, 64, 233, nullptr},
-    {60, "GILOPAINTMID", 119, 176, 64, 233, nullptr},
-    {61, "GILOPAINTDOWN", 119, 176, 64, 233, nullptr},
+    {Exit, "EXIT1", 50, 50, 621, 489, nullptr},
+    {ExitLit, "EXIT2", 50, 50, 621, 489, nullptr},
+    {AboutUp, "BUTTONUP", 125, 41, 129, 512, "About..."},
+    {AboutDown, "BUTTONDOWN", 124, 41, 129, 512, "About..."},
+    {StartUp, "BUTTONUP", 125, 41, 442, 512, "Start"},
+    {StartDown, "BUTTONDOWN", 124, 41, 442, 512, "Start"},
+    {NextUp, "BUTTONUP", 125, 41, 442, 512, "Next"},
+    {NextDown, "BUTTONDOWN", 124, 41, 442, 512, "Next"},
+    {BackUp, "BUTTONUP", 125, 41, 129, 512, "Back"},
+    {BackDown, "BUTTONDOWN", 124, 41, 129, 512, "Back"},
+    {CentreWell, "WELL", 133, 43, 284, 509, nullptr},
+    {LoadPictureUp, "BUTTONUP", 125, 41, 287, 512, "Load Picture"},
+    {LoadPictureDown, "BUTTONDOWN", 124, 41, 287, 512, "Load Picture"},
+    {StyleLeft, "SCROLLLEFT1", 8, 49, 257, 94, nullptr},
+    {StyleLeftLit, "SCROLLLEFT2", 8, 49, 257, 94, nullptr},
+    {StyleRight, "SCROLLRIGHT1", 8, 49, 422, 94, nullptr},
+    {StyleRightLit, "SCROLLRIGHT2", 8, 49, 422, 94, nullptr},
+    {LeftWell, "WELL", 133, 43, 128, 467, nullptr},
+    {MiddleWell, "WELL", 133, 43, 284, 467, nullptr},
+    {RightWell, "WELL", 133, 43, 440, 467, nullptr},
+    {AutoresizeUp, "BUTTONUP", 125, 41, 287, 470, "Autoresize"},
+    {AutoresizeDown, "BUTTONDOWN", 124, 41, 287, 470, "Autoresize"},
+    {BiggerUp, "BUTTONUP", 125, 41, 443, 470, "Make Bigger"},
+    {BiggerDown, "BUTTONDOWN", 124, 41, 443, 470, "Make Bigger"},
+    {SmallerUp, "BUTTONUP", 125, 41, 131, 470, "Make Smaller"},
+    {SmallerDown, "BUTTONDOWN", 124, 41, 131, 470, "Make Smaller"},
+    {CatalogUp, "BUTTONUP", 125, 41, 287, 512, "Catalog Info"},
+    {CatalogDown, "BUTTONDOWN", 124, 41, 287, 512, "Catalog Info"},
+    {SaveUp, "BUTTONUP", 125, 41, 442, 512, "Save"},
+    {SaveDown, "BUTTONDOWN", 124, 41, 442, 512, "Save"},
+    {ColorUp, "BUTTONUP", 125, 41, 287, 512, "Color"},
+    {ColorDown, "BUTTONDOWN", 124, 41, 287, 512, "Color"},
+    {TextureUp, "BUTTONUP", 125, 41, 287, 470, "Texture"},
+    {TextureDown, "BUTTONDOWN", 124, 41, 287, 470, "Texture"},
+    {EaselStart, "EASEL1", 110, 192, 104, 213, nullptr},
+    {EaselChoose, "EASEL2", 110, 192, 104, 213, nullptr},
+    {EaselResize, "EASEL3", 110, 192, 104, 213, nullptr},
+    {EaselFinish, "EASEL4", 110, 192, 104, 213, nullptr},
+    {GiloIdea1, "GILOHEYT1", 150, 262, 54, 173, nullptr},
+    {GiloIdea2, "GILOHEYT2", 150, 262, 54, 173, nullptr},
+    {GiloIdea3, "GILOHEYT3", 150, 262, 54, 173, nullptr},
+    {GiloHey1, "GILOHEY1", 150, 262, 54, 173, nullptr},
+    {GiloHey2, "GILOHEY2", 150, 262, 54, 173, nullptr},
+    {GiloHey3, "GILOHEY3", 150, 262, 54, 173, nullptr},
+    {GiloHey4, "GILOHEY4", 150, 262, 54, 173, nullptr},
+    {GiloGetPaint, "GILOGETPAINT", 119, 176, 64, 233, nullptr},
+    {GiloPaintReach, "GILOPAINTREACH", 119, 176, 64, 233, nullptr},
+    {GiloPaintUp, "GILOPAINTUP", 119, 176, 64, 233, nullptr},
+    {GiloPaintMid, "GILOPAINTMID", 119, 176, 64, 233, nullptr},
+    {GiloPaintDown, "GILOPAINTDOWN", 119, 176, 64, 233, nullptr},
 };
+
+// Side buttons sit left and right of the centre well; their labels keep wider margins.
+bool IsSideButton(ElementId id)
+{
+    return (Index(AboutUp) <= Index(id) && Index(id) <= Index(BackDown)) || id == SaveUp || id == SaveDown;
+}
 
 }  // namespace
 
-ScreenElement& Element(int id) { return Table()[static_cast<size_t>(id)]; }
-
-ScreenElement& Background()
-{
-    static ScreenElement background;
-    return background;
-}
-
 std::span<const LayoutRow> LayoutTable() { return kLayout; }
 
-void ResetElements()
+bool IsPressedImage(ElementId id)
 {
-    for (ScreenElement& element : Table())
-        element = ScreenElement{};
-    Background() = ScreenElement{};
-}
-
-void PlaceLayoutRectangles()
-{
-    for (const LayoutRow& row : kLayout) {
-        ScreenElement& element = Element(row.id);
-        element.x = row.x;
-        element.y = row.y;
-        element.width = row.width;
-        element.height = row.height;
-        element.transparent = true;
+    switch (id) {
+    case AboutDown: case StartDown: case NextDown: case BackDown: case LoadPictureDown: case AutoresizeDown:
+    case BiggerDown: case SmallerDown: case CatalogDown: case SaveDown: case ColorDown: case TextureDown:
+        return true;
+    default:
+        return false;
     }
 }
 
-void SetElementVisible(int id, bool on) { Element(id).visible = on; }
-
-bool IsElementVisible(int id) { return Element(id).visible; }
-
-bool HitElementAt(int id, int cx, int cy)
+Rect LabelRect(ElementId id, int w, int h)
 {
-    const ScreenElement& e = Element(id);
-    return e.x <= cx && cx < e.x + e.width && e.y <= cy && cy < e.y + e.height;
+    const bool pressed = IsPressedImage(id);
+    if (IsSideButton(id))
+        return pressed ? Rect{17, 9, w - 17, h - 9} : Rect{15, 7, w - 15, h - 7};
+    return pressed ? Rect{3, 9, w, h - 9} : Rect{3, 7, w, h - 7};
 }
-
-bool HitElement(int id)
-{
-    const platform::InputState& input = platform::Input();
-    return HitElementAt(id, input.cursorX, input.cursorY);
-}
-
-void GetElementSize(int id, int& width, int& height)
-{
-    const ScreenElement& e = Element(id);
-    if (!e.surface) {
-        width = height = 0;
-        return;
-    }
-    width = e.width;
-    height = e.height;
-}
-
-void SetElementPos(int id, int x, int y)
-{
-    Element(id).x = x;
-    Element(id).y = y;
-}
-
-void GetElementPos(int id, int& x, int& y)
-{
-    x = Element(id).x;
-    y = Element(id).y;
-}
-
-void SetStatusText(const std::string& text) { StatusBuffer() = text; }
-
-const std::string& StatusText() { return StatusBuffer(); }
 
 }  // namespace screen

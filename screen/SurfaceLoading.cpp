@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <list>
 #include <system_error>
 
 namespace screen {
@@ -23,52 +22,6 @@ constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
 // last few decodes makes that a copy. Large pictures are not kept.
 constexpr size_t kCacheEntries = 8;
 constexpr int64_t kMaxCachedPixels = 8LL * 1024 * 1024;
-
-struct CacheEntry {
-    std::string source;             // "res:" + lower-case name, or "file:" + host path
-    int requestWidth = 0, requestHeight = 0;
-    int64_t modified = 0;           // files only: modification time and size
-    int64_t size = 0;
-    platform::Surface surface;
-};
-
-struct BitmapCache {
-    std::list<CacheEntry> entries;  // most recently used first
-    BitmapCacheStats stats;
-};
-
-BitmapCache& Cache()
-{
-    static BitmapCache cache;
-    return cache;
-}
-
-const platform::Surface* Find(const std::string& source, int w, int h, int64_t modified, int64_t size)
-{
-    BitmapCache& cache = Cache();
-    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
-        if (it->source == source && it->requestWidth == w && it->requestHeight == h) {
-            if (it->modified != modified || it->size != size) {
-                cache.entries.erase(it);
-                return nullptr;
-            }
-            cache.entries.splice(cache.entries.begin(), cache.entries, it);
-            ++cache.stats.hits;
-            return &cache.entries.front().surface;
-        }
-    }
-    return nullptr;
-}
-
-void Remember(std::string source, int w, int h, int64_t modified, int64_t size, const platform::Surface& surface)
-{
-    if (static_cast<int64_t>(surface.Width()) * surface.Height() > kMaxCachedPixels)
-        return;
-    BitmapCache& cache = Cache();
-    cache.entries.push_front(CacheEntry{std::move(source), w, h, modified, size, surface});
-    if (cache.entries.size() > kCacheEntries)
-        cache.entries.pop_back();
-}
 
 // Each dimension asked as 0 (or less) keeps the bitmap's own.
 platform::Surface Convert(const QImage& image, int w, int h)
@@ -94,27 +47,39 @@ std::unique_ptr<platform::Surface> Result(const platform::Surface& surface, int&
     return std::make_unique<platform::Surface>(surface);
 }
 
+std::string FileKey(const std::string& hostPath) { return "file:" + hostPath; }
+
 }  // namespace
 
-std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& name, int& width, int& height)
+const platform::Surface* BitmapCache::Find(const std::string& source, int w, int h, int64_t modified, int64_t size)
 {
-    if (name.empty())
-        return nullptr;
-    const int w = std::max(width, 0), h = std::max(height, 0);
-
-    std::string resourceKey = "res:" + QString::fromStdString(name).toLower().toStdString();
-    if (const platform::Surface* cached = Find(resourceKey, w, h, 0, 0))
-        return Result(*cached, width, height);
-    QImage resource = platform::ResourceImage(name);
-    if (!resource.isNull()) {
-        ++Cache().stats.decodes;
-        platform::Surface surface = Convert(resource, w, h);
-        if (surface.IsEmpty())
-            return nullptr;
-        Remember(std::move(resourceKey), w, h, 0, 0, surface);
-        return Result(surface, width, height);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->source == source && it->requestWidth == w && it->requestHeight == h) {
+            if (it->modified != modified || it->size != size) {
+                m_entries.erase(it);
+                return nullptr;
+            }
+            m_entries.splice(m_entries.begin(), m_entries, it);
+            ++m_stats.hits;
+            return &m_entries.front().surface;
+        }
     }
+    return nullptr;
+}
 
+void BitmapCache::Remember(std::string source, int w, int h, int64_t modified, int64_t size,
+                           const platform::Surface& surface)
+{
+    if (static_cast<int64_t>(surface.Width()) * surface.Height() > kMaxCachedPixels)
+        return;
+    m_entries.push_front(Entry{std::move(source), w, h, modified, size, surface});
+    if (m_entries.size() > kCacheEntries)
+        m_entries.pop_back();
+}
+
+std::unique_ptr<platform::Surface> BitmapCache::FromFile(const std::string& name, int w, int h, int& width,
+                                                         int& height)
+{
     const std::string path = foundation::ToHostPath(name);
     std::error_code error;
     const std::filesystem::path file(path);
@@ -127,18 +92,51 @@ std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& na
     if (error)
         return nullptr;
     const int64_t stamp = modified.time_since_epoch().count();
-    std::string fileKey = "file:" + path;
-    if (const platform::Surface* cached = Find(fileKey, w, h, stamp, static_cast<int64_t>(size)))
+    std::string key = FileKey(path);
+    if (const platform::Surface* cached = Find(key, w, h, stamp, static_cast<int64_t>(size)))
         return Result(*cached, width, height);
 
     // Only bitmap files, whatever their extension, as the platform's bitmap loader takes.
     QImage image(QString::fromStdString(path), "BMP");
-    ++Cache().stats.decodes;
+    ++m_stats.decodes;
     platform::Surface surface = Convert(image, w, h);
     if (surface.IsEmpty())
         return nullptr;
-    Remember(std::move(fileKey), w, h, stamp, static_cast<int64_t>(size), surface);
+    Remember(std::move(key), w, h, stamp, static_cast<int64_t>(size), surface);
     return Result(surface, width, height);
+}
+
+std::unique_ptr<platform::Surface> BitmapCache::CreateSurfaceFromBitmap(const std::string& name, int& width,
+                                                                        int& height)
+{
+    if (name.empty())
+        return nullptr;
+    const int w = std::max(width, 0), h = std::max(height, 0);
+
+    std::string key = "res:" + QString::fromStdString(name).toLower().toStdString();
+    if (const platform::Surface* cached = Find(key, w, h, 0, 0))
+        return Result(*cached, width, height);
+    QImage resource = platform::ResourceImage(name);
+    if (resource.isNull())
+        return FromFile(name, w, h, width, height);
+    ++m_stats.decodes;
+    platform::Surface surface = Convert(resource, w, h);
+    if (surface.IsEmpty())
+        return nullptr;
+    Remember(std::move(key), w, h, 0, 0, surface);
+    return Result(surface, width, height);
+}
+
+void BitmapCache::Forget(const std::string& path)
+{
+    const std::string key = FileKey(foundation::ToHostPath(path));
+    m_entries.remove_if([&](const Entry& entry) { return entry.source == key; });
+}
+
+void BitmapCache::Clear()
+{
+    m_entries.clear();
+    m_stats = {};
 }
 
 int64_t ColorMatch(platform::Surface* surface, int64_t colour)
@@ -161,14 +159,6 @@ void SetColorKeyBlack(platform::Surface* surface)
     const int64_t black = ColorMatch(surface, Rgb(0, 0, 0));
     if (surface && black >= 0)
         surface->SetColorKey(static_cast<uint16_t>(black));
-}
-
-BitmapCacheStats BitmapCacheCounts() { return Cache().stats; }
-
-void ClearBitmapCache()
-{
-    Cache().entries.clear();
-    Cache().stats = {};
 }
 
 }  // namespace screen

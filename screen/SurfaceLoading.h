@@ -3,6 +3,7 @@
 #include "platform/display/Surface.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -10,16 +11,50 @@
 
 namespace screen {
 
-// Loads `name` as a resource (by name, without regard to case) or, failing that, as a file
-// path relative to the current directory ('\' separators and any case accepted). A
-// requested size of 0 by 0 keeps the bitmap's natural size; any other size stretches the
-// bitmap to it while loading. On success the surface's size is written back to width and
-// height; on failure the result is null and width and height are untouched.
-//
-// Decoded bitmaps are kept in a small cache keyed by source, requested size and, for
-// files, the file's modification time and size, so reloading an unchanged file costs a
-// copy rather than a decode.
-std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& name, int& width, int& height);
+// How often the cache answered, for tests and measurements.
+struct BitmapCacheStats {
+    int hits = 0;
+    int decodes = 0;
+};
+
+// Decoded bitmaps, kept so that reloading an unchanged one costs a copy rather than a
+// decode. Owned by the screen; one per main window.
+class BitmapCache {
+public:
+    // Loads `name` as a resource (by name, without regard to case) or, failing that, as a
+    // file path ('\' separators and any case accepted; a relative path is taken from the
+    // current directory). A requested size of 0 by 0 keeps the bitmap's natural size; any
+    // other size stretches the bitmap to it while loading. On success the surface's size is
+    // written back to width and height; on failure the result is null and width and height
+    // are untouched.
+    //
+    // Entries are keyed by source, requested size and, for files, the file's modification
+    // time and size.
+    std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& name, int& width, int& height);
+
+    // Drops what is kept of a file that was rewritten in place: its time stamp and size
+    // may not tell the new content from the old (two pictures of one size written within
+    // one tick of the file system's clock).
+    void Forget(const std::string& path);
+
+    BitmapCacheStats Counts() const { return m_stats; }
+    void Clear();
+
+private:
+    struct Entry {
+        std::string source;         // "res:" + lower-case name, or "file:" + host path
+        int requestWidth = 0, requestHeight = 0;
+        int64_t modified = 0;       // files only: modification time and size
+        int64_t size = 0;
+        platform::Surface surface;
+    };
+    const platform::Surface* Find(const std::string& source, int w, int h, int64_t modified, int64_t size);
+    void Remember(std::string source, int w, int h, int64_t modified, int64_t size, const platform::Surface& surface);
+    std::unique_ptr<platform::Surface> FromFile(const std::string& name, int w, int h, int& width, int& height);
+
+    std::list<Entry> m_entries;   // most recently used first
+    BitmapCacheStats m_stats;
+};
 
 // The surface's pixel value for an RGB colour (red in the low byte, as 0x00BBGGRR). The
 // colour -1 only reads the first pixel. -1 when the surface has no pixels.
@@ -30,13 +65,5 @@ void SetColorKeyBlack(platform::Surface* surface);
 
 // 0x00BBGGRR, as `ColorMatch` takes it.
 constexpr int64_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
-
-// How often the cache answered, for tests and measurements.
-struct BitmapCacheStats {
-    int hits = 0;
-    int decodes = 0;
-};
-BitmapCacheStats BitmapCacheCounts();
-void ClearBitmapCache();
 
 }  // namespace screen

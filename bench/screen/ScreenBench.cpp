@@ -1,10 +1,12 @@
+#include "app/WizardState.h"
 #include "platform/display/Surface.h"
 #include "platform/ui/InputState.h"
+#include "render/CD3DGraphics.h"
+#include "render/DisplayDevice.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
 
-#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,13 +15,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-
-#ifdef PICTORIA_BENCH_RENDERER
-#include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
-#endif
+#include <functional>
+#include <initializer_list>
 
 namespace {
+
+using enum screen::ElementId;
+using screen::ElementId;
+
+constexpr int kWidth = screen::kScreenSize.width;
+constexpr int kHeight = screen::kScreenSize.height;
+
+// Presents into a window-sized copy, as the presenter copies the back buffer into the window.
+class CopyingDisplay : public screen::Display {
+public:
+    CopyingDisplay(platform::Surface* back, std::function<void()> draw) : m_back(back), m_draw(std::move(draw)) {}
+    platform::Surface* BackBuffer() override { return m_back; }
+    void DrawRendererView() override { m_draw(); }
+    void Present(const platform::Surface& frame) override
+    {
+        std::memcpy(window.Pixels(), frame.Pixels(), size_t(kWidth) * kHeight * sizeof(uint16_t));
+    }
+    void TakePictureTexture(const platform::Surface& texture) override { render::SetPictureTexture(texture); }
+
+    platform::Surface window{kWidth, kHeight};
+
+private:
+    platform::Surface* m_back;
+    std::function<void()> m_draw;
+};
 
 // A picture with a black border and black corners, like the interface artwork, so the
 // colour-keyed path is taken.
@@ -32,117 +56,98 @@ platform::Surface Artwork(int w, int h, uint16_t colour)
     return surface;
 }
 
-void Give(int id, int w, int h, int x, int y, bool visible)
+void Give(screen::Screen& screen, const screen::LayoutRow& row)
 {
-    screen::ScreenElement& e = screen::Element(id);
-    e.surface = std::make_unique<platform::Surface>(Artwork(w, h, static_cast<uint16_t>(id * 97)));
+    screen::ScreenElement& e = screen.Element(row.id);
+    e.surface = std::make_unique<platform::Surface>(
+        Artwork(row.width, row.height, static_cast<uint16_t>(screen::Index(row.id) * 97)));
     e.surface->SetColorKey(0);
-    e.width = w;
-    e.height = h;
-    e.x = x;
-    e.y = y;
+    e.width = row.width;
+    e.height = row.height;
+    e.x = row.x;
+    e.y = row.y;
     e.transparent = true;
-    e.clip = {0, 0, 700, 560};
-    e.visible = visible;
+    e.clip = {0, 0, kWidth, kHeight};
+}
+
+void Show(screen::Screen& screen, std::initializer_list<ElementId> ids)
+{
+    for (ElementId id : ids)
+        screen.Show(id);
 }
 
 // Step 4 as the user sees it: background, the painting, Next, Back, the well, Color and
 // Texture, the easel, the assistant painting, Exit and the status line.
 void StepFour(benchmark::State& state)
 {
-    platform::Surface back(700, 560);
-    platform::Surface window(700, 560);
-    screen::ResetElements();
-    screen::SetBackBuffer(&back);
-    screen::SetPresenter([&](const platform::Surface& frame) {
-        std::memcpy(window.Pixels(), frame.Pixels(), 700 * 560 * sizeof(uint16_t));
-    });
+    platform::Surface back(kWidth, kHeight);
     // Stands in for the painting: a 150 by 150 textured block drawn into the back buffer.
     platform::Surface painting = Artwork(150, 150, 0x1234);
-    screen::SetRendererDrawStep([&] {
+    CopyingDisplay display(&back, [&] {
         for (int y = 0; y < 150; ++y)
             std::memcpy(back.Row(200 + y) + 330, painting.Row(y), 150 * sizeof(uint16_t));
     });
-    QFont font = screen::CreateInterfaceFont();
-    screen::SetInterfaceFont(&font);
+    platform::InputState input;
+    input.cursorX = 300;
+    input.cursorY = 300;
+    screen::Screen screen(display, input);
+    screen.SetInterfaceFont(screen::CreateInterfaceFont());
 
-    screen::ScreenElement& background = screen::Background();
-    background.surface = std::make_unique<platform::Surface>(Artwork(700, 560, 0x4208));
-    background.width = 700;
-    background.height = 560;
-    background.clip = {0, 0, 700, 560};
+    screen::ScreenElement& background = screen.Background();
+    background.surface = std::make_unique<platform::Surface>(Artwork(kWidth, kHeight, 0x4208));
+    background.width = kWidth;
+    background.height = kHeight;
+    background.clip = {0, 0, kWidth, kHeight};
     for (const screen::LayoutRow& row : screen::LayoutTable())
-        Give(row.id, row.width, row.height, row.x, row.y, false);
-    for (int id : {0, 6, 8, 10, 20, 34, 36, 48, 58})
-        screen::SetElementVisible(id, true);
-    screen::SetStatusText("Step 4 of 6: Select Frame");
-    platform::Input().cursorX = 300;
-    platform::Input().cursorY = 300;
+        Give(screen, row);
+    Show(screen, {Exit, NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
+    screen.SetStatusText("Step 4 of 6: Select Frame");
 
     for (auto _ : state) {
-        screen::DrawScreen();
-        screen::PresentScreen();
-        benchmark::DoNotOptimize(window.Pixels());
+        screen.DrawScreen();
+        screen.PresentScreen();
+        benchmark::DoNotOptimize(display.window.Pixels());
     }
-
-    screen::SetPresenter({});
-    screen::SetRendererDrawStep({});
-    screen::SetInterfaceFont(nullptr);
-    screen::SetBackBuffer(nullptr);
-    screen::ResetElements();
 }
 BENCHMARK(StepFour)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-#ifdef PICTORIA_BENCH_RENDERER
 // The whole step-4 tick as the wizard runs it: the laid-out artwork, the Landscape style's
 // framed painting rendered with the picture texture made from a crop, the status text.
 void StepFourRendered(benchmark::State& state)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
-    render::CreateOffscreenDisplay(700, 560);
+    render::CreateOffscreenDisplay(kWidth, kHeight);
     platform::Surface* back = render::Display().backBuffer.get();
     if (!back) {
         state.SkipWithError("no display");
         return;
     }
-    platform::Surface window(700, 560);
-    screen::ResetElements();
-    screen::SetBackBuffer(back);
-    screen::SetRendererDrawStep(&render::DrawRendererView);
-    screen::SetPresenter([&](const platform::Surface& frame) {
-        std::memcpy(window.Pixels(), frame.Pixels(), 700 * 560 * sizeof(uint16_t));
-    });
-    screen::SetPictureTextureSink(&render::SetPictureTexture);
-    QFont font = screen::CreateInterfaceFont();
-    screen::SetInterfaceFont(&font);
-    screen::LayOutScreen();
+    CopyingDisplay display(back, [] { render::DrawRendererView(); });
+    platform::InputState input;
+    screen::Screen screen(display, input);
+    screen.SetInterfaceFont(screen::CreateInterfaceFont());
+    screen.LayOutScreen();
 
-    render::LoadPaintingModel(program + "/Landscape/Picture", program + "/Landscape/Frame", -0.5235988f, 0.7853982f);
-    screen::LoadElement(28, program + "/Landscape/Default.bmp", 286, 150);
-    screen::MakePictureTexture(28, 10, 10, 128, 86, 128, 128, false);
+    const app::ViewAngles view = app::kPreviewViewAngles;
+    render::LoadPaintingModel(program + "/Landscape/Picture", program + "/Landscape/Frame", view.elevation,
+                              view.azimuth);
+    screen.LoadElement(ResizeArtPicture, program + "/Landscape/Default.bmp", screen::kPictureLoadPosition);
+    screen.MakePictureTexture(ResizeArtPicture, {10, 10, 10 + 128, 10 + 86}, {128, 128}, false);
     render::SetFrameTexture(program + "/Textures/WoodMd");
     render::SetFrameColour(0.95f, 0.95f, 0.95f);
-    for (int id : {6, 8, 10, 20, 34, 36, 48, 58})
-        screen::SetElementVisible(id, true);
-    screen::SetStatusText("Step 4 of 6: Select Frame");
+    Show(screen, {NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
+    screen.SetStatusText("Step 4 of 6: Select Frame");
 
     for (auto _ : state) {
-        screen::DrawScreen();
-        screen::PresentScreen();
-        benchmark::DoNotOptimize(window.Pixels());
+        screen.DrawScreen();
+        screen.PresentScreen();
+        benchmark::DoNotOptimize(display.window.Pixels());
     }
 
-    screen::ReleaseScreen();
-    screen::SetPresenter({});
-    screen::SetRendererDrawStep({});
-    screen::SetPictureTextureSink({});
-    screen::SetInterfaceFont(nullptr);
-    screen::SetBackBuffer(nullptr);
-    screen::ResetElements();
+    screen.ReleaseScreen();
     render::ReleaseDisplayDevice();
 }
 BENCHMARK(StepFourRendered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-#endif
 
 // What step 1 adds to a tick: the style's preview and default picture loaded again from
 // their unchanged files.
@@ -153,28 +158,25 @@ void StepOneReload(benchmark::State& state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(pattern);
-    std::filesystem::create_directory("Classic");
+    const std::string folder = pattern;
+    std::filesystem::create_directory(folder + "/Classic");
     QImage preview(220, 259, QImage::Format_RGB32);
     preview.fill(QColor(120, 90, 60));
-    preview.save("Classic/Preview.bmp", "BMP");
+    preview.save(QString::fromStdString(folder + "/Classic/Preview.bmp"), "BMP");
     QImage picture(500, 360, QImage::Format_RGB32);
     picture.fill(QColor(60, 90, 120));
-    picture.save("Classic/Default.bmp", "BMP");
+    picture.save(QString::fromStdString(folder + "/Classic/Default.bmp"), "BMP");
 
-    platform::Surface back(700, 560);
-    screen::ResetElements();
-    screen::SetBackBuffer(&back);
+    platform::Surface back(kWidth, kHeight);
+    screen::SurfaceDisplay display(&back);
+    platform::InputState input;
+    screen::Screen screen(display, input);
     for (auto _ : state) {
-        screen::LoadElement(40, "Classic\\Preview.bmp", 309, 59);
-        screen::LoadElement(17, "Classic\\Default.bmp", 286, 150);
-        benchmark::DoNotOptimize(screen::Element(17).surface.get());
+        screen.LoadElement(StylePreview, folder + "\\Classic\\Preview.bmp", screen::kStylePreviewPosition);
+        screen.LoadElement(SelectArtPicture, folder + "\\Classic\\Default.bmp", screen::kPictureLoadPosition);
+        benchmark::DoNotOptimize(screen.Element(SelectArtPicture).surface.get());
     }
-    screen::SetBackBuffer(nullptr);
-    screen::ResetElements();
-    QDir::setCurrent(previous);
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(StepOneReload)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -5,6 +5,10 @@
 #include "platform/display/Metrics.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDialog>
+#include <QFileDialog>
+#include <QPalette>
+
 namespace {
 
 class StartUpTest : public ProgramFolderTest {
@@ -105,6 +109,40 @@ TEST_F(StartUpTest, EveryRunStartsAFreshLogWithCrLfLineEnds)
     EXPECT_TRUE(bytes.endsWith("16-bit not detected.\r\n"));
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+}
+
+TEST_F(StartUpTest, TheWizardsDialogsShowInTheDialogColours)
+{
+    // A plain dialog stands for the catalog, about, exit and progress dialogs; the main
+    // window and the file dialogs keep their own look.
+    const QColor blue(0, 80, 143);
+    QColor dialogWindow, dialogText, mainWindow, fileWindow;
+    platform::SetDisplayMetricsOverride(platform::DisplayMetrics{800, 600, 16, 0x600});
+    {
+        CEaselwright program;
+        program.runMainWindow = [&](CEaselwrightDlg& main) {
+            QDialog dialog(&main);
+            dialog.show();
+            dialogWindow = dialog.palette().color(QPalette::Window);
+            dialogText = dialog.palette().color(QPalette::WindowText);
+            main.show();
+            mainWindow = main.palette().color(QPalette::Window);
+            QFileDialog files(&main);
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            files.show();
+            fileWindow = files.palette().color(QPalette::Window);
+        };
+        program.InitInstance();
+    }
+    EXPECT_EQ(dialogWindow, blue);
+    EXPECT_EQ(dialogText, QColor(Qt::white));
+    EXPECT_NE(mainWindow, blue);
+    EXPECT_NE(fileWindow, blue);
+
+    // Once the application object is gone, so are its colours.
+    QDialog later;
+    later.show();
+    EXPECT_NE(later.palette().color(QPalette::Window), blue);
 }
 
 TEST_F(StartUpTest, AStartFolderThatCannotBeWrittenDoesNotStopTheProgram)

@@ -4,13 +4,18 @@
 #include "app/WizardState.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
-#include "screen/ScreenElements.h"
+#include "screen/Screen.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QTest>
 
 #include <memory>
 
 namespace {
+
+using enum screen::ElementId;
+using screen::ElementId;
 
 class StepMachineTest : public ProgramFolderTest {
 protected:
@@ -19,35 +24,41 @@ protected:
         ProgramFolderTest::SetUp();
         foundation::SetStartFolder(m_dir.path().toStdString());
         foundation::StartLog("Log Started");
-        CEaselwrightDlg::SetExitConfirmation([this](QWidget*) {
-            ++m_confirmations;
-            return m_confirmAnswer;
-        });
-        m_dialog = std::make_unique<CEaselwrightDlg>();
-        m_dialog->show();
-        m_dialog->Tick();   // the first tick lays out the screen
+        OpenDialog();
     }
 
     void TearDown() override
     {
         m_dialog.reset();
-        CEaselwrightDlg::SetExitConfirmation({});
         ProgramFolderTest::TearDown();
     }
+
+    void OpenDialog()
+    {
+        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog->SetExitConfirmation([this](QWidget*) {
+            ++m_confirmations;
+            return m_confirmAnswer;
+        });
+        m_dialog->show();
+        m_dialog->Tick();   // the first tick lays out the screen
+    }
+
+    screen::Screen& Screen() { return m_dialog->Screen(); }
 
     void ClickAt(int x, int y) { QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }
 
     // A click inside the element's layout rectangle.
-    void Click(int id)
+    void Click(ElementId id)
     {
-        const screen::ScreenElement& e = screen::Element(id);
+        const screen::ScreenElement& e = Screen().Element(id);
         ClickAt(e.x + e.width / 2, e.y + e.height / 2);
     }
 
     void GoToStep(int step)
     {
         while (m_dialog->CurrentStep() < step)
-            Click(6);
+            Click(NextUp);
         ASSERT_EQ(m_dialog->CurrentStep(), step);
     }
 
@@ -59,21 +70,21 @@ protected:
 TEST_F(StepMachineTest, SharedRectanglesActByStep)
 {
     // Start, Next and Save share one rectangle; About and Back share another.
-    Click(6);
+    Click(NextUp);
     EXPECT_EQ(m_dialog->CurrentStep(), 1) << "Start in step 0";
     for (int step = 1; step <= 5; ++step) {
-        Click(4);
+        Click(StartUp);
         EXPECT_EQ(m_dialog->CurrentStep(), step + 1) << "Next in step " << step;
     }
-    Click(6);
+    Click(NextUp);
     EXPECT_EQ(m_dialog->CurrentStep(), 6) << "Save in step 6 keeps the step when nothing was saved";
     EXPECT_TRUE(m_dialog->NothingUnsaved());
 
     for (int step = 6; step >= 1; --step) {
-        Click(2);
+        Click(AboutUp);
         EXPECT_EQ(m_dialog->CurrentStep(), step - 1) << "Back in step " << step;
     }
-    Click(8);
+    Click(BackUp);
     EXPECT_EQ(m_dialog->CurrentStep(), 0) << "About in step 0";
 
     const std::vector<std::string> expected = {
@@ -99,27 +110,35 @@ TEST_F(StepMachineTest, StatusTextAndElementsFollowTheStep)
     struct Case {
         int step;
         const char* title;
-        std::vector<int> shown;
-        std::vector<int> hidden;
+        std::vector<ElementId> shown;
+        std::vector<ElementId> hidden;
     };
     const Case cases[] = {
-        {0, "Click on the Nimo for help when he waves with an idea balloon.", {4, 2, 46}, {6, 8, 47}},
-        {1, "Step 1 of 6: Choose a picture type.", {6, 8, 13, 15, 40, 47}, {4, 2, 46}},
-        {2, "Step 2 of 6: Select a graphic.", {6, 8, 10, 11, 17, 47}, {13, 15, 40}},
-        {3, "Step 3 of 6: Resize the art", {6, 8, 19, 20, 21, 22, 24, 26, 28, 48}, {10, 11, 17, 47}},
-        {4, "Step 4 of 6: Select Frame", {6, 8, 10, 34, 36, 20, 48}, {19, 21, 22, 24, 26, 28, 29}},
-        {5, "Step 5 of 6: Set Catalog Information.", {6, 8, 10, 30, 49}, {34, 36, 20, 48}},
-        {6, "Step 6 of 6: Save the painting.", {32, 8, 49}, {6, 10, 30}},
+        {0, "Click on the Nimo for help when he waves with an idea balloon.", {StartUp, AboutUp, EaselStart},
+         {NextUp, BackUp, EaselChoose}},
+        {1, "Step 1 of 6: Choose a picture type.", {NextUp, BackUp, StyleLeft, StyleRight, StylePreview, EaselChoose},
+         {StartUp, AboutUp, EaselStart}},
+        {2, "Step 2 of 6: Select a graphic.", {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose},
+         {StyleLeft, StyleRight, StylePreview}},
+        {3, "Step 3 of 6: Resize the art",
+         {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture,
+          EaselResize},
+         {CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose}},
+        {4, "Step 4 of 6: Select Frame", {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell, EaselResize},
+         {LeftWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture, CropFrame}},
+        {5, "Step 5 of 6: Set Catalog Information.", {NextUp, BackUp, CentreWell, CatalogUp, EaselFinish},
+         {ColorUp, TextureUp, MiddleWell, EaselResize}},
+        {6, "Step 6 of 6: Save the painting.", {SaveUp, BackUp, EaselFinish}, {NextUp, CentreWell, CatalogUp}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         GoToStep(c.step);
         m_dialog->Tick();
-        EXPECT_EQ(screen::StatusText(), c.title);
-        for (int id : c.shown)
-            EXPECT_TRUE(screen::IsElementVisible(id)) << "element " << id;
-        for (int id : c.hidden)
-            EXPECT_FALSE(screen::IsElementVisible(id)) << "element " << id;
+        EXPECT_EQ(Screen().StatusText(), c.title);
+        for (ElementId id : c.shown)
+            EXPECT_TRUE(Screen().IsElementVisible(id)) << "element " << screen::Index(id);
+        for (ElementId id : c.hidden)
+            EXPECT_FALSE(Screen().IsElementVisible(id)) << "element " << screen::Index(id);
     }
 }
 
@@ -140,23 +159,22 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
 {
     struct Case {
         const char* name;
-        std::vector<int> clicks;   // element ids clicked before closing
+        std::vector<ElementId> clicks;   // elements clicked before closing
         bool asks;
     };
     const Case cases[] = {
         {"start screen", {}, false},
-        {"step 1", {4}, true},
-        {"step 4", {4, 6, 6, 6}, true},
-        {"step 6 after a save attempt", {4, 6, 6, 6, 6, 6, 32}, false},
-        {"back from step 6 to step 5 after a save attempt", {4, 6, 6, 6, 6, 6, 32, 8}, true},
-        {"back to the start screen", {4, 6, 8, 8}, false},
+        {"step 1", {StartUp}, true},
+        {"step 4", {StartUp, NextUp, NextUp, NextUp}, true},
+        {"step 6 after a save attempt", {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp}, false},
+        {"back from step 6 to step 5 after a save attempt",
+         {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp, BackUp}, true},
+        {"back to the start screen", {StartUp, NextUp, BackUp, BackUp}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_dialog = std::make_unique<CEaselwrightDlg>();
-        m_dialog->show();
-        m_dialog->Tick();
-        for (int id : c.clicks)
+        OpenDialog();
+        for (ElementId id : c.clicks)
             Click(id);
 
         m_confirmations = 0;
@@ -177,9 +195,9 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
 
 TEST_F(StepMachineTest, ExitElementClosesThroughTheCloseCommand)
 {
-    Click(4);
+    Click(StartUp);
     m_confirmAnswer = true;
-    Click(0);
+    Click(Exit);
     QTest::qWait(10);   // the close request is posted
     EXPECT_EQ(m_confirmations, 1);
     EXPECT_FALSE(m_dialog->isVisible());
@@ -188,10 +206,10 @@ TEST_F(StepMachineTest, ExitElementClosesThroughTheCloseCommand)
 
 TEST_F(StepMachineTest, OpenTipBoxSwallowsStepButtons)
 {
-    Click(50);   // the assistant
+    Click(GiloIdea1);
     ASSERT_TRUE(m_dialog->TipBoxOpen());
     EXPECT_TRUE(m_dialog->TipSeen());
-    Click(4);
+    Click(StartUp);
     EXPECT_EQ(m_dialog->CurrentStep(), 0);
     const std::vector<std::string> lines = LogLines();
     ASSERT_GE(lines.size(), 2u);
@@ -205,12 +223,83 @@ TEST_F(StepMachineTest, EveryKeyReleaseTogglesTheTipsSetting)
     EXPECT_FALSE(m_dialog->TipsEnabled());
     EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "No");
     m_dialog->Tick();
-    for (int id = 50; id <= 61; ++id)
-        EXPECT_FALSE(screen::IsElementVisible(id));
+    for (int id = screen::Index(screen::kFirstAssistantFrame); id <= screen::Index(screen::kLastAssistantFrame); ++id)
+        EXPECT_FALSE(Screen().IsElementVisible(screen::IdAt(id)));
 
     QTest::keyClick(m_dialog.get(), Qt::Key_Left);
     EXPECT_TRUE(m_dialog->TipsEnabled());
     EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "Yes");
+}
+
+TEST_F(StepMachineTest, ModifierAndMenuKeysLeaveTheTipsAlone)
+{
+    // On the original desktop these were system keys that never reached the window: Alt+F4
+    // then Cancel must not hide the assistant.
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Alt", Qt::Key_Alt, Qt::NoModifier},        {"F10", Qt::Key_F10, Qt::NoModifier},
+        {"Shift", Qt::Key_Shift, Qt::NoModifier},    {"Control", Qt::Key_Control, Qt::NoModifier},
+        {"Menu", Qt::Key_Menu, Qt::NoModifier},      {"Alt+F4", Qt::Key_F4, Qt::AltModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(m_dialog.get(), c.key, c.modifiers);
+        EXPECT_TRUE(m_dialog->TipsEnabled());
+        EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
+    }
+}
+
+TEST_F(StepMachineTest, HeldInputIsForgottenWhenTheWindowLosesTheFocus)
+{
+    // Released while another window had the input, the Up arrow would stay held and every
+    // click would advance a step.
+    QTest::keyPress(m_dialog.get(), Qt::Key_Up);
+    QTest::mousePress(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 100));
+    ASSERT_TRUE(m_dialog->Input().IsKeyDown(Qt::Key_Up));
+    ASSERT_TRUE(m_dialog->Input().leftButtonDown);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(m_dialog.get(), &focusOut);
+    EXPECT_FALSE(m_dialog->Input().IsKeyDown(Qt::Key_Up));
+    EXPECT_FALSE(m_dialog->Input().leftButtonDown);
+    ClickAt(600, 100);
+    EXPECT_EQ(m_dialog->CurrentStep(), 0);
+}
+
+TEST_F(StepMachineTest, LeavingTheWindowTakesTheCursorOffEveryElement)
+{
+    const screen::ScreenElement& exit = Screen().Element(Exit);
+    QTest::mouseMove(m_dialog.get(), QPoint(exit.x + exit.width / 2, exit.y + exit.height / 2));
+    m_dialog->Tick();
+    ASSERT_TRUE(Screen().IsElementVisible(ExitLit));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_dialog.get(), &leave);
+    m_dialog->Tick();
+    EXPECT_FALSE(Screen().IsElementVisible(ExitLit));
+    EXPECT_TRUE(Screen().IsElementVisible(Exit));
+    EXPECT_FALSE(Screen().HitElement(Exit));
+}
+
+TEST_F(StepMachineTest, FirstTickPresentsABlackFrameBeforeTheArtwork)
+{
+    m_dialog.reset();
+    CEaselwrightDlg dialog;
+    std::vector<bool> black;
+    dialog.Display().WatchPresents([&](const platform::Surface& frame) {
+        bool all = true;
+        for (int y = 0; y < frame.Height() && all; ++y)
+            for (int x = 0; x < frame.Width() && all; ++x)
+                all = frame.At(x, y) == 0;
+        black.push_back(all);
+    });
+    dialog.show();
+    dialog.Tick();
+    ASSERT_GE(black.size(), 2u);
+    EXPECT_TRUE(black.front()) << "the status text came before the artwork";
+    EXPECT_FALSE(black.back());
 }
 
 TEST_F(StepMachineTest, OpeningReadsSettingsAndSetsCatalogDefaults)
@@ -223,9 +312,9 @@ TEST_F(StepMachineTest, OpeningReadsSettingsAndSetsCatalogDefaults)
     EXPECT_EQ(dialog.LastPictureFolder(), "/pictures");
     EXPECT_TRUE(dialog.GameFolderFound());
     EXPECT_EQ(dialog.GameFolder(), "/games/nimos");
-    EXPECT_EQ(app::Wizard().catalog.price, 125);
-    EXPECT_EQ(app::Wizard().catalog.title, "A fine User Created Painting");
-    EXPECT_EQ(app::Wizard().catalog.description, "Dress up the walls with this fine User Created painting.");
+    EXPECT_EQ(dialog.Wizard().catalog.price, 125);
+    EXPECT_EQ(dialog.Wizard().catalog.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog.Wizard().catalog.description, "Dress up the walls with this fine User Created painting.");
     EXPECT_FALSE(dialog.NothingUnsaved());
 }
 

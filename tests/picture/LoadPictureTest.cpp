@@ -6,8 +6,9 @@
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/InputState.h"
 #include "screen/Screen.h"
-#include "screen/ScreenElements.h"
+#include "screen/ScreenDisplay.h"
 
 #include "TestJpeg.h"
 #include "TestSupport.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using testsupport::ProgramFolder;
+using screen::ElementId;
 
 class LoadPictureTest : public testing::Test {
 protected:
@@ -30,6 +32,10 @@ protected:
     QTemporaryDir pictures;       // where the user's pictures are
     QTemporaryDir config;
     std::filesystem::path savedFolder = std::filesystem::current_path();
+    platform::Surface back{screen::kScreenSize.width, screen::kScreenSize.height};
+    screen::SurfaceDisplay display{&back};
+    platform::InputState input;
+    screen::Screen m_screen{display, input};
 
     std::string workingPicture = "Classic/Default.bmp";
     std::string lastFolder = "*";
@@ -47,37 +53,46 @@ protected:
         QImage previous(5, 5, QImage::Format_RGB32);
         previous.fill(Qt::yellow);
         ASSERT_TRUE(previous.save(pictures.path() + "/previous.bmp", "BMP"));
-        screen::LoadElement(17, Picture("previous.bmp"), 1, 2);
-        picture::SetFileDialogRunner([this](picture::CFileBitmapDialog& dialog) {
+        ShowPrevious();
+    }
+
+    void TearDown() override { std::filesystem::current_path(savedFolder); }
+
+    void ShowPrevious() { m_screen.LoadElement(ElementId::SelectArtPicture, Picture("previous.bmp"), {1, 2}); }
+
+    std::string Picture(const std::string& name) const { return pictures.path().toStdString() + "/" + name; }
+
+    // Element 17's picture size and place; 5 by 5 at (1, 2) is the picture from before.
+    std::array<int, 4> Shown() const
+    {
+        const screen::ScreenElement& element = m_screen.Element(ElementId::SelectArtPicture);
+        return {element.surface ? element.surface->Width() : 0, element.surface ? element.surface->Height() : 0,
+                element.x, element.y};
+    }
+    static constexpr std::array<int, 4> kPrevious{5, 5, 1, 2};
+
+    // As the main window runs it: the busy flag set while the dialog is open, the working
+    // picture and the last folder taken from what was loaded.
+    picture::LoadedPicture Run()
+    {
+        picture::PictureRequest request;
+        request.programFolder = program.path;
+        request.startFolder = lastFolder;
+        request.dialogOpen = [this](bool open) { busy = open; };
+        request.runDialog = [this](picture::CFileBitmapDialog& dialog) {
             busyDuringDialog = busy;
             dialogFolder = dialog.directory().absolutePath();
             if (!choice)
                 return false;
             dialog.selectFile(QString::fromStdString(*choice));
             return true;
-        });
-    }
-
-    void TearDown() override
-    {
-        picture::SetFileDialogRunner({});
-        std::filesystem::current_path(savedFolder);
-    }
-
-    std::string Picture(const std::string& name) const { return pictures.path().toStdString() + "/" + name; }
-
-    // Element 17's picture size and place; 5 by 5 at (1, 2) is the picture from before.
-    static std::array<int, 4> Shown()
-    {
-        const screen::ScreenElement& element = screen::Element(17);
-        return {element.surface ? element.surface->Width() : 0, element.surface ? element.surface->Height() : 0,
-                element.x, element.y};
-    }
-    static constexpr std::array<int, 4> kPrevious{5, 5, 1, 2};
-
-    void Run()
-    {
-        picture::LoadPicture({nullptr, program.path, workingPicture, lastFolder, busy});
+        };
+        const picture::LoadedPicture loaded = picture::LoadPicture(request, m_screen);
+        if (loaded.folder)
+            lastFolder = *loaded.folder;
+        if (loaded.path)
+            workingPicture = *loaded.path;
+        return loaded;
     }
 
     std::vector<std::string> LogLines() const
@@ -173,6 +188,31 @@ TEST_F(LoadPictureTest, DecodedPixelsMatchAnIndependentDecode)
     EXPECT_LE(worst, 4);
 }
 
+TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
+{
+    // Both become the same temporary bitmap, of the same size and, on a fast machine, within
+    // one tick of the file system's clock: the second must not be taken for the first.
+    const QColor colours[] = {QColor(220, 30, 30), QColor(30, 30, 220)};
+    for (const QColor& colour : colours) {
+        SCOPED_TRACE(colour.name().toStdString());
+        testjpeg::Pixels source{8, 8, std::vector<uint8_t>(8 * 8 * 4)};
+        for (size_t i = 0; i < 64; ++i) {
+            source.bgrx[i * 4 + 0] = uint8_t(colour.blue());
+            source.bgrx[i * 4 + 1] = uint8_t(colour.green());
+            source.bgrx[i * 4 + 2] = uint8_t(colour.red());
+        }
+        choice = Picture("same.jpg");
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(source, 100)));
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path);
+        EXPECT_EQ(*loaded.path, program.File("PCStemp.bmp"));
+        EXPECT_EQ(loaded.size, (screen::Size{8, 8}));
+        const uint16_t pixel = m_screen.Element(ElementId::SelectArtPicture).surface->At(4, 4);
+        const bool red = (pixel >> 11) > 20 && (pixel & 0x1F) < 10;
+        EXPECT_EQ(red, colour == colours[0]);
+    }
+}
+
 TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
 {
     struct Case {
@@ -183,7 +223,7 @@ TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
     const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        screen::LoadElement(17, Picture("previous.bmp"), 1, 2);
+        ShowPrevious();
         workingPicture = "before.bmp";
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
@@ -210,7 +250,7 @@ TEST_F(LoadPictureTest, BitmapIsTakenAsItIsWithoutTheCodec)
                           {"mixed.Bmp", QImage::Format_RGB32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        screen::LoadElement(17, Picture("previous.bmp"), 1, 2);
+        ShowPrevious();
         QImage image(30, 20, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         image = image.convertToFormat(c.format);

@@ -14,31 +14,24 @@
 
 namespace {
 
+using enum screen::ElementId;
+using screen::ElementId;
+
 constexpr uint16_t kWhite = platform::Rgb565(255, 255, 255);
 
 class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        screen::ResetElements();
-        screen::SetBackBuffer(&m_back);
-        screen::SetInterfaceFont(&m_font);
-        screen::LayOutScreen();
-    }
-    void TearDown() override
-    {
-        screen::ReleaseScreen();
-        screen::ResetElements();
-        screen::SetInterfaceFont(nullptr);
-        screen::SetBackBuffer(nullptr);
-        platform::Input() = {};
+        m_screen.SetInterfaceFont(screen::CreateInterfaceFont());
+        m_screen.LayOutScreen();
     }
 
     // Top and bottom rows of the white label pixels: white where the bare bitmap is not.
-    static std::optional<std::pair<int, int>> WhiteRows(const platform::Surface& s, const char* bitmap)
+    std::optional<std::pair<int, int>> WhiteRows(const platform::Surface& s, const char* bitmap)
     {
         int w = 0, h = 0;
-        const std::unique_ptr<platform::Surface> bare = screen::CreateSurfaceFromBitmap(bitmap, w, h);
+        const std::unique_ptr<platform::Surface> bare = m_screen.Bitmaps().CreateSurfaceFromBitmap(bitmap, w, h);
         if (!bare)
             return std::nullopt;
         int top = s.Height(), bottom = -1;
@@ -54,21 +47,23 @@ protected:
     }
 
     platform::Surface m_back{700, 560};
-    QFont m_font = screen::CreateInterfaceFont();
+    screen::SurfaceDisplay m_display{&m_back};
+    platform::InputState m_input;
+    screen::Screen m_screen{m_display, m_input};
 };
 
 }  // namespace
 
 TEST_F(LayoutTest, EveryBitmapHasTheSizeOfTheLayout)
 {
-    const screen::ScreenElement& background = screen::Background();
+    const screen::ScreenElement& background = m_screen.Background();
     ASSERT_NE(background.surface, nullptr);
     EXPECT_EQ(background.width, 700);
     EXPECT_EQ(background.height, 560);
     EXPECT_FALSE(background.transparent);
     for (const screen::LayoutRow& row : screen::LayoutTable()) {
         SCOPED_TRACE(row.bitmap);
-        const screen::ScreenElement& e = screen::Element(row.id);
+        const screen::ScreenElement& e = m_screen.Element(row.id);
         ASSERT_NE(e.surface, nullptr);
         EXPECT_EQ(e.width, row.width);
         EXPECT_EQ(e.height, row.height);
@@ -78,7 +73,7 @@ TEST_F(LayoutTest, EveryBitmapHasTheSizeOfTheLayout)
         EXPECT_EQ(e.clip.right, 700);
         EXPECT_EQ(e.clip.bottom, 560);
     }
-    EXPECT_TRUE(screen::IsElementVisible(2));
+    EXPECT_TRUE(m_screen.IsElementVisible(AboutUp));
 }
 
 TEST_F(LayoutTest, PressedButtonsCarryTheirLabelTwoPixelsLower)
@@ -86,10 +81,10 @@ TEST_F(LayoutTest, PressedButtonsCarryTheirLabelTwoPixelsLower)
     for (const screen::LayoutRow& row : screen::LayoutTable()) {
         if (!row.label || screen::IsPressedImage(row.id))
             continue;
-        const int down = row.id == 11 ? 12 : row.id + 1;
+        const ElementId down = screen::IdAt(screen::Index(row.id) + 1);   // each pressed image follows its up image
         SCOPED_TRACE(row.label);
-        const auto up = WhiteRows(*screen::Element(row.id).surface, "BUTTONUP");
-        const auto pressed = WhiteRows(*screen::Element(down).surface, "BUTTONDOWN");
+        const auto up = WhiteRows(*m_screen.Element(row.id).surface, "BUTTONUP");
+        const auto pressed = WhiteRows(*m_screen.Element(down).surface, "BUTTONDOWN");
         ASSERT_TRUE(up && pressed);
         EXPECT_EQ(pressed->first, up->first + 2);
         // One line each, inside the label rectangle.
@@ -100,13 +95,13 @@ TEST_F(LayoutTest, PressedButtonsCarryTheirLabelTwoPixelsLower)
 
 TEST_F(LayoutTest, ExitHighlightShowsWhereTheCursorIs)
 {
-    platform::Input().cursorX = 640;
-    platform::Input().cursorY = 510;
-    screen::DrawScreen();
+    m_input.cursorX = 640;
+    m_input.cursorY = 510;
+    m_screen.DrawScreen();
     const platform::Surface highlighted = m_back;
-    platform::Input().cursorX = 10;
-    platform::Input().cursorY = 10;
-    screen::DrawScreen();
+    m_input.cursorX = 10;
+    m_input.cursorY = 10;
+    m_screen.DrawScreen();
     int differing = 0;
     for (int y = 489; y < 539; ++y)
         for (int x = 621; x < 671; ++x)

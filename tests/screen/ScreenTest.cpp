@@ -14,6 +14,8 @@
 
 using platform::Rgb565;
 using platform::Surface;
+using enum screen::ElementId;
+using screen::ElementId;
 
 namespace {
 
@@ -23,31 +25,10 @@ constexpr uint16_t kBlue = Rgb565(0, 0, 255);
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        screen::ResetElements();
-        screen::SetBackBuffer(&m_back);
-        screen::SetStatusText("");
-        screen::SetRendererDrawStep({});
-        screen::SetPresenter({});
-        screen::SetPictureTextureSink({});
-        platform::Input() = {};
-    }
-    void TearDown() override
-    {
-        screen::ResetElements();
-        screen::SetBackBuffer(nullptr);
-        screen::SetRendererDrawStep({});
-        screen::SetPresenter({});
-        screen::SetPictureTextureSink({});
-        screen::SetInterfaceFont(nullptr);
-        platform::Input() = {};
-    }
-
     // An element as LoadElement leaves it: keyed on black, clipped to the back buffer.
-    void Give(int id, Surface surface, int x, int y, bool visible = true)
+    void Give(ElementId id, Surface surface, int x, int y, bool visible = true)
     {
-        screen::ScreenElement& e = screen::Element(id);
+        screen::ScreenElement& e = m_screen.Element(id);
         e.width = surface.Width();
         e.height = surface.Height();
         e.surface = std::make_unique<Surface>(std::move(surface));
@@ -61,8 +42,8 @@ protected:
 
     void MoveCursor(int x, int y)
     {
-        platform::Input().cursorX = x;
-        platform::Input().cursorY = y;
+        m_input.cursorX = x;
+        m_input.cursorY = y;
     }
 
     int CountPixels(uint16_t colour) const
@@ -75,6 +56,9 @@ protected:
     }
 
     Surface m_back{700, 560};
+    TestDisplay m_display{&m_back};
+    platform::InputState m_input;
+    screen::Screen m_screen{m_display, m_input};
 };
 
 struct ClipCase {
@@ -101,14 +85,14 @@ TEST_F(ScreenTest, ElementsAreClippedToTheBackBuffer)
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);
-        screen::ResetElements();
-        Give(40, SolidSurface(20, 10, kRed), c.x, c.y);
-        screen::DrawScreen();
+        m_screen.ResetElements();
+        Give(StylePreview, SolidSurface(20, 10, kRed), c.x, c.y);
+        m_screen.DrawScreen();
         EXPECT_EQ(CountPixels(kRed), c.visibleWidth * c.visibleHeight);
         if (c.visibleWidth > 0) {
             EXPECT_EQ(m_back.At(std::max(c.x, 0), std::max(c.y, 0)), kRed);
         }
-        const screen::Rect& source = screen::Element(40).source;
+        const screen::Rect& source = m_screen.Element(StylePreview).source;
         EXPECT_EQ(std::max(source.right - source.left, 0) * std::max(source.bottom - source.top, 0),
                   c.visibleWidth * c.visibleHeight);
     }
@@ -116,14 +100,14 @@ TEST_F(ScreenTest, ElementsAreClippedToTheBackBuffer)
 
 TEST_F(ScreenTest, BlackIsTransparentAndIdsDrawInOrder)
 {
-    Give(5, SolidSurface(40, 40, kRed), 100, 100);
+    Give(StartDown, SolidSurface(40, 40, kRed), 100, 100);
     Surface ring = SolidSurface(20, 20, kGreen);
     for (int y = 5; y < 15; ++y)
         for (int x = 5; x < 15; ++x)
             ring.Row(y)[x] = 0;
-    Give(60, std::move(ring), 110, 110);
-    Give(70, SolidSurface(10, 10, kBlue), 300, 300, false);   // hidden
-    screen::DrawScreen();
+    Give(GiloPaintMid, std::move(ring), 110, 110);
+    Give(TipBox, SolidSurface(10, 10, kBlue), 300, 300, false);   // hidden
+    m_screen.DrawScreen();
     EXPECT_EQ(m_back.At(112, 112), kGreen);   // higher id on top
     EXPECT_EQ(m_back.At(120, 120), kRed);     // through the black hole
     EXPECT_EQ(m_back.At(135, 135), kRed);
@@ -132,22 +116,22 @@ TEST_F(ScreenTest, BlackIsTransparentAndIdsDrawInOrder)
 
 TEST_F(ScreenTest, BackgroundIsOpaqueAndTheRendererDrawsBetweenItAndTheElements)
 {
-    screen::ScreenElement& background = screen::Background();
+    screen::ScreenElement& background = m_screen.Background();
     Surface picture = SolidSurface(700, 560, kBlue);
     picture.Row(0)[0] = 0;
     background.surface = std::make_unique<Surface>(std::move(picture));
     background.width = 700;
     background.height = 560;
     background.clip = {0, 0, 700, 560};
-    Give(10, SolidSurface(10, 10, kRed), 0, 0);
+    Give(CentreWell, SolidSurface(10, 10, kRed), 0, 0);
 
     std::vector<uint16_t> seenByRenderer;
-    screen::SetRendererDrawStep([&] {
+    m_display.draw = ([&] {
         seenByRenderer.push_back(m_back.At(1, 1));
         seenByRenderer.push_back(m_back.At(50, 50));
         m_back.Row(50)[50] = kGreen;
     });
-    screen::DrawScreen();
+    m_screen.DrawScreen();
     EXPECT_EQ(seenByRenderer, (std::vector<uint16_t>{kBlue, kBlue}));
     EXPECT_EQ(m_back.At(0, 0), kRed);
     EXPECT_EQ(m_back.At(50, 50), kGreen);
@@ -156,67 +140,71 @@ TEST_F(ScreenTest, BackgroundIsOpaqueAndTheRendererDrawsBetweenItAndTheElements)
 
 TEST_F(ScreenTest, HitTestIgnoresVisibility)
 {
-    screen::PlaceLayoutRectangles();
-    ASSERT_FALSE(screen::IsElementVisible(32));
+    m_screen.PlaceLayoutRectangles();
+    ASSERT_FALSE(m_screen.IsElementVisible(SaveUp));
     MoveCursor(442, 512);
-    EXPECT_TRUE(screen::HitElement(32));
+    EXPECT_TRUE(m_screen.HitElement(SaveUp));
     MoveCursor(442 + 124, 512 + 40);
-    EXPECT_TRUE(screen::HitElement(32));
+    EXPECT_TRUE(m_screen.HitElement(SaveUp));
     MoveCursor(442 + 125, 512);
-    EXPECT_FALSE(screen::HitElement(32));
+    EXPECT_FALSE(m_screen.HitElement(SaveUp));
     MoveCursor(441, 512);
-    EXPECT_FALSE(screen::HitElement(32));
+    EXPECT_FALSE(m_screen.HitElement(SaveUp));
 }
 
 TEST_F(ScreenTest, ExitSwapsToItsHighlightUnderTheCursor)
 {
-    screen::PlaceLayoutRectangles();
+    m_screen.PlaceLayoutRectangles();
     MoveCursor(630, 500);
-    screen::DrawScreen();
-    EXPECT_TRUE(screen::IsElementVisible(1));
-    EXPECT_FALSE(screen::IsElementVisible(0));
+    m_screen.DrawScreen();
+    EXPECT_TRUE(m_screen.IsElementVisible(ExitLit));
+    EXPECT_FALSE(m_screen.IsElementVisible(Exit));
     MoveCursor(10, 10);
-    screen::DrawScreen();
-    EXPECT_TRUE(screen::IsElementVisible(0));
-    EXPECT_FALSE(screen::IsElementVisible(1));
+    m_screen.DrawScreen();
+    EXPECT_TRUE(m_screen.IsElementVisible(Exit));
+    EXPECT_FALSE(m_screen.IsElementVisible(ExitLit));
 }
 
 TEST_F(ScreenTest, StyleArrowsHighlightOnlyWhileShown)
 {
-    screen::PlaceLayoutRectangles();
+    m_screen.PlaceLayoutRectangles();
     struct Arrow {
-        int normal, highlighted, x, y;
+        ElementId normal, highlighted;
+        int x, y;
     };
-    for (const Arrow& arrow : {Arrow{13, 14, 260, 100}, Arrow{15, 16, 425, 120}}) {
-        SCOPED_TRACE(arrow.normal);
-        for (int id = 13; id <= 16; ++id)
-            screen::SetElementVisible(id, false);
+    for (const Arrow& arrow : {Arrow{StyleLeft, StyleLeftLit, 260, 100}, Arrow{StyleRight, StyleRightLit, 425, 120}}) {
+        SCOPED_TRACE(screen::Index(arrow.normal));
+        for (ElementId id : {StyleLeft, StyleLeftLit, StyleRight, StyleRightLit})
+            m_screen.SetElementVisible(id, false);
         MoveCursor(arrow.x, arrow.y);
-        screen::DrawScreen();
-        EXPECT_FALSE(screen::IsElementVisible(arrow.normal));
-        EXPECT_FALSE(screen::IsElementVisible(arrow.highlighted));
+        m_screen.DrawScreen();
+        EXPECT_FALSE(m_screen.IsElementVisible(arrow.normal));
+        EXPECT_FALSE(m_screen.IsElementVisible(arrow.highlighted));
 
-        screen::SetElementVisible(arrow.normal, true);
-        screen::DrawScreen();
-        EXPECT_TRUE(screen::IsElementVisible(arrow.highlighted));
-        EXPECT_FALSE(screen::IsElementVisible(arrow.normal));
+        m_screen.SetElementVisible(arrow.normal, true);
+        m_screen.DrawScreen();
+        EXPECT_TRUE(m_screen.IsElementVisible(arrow.highlighted));
+        EXPECT_FALSE(m_screen.IsElementVisible(arrow.normal));
 
         MoveCursor(350, 300);
-        screen::DrawScreen();
-        EXPECT_TRUE(screen::IsElementVisible(arrow.normal));
-        EXPECT_FALSE(screen::IsElementVisible(arrow.highlighted));
+        m_screen.DrawScreen();
+        EXPECT_TRUE(m_screen.IsElementVisible(arrow.normal));
+        EXPECT_FALSE(m_screen.IsElementVisible(arrow.highlighted));
     }
 }
 
 TEST_F(ScreenTest, PressedLabelsSitTwoPixelsLower)
 {
     struct Pair {
-        int up, down;
+        ElementId up, down;
     };
-    const Pair pairs[] = {{2, 3}, {4, 5}, {6, 7}, {8, 9}, {11, 12}, {22, 23}, {24, 25},
-                          {26, 27}, {30, 31}, {32, 33}, {34, 35}, {36, 37}};
+    const Pair pairs[] = {{AboutUp, AboutDown},           {StartUp, StartDown},     {NextUp, NextDown},
+                          {BackUp, BackDown},             {LoadPictureUp, LoadPictureDown},
+                          {AutoresizeUp, AutoresizeDown}, {BiggerUp, BiggerDown},   {SmallerUp, SmallerDown},
+                          {CatalogUp, CatalogDown},       {SaveUp, SaveDown},       {ColorUp, ColorDown},
+                          {TextureUp, TextureDown}};
     for (const Pair& p : pairs) {
-        SCOPED_TRACE(p.up);
+        SCOPED_TRACE(screen::Index(p.up));
         const screen::Rect up = screen::LabelRect(p.up, 125, 41);
         const screen::Rect down = screen::LabelRect(p.down, 124, 41);
         EXPECT_EQ(down.top, up.top + 2);
@@ -224,10 +212,10 @@ TEST_F(ScreenTest, PressedLabelsSitTwoPixelsLower)
         EXPECT_EQ(up.top, 7);
         EXPECT_EQ(up.bottom, 34);
     }
-    const screen::Rect side = screen::LabelRect(8, 125, 41);
+    const screen::Rect side = screen::LabelRect(BackUp, 125, 41);
     EXPECT_EQ(side.left, 15);
     EXPECT_EQ(side.right, 110);
-    const screen::Rect centre = screen::LabelRect(11, 125, 41);
+    const screen::Rect centre = screen::LabelRect(LoadPictureUp, 125, 41);
     EXPECT_EQ(centre.left, 3);
     EXPECT_EQ(centre.right, 125);
 }
@@ -235,13 +223,13 @@ TEST_F(ScreenTest, PressedLabelsSitTwoPixelsLower)
 TEST_F(ScreenTest, LabelTooWideWrapsOntoASecondCentredLine)
 {
     const QFont font = screen::CreateInterfaceFont();
-    screen::SetInterfaceFont(&font);
-    Give(11, SolidSurface(125, 60, kBlue), 0, 0);
+    m_screen.SetInterfaceFont(font);
+    Give(LoadPictureUp, SolidSurface(125, 60, kBlue), 0, 0);
     const screen::Rect rect{15, 7, 110, 60};
     auto paintedRows = [&](const std::string& text, int& left, int& right) {
-        Give(11, SolidSurface(125, 60, kBlue), 0, 0);
-        screen::DrawElementText(11, text, static_cast<int>(text.size()), rect);
-        const Surface& s = *screen::Element(11).surface;
+        Give(LoadPictureUp, SolidSurface(125, 60, kBlue), 0, 0);
+        m_screen.DrawElementText(LoadPictureUp, text, rect);
+        const Surface& s = *m_screen.Element(LoadPictureUp).surface;
         int top = s.Height(), bottom = -1;
         left = s.Width();
         right = -1;
@@ -267,9 +255,9 @@ TEST_F(ScreenTest, LabelTooWideWrapsOntoASecondCentredLine)
 TEST_F(ScreenTest, StatusTextIsDrawnCentredAtTheBottom)
 {
     const QFont font = screen::CreateInterfaceFont();
-    screen::SetInterfaceFont(&font);
-    screen::SetStatusText("Step 3 of 6: Resize the art");
-    screen::DrawScreen();
+    m_screen.SetInterfaceFont(font);
+    m_screen.SetStatusText("Step 3 of 6: Resize the art");
+    m_screen.DrawScreen();
     int white = 0, shadow = 0, left = 700, right = -1;
     for (int y = 0; y < 560; ++y) {
         for (int x = 0; x < 700; ++x) {
@@ -293,13 +281,13 @@ TEST_F(ScreenTest, StatusTextIsDrawnCentredAtTheBottom)
 TEST_F(ScreenTest, PresentHandsOverTheBackBuffer)
 {
     const Surface* presented = nullptr;
-    screen::SetPresenter([&](const Surface& back) { presented = &back; });
-    screen::PresentScreen();
+    m_display.present = ([&](const Surface& back) { presented = &back; });
+    m_screen.PresentScreen();
     EXPECT_EQ(presented, &m_back);
-    screen::SetBackBuffer(nullptr);
+    m_display.back = nullptr;
     presented = nullptr;
-    screen::PresentScreen();
-    screen::DrawScreen();
+    m_screen.PresentScreen();
+    m_screen.DrawScreen();
     EXPECT_EQ(presented, nullptr);
 }
 
@@ -341,10 +329,10 @@ TEST_F(ScreenTest, MakePictureTextureGivesTheRendererTheMirroredCrop)
     Surface picture(6, 2);
     for (int x = 0; x < 6; ++x)
         picture.Row(0)[x] = picture.Row(1)[x] = static_cast<uint16_t>(1 + x);
-    Give(28, std::move(picture), 100, 100);
+    Give(ResizeArtPicture, std::move(picture), 100, 100);
     Surface taken;
-    screen::SetPictureTextureSink([&](const Surface& texture) { taken = texture; });
-    screen::MakePictureTexture(28, 1, 0, 4, 2, 8, 4, true);
+    m_display.takeTexture = ([&](const Surface& texture) { taken = texture; });
+    m_screen.MakePictureTexture(ResizeArtPicture, {1, 0, 1 + 4, 0 + 2}, {8, 4}, true);
     ASSERT_EQ(taken.Width(), 8);
     EXPECT_EQ(taken.At(0, 0), 5);
     EXPECT_EQ(taken.At(3, 1), 2);
@@ -369,19 +357,13 @@ TEST_F(ScreenTest, ColorMatchGivesTheSurfacePixelAndLeavesThePictureAlone)
 TEST_F(ScreenTest, LayoutWithoutArtworkPlacesElementsThatDrawNothing)
 {
     // The test program carries no resources: every bitmap is missing.
-    screen::SetElementVisible(4, true);
-    screen::LayOutScreen();
-    EXPECT_TRUE(screen::IsElementVisible(2));
-    EXPECT_TRUE(screen::IsElementVisible(4));
-    int w = -1, h = -1;
-    screen::GetElementSize(4, w, h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    int x = 0, y = 0;
-    screen::GetElementPos(4, x, y);
-    EXPECT_EQ(x, 442);
-    EXPECT_EQ(y, 512);
-    screen::DrawScreen();
+    m_screen.SetElementVisible(StartUp, true);
+    m_screen.LayOutScreen();
+    EXPECT_TRUE(m_screen.IsElementVisible(AboutUp));
+    EXPECT_TRUE(m_screen.IsElementVisible(StartUp));
+    EXPECT_EQ(m_screen.ElementSize(StartUp), (screen::Size{0, 0}));
+    EXPECT_EQ(m_screen.ElementPos(StartUp), (screen::Point{442, 512}));
+    m_screen.DrawScreen();
     EXPECT_EQ(CountPixels(0), 700 * 560);
-    screen::ReleaseScreen();
+    m_screen.ReleaseScreen();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Surface.h"
+#include "screen/ScreenDisplay.h"
 
 #include <QColor>
 #include <functional>
@@ -25,3 +26,31 @@ void WriteBitmap(const std::string& path, int w, int h, QColor colour);
 
 // A surface filled with one colour.
 platform::Surface SolidSurface(int w, int h, uint16_t colour);
+
+// A display over a test's back buffer that lets the test stand in for the renderer, the
+// window and the renderer's texture.
+class TestDisplay : public screen::Display {
+public:
+    explicit TestDisplay(platform::Surface* backBuffer) : back(backBuffer) {}
+    platform::Surface* BackBuffer() override { return back; }
+    void DrawRendererView() override
+    {
+        if (draw)
+            draw();
+    }
+    void Present(const platform::Surface& frame) override
+    {
+        if (present)
+            present(frame);
+    }
+    void TakePictureTexture(const platform::Surface& texture) override
+    {
+        if (takeTexture)
+            takeTexture(texture);
+    }
+
+    platform::Surface* back;
+    std::function<void()> draw;
+    std::function<void(const platform::Surface&)> present;
+    std::function<void(const platform::Surface&)> takeTexture;
+};

@@ -1,9 +1,13 @@
 #include "app/PaintingStyles.h"
+#include "app/PictureFitting.h"
+#include "foundation/RunLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +19,6 @@ protected:
                    ("styles-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "Textures");
-        app::CurrentStyle() = {};
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
@@ -26,13 +29,14 @@ protected:
     std::string Folder() const { return m_folder.string(); }
 
     std::filesystem::path m_folder;
+    app::PaintingStyle m_style;
 };
 
 TEST_F(PaintingStylesTest, MissingKeysGiveTheDefaults)
 {
     Write("Bare.PCS", "[Texture]\r\nSizeX=256\r\n");
-    app::ApplyStyle(Folder(), "Bare");
-    const app::PaintingStyle& style = app::CurrentStyle();
+    app::ApplyStyle(m_style, Folder(), "Bare");
+    const app::PaintingStyle& style = m_style;
     EXPECT_EQ(style.name, "Bare");
     EXPECT_EQ(style.textureWidth, 256);
     EXPECT_EQ(style.textureHeight, 128);
@@ -45,9 +49,9 @@ TEST_F(PaintingStylesTest, MissingKeysGiveTheDefaults)
     EXPECT_EQ(style.colourIndex, 0);
 
     // A missing file: all defaults, the name still taken.
-    app::ApplyStyle(Folder(), "Missing");
-    EXPECT_EQ(app::CurrentStyle().name, "Missing");
-    EXPECT_EQ(app::CurrentStyle().textureWidth, 128);
+    app::ApplyStyle(m_style, Folder(), "Missing");
+    EXPECT_EQ(m_style.name, "Missing");
+    EXPECT_EQ(m_style.textureWidth, 128);
 }
 
 TEST_F(PaintingStylesTest, OnlyLRFlipOneMirrors)
@@ -58,10 +62,10 @@ TEST_F(PaintingStylesTest, OnlyLRFlipOneMirrors)
     } cases[] = {{"1", true}, {"2", false}, {"0", false}, {"-1", false}, {"yes", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        app::CurrentStyle().mirror = !c.mirror;
+        m_style.mirror = !c.mirror;
         Write("Flip.PCS", std::string("[Texture]\nLRFlip=") + c.value + "\n");
-        app::ApplyStyle(Folder(), "Flip");
-        EXPECT_EQ(app::CurrentStyle().mirror, c.mirror);
+        app::ApplyStyle(m_style, Folder(), "Flip");
+        EXPECT_EQ(m_style.mirror, c.mirror);
     }
 }
 
@@ -70,8 +74,8 @@ TEST_F(PaintingStylesTest, ReadsEveryKeyOfAStyle)
     Write("Tall.PCS",
           "[picture]\nselection=Prev.bmp\n[TEXTURE]\nDefault=Pic.bmp\nLRFlip=1\nSizeX=64\nSizeY=256\n"
           "Width=60\nHeight=200\n[Models]\nPicture=PicMesh\nFrame=FrameMesh\n[Frame]\nColor=7\n");
-    app::ApplyStyle(Folder(), "Tall");
-    const app::PaintingStyle& s = app::CurrentStyle();
+    app::ApplyStyle(m_style, Folder(), "Tall");
+    const app::PaintingStyle& s = m_style;
     EXPECT_EQ(s.defaultPicture, "Pic.bmp");
     EXPECT_EQ(s.pictureMesh, "PicMesh");
     EXPECT_EQ(s.frameMesh, "FrameMesh");
@@ -86,9 +90,42 @@ TEST_F(PaintingStylesTest, ReadsEveryKeyOfAStyle)
     for (const char* colour : {"9", "-1", "1000"}) {
         SCOPED_TRACE(colour);
         Write("Odd.PCS", std::string("[Frame]\nColor=") + colour + "\n");
-        app::ApplyStyle(Folder(), "Odd");
-        EXPECT_EQ(app::CurrentStyle().colourIndex, 0);
+        app::ApplyStyle(m_style, Folder(), "Odd");
+        EXPECT_EQ(m_style.colourIndex, 0);
     }
+}
+
+TEST_F(PaintingStylesTest, SizesOutOfReachAreKeptWithinItAndLogged)
+{
+    foundation::SetStartFolder(Folder());
+    foundation::StartLog("Log Started");
+    struct Case {
+        const char* text;
+        int textureWidth, textureHeight, cropWidth, cropHeight;
+    };
+    const Case cases[] = {
+        {"SizeX=2000000000\nSizeY=2147483647\nWidth=2147483647\nHeight=2147483647\n", app::kMaxTextureSide,
+         app::kMaxTextureSide, app::kFitWidth, app::kFitHeight},
+        {"SizeX=0\nSizeY=-7\nWidth=-1\nHeight=0\n", 1, 1, 1, 1},
+        {"SizeX=64\nSizeY=32\nWidth=128\nHeight=86\n", 64, 32, 64, 32},   // crop within the texture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("Huge.PCS", std::string("[Texture]\n") + c.text);
+        app::ApplyStyle(m_style, Folder(), "Huge");
+        EXPECT_EQ(m_style.textureWidth, c.textureWidth);
+        EXPECT_EQ(m_style.textureHeight, c.textureHeight);
+        EXPECT_EQ(m_style.cropWidth, c.cropWidth);
+        EXPECT_EQ(m_style.cropHeight, c.cropHeight);
+    }
+    std::ifstream log(m_folder / "PICT_Log.txt");
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(log, line))
+        lines.push_back(line.substr(0, line.find('\r')));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Painting style value out of range:");
+    EXPECT_EQ(lines[2], "SizeX=2000000000, using 1024");
 }
 
 TEST_F(PaintingStylesTest, ScanListsStylesInOrderWithTheirPreviews)

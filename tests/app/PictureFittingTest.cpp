@@ -4,17 +4,16 @@
 #include "platform/ui/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
-#include "screen/ScreenElements.h"
-#include "screen/SurfaceLoading.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 using app::Point;
 using app::Size;
-using app::ElementPos;
-using app::ElementSize;
+using enum screen::ElementId;
+using screen::ElementId;
 
 namespace {
 
@@ -40,6 +39,7 @@ TEST(PictureFitting, CoverSizeIsTheSmallestThatCoversTheCrop)
         {{50, 400}, kCrop, Size{128, 1024}},     // tall pictures start at the crop width
         {{0, 0}, kCrop, std::nullopt},           // no picture: no endless search
         {{10, 0}, kCrop, std::nullopt},
+        {{100, 50}, {128, INT_MAX}, std::nullopt},   // a crop no width covers: no endless search
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.picture));
@@ -148,38 +148,30 @@ TEST(PictureFitting, HeldKeysWinOverTheButtonInAFixedOrder)
 
 class PictureFittingElements : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        screen::ResetElements();
-        screen::ClearBitmapCache();
-        screen::SetBackBuffer(&m_back);
-        platform::Input() = {};
-    }
-    void TearDown() override
-    {
-        screen::ResetElements();
-        screen::SetBackBuffer(nullptr);
-        platform::Input() = {};
-    }
+    Size ElementSize(ElementId id) const { return m_screen.ElementSize(id); }
+    Point ElementPos(ElementId id) const { return m_screen.ElementPos(id); }
 
     // The step-3 picture as the step machine shows it, with its crop frame.
     void ShowInStepThree(const std::string& path)
     {
         WriteBitmap("Classic/CutOut.bmp", 132, 90, QColor(255, 128, 0));
-        screen::LoadElement(29, "Classic\\CutOut.bmp", 104, 213);
-        screen::LoadElement(28, path, 286, 150);
-        app::FitPicture(28, path);
-        app::CentrePicture(28);
-        app::CentreCrop(m_offset, kCrop);
+        m_screen.LoadElement(CropFrame, "Classic\\CutOut.bmp", {104, 213});
+        m_screen.LoadElement(ResizeArtPicture, path, {286, 150});
+        app::FitPicture(m_screen, ResizeArtPicture, path);
+        app::CentrePicture(m_screen, ResizeArtPicture);
+        app::CentreCrop(m_screen, m_offset, kCrop);
     }
     void ExpectFrameOnCrop()
     {
-        const Point picture = ElementPos(28);
-        EXPECT_EQ(ElementPos(29), (Point{picture.x + m_offset.x - 2, picture.y + m_offset.y - 2}));
+        const Point picture = ElementPos(ResizeArtPicture);
+        EXPECT_EQ(ElementPos(CropFrame), (Point{picture.x + m_offset.x - 2, picture.y + m_offset.y - 2}));
     }
 
     TempFolder m_folder;
-    platform::Surface m_back{700, 560};
+    platform::Surface m_back{screen::kScreenSize.width, screen::kScreenSize.height};
+    screen::SurfaceDisplay m_display{&m_back};
+    platform::InputState m_input;
+    screen::Screen m_screen{m_display, m_input};
     Point m_offset;
 };
 
@@ -187,10 +179,10 @@ TEST_F(PictureFittingElements, AutoResizeEnlargesASmallPictureToCoverTheCrop)
 {
     WriteBitmap("PCStemp.bmp", 100, 50, QColor(90, 120, 200));
     ShowInStepThree("PCStemp.bmp");
-    app::AutoResize("PCStemp.bmp", m_offset, kCrop);
-    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
-    EXPECT_EQ(ElementPos(28), app::CentredPosition({172, 86}));
-    EXPECT_TRUE(screen::IsElementVisible(28));
+    app::AutoResize(m_screen, "PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({172, 86}));
+    EXPECT_TRUE(m_screen.IsElementVisible(ResizeArtPicture));
     EXPECT_EQ(m_offset, (Point{22, 0}));
     ExpectFrameOnCrop();
 }
@@ -198,51 +190,51 @@ TEST_F(PictureFittingElements, AutoResizeEnlargesASmallPictureToCoverTheCrop)
 TEST_F(PictureFittingElements, LargePicturesAreFittedAndCentred)
 {
     WriteBitmap("big.bmp", 1000, 500, QColor(90, 120, 200));
-    screen::LoadElement(17, "big.bmp", 286, 150);
-    app::FitPicture(17, "big.bmp");
-    EXPECT_EQ(ElementSize(17), (Size{593, 296}));
-    EXPECT_EQ(ElementPos(17), (Point{50, 25}));
-    app::CentrePicture(17);
-    EXPECT_EQ(ElementPos(17), app::CentredPosition({593, 296}));
+    m_screen.LoadElement(SelectArtPicture, "big.bmp", {286, 150});
+    app::FitPicture(m_screen, SelectArtPicture, "big.bmp");
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{593, 296}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), (Point{50, 25}));
+    app::CentrePicture(m_screen, SelectArtPicture);
+    EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({593, 296}));
 
     // A picture that fits is left as loaded.
     WriteBitmap("small.bmp", 300, 200, QColor(90, 120, 200));
-    screen::LoadElement(17, "small.bmp", 286, 150);
-    app::FitPicture(17, "small.bmp");
-    EXPECT_EQ(ElementSize(17), (Size{300, 200}));
-    EXPECT_EQ(ElementPos(17), (Point{286, 150}));
+    m_screen.LoadElement(SelectArtPicture, "small.bmp", {286, 150});
+    app::FitPicture(m_screen, SelectArtPicture, "small.bmp");
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{300, 200}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), (Point{286, 150}));
 }
 
 TEST_F(PictureFittingElements, EnlargeForCropLeavesTheCropFrameAlone)
 {
     WriteBitmap("PCStemp.bmp", 100, 50, QColor(90, 120, 200));
-    screen::SetElementPos(29, 1, 2);
-    screen::LoadElement(17, "PCStemp.bmp", 286, 150);
-    app::EnlargeForCrop("PCStemp.bmp", kCrop);
-    EXPECT_EQ(ElementSize(17), (Size{172, 86}));
-    EXPECT_EQ(ElementPos(17), app::CentredPosition({172, 86}));
-    EXPECT_TRUE(screen::IsElementVisible(17));
-    EXPECT_EQ(ElementPos(29), (Point{1, 2}));
+    m_screen.SetElementPos(CropFrame, {1, 2});
+    m_screen.LoadElement(SelectArtPicture, "PCStemp.bmp", {286, 150});
+    app::EnlargeForCrop(m_screen, "PCStemp.bmp", kCrop);
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({172, 86}));
+    EXPECT_TRUE(m_screen.IsElementVisible(SelectArtPicture));
+    EXPECT_EQ(ElementPos(CropFrame), (Point{1, 2}));
 }
 
 TEST_F(PictureFittingElements, MakeBiggerAndSmallerReloadFromTheFile)
 {
     WriteBitmap("PCStemp.bmp", 200, 100, QColor(90, 120, 200));
     ShowInStepThree("PCStemp.bmp");
-    app::MakeBigger("PCStemp.bmp", m_offset, kCrop);
-    EXPECT_EQ(ElementSize(28), (Size{220, 110}));
-    EXPECT_EQ(ElementPos(28), app::CentredPosition({220, 110}));
+    app::MakeBigger(m_screen, "PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{220, 110}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({220, 110}));
     EXPECT_EQ(m_offset, (Point{46, 12}));
     ExpectFrameOnCrop();
 
-    app::MakeSmaller("PCStemp.bmp", m_offset, kCrop);
-    EXPECT_EQ(ElementSize(28), (Size{198, 99}));
+    app::MakeSmaller(m_screen, "PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{198, 99}));
     ExpectFrameOnCrop();
 
     // At the crop's size, Make Smaller resizes to cover the crop instead.
-    screen::LoadElementScaled(28, "PCStemp.bmp", 50, 25, 130, 88);
-    app::MakeSmaller("PCStemp.bmp", m_offset, kCrop);
-    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
+    m_screen.LoadElementScaled(ResizeArtPicture, "PCStemp.bmp", {50, 25}, {130, 88});
+    app::MakeSmaller(m_screen, "PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
     EXPECT_EQ(m_offset, (Point{22, 0}));
 }
 
@@ -250,11 +242,11 @@ TEST_F(PictureFittingElements, MakeBiggerAt540WideDoesNothing)
 {
     WriteBitmap("PCStemp.bmp", 540, 300, QColor(90, 120, 200));
     ShowInStepThree("PCStemp.bmp");
-    const Point before = ElementPos(28);
+    const Point before = ElementPos(ResizeArtPicture);
     const Point offset = m_offset;
-    app::MakeBigger("PCStemp.bmp", m_offset, kCrop);
-    EXPECT_EQ(ElementSize(28), (Size{540, 300}));
-    EXPECT_EQ(ElementPos(28), before);
+    app::MakeBigger(m_screen, "PCStemp.bmp", m_offset, kCrop);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{540, 300}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), before);
     EXPECT_EQ(m_offset, offset);
 }
 
@@ -276,58 +268,58 @@ TEST_F(PictureFittingElements, HeldArrowsMoveTheCropOnePixelPerTickUpToTheEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        platform::Input().keysDown = {c.key};
-        EXPECT_TRUE(app::TrackCrop(3, m_offset, kCrop));
+        m_input.keysDown = {c.key};
+        EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
         EXPECT_EQ(m_offset, c.afterOne);
         for (int tick = 0; tick < 300; ++tick)
-            app::TrackCrop(3, m_offset, kCrop);
+            app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop);
         EXPECT_EQ(m_offset, c.atEdge);
         ExpectFrameOnCrop();
     }
 
     // Only step 3 tracks the crop.
-    platform::Input().keysDown = {Qt::Key_Right};
-    EXPECT_FALSE(app::TrackCrop(2, m_offset, kCrop));
+    m_input.keysDown = {Qt::Key_Right};
+    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 2, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{0, 0}));
-    platform::Input().keysDown.clear();
-    EXPECT_FALSE(app::TrackCrop(3, m_offset, kCrop));
+    m_input.keysDown.clear();
+    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
 }
 
 TEST_F(PictureFittingElements, HeldButtonDragsTheCropCentre)
 {
     WriteBitmap("PCStemp.bmp", 200, 100, QColor(90, 120, 200));
     ShowInStepThree("PCStemp.bmp");
-    const Point picture = ElementPos(28);
-    platform::InputState& input = platform::Input();
+    const Point picture = ElementPos(ResizeArtPicture);
+    platform::InputState& input = m_input;
     input.leftButtonDown = true;
 
     input.cursorX = picture.x + 100;
     input.cursorY = picture.y + 50;
-    EXPECT_TRUE(app::TrackCrop(3, m_offset, kCrop));
+    EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{36, 7}));
 
     input.cursorX = picture.x + 190;   // near the right edge: clamped
     input.cursorY = picture.y + 2;
-    EXPECT_TRUE(app::TrackCrop(3, m_offset, kCrop));
+    EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{72, 0}));
     ExpectFrameOnCrop();
 
     input.cursorX = picture.x - 5;     // off the picture: nothing moves
-    EXPECT_FALSE(app::TrackCrop(3, m_offset, kCrop));
+    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{72, 0}));
 
     input.leftButtonDown = false;      // a click centres too
     input.cursorX = picture.x + 70;
     input.cursorY = picture.y + 60;
-    app::CropAtCursor(m_offset, kCrop);
+    app::CropAtCursor(m_screen, {input.cursorX, input.cursorY}, m_offset, kCrop);
     EXPECT_EQ(m_offset, (Point{6, 14}));
 }
 
 TEST_F(PictureFittingElements, MissingPictureChangesNothingAndNeverHangs)
 {
-    app::AutoResize("missing.bmp", m_offset, kCrop);
-    app::MakeSmaller("missing.bmp", m_offset, kCrop);
-    app::EnlargeForCrop("missing.bmp", kCrop);
-    EXPECT_EQ(screen::Element(28).surface, nullptr);
-    EXPECT_FALSE(screen::IsElementVisible(28));
+    app::AutoResize(m_screen, "missing.bmp", m_offset, kCrop);
+    app::MakeSmaller(m_screen, "missing.bmp", m_offset, kCrop);
+    app::EnlargeForCrop(m_screen, "missing.bmp", kCrop);
+    EXPECT_EQ(m_screen.Element(ResizeArtPicture).surface, nullptr);
+    EXPECT_FALSE(m_screen.IsElementVisible(ResizeArtPicture));
 }

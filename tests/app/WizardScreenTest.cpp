@@ -4,10 +4,7 @@
 #include "app/PictureFitting.h"
 #include "foundation/RunLog.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/InputState.h"
 #include "screen/Screen.h"
-#include "screen/ScreenDisplay.h"
-#include "screen/ScreenElements.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,8 +19,8 @@ namespace {
 
 using app::Point;
 using app::Size;
-using app::ElementPos;
-using app::ElementSize;
+using enum screen::ElementId;
+using screen::ElementId;
 
 class WizardScreenTest : public ::testing::Test {
 protected:
@@ -32,7 +29,6 @@ protected:
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.Path() + "/config"));
         qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(m_folder.Path() + "/machine"));
         platform::SetSleepScale(0);
-        platform::Input() = {};
         foundation::SetStartFolder(m_folder.Path());
         // A mirrored style whose default picture is smaller than its crop.
         std::ofstream("Classic.PCS") << "[Picture]\nSelection=Preview.bmp\n"
@@ -48,34 +44,34 @@ protected:
         m_dialog = std::make_unique<CEaselwrightDlg>();
         m_dialog->show();
         m_dialog->Tick();
-        screen::SetPictureTextureSink([this](const platform::Surface& texture) { m_texture = texture; });
+        m_dialog->Display().WatchPictureTextures([this](const platform::Surface& texture) { m_texture = texture; });
     }
 
-    void TearDown() override
-    {
-        m_dialog.reset();
-        platform::Input() = {};
-    }
+    void TearDown() override { m_dialog.reset(); }
 
-    void Click(int id)
+    screen::Screen& Screen() { return m_dialog->Screen(); }
+    Size ElementSize(ElementId id) { return Screen().ElementSize(id); }
+    Point ElementPos(ElementId id) { return Screen().ElementPos(id); }
+
+    void Click(ElementId id)
     {
-        const screen::ScreenElement& e = screen::Element(id);
+        const screen::ScreenElement& e = Screen().Element(id);
         QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(e.x + e.width / 2, e.y + e.height / 2));
     }
 
     void GoToStep(int step)
     {
         if (m_dialog->CurrentStep() == 0)
-            Click(4);
+            Click(StartUp);
         while (m_dialog->CurrentStep() < step)
-            Click(6);
+            Click(NextUp);
         ASSERT_EQ(m_dialog->CurrentStep(), step);
     }
 
     // The crop offset, read back from where the frame is.
-    static Point CropOffset()
+    Point CropOffset()
     {
-        const Point frame = ElementPos(29), picture = ElementPos(28);
+        const Point frame = ElementPos(CropFrame), picture = ElementPos(ResizeArtPicture);
         return {frame.x + 2 - picture.x, frame.y + 2 - picture.y};
     }
 
@@ -90,35 +86,35 @@ TEST_F(WizardScreenTest, StepTwoCentresThePicture)
 {
     GoToStep(2);
     m_dialog->Tick();
-    EXPECT_EQ(ElementSize(17), (Size{100, 50}));
-    EXPECT_EQ(ElementPos(17), app::CentredPosition({100, 50}));
-    EXPECT_TRUE(screen::IsElementVisible(17));
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({100, 50}));
+    EXPECT_TRUE(Screen().IsElementVisible(SelectArtPicture));
 }
 
 TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
 {
     GoToStep(3);
-    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
-    EXPECT_EQ(ElementPos(28), app::CentredPosition({172, 86}));
-    EXPECT_TRUE(screen::IsElementVisible(28));
-    EXPECT_TRUE(screen::IsElementVisible(29));
-    EXPECT_EQ(ElementSize(29), (Size{132, 90}));
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({172, 86}));
+    EXPECT_TRUE(Screen().IsElementVisible(ResizeArtPicture));
+    EXPECT_TRUE(Screen().IsElementVisible(CropFrame));
+    EXPECT_EQ(ElementSize(CropFrame), (Size{132, 90}));
     EXPECT_EQ(CropOffset(), (Point{22, 0}));
 
-    Click(24);   // Make Bigger
-    EXPECT_EQ(ElementSize(28), (Size{189, 94}));
-    EXPECT_EQ(ElementPos(28), app::CentredPosition({189, 94}));
+    Click(BiggerUp);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{189, 94}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({189, 94}));
     EXPECT_EQ(CropOffset(), (Point{30, 4}));
 
-    Click(26);   // Make Smaller: 170 by 84 would not cover the crop, so Autoresize instead
-    EXPECT_EQ(ElementSize(28), (Size{172, 86}));
+    Click(SmallerUp);   // 170 by 84 would not cover the crop, so Autoresize instead
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
     EXPECT_EQ(CropOffset(), (Point{22, 0}));
 }
 
 TEST_F(WizardScreenTest, HeldArrowMovesTheCropEveryTick)
 {
     GoToStep(3);
-    Click(24);
+    Click(BiggerUp);
     ASSERT_EQ(CropOffset(), (Point{30, 4}));
     QTest::keyPress(m_dialog.get(), Qt::Key_Left);
     m_dialog->Tick();
@@ -129,7 +125,7 @@ TEST_F(WizardScreenTest, HeldArrowMovesTheCropEveryTick)
     EXPECT_EQ(CropOffset(), (Point{28, 4}));
 
     // A click on the picture centres the crop on the cursor, clamped to the picture.
-    const Point picture = ElementPos(28);
+    const Point picture = ElementPos(ResizeArtPicture);
     QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(picture.x + 180, picture.y + 40));
     EXPECT_EQ(CropOffset(), (Point{61, 0}));
 }
@@ -138,12 +134,36 @@ TEST_F(WizardScreenTest, StepFourTakesTheCropMirroredAsThePictureTexture)
 {
     GoToStep(3);
     const Point offset = CropOffset();
-    const platform::Surface picture = *screen::Element(28).surface;
-    Click(6);
+    const platform::Surface picture = *Screen().Element(ResizeArtPicture).surface;
+    Click(NextUp);
     ASSERT_EQ(m_dialog->CurrentStep(), 4);
     ASSERT_EQ(m_texture.Width(), 256);
     ASSERT_EQ(m_texture.Height(), 128);
     for (int y : {0, 40, 85})
         for (int x : {0, 64, 127})
             EXPECT_EQ(m_texture.At(x, y), picture.At(offset.x + 127 - x, offset.y + y)) << x << "," << y;
+}
+
+TEST_F(WizardScreenTest, AStyleWithHugeSizesIsKeptWithinReach)
+{
+    // Such numbers used to make step 3 search for a cover size forever and step 4 allocate
+    // gigabytes for the picture texture.
+    m_dialog.reset();
+    std::ofstream("Classic.PCS") << "[Picture]\nSelection=Preview.bmp\n"
+                                    "[Texture]\nDefault=Default.bmp\nSizeX=100000\nSizeY=2000000000\n"
+                                    "Width=2147483647\nHeight=2147483647\n"
+                                    "[Models]\nPicture=Picture.x\nFrame=Frame.x\n";
+    m_dialog = std::make_unique<CEaselwrightDlg>();
+    m_dialog->show();
+    m_dialog->Tick();
+    m_dialog->Display().WatchPictureTextures([this](const platform::Surface& texture) { m_texture = texture; });
+    const app::PaintingStyle& style = m_dialog->Wizard().style;
+    EXPECT_EQ(style.textureWidth, app::kMaxTextureSide);
+    EXPECT_EQ(style.textureHeight, app::kMaxTextureSide);
+    EXPECT_EQ(style.cropWidth, app::kFitWidth);
+    EXPECT_EQ(style.cropHeight, app::kFitHeight);
+
+    GoToStep(4);
+    EXPECT_EQ(m_texture.Width(), app::kMaxTextureSide);
+    EXPECT_EQ(m_texture.Height(), app::kMaxTextureSide);
 }

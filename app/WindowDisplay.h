@@ -1,0 +1,41 @@
+#pragma once
+
+#include "screen/ScreenDisplay.h"
+
+#include <functional>
+
+class QWidget;
+
+// The main window's display: the renderer's display device, set up on the first tick for
+// the window and released with it. The device is one per process; this object is the
+// window's hold on it.
+
+namespace app {
+
+class WindowDisplay : public screen::Display {
+public:
+    WindowDisplay() = default;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+    ~WindowDisplay() override;
+
+    // Sets up the display device for the window's client area; false when it failed.
+    bool Open(QWidget* window, int width, int height);
+    void Close();
+
+    platform::Surface* BackBuffer() override;
+    void DrawRendererView() override;
+    void Present(const platform::Surface& backBuffer) override;
+    void TakePictureTexture(const platform::Surface& texture) override;
+
+    // Hear every presented frame and every picture texture as well (tests look at them).
+    void WatchPresents(std::function<void(const platform::Surface&)> watch) { m_presentWatch = std::move(watch); }
+    void WatchPictureTextures(std::function<void(const platform::Surface&)> watch) { m_textureWatch = std::move(watch); }
+
+private:
+    bool m_open = false;
+    std::function<void(const platform::Surface&)> m_presentWatch;
+    std::function<void(const platform::Surface&)> m_textureWatch;
+};
+
+}  // namespace app
