@@ -6,6 +6,8 @@
 
 #include "app/CEaselwrightDlg.h"
 
+#include "export/pipeline/ExportObject.h"
+#include "export/window/WindowExportHost.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 #include "render/CD3DGraphics.h"
@@ -279,6 +281,18 @@ void CEaselwrightDlg::RunAbout() {}
 
 void CEaselwrightDlg::RunCatalogDialog() {}
 
-void CEaselwrightDlg::RunSave() {}
+// The export of step 6: its save-as dialog opens in the current folder, which OnSave has
+// set; the flag is set as soon as the user chose a file.
+void CEaselwrightDlg::RunSave()
+{
+    exporter::WindowExportHost host(m_screen, m_wizard.saveConfirmed);
+    exporter::ExportRequest request;
+    request.title = m_wizard.catalog.title;
+    request.description = m_wizard.catalog.description;
+    request.price = m_wizard.catalog.price;
+    request.elevation = m_wizard.viewAngles.elevation;
+    request.azimuth = m_wizard.viewAngles.azimuth;
+    exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
+}
 
 void CEaselwrightDlg::PlayClick() {}

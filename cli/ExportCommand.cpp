@@ -173,7 +173,7 @@ public:
             return platform::MessageResult::Ok;
         });
         render::CreateOffscreenDisplay(700, 560);
-        app::ApplyStyle(m_programFolder, options.style);
+        app::ApplyStyle(m_style, m_programFolder, options.style);
         app::FillColourTable(m_colours);
         render::SetModelFolder(m_programFolder);
         render::SetModelFolder(m_programFolder + "\\" + options.style);
@@ -181,7 +181,6 @@ public:
     ~Worker()
     {
         render::ReleaseDisplayDevice();
-        screen::ClearBitmapCache();
         platform::SetMessageHandler(nullptr);
         std::error_code ignored;
         if (!m_scratch.empty())
@@ -191,7 +190,7 @@ public:
     Result Export(const fs::path& picture, int index)
     {
         m_host.messages.clear();
-        const app::PaintingStyle& style = app::CurrentStyle();
+        const app::PaintingStyle& style = m_style;
         std::string bitmap = picture.string();
         fs::path jpegFolder = fs::path(m_scratch) / std::to_string(index);
         if (IsJpeg(picture)) {
@@ -216,7 +215,10 @@ private:
         // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
         // reduced to just cover the crop, the crop centred.
         int width = 0, height = 0;
-        if (!screen::CreateSurfaceFromBitmap(bitmap, width, height))
+        // Every JPEG is decoded into a folder of its own, so the decode cache never mistakes
+        // one picture for another; still, nothing is kept from one picture to the next.
+        m_bitmaps.Clear();
+        if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
             return {false, "cannot read the picture"};
         app::Size size {width, height};
         if (app::NeedsFitting(size))
@@ -226,7 +228,7 @@ private:
         if (!cover)
             return {false, "the picture has no pixels"};
         width = cover->width, height = cover->height;
-        auto surface = screen::CreateSurfaceFromBitmap(bitmap, width, height);
+        auto surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height);
         if (!surface)
             return {false, "cannot read the picture"};
         const app::Point offset = app::CentredCrop(*cover, crop);
@@ -263,7 +265,9 @@ private:
     std::string m_programFolder;
     std::string m_scratch;
     CommandLineHost m_host;
+    app::PaintingStyle m_style;
     app::ColourTable m_colours {};
+    screen::BitmapCache m_bitmaps;
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.

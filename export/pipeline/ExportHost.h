@@ -18,6 +18,10 @@ public:
     // the current folder. The chosen full path, or nothing when cancelled.
     virtual std::optional<std::string> AskSavePath() = 0;
 
+    // The user chose a file: the save counts as confirmed from here on, even if a later
+    // step fails.
+    virtual void OnFileChosen() {}
+
     // A message box with an OK button and no owner window.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 

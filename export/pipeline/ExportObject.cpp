@@ -336,6 +336,7 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
     }
     outcome.confirmed = true;
     outcome.path = *chosen;
+    host.OnFileChosen();
     LogFormat("File Selected: %s", chosen->c_str());
 
     ObjectCloner cloner(request.identifiers);

@@ -17,6 +17,6 @@ void WindowExportHost::ShowMessage(const std::string& text, const std::string& c
     platform::ShowMessage({nullptr, text, caption});
 }
 
-void WindowExportHost::PresentView() { screen::PresentScreen(); }
+void WindowExportHost::PresentView() { m_screen.PresentScreen(); }
 
 }  // namespace exporter

@@ -263,8 +263,9 @@ TEST_F(SavePaintingTest, FailuresLeaveTheOldFileAndNoWorkingFile)
         EXPECT_EQ(Files(), before);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].rfind(c.message, 0), 0u) << host.messages[0];
-        if (*c.logLine)
+        if (*c.logLine) {
             EXPECT_TRUE(Logged(c.logLine));
+        }
         EXPECT_FALSE(Logged("Save function complete."));
         std::filesystem::remove(Path("template.iff"));
         std::filesystem::remove(Path("junk.iff"));
