@@ -1,4 +1,5 @@
 #include "app/CEaselwright.h"
+#include "app/ProgramFolder.h"
 #include "platform/resources/Resources.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@ void RegisterInterfaceFont()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName("com.torva.Pictoria");   // ties the window to its menu entry
+    if (!app::EnterProgramFolder())
+        return 1;
     RegisterInterfaceFont();
     CEaselwright program;
     program.InitInstance();

@@ -270,6 +270,22 @@ const cli::CommandRegistrar registrar({
     "iff put FILE TYPE ID LABEL [--variant V] [--native]   payload from standard input\n"
     "iff remove FILE TYPE ID [--variant V] | rename FILE TYPE ID NEW_ID NEW_LABEL",
     Run,
+    "Inspects and edits an object file (IFF 2.x, or 1.0 where it says so) through the\n"
+    "resource-file classes; every change is written back with the file's compaction and\n"
+    "rebuilt resource map.\n"
+    "\n"
+    "  create FILE            a new, empty IFF 2.5 file (fails if FILE exists)\n"
+    "  create-1.0 FILE        a new, empty IFF 1.0 file\n"
+    "  list FILE              one line per resource: type, id, variant, flags, offset, size, label\n"
+    "  get FILE TYPE ID       the resource's payload, to standard output\n"
+    "  put FILE TYPE ID LABEL adds a resource whose payload is read from standard input\n"
+    "  remove FILE TYPE ID    removes the resource\n"
+    "  rename FILE TYPE ID NEW_ID NEW_LABEL   gives the resource a new id and label\n"
+    "\n"
+    "TYPE is four characters (STR#, SPR2, OBJD, ...); ids run from -32768 to 32767.\n"
+    "options, anywhere after FILE:\n"
+    "  --variant V   the resource variant, 0 to 255 (default 0); 1.0 files have none\n"
+    "  --native      put: the payload is already in native (little-endian) order",
 });
 
 }  // namespace

@@ -144,6 +144,23 @@ int Run(int argc, char** argv)
     return status;
 }
 
-const cli::CommandRegistrar kRegistrar({"render", kUsage, Run});
+constexpr const char* kHelp =
+    "Renders the painting model as the wizard's preview shows it, or as the export captures\n"
+    "one of its rotations, and writes the back buffer as a PNG.\n"
+    "\n"
+    "  --picture-mesh PATH   the picture's mesh (a .x file, without extension)\n"
+    "  --frame-mesh PATH     the frame's mesh (a .x file, without extension)\n"
+    "  --picture FILE.bmp    the picture shown in the frame\n"
+    "  --texture PATH        the frame texture (a .bmp file, without extension)\n"
+    "  --crop W,H            the part of the picture that is used (default 128,86)\n"
+    "  --texture-size W,H    the picture texture's size (default 128,128)\n"
+    "  --mirror              mirror the picture texture\n"
+    "  --colour R,G,B        the frame colour, channels 0..1 (default 0.95,0.95,0.95)\n"
+    "  --view V              interactive (default): the wizard's preview; 0..3: an export rotation\n"
+    "  --size W,H            the back buffer's size (default 700,560)\n"
+    "  --out FILE.png        where the picture goes\n"
+    "  --depth FILE.pgm      also the depth buffer, as a 16-bit PGM";
+
+const cli::CommandRegistrar kRegistrar({"render", kUsage, Run, kHelp});
 
 }  // namespace

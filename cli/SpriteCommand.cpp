@@ -115,8 +115,12 @@ int RunSprite(int argc, char** argv)
 }
 
 const cli::CommandRegistrar registrar({"sprite",
-    "  sprite FILE ID OUTDIR   write each frame of SPR2 ID as OUTDIR/frame_NN.png (through the\n"
-    "                          file's palette) and frame_NN_depth.png (depth bytes as grey)",
-    RunSprite});
+    "sprite FILE ID OUTDIR   write each frame of SPR2 ID as OUTDIR/frame_NN.png (through the\n"
+    "                        file's palette) and frame_NN_depth.png (depth bytes as grey)",
+    RunSprite,
+    "Decodes the SPR2 sprite ID of the object file FILE (IFF 2.x or 1.0) and writes every frame\n"
+    "into the folder OUTDIR, which is made if needed: the colours through the palette the\n"
+    "sprite names, undrawn pixels transparent, and the depth bytes as a grey picture. One line\n"
+    "per frame tells its size, offset and transparent colour. No options."});
 
 }  // namespace

@@ -37,6 +37,15 @@ QString MachineSettingsFile()
     return first + QStringLiteral("/Torva/Pictoria.ini");
 }
 
+QString UserSettingsFile()
+{
+    // Read exactly as Pictoria writes it.
+    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.config");
+    return home + QStringLiteral("/Torva/Pictoria.ini");
+}
+
 std::optional<QString> FindInstallation(const QString& settingsFile)
 {
     if (!QFileInfo(settingsFile).isFile())
@@ -50,13 +59,21 @@ std::optional<QString> FindInstallation(const QString& settingsFile)
     return value.toString();
 }
 
+std::optional<QString> FindInstallation(const PatchPlaces& places)
+{
+    if (const std::optional<QString> own = FindInstallation(places.userSettingsFile))
+        if (QFileInfo(*own + QLatin1Char('/') + QLatin1String(kProgramFileName)).isFile())
+            return own;
+    return FindInstallation(places.settingsFile);
+}
+
 Patcher::Patcher(PatchView& view, PatchPlaces places) : m_view(view), m_places(std::move(places))
 {
 }
 
 void Patcher::Patch()
 {
-    const std::optional<QString> installation = FindInstallation(m_places.settingsFile);
+    const std::optional<QString> installation = FindInstallation(m_places);
     if (!installation) {
         m_view.ShowMessage(kErrorTitle, kNotFound);
         return;

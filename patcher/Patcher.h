@@ -10,16 +10,24 @@ class PatchView;
 inline constexpr char kProgramFileName[] = "Pictoria";
 
 struct PatchPlaces {
-    QString sourceFolder;  // where the new program file lies: the folder the patcher started in
-    QString settingsFile;  // the machine-wide settings that name the installation folder
+    QString sourceFolder;      // where the new program file lies: the folder the patcher started in
+    QString settingsFile;      // the machine-wide settings that name the installation folder
+    QString userSettingsFile;  // the user's own, where an installed Pictoria names its folder
 };
 
 // Torva/Pictoria.ini under the first folder of $XDG_CONFIG_DIRS (default /etc/xdg).
 QString MachineSettingsFile();
 
+// Torva/Pictoria.ini under $XDG_CONFIG_HOME (default ~/.config).
+QString UserSettingsFile();
+
 // The installation folder recorded as "PICTORIA_PATH"; nothing when the settings or the value
 // are missing, unreadable or empty.
 std::optional<QString> FindInstallation(const QString& settingsFile);
+
+// The installation to patch: the one the user's settings name, while it still holds the program
+// file (an installed Pictoria records itself there when it starts), else the machine-wide one.
+std::optional<QString> FindInstallation(const PatchPlaces& places);
 
 // Replaces the installed main program with the new one. Every outcome ends in one message.
 class Patcher {

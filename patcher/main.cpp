@@ -9,11 +9,12 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.torva.PictoriaPatcher"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(DialogPalette());
     QApplication::setWindowIcon(ProgramIcon());
 
-    CPatcherDlg dialog({QDir::currentPath(), MachineSettingsFile()});
+    CPatcherDlg dialog({QDir::currentPath(), MachineSettingsFile(), UserSettingsFile()});
     dialog.exec();
     return 0;
 }

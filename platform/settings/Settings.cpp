@@ -60,6 +60,23 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
     return settings.status() == QSettings::NoError;
 }
 
+std::optional<std::string> ReadUserValue(const std::string& valueName)
+{
+    QSettings settings(QString::fromStdString(UserSettingsFile()), QSettings::IniFormat);
+    QVariant value = settings.value(QString::fromStdString(valueName));
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString().toStdString();
+}
+
+bool WriteUserValue(const std::string& valueName, const std::string& value)
+{
+    QSettings settings(QString::fromStdString(UserSettingsFile()), QSettings::IniFormat);
+    settings.setValue(QString::fromStdString(valueName), QString::fromStdString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 std::optional<std::string> ReadMachineValue(const std::string& keyPath, const std::string& valueName)
 {
     QString file = QString::fromStdString(MachineSettingsFile(keyPath));

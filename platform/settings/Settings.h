@@ -17,6 +17,10 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
 std::optional<std::string> ReadMachineValue(const std::string& keyPath, const std::string& valueName);
 bool WriteMachineValue(const std::string& keyPath, const std::string& valueName, const std::string& value);
 
+// Values at the top level of the per-user settings, outside every section.
+std::optional<std::string> ReadUserValue(const std::string& valueName);
+bool WriteUserValue(const std::string& valueName, const std::string& value);
+
 std::string UserSettingsFile();
 std::string MachineSettingsFile(const std::string& keyPath);
 

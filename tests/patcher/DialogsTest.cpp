@@ -64,7 +64,8 @@ protected:
         ASSERT_TRUE(root.isValid());
         QDir(root.path()).mkpath(QStringLiteral("new"));
         QDir(root.path()).mkpath(QStringLiteral("installed"));
-        places = {root.filePath(QStringLiteral("new")), root.filePath(QStringLiteral("Pictoria.ini"))};
+        places = {root.filePath(QStringLiteral("new")), root.filePath(QStringLiteral("Pictoria.ini")),
+                  root.filePath(QStringLiteral("user.ini"))};
     }
 
     QPushButton* Button(QWidget& dialog, const QString& text)

@@ -53,7 +53,8 @@ public:
     RecordingView Run(const QString& sourceFolder)
     {
         RecordingView view;
-        Patcher(view, {sourceFolder, SettingsFile()}).Patch();
+        // No user settings here: the machine-wide ones name the installation.
+        Patcher(view, {sourceFolder, SettingsFile(), Path(QStringLiteral("config/user.ini"))}).Patch();
         return view;
     }
     RecordingView Run() { return Run(Path(QStringLiteral("new"))); }
@@ -259,6 +260,48 @@ TEST_F(PatchTest, AFailedCopyShowsTheCopyErrorAndLeavesTheInstalledProgramIntact
                                                          "close progress"}));
         EXPECT_EQ(Snapshot(root.path()), before) << "the old program or folder changed, or a "
                                                     "temporary file was left behind";
+    }
+}
+
+// An installed Pictoria records itself in the user's settings; the machine-wide record stays
+// the fallback, and a user record whose folder no longer holds the program is passed over.
+TEST(FindInstallation, PrefersTheUsersOwnInstallationWhileItHoldsTheProgram)
+{
+    struct Case {
+        const char* name;
+        const char* user;     // folder the user's settings name; null: no user settings
+        const char* machine;  // folder the machine-wide settings name; null: none
+        std::optional<const char*> expected;
+    };
+    const Case cases[] = {
+        {"user's installation", "user", "machine", "user"},
+        {"user's installation removed", "gone", "machine", "machine"},
+        {"only the machine-wide one", nullptr, "machine", "machine"},
+        {"only a removed user installation", "gone", nullptr, std::nullopt},
+        {"only the user's", "user", nullptr, "user"},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* folder : {"user", "machine"}) {
+        QDir(root.path()).mkpath(QString::fromLatin1(folder));
+        WriteFile(root.filePath(QString::fromLatin1(folder) + QStringLiteral("/Pictoria")), "program");
+    }
+    auto record = [&](const QString& file, const char* folder) {
+        if (folder)
+            WriteFile(file, "[Art]\nSourcePath=/pictures\n\n[General]\nPICTORIA_PATH=" +
+                                root.filePath(QString::fromLatin1(folder)).toUtf8() + "\n");
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Files of their own per case: QSettings caches a file it has read by its time stamp and size.
+        const QString prefix = root.filePath(QString::number(++number));
+        const PatchPlaces places{root.path(), prefix + QStringLiteral("machine.ini"), prefix + QStringLiteral("user.ini")};
+        record(places.userSettingsFile, c.user);
+        record(places.settingsFile, c.machine);
+        const std::optional<QString> expected =
+            c.expected ? std::optional(root.filePath(QString::fromLatin1(*c.expected))) : std::nullopt;
+        EXPECT_EQ(FindInstallation(places), expected);
     }
 }
 

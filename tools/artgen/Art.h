@@ -94,6 +94,8 @@ struct Interface {
 Interface DrawInterface();
 std::vector<Output> InterfaceOutputs(const Interface& ui);
 std::vector<Output> DialogPictures(const Interface& ui);
+// The program icon at any size, with alpha, for the desktop's icon theme.
+QImage DrawProgramIcon(int size);
 std::vector<Output> Sounds();
 std::vector<Output> Animations();
 

@@ -270,6 +270,8 @@ QByteArray Png(const QImage& image)
 
 }  // namespace
 
+QImage DrawProgramIcon(int size) { return DrawIcon(size); }
+
 std::vector<Output> DialogPictures(const Interface&)
 {
     std::vector<Output> out = {

@@ -1,9 +1,11 @@
 // artgen: draws the interface artwork and synthesizes the interface sounds into a folder.
 //
 //   artgen --fonts <dir with ComicNeue-*.otf> --out <dir> [--sheet <png>] [--mocks <dir>]
+//   artgen --icons <dir> --icon-name <name> --icon-sizes <n,n,...>
 //
 // --sheet writes a contact sheet of every picture and --mocks the wizard's screens composed
-// from them, for looking at the artwork in place.
+// from them, for looking at the artwork in place. --icons writes the program icon into an icon
+// theme's layout, <dir>/<n>x<n>/apps/<name>.png for each size.
 
 #include "Art.h"
 
@@ -53,6 +55,25 @@ bool Write(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+int WriteIcons(const QString& themeDir, const QString& name, const QString& sizes)
+{
+    if (name.isEmpty() || sizes.isEmpty()) {
+        std::fprintf(stderr, "usage: artgen --icons <dir> --icon-name <name> --icon-sizes <n,n,...>\n");
+        return 2;
+    }
+    for (const QString& text : sizes.split(',')) {
+        bool ok = false;
+        const int size = text.toInt(&ok);
+        const QString folder = QString("%1/%2x%2/apps").arg(themeDir).arg(size);
+        const QString path = QString("%1/%2.png").arg(folder, name);
+        if (!ok || size <= 0 || !QDir().mkpath(folder) || !artgen::DrawProgramIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "artgen: cannot write the %s icon %s\n", qPrintable(text), qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,14 +82,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString fonts, out, sheet, mocks;
+    QString fonts, out, sheet, mocks, icons, iconName, iconSizes;
     QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--fonts") fonts = args[i + 1];
         else if (args[i] == "--out") out = args[i + 1];
         else if (args[i] == "--sheet") sheet = args[i + 1];
         else if (args[i] == "--mocks") mocks = args[i + 1];
+        else if (args[i] == "--icons") icons = args[i + 1];
+        else if (args[i] == "--icon-name") iconName = args[i + 1];
+        else if (args[i] == "--icon-sizes") iconSizes = args[i + 1];
     }
+    if (!icons.isEmpty())
+        return WriteIcons(icons, iconName, iconSizes);
     if (fonts.isEmpty() || out.isEmpty()) {
         std::fprintf(stderr, "usage: artgen --fonts <dir> --out <dir> [--sheet <png>] [--mocks <dir>]\n");
         return 2;

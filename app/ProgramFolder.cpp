@@ -1,0 +1,47 @@
+#include "app/ProgramFolder.h"
+
+#include "platform/settings/Settings.h"
+#include "platform/system/UserProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+bool Refuse(const std::filesystem::path& folder, const std::string& why)
+{
+    platform::ShowMessage({nullptr, "Pictoria cannot set up its folder " + folder.string() + ":\n" + why, "Problem:",
+                           platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    return false;
+}
+
+}  // namespace
+
+bool EnterProgramFolder()
+{
+    const std::optional<platform::Installation> installation =
+        platform::FindInstallation(platform::RunningProgramFolder());
+    if (!installation)
+        return true;
+
+    const std::filesystem::path folder = platform::UserProgramFolder();
+    const std::string failure = platform::PrepareUserFolder(*installation, folder);
+    if (!failure.empty())
+        return Refuse(folder, failure);
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error)
+        return Refuse(folder, error.message());
+
+    // The patcher replaces the program file in this folder; the user's own settings hold it,
+    // since a user cannot write the machine-wide ones.
+    const std::string programFolder = installation->programFolder.string();
+    if (platform::ReadUserValue("PICTORIA_PATH") != programFolder)
+        platform::WriteUserValue("PICTORIA_PATH", programFolder);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+# The Debian package: `cpack -G DEB` in the build folder makes pictoria_<version>_<arch>.deb from
+# the install rules, with the shared-library dependencies dpkg-shlibdeps finds.
+
+set(CPACK_PACKAGE_NAME pictoria)
+set(CPACK_PACKAGE_VENDOR Torva)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Torva Pictoria Team <pictoria@torva.games>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wizard that turns a picture into a painting for the Nimos game")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Pictoria is a six-step wizard that makes a new framed wall painting for the
+Nimos game from a picture of your own: choose a painting style, load a BMP or
+JPEG picture, crop and resize it, choose the frame's colour and texture in a
+live 3D preview, enter the catalog title, price and description, and save an
+object file that the game picks up.
+.
+PictoriaPatcher installs a newer Pictoria over the installed one, and
+pictoria-cli inspects and edits the game's object files.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded by Qt at run time, so dpkg-shlibdeps cannot see them: the X11 and offscreen platforms.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Wayland sessions; the patcher draws its dialogs in Comic Neue from the system (Pictoria carries it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack adds postinst and postrm scripts that run ldconfig whenever a shared library lies below
+# /usr/lib, but the codec library is private and opened by path. Those scripts would also keep
+# the removed package in dpkg's records until purged. Naming scripts that do not exist stops it
+# (CPack then warns that it adds no such file): the package has no maintainer scripts at all.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst
+                                       ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm)
+
+include(CPack)

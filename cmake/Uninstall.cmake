@@ -1,0 +1,33 @@
+# `cmake --build <build> --target uninstall`: removes what the last `cmake --install` of this
+# build put in place (its install_manifest.txt), and the folders of Pictoria's own that are then
+# empty. The per-user folders are the user's and stay.
+set(manifest ${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt)
+if(NOT EXISTS ${manifest})
+  message(FATAL_ERROR "Nothing to uninstall: ${manifest} is missing (install first).")
+endif()
+file(STRINGS ${manifest} files)
+set(folders)
+foreach(file ${files})
+  if(IS_SYMLINK "$ENV{DESTDIR}${file}" OR EXISTS "$ENV{DESTDIR}${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "$ENV{DESTDIR}${file}")
+  endif()
+  # Pictoria's own folders: the innermost one named pictoria and everything below it.
+  string(REGEX MATCH "^.*/pictoria/" own "${file}")
+  if(own)
+    get_filename_component(folder "${file}" DIRECTORY)
+    while(folder MATCHES "/pictoria(/|$)")
+      list(APPEND folders "${folder}")
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+# Deepest first, so a folder is empty once its subfolders are gone.
+list(SORT folders ORDER DESCENDING)
+foreach(folder ${folders})
+  file(GLOB left "$ENV{DESTDIR}${folder}/*" "$ENV{DESTDIR}${folder}/.*")
+  if(NOT left AND IS_DIRECTORY "$ENV{DESTDIR}${folder}")
+    file(REMOVE_RECURSE "$ENV{DESTDIR}${folder}")
+  endif()
+endforeach()
