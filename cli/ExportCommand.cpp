@@ -11,6 +11,7 @@
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
+#include "platform/system/UserProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 #include "render/DisplayDevice.h"
@@ -127,12 +128,31 @@ bool IsJpeg(const fs::path& path)
 
 bool IsBitmap(const fs::path& path) { return Lower(path.extension().string()) == ".bmp"; }
 
-// The program folder is where this program lives, whatever the current folder.
-std::string ProgramFolder()
+// Where the data and the codec library are, found from where this program lives, whatever
+// the current folder: the build's program folder holds both; an installation keeps them
+// apart from its programs.
+struct ProgramFolders {
+    std::string data;  // styles, textures, the template
+    fs::path codec;    // the codec library when it is not in the data folder
+};
+
+ProgramFolders FindProgramFolders()
 {
+    const fs::path self = platform::RunningProgramFolder();
+    std::optional<platform::Installation> installation = platform::FindInstallation(self);
+    if (!installation)
+        return {self.empty() ? fs::current_path().string() : self.string(), {}};
+    ProgramFolders folders;
     std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path().string() : self.parent_path().string();
+    for (const fs::path& folder : installation->sourceFolders) {
+        if (folders.data.empty() && fs::exists(folder / exporter::kTemplateFileName, error))
+            folders.data = folder.string();
+        if (folders.codec.empty() && fs::exists(folder / "libpixlode.so", error))
+            folders.codec = folder / "libpixlode.so";
+    }
+    if (folders.data.empty())
+        folders.data = installation->sourceFolders.back().string();
+    return folders;
 }
 
 // The command line's stand-in for the window: the file it was given, messages kept for
@@ -161,12 +181,16 @@ struct Result {
 // scratch folder for decoded JPEG pictures and the run log.
 class Worker {
 public:
-    Worker(const Options& options, std::string programFolder)
-        : m_options(options), m_programFolder(std::move(programFolder))
+    Worker(const Options& options, const ProgramFolders& folders)
+        : m_options(options), m_programFolder(folders.data)
     {
         char scratch[] = "/tmp/pictoria-export-XXXXXX";
         if (::mkdtemp(scratch))
             m_scratch = scratch;
+        // JPEG decoding looks for the codec in the folder it decodes in.
+        std::error_code ignored;
+        if (!folders.codec.empty() && !m_scratch.empty())
+            fs::create_symlink(folders.codec, fs::path(m_scratch) / folders.codec.filename(), ignored);
         foundation::SetStartFolder(m_scratch);
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
             m_host.ShowMessage(request.text, request.caption);
@@ -187,26 +211,20 @@ public:
             fs::remove_all(m_scratch, ignored);
     }
 
-    Result Export(const fs::path& picture, int index)
+    Result Export(const fs::path& picture)
     {
         m_host.messages.clear();
         const app::PaintingStyle& style = m_style;
         std::string bitmap = picture.string();
-        fs::path jpegFolder = fs::path(m_scratch) / std::to_string(index);
         if (IsJpeg(picture)) {
-            std::error_code ignored;
-            fs::create_directories(jpegFolder, ignored);
-            std::optional<std::string> decoded = picture::LoadJpegPicture(bitmap, jpegFolder.string(), nullptr);
+            std::optional<std::string> decoded = picture::LoadJpegPicture(bitmap, m_scratch, nullptr);
             if (!decoded)
                 return {false, "cannot read the JPEG picture"};
             bitmap = *decoded;
         } else if (!IsBitmap(picture)) {
             return {false, "not a BMP or JPEG picture"};
         }
-        Result result = ExportBitmap(bitmap, picture, style);
-        std::error_code ignored;
-        fs::remove_all(jpegFolder, ignored);
-        return result;
+        return ExportBitmap(bitmap, picture, style);
     }
 
 private:
@@ -215,8 +233,8 @@ private:
         // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
         // reduced to just cover the crop, the crop centred.
         int width = 0, height = 0;
-        // Every JPEG is decoded into a folder of its own, so the decode cache never mistakes
-        // one picture for another; still, nothing is kept from one picture to the next.
+        // Every JPEG is decoded into the same file: nothing is kept from one picture to the
+        // next, so the decode cache never mistakes one picture for another.
         m_bitmaps.Clear();
         if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
             return {false, "cannot read the picture"};
@@ -301,7 +319,7 @@ private:
     bool m_bar;
 };
 
-int RunWorker(const Options& options, const std::string& programFolder, std::atomic<int>& next,
+int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic<int>& next,
     const std::function<void(int, const Result&)>& report)
 {
     static int argc = 1;
@@ -313,16 +331,16 @@ int RunWorker(const Options& options, const std::string& programFolder, std::ato
     // Worker processes would otherwise all draw the same sequence for the identifiers of
     // the objects they write at nearly the same moment.
     std::srand(static_cast<unsigned>(::getpid()));
-    Worker worker(options, programFolder);
+    Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
-        report(index, worker.Export(options.pictures[static_cast<size_t>(index)], index));
+        report(index, worker.Export(options.pictures[static_cast<size_t>(index)]));
     return 0;
 }
 
 // Worker processes take pictures from a counter they share and send one line per picture
 // ("index ok|fail message") through a pipe to the parent, which prints the progress.
-int RunBatch(const Options& options, const std::string& programFolder, int jobs, Progress& progress)
+int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Progress& progress)
 {
     auto* next = static_cast<std::atomic<int>*>(
         ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -337,7 +355,7 @@ int RunBatch(const Options& options, const std::string& programFolder, int jobs,
         pid_t pid = ::fork();
         if (pid == 0) {
             ::close(lines[0]);
-            RunWorker(options, programFolder, *next, [&](int index, const Result& result) {
+            RunWorker(options, folders, *next, [&](int index, const Result& result) {
                 std::string line = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
                 std::replace(line.begin(), line.end(), '\n', ' ');
                 line += '\n';
@@ -401,7 +419,8 @@ int RunExport(int argc, char** argv)
         std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
         return 2;
     }
-    const std::string programFolder = ProgramFolder();
+    const ProgramFolders folders = FindProgramFolders();
+    const std::string& programFolder = folders.data;
     std::error_code error;
     fs::create_directories(options.out, error);
     if (!fs::is_directory(options.out)) {
@@ -462,12 +481,12 @@ int RunExport(int argc, char** argv)
     const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
     if (jobs <= 1) {
         std::atomic<int> next {0};
-        RunWorker(options, programFolder, next, [&](int index, const Result& result) {
+        RunWorker(options, folders, next, [&](int index, const Result& result) {
             failures += result.ok ? 0 : 1;
             progress.Report(options.names[static_cast<size_t>(index)], result);
         });
     } else {
-        failures += RunBatch(options, programFolder, jobs, progress);
+        failures += RunBatch(options, folders, jobs, progress);
     }
     return failures ? 1 : 0;
 }
