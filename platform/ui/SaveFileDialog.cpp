@@ -20,6 +20,7 @@ std::optional<std::string> AskSaveFileName(const SaveFileRequest& request)
     if (Handler())
         return Handler()(request);
     QFileDialog dialog(request.owner);
+    dialog.setWindowTitle("Save As");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromStdString(request.filter));
