@@ -2,6 +2,7 @@
 
 #include "app/CEaselwrightDlg.h"
 #include "app/DialogColours.h"
+#include "app/ReadmeWindow.h"
 #include "foundation/RunLog.h"
 #include "platform/display/Metrics.h"
 #include "platform/system/Shell.h"
@@ -26,6 +27,8 @@ constexpr const char* kNot16Bit =
 constexpr const char* kDirectXTooOld =
     "This application requires Microsoft DirectX 7 or higher. To update your version of Windows for the "
     "latest DirectX please visit http://www.microsoft.com/directx/";
+
+constexpr const char* kReadme = "readme.html";
 
 std::string Format(const char* format, int a, int b)
 {
@@ -101,4 +104,9 @@ bool CEaselwright::InitInstance()
     return false;
 }
 
-bool OpenHelpReadme() { return platform::ShellOpen("readme.html"); }
+void OpenHelpReadme(QWidget* owner)
+{
+    // A machine without a browser would otherwise show nothing at all.
+    if (!platform::ShellOpen(kReadme))
+        app::ShowReadmeWindow(owner, kReadme);
+}

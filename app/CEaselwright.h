@@ -34,5 +34,8 @@ private:
     app::DialogColours m_dialogColours;
 };
 
-// Help command (F1): opens the program's HTML readme with the desktop's default action.
-bool OpenHelpReadme();
+class QWidget;
+
+// Help command (F1): opens the program's HTML readme with the desktop's default action, or,
+// when the desktop cannot, in a readme window of our own over `owner`.
+void OpenHelpReadme(QWidget* owner = nullptr);

@@ -46,6 +46,21 @@ bool IsSystemKey(const QKeyEvent& event)
     }
 }
 
+// Keys with a job where they are pressed: Escape closes the window, F1 opens the readme and
+// the arrows move the crop frame in step 3. Flipping the tips as well would make the
+// assistant flicker while the user works.
+bool HasJob(int key, int step)
+{
+    switch (key) {
+    case Qt::Key_Escape: case Qt::Key_F1:
+        return true;
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        return step == app::kCropStep;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 CEaselwrightDlg::CEaselwrightDlg(QWidget* parent)
@@ -284,7 +299,7 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
     if (!event->isAutoRepeat() && !IsSystemKey(*event))
         m_input.keysDown.insert(event->key());
     if (event->key() == Qt::Key_F1)
-        OpenHelpReadme();
+        OpenHelpReadme(this);
     else if (event->key() == Qt::Key_Escape)
         QDialog::keyPressEvent(event);
 }
@@ -294,7 +309,11 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     // Auto-repeat sends releases too; only the real one counts.
     if (event->isAutoRepeat() || IsSystemKey(*event))
         return;
-    m_input.keysDown.erase(event->key());
+    // A key pressed in another window (Return on a message box that closed on the press)
+    // releases here; that was no key press of the wizard's.
+    const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
+    if (!pressedHere || HasJob(event->key(), m_step))
+        return;
     PlayClick();
     m_tipsEnabled = !m_tipsEnabled;
     platform::WriteProfileString("Gilo Tips", "Enabled", m_tipsEnabled ? "Yes" : "No");

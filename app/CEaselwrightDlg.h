@@ -132,6 +132,7 @@ private:
     void OnStyleRight();
     void OnCatalogInfo();
     void OnLoadPicture();
+    void TellPictureProblem(picture::PictureProblem problem);
 
     // Work that the dialogs, the export and the sound fill in.
     void RunAbout();

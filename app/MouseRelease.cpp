@@ -10,6 +10,7 @@
 #include "export/window/WindowExportHost.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
+#include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 
 #include <QDir>
@@ -272,7 +273,20 @@ void CEaselwrightDlg::OnLoadPicture()
         app::EnlargeForCrop(m_screen, m_workingPicture, CropSize());
     m_screen.Hide(LoadPictureDown);
     Refresh();
+    if (loaded.problem)
+        TellPictureProblem(*loaded.problem);
     m_tipSeen = true;
+}
+
+// A failed load keeps the picture shown before; without a word the user would go on with it.
+void CEaselwrightDlg::TellPictureProblem(picture::PictureProblem problem)
+{
+    platform::MessageRequest message;
+    message.owner = this;
+    message.caption = "Pictoria";
+    message.text = std::string("Could not load this picture.\n\n") + picture::ProblemText(problem);
+    message.icon = platform::MessageIcon::Warning;
+    WhileBusy([&] { platform::ShowMessage(message); });
 }
 
 // --- Work that the dialogs, the export and the sound fill in -------------------------------

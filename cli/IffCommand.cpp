@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Arguments.h"
 #include "Command.h"
+#include "foundation/TypeCode.h"
 #include "iff/IFFFormat.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
@@ -59,29 +61,11 @@ int Usage(const char* why)
     return 2;
 }
 
-bool ParseType(const char* text, std::uint32_t& type)
-{
-    if (std::strlen(text) != 4)
-        return false;
-    type = 0;
-    for (int i = 0; i < 4; ++i)
-        type = (type << 8) | static_cast<std::uint8_t>(text[i]);
-    return true;
-}
-
 bool ParseInt(const char* text, long low, long high, long& value)
 {
     char* end = nullptr;
     value = std::strtol(text, &end, 0);
     return end != text && *end == '\0' && value >= low && value <= high;
-}
-
-std::string TypeText(std::uint32_t type)
-{
-    std::string text(4, ' ');
-    for (int i = 0; i < 4; ++i)
-        text[static_cast<std::size_t>(i)] = static_cast<char>(type >> (24 - 8 * i));
-    return text;
 }
 
 // The file in whichever layout it has: 2.x first, then 1.0.
@@ -131,7 +115,7 @@ int List(const char* path)
             std::int32_t index = 0;
             for (const IFFResEntry& entry : type.entries) {
                 std::string size = PayloadSize(file, type.type, ++index);
-                std::printf("%s\t%d\t%u\t0x%04X\t%d\t%s\t%s\n", TypeText(type.type).c_str(), entry.id, entry.Variant(),
+                std::printf("%s\t%d\t%u\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), entry.id, entry.Variant(),
                             entry.diskFlags, entry.offset, size.c_str(), entry.label.c_str());
             }
         }
@@ -141,7 +125,7 @@ int List(const char* path)
             std::int32_t index = 0;
             for (const IFFResFile::Node& node : type.entries) {
                 std::string size = PayloadSize(file, type.type, ++index);
-                std::printf("%s\t%d\t0\t0x%04X\t%d\t%s\t%s\n", TypeText(type.type).c_str(), node.id, node.diskFlags,
+                std::printf("%s\t%d\t0\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), node.id, node.diskFlags,
                             node.offset, size.c_str(), opened.v10->NameOfKey(node.nameKey).c_str());
             }
         }
@@ -194,7 +178,7 @@ int Run(int argc, char** argv)
 
     std::uint32_t type = 0;
     long id = 0;
-    if (args.size() < 2 || !ParseType(args[0], type))
+    if (args.size() < 2 || !cli::ParseTypeCode(args[0], type))
         return Usage("expected a four-character type and an id");
     if (!ParseInt(args[1], -32768, 32767, id))
         return Usage("the id must be a number from -32768 to 32767");

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTypeSprite2 = iff::TypeCode("SPR2");
+constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
 // 256 colours; entries the palette does not hold stay black.
 std::array<QRgb, 256> ReadPalette(iff::iResFile& file, std::uint32_t paletteId)

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Arguments.h"
 #include "Command.h"
 #include "foundation/TypeCode.h"
 #include "iff/ChainResFile.h"
@@ -25,24 +26,6 @@ int Usage(const char* usage)
 {
     std::fprintf(stderr, "usage: pictoria-cli %s\n", usage);
     return 2;
-}
-
-// Four characters ("STR#"), or a number ("0x00435354" for the caret text type).
-bool ParseType(const char* text, std::uint32_t& type)
-{
-    std::string_view view(text);
-    if (view.size() > 2 && view[0] == '0' && (view[1] == 'x' || view[1] == 'X')) {
-        char* end = nullptr;
-        unsigned long value = std::strtoul(text, &end, 16);
-        if (*end != '\0' || value > 0xFFFFFFFFul)
-            return false;
-        type = static_cast<std::uint32_t>(value);
-        return true;
-    }
-    if (view.size() != 4)
-        return false;
-    type = foundation::TypeCodeFromText(view);
-    return true;
 }
 
 bool ParseId(const char* text, std::int16_t& id)
@@ -82,7 +65,7 @@ int RunStrings(int argc, char** argv)
 {
     std::uint32_t type = 0;
     std::int16_t id = 0;
-    if (argc != 4 || !ParseType(argv[2], type) || !ParseId(argv[3], id))
+    if (argc != 4 || !cli::ParseTypeCode(argv[2], type) || !ParseId(argv[3], id))
         return Usage(kStringsUsage);
     std::int32_t error = 0;
     std::unique_ptr<iff::iResFile> file = OpenResFile(argv[1], error);

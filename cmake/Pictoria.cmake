@@ -10,6 +10,16 @@ function(pictoria_add_subfolders)
   endforeach()
 endfunction()
 
+# The source and program folders reach tests and benchmarks through a generated header that
+# only the files needing them include: as compile definitions, these absolute paths would
+# keep every test file of another clone out of the compiler cache.
+function(pictoria_build_paths name)
+  set(dir ${CMAKE_BINARY_DIR}/build-paths)
+  file(CONFIGURE OUTPUT ${dir}/BuildPaths.h CONTENT
+    "#pragma once\n#define PICTORIA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"\n#define PICTORIA_PROGRAM_DIR \"${PICTORIA_PROGRAM_DIR}\"\n")
+  target_include_directories(${name} PRIVATE ${dir})
+endfunction()
+
 # pictoria_test(NAME SOURCES ... LIBS ...): one GoogleTest program registered in CTest.
 # Tests run offscreen, with settings folders of their own.
 function(pictoria_test name)
@@ -19,9 +29,10 @@ function(pictoria_test name)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    PICTORIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    PICTORIA_PROGRAM_DIR="${PICTORIA_PROGRAM_DIR}")
+  # Test code is compiled for every run and mostly checks; -Og builds it in about half the
+  # time of -O2 and keeps it debuggable. The libraries under test keep the tree's flags.
+  target_compile_options(${name} PRIVATE -Og)
+  pictoria_build_paths(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -36,7 +47,7 @@ function(pictoria_bench name)
   if(B_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  target_compile_definitions(${name} PRIVATE PICTORIA_PROGRAM_DIR="${PICTORIA_PROGRAM_DIR}")
+  pictoria_build_paths(${name})
 endfunction()
 
 # pictoria_fuzz(NAME SOURCES ... LIBS ...): a libFuzzer target (clang only).

@@ -1,6 +1,5 @@
 #include "foundation/FileSystem.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -8,6 +7,7 @@
 #include <unistd.h>
 
 #include "foundation/HostPath.h"
+#include "foundation/NoCase.h"
 
 namespace foundation {
 
@@ -17,7 +17,7 @@ CTGString NormalisedName(std::string_view path)
 {
     CTGString name;
     for (char c : path) {
-        char lowered = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        char lowered = LowerAscii(c);
         name.append(lowered == '/' ? '\\' : lowered);
     }
     return name;

@@ -1,5 +1,7 @@
 #include "foundation/FixedString.h"
 
+#include "foundation/NoCase.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,11 +91,6 @@ int FixedString::Compare(const FixedString& other) const
 
 namespace {
 
-unsigned FoldAscii(char c)
-{
-    unsigned u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
-}
 
 }  // namespace
 
@@ -104,17 +101,9 @@ int FixedString::CompareNoCase(const FixedString& other) const
 
 int FixedString::CompareNoCase(const char* text, std::int32_t length) const
 {
-    std::int32_t own = Length();
     if (!text || length < 0)
         length = 0;
-    std::int32_t common = own < length ? own : length;
-    for (std::int32_t i = 0; i < common; ++i) {
-        unsigned a = FoldAscii(data[i]);
-        unsigned b = FoldAscii(text[i]);
-        if (a != b)
-            return static_cast<int>(a) - static_cast<int>(b);
-    }
-    return own - length;
+    return foundation::CompareNoCase(View(), std::string_view(text ? text : "", static_cast<std::size_t>(length)));
 }
 
 namespace {

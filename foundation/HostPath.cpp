@@ -1,5 +1,7 @@
 #include "foundation/HostPath.h"
 
+#include "foundation/NoCase.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,18 +9,6 @@
 namespace foundation {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 bool PathExists(const std::string& path)
 {
@@ -45,18 +35,6 @@ std::vector<std::string> ListDirectory(const std::string& dir)
 }
 
 }  // namespace
-
-bool LessNoCase(std::string_view a, std::string_view b)
-{
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(Lower(a[i]));
-        unsigned char cb = static_cast<unsigned char>(Lower(b[i]));
-        if (ca != cb)
-            return ca < cb;
-    }
-    return a.size() < b.size();
-}
 
 std::string ToHostPath(std::string_view path)
 {
@@ -110,7 +88,7 @@ bool MatchPattern(std::string_view pattern, std::string_view name)
     // Iterative glob with one backtrack point for the last '*'.
     std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

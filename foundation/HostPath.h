@@ -29,7 +29,4 @@ std::vector<std::string> FindFiles(std::string_view pattern);
 // An empty path is the current folder.
 bool DirectoryExists(std::string_view path);
 
-// Case-insensitive ASCII ordering used for directory listings.
-bool LessNoCase(std::string_view a, std::string_view b);
-
 }  // namespace foundation

@@ -9,6 +9,13 @@
 
 namespace foundation {
 
+// A four-character type code ("SPR2" = 0x53505232): its big-endian bytes are the characters.
+constexpr std::uint32_t TypeCode(const char (&text)[5])
+{
+    return (std::uint32_t(std::uint8_t(text[0])) << 24) | (std::uint32_t(std::uint8_t(text[1])) << 16)
+        | (std::uint32_t(std::uint8_t(text[2])) << 8) | std::uint32_t(std::uint8_t(text[3]));
+}
+
 inline constexpr std::uint32_t kAnyTypeCode = 0x2A2A2A2A;  // "****"
 
 // A number given as a type is left-aligned: 'A' (0x41) means "A\0\0\0".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/NoCase.h"
 #include "foundation/FixedString.h"
 #include "iff/ResolveResFile.h"
 
@@ -10,13 +11,6 @@ using foundation::FixedString;
 namespace iff {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 std::string ExtensionOf(std::string_view path)
 {
@@ -432,7 +426,7 @@ bool SeqResFile::MemberPath(std::string_view path, std::string_view extension, s
     foundation::PathString ext;
     foundation::SplitPath(path, dir, name, ext);
     if (ext.Length() > 0) {
-        if (!EqualNoCase(ext.View(), extension))
+        if (!foundation::EqualNoCase(ext.View(), extension))
             return false;
         memberPath = std::string(path);
         return true;
@@ -450,7 +444,7 @@ std::int32_t SeqResFile::Create(std::string_view path)
     std::int32_t failure = kErrNoKindApplies;
     for (const KindEntry& entry : m_kinds) {
         bool done = std::any_of(created.begin(), created.end(),
-            [&](const std::string& ext) { return EqualNoCase(ext, entry.extension); });
+            [&](const std::string& ext) { return foundation::EqualNoCase(ext, entry.extension); });
         if (done)
             continue;
         std::unique_ptr<iResFile> file = MakeFile(entry.kind);
@@ -559,9 +553,9 @@ std::int32_t StdResFile::Open(std::string_view path)
         foundation::PathString memberPath;
         Member(i)->GetPath(memberPath);
         std::string ext = ExtensionOf(memberPath.View());
-        if (EqualNoCase(ext, ".iff"))
+        if (foundation::EqualNoCase(ext, ".iff"))
             iff = i;
-        else if (EqualNoCase(ext, ".spf"))
+        else if (foundation::EqualNoCase(ext, ".spf"))
             spf = i;
     }
     if (iff >= 0 && spf >= 0) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "iff/ByteIO.h"
+#include "foundation/TypeCode.h"
 #include "iff/ResFile.h"
 
 // An object stored as several files that share a base name (x.iff, its graphics
@@ -148,7 +148,7 @@ private:
 
 // The types that StdResFile and ObjResFile route to the ".spf" member, in order.
 inline constexpr std::array<std::uint32_t, 5> kGraphicsTypes = {
-    TypeCode("SPR#"), TypeCode("DGRP"), TypeCode("PALT"), TypeCode("BMP_"), TypeCode("SPR2")};
+    foundation::TypeCode("SPR#"), foundation::TypeCode("DGRP"), foundation::TypeCode("PALT"), foundation::TypeCode("BMP_"), foundation::TypeCode("SPR2")};
 
 // x.iff and x.spf in either layout, and x.dir.
 class StdResFile : public SeqResFile {

@@ -71,7 +71,7 @@ std::int32_t ChunkWalker::Read(std::int64_t position, ChunkHeader& header)
             return error;
         m_start = position;
     }
-    ByteReader reader(std::span<const std::uint8_t>(m_window).subspan(static_cast<std::size_t>(position - m_start)));
+    foundation::ByteReader reader(std::span<const std::uint8_t>(m_window).subspan(static_cast<std::size_t>(position - m_start)));
     header = *ReadChunkHeader(reader, m_layout);
     return kNoError;
 }
@@ -87,7 +87,7 @@ std::int32_t ReadChunkHeaderAt(FlatFile& file, Layout layout, std::int64_t posit
         error = file.FlatRead(bytes.data(), size);
     if (error)
         return error;
-    ByteReader reader{std::span(bytes).first(static_cast<std::size_t>(size))};
+    foundation::ByteReader reader{std::span(bytes).first(static_cast<std::size_t>(size))};
     header = *ReadChunkHeader(reader, layout);
     return kNoError;
 }
@@ -97,7 +97,7 @@ std::int32_t WriteChunkHeaderAt(FlatFile& file, Layout layout, ChunkSpaceState& 
 {
     std::array<std::uint8_t, kChunkHeaderSize2> bytes;
     const std::int32_t size = ChunkHeaderSize(layout);
-    ByteWriter writer{std::span(bytes).first(static_cast<std::size_t>(size))};
+    foundation::ByteWriter writer{std::span(bytes).first(static_cast<std::size_t>(size))};
     WriteChunkHeader(writer, layout, header);
     std::int32_t error = file.FlatSeekExtend(position);
     if (error)

@@ -32,7 +32,7 @@ std::array<std::uint8_t, kFileHeaderSize> FileHeader25(std::uint32_t mapOffset)
     std::array<std::uint8_t, kFileHeaderSize> header = FileHeader10();
     header[kVersionMajorAt] = '2';
     header[kVersionMinorAt] = '5';
-    ByteWriter writer{std::span(header).subspan(kMapOffsetAt)};
+    foundation::ByteWriter writer{std::span(header).subspan(kMapOffsetAt)};
     writer.u32be(mapOffset);
     return header;
 }
@@ -57,11 +57,11 @@ std::optional<FileHeader2> ParseFileHeader2(std::span<const std::uint8_t> header
         return FileHeader2{version, 0};
     if (version != kVersion25)
         return std::nullopt;
-    ByteReader reader(header.subspan(kMapOffsetAt, 4));
+    foundation::ByteReader reader(header.subspan(kMapOffsetAt, 4));
     return FileHeader2{version, *reader.u32be()};
 }
 
-std::optional<ChunkHeader> ReadChunkHeader(ByteReader& reader, Layout layout)
+std::optional<ChunkHeader> ReadChunkHeader(foundation::ByteReader& reader, Layout layout)
 {
     auto slice = reader.sub(static_cast<std::size_t>(ChunkHeaderSize(layout)));
     if (!slice)
@@ -81,7 +81,7 @@ std::optional<ChunkHeader> ReadChunkHeader(ByteReader& reader, Layout layout)
     return header;
 }
 
-void WriteChunkHeader(ByteWriter& writer, Layout layout, const ChunkHeader& header)
+void WriteChunkHeader(foundation::ByteWriter& writer, Layout layout, const ChunkHeader& header)
 {
     writer.tag(header.type);
     writer.u32be(header.size);

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
+#include "foundation/TypeCode.h"
 
 // The on-disk layout of the game's object files: a 64-byte file header, then a
 // flat list of chunks, each a header and its payload, with no padding between
@@ -31,9 +33,9 @@ inline constexpr std::uint16_t kFlagFree = 0x04;      // unused space, type "XXX
 inline constexpr std::uint16_t kFlagInternal = 0x08;  // 1.0 bookkeeping (the name list)
 inline constexpr std::uint16_t kFlagNative = 0x10;    // payload is little-endian
 
-inline constexpr std::uint32_t kTypeFree = TypeCode("XXXX");
-inline constexpr std::uint32_t kTypeMap = TypeCode("rsmp");
-inline constexpr std::uint32_t kTypeNameList = TypeCode("NAME");
+inline constexpr std::uint32_t kTypeFree = foundation::TypeCode("XXXX");
+inline constexpr std::uint32_t kTypeMap = foundation::TypeCode("rsmp");
+inline constexpr std::uint32_t kTypeNameList = foundation::TypeCode("NAME");
 
 // Chunk sizes above this end a 2.x scan; payloads above it are refused.
 inline constexpr std::uint32_t kMaxPayloadSize = 0x40000000;
@@ -70,8 +72,8 @@ struct ChunkHeader {
     std::string label;          // 2.x only: up to the first zero, at most 63 bytes
 };
 
-std::optional<ChunkHeader> ReadChunkHeader(ByteReader& reader, Layout layout);
+std::optional<ChunkHeader> ReadChunkHeader(foundation::ByteReader& reader, Layout layout);
 // The label is cut at 63 bytes (or its first zero) and zero-filled to 64.
-void WriteChunkHeader(ByteWriter& writer, Layout layout, const ChunkHeader& header);
+void WriteChunkHeader(foundation::ByteWriter& writer, Layout layout, const ChunkHeader& header);
 
 }  // namespace iff

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/NoCase.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
 #include "iff/ResNames.h"
@@ -94,7 +95,7 @@ std::int32_t IFFResFile::LoadNameList()
         // Packed {int32le key; length byte; bytes} records up to the end of the payload.
         Handle handle = Load(*names, *old, nullptr);
         if (handle) {
-            ByteReader reader(HandleBytes(handle));
+            foundation::ByteReader reader(HandleBytes(handle));
             while (!reader.atEnd()) {
                 auto key = reader.i32le();
                 auto length = key ? reader.u8() : std::nullopt;
@@ -246,7 +247,7 @@ Handle IFFResFile::GetNamedResource(std::uint32_t type, std::string_view name, C
     TypeNode* typeNode = FindType(type);
     if (typeNode && !name.empty())
         for (const IFFName& entry : m_names.names)
-            if (SameNameNoCase(entry.name, name))
+            if (foundation::EqualNoCase(entry.name, name))
                 for (Node& node : typeNode->entries)
                     if (node.nameKey == entry.key)
                         return Load(*typeNode, node, converter);
@@ -262,7 +263,7 @@ void IFFResFile::MakeUniqueName(std::uint32_t type, foundation::FixedString& nam
         if (!typeNode)
             return false;
         for (const Node& node : typeNode->entries)
-            if (node.nameKey != -1 && SameNameNoCase(NameOfKey(node.nameKey), candidate))
+            if (node.nameKey != -1 && foundation::EqualNoCase(NameOfKey(node.nameKey), candidate))
                 return true;
         return false;
     };

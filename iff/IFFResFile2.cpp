@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/NoCase.h"
 #include "iff/ChunkSpace.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -266,7 +267,7 @@ Handle IFFResFile2::GetNamedResource(std::uint32_t type, std::string_view name, 
     IFFTypeEntry* typeEntry = FindType(type);
     if (typeEntry && !name.empty())
         for (IFFResEntry& entry : typeEntry->entries)
-            if (entry.Variant() == 0 && SameNameNoCase(entry.label, name))
+            if (entry.Variant() == 0 && foundation::EqualNoCase(entry.label, name))
                 return Load(*typeEntry, entry, converter);
     Fail(kErrNameNotFound);
     return nullptr;
@@ -289,7 +290,7 @@ void IFFResFile2::MakeUniqueName(std::uint32_t type, foundation::FixedString& na
     IFFTypeEntry* typeEntry = FindType(type);
     auto taken = [&](std::string_view candidate) {
         return typeEntry && std::any_of(typeEntry->entries.begin(), typeEntry->entries.end(), [&](const IFFResEntry& e) {
-                   return e.Variant() == 0 && SameNameNoCase(e.label, candidate);
+                   return e.Variant() == 0 && foundation::EqualNoCase(e.label, candidate);
                });
     };
     NumberUntilFree(name, taken);

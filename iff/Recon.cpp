@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/ByteIO.h"
 #include "iff/ResFile.h"
 
 namespace iff {
@@ -50,11 +51,11 @@ void ReconStream::Values(Value* values, std::uint32_t count, std::uint32_t width
         return;
     }
     if (m_mode == kRead) {
-        ByteReader reader(m_in.subspan(m_position, bytes));
+        foundation::ByteReader reader(m_in.subspan(m_position, bytes));
         for (std::uint32_t i = 0; i < count; ++i)
             values[i] = read(reader);
     } else if (m_mode == kWrite) {
-        ByteWriter writer(m_out.subspan(m_position, bytes));
+        foundation::ByteWriter writer(m_out.subspan(m_position, bytes));
         for (std::uint32_t i = 0; i < count; ++i)
             write(writer, values[i]);
     }
@@ -63,21 +64,21 @@ void ReconStream::Values(Value* values, std::uint32_t count, std::uint32_t width
 
 void ReconStream::Int16(std::int16_t* values, std::uint32_t count)
 {
-    Values(values, count, 2, [this](ByteReader& r) { return *(m_swap ? r.i16be() : r.i16le()); },
-           [](ByteWriter& w, std::int16_t v) { w.i16le(v); });
+    Values(values, count, 2, [this](foundation::ByteReader& r) { return *(m_swap ? r.i16be() : r.i16le()); },
+           [](foundation::ByteWriter& w, std::int16_t v) { w.i16le(v); });
 }
 
 void ReconStream::Int32(std::int32_t* values, std::uint32_t count)
 {
-    Values(values, count, 4, [this](ByteReader& r) { return *(m_swap ? r.i32be() : r.i32le()); },
-           [](ByteWriter& w, std::int32_t v) { w.i32le(v); });
+    Values(values, count, 4, [this](foundation::ByteReader& r) { return *(m_swap ? r.i32be() : r.i32le()); },
+           [](foundation::ByteWriter& w, std::int32_t v) { w.i32le(v); });
 }
 
 // The value's own bytes as they lie in memory, which on the game's machines is little-endian.
 void ReconStream::Raw32(std::uint32_t* values, std::uint32_t count)
 {
-    Values(values, count, 4, [](ByteReader& r) { return *r.u32le(); },
-           [](ByteWriter& w, std::uint32_t v) { w.u32le(v); });
+    Values(values, count, 4, [](foundation::ByteReader& r) { return *r.u32le(); },
+           [](foundation::ByteWriter& w, std::uint32_t v) { w.u32le(v); });
 }
 
 void ReconStream::String(foundation::FixedString& text)
@@ -99,7 +100,7 @@ void ReconStream::String(std::string& text, std::int32_t capacity)
         return;
     std::uint64_t length = 0;
     if (m_mode == kRead) {
-        ByteReader reader(m_in);
+        foundation::ByteReader reader(m_in);
         std::optional<std::string_view> stored;
         if (reader.seek(m_position))
             stored = reader.cstring();
@@ -161,7 +162,7 @@ Handle SerialiseObject(ReconObject& object, std::int32_t version)
     if (!handle)
         return nullptr;
     auto bytes = HandleBytes(handle);
-    ByteWriter header(bytes.first(kReconHeaderSize));
+    foundation::ByteWriter header(bytes.first(kReconHeaderSize));
     header.u8(0);
     header.fill(0, 3);
     header.i32le(version);
@@ -173,7 +174,7 @@ Handle SerialiseObject(ReconObject& object, std::int32_t version)
 
 std::int32_t DeserialiseObject(ReconObject& object, Handle handle, std::int32_t* version)
 {
-    ByteReader reader(HandleBytes(handle));
+    foundation::ByteReader reader(HandleBytes(handle));
     auto order = reader.u8();
     if (!order || !reader.skip(3))
         return kErrShortRead;
@@ -232,7 +233,7 @@ void ReconConverter(void* payload, std::uint32_t size)
 
 std::optional<std::uint32_t> PALTColourCount(std::span<const std::uint8_t> payload)
 {
-    ByteReader reader(payload);
+    foundation::ByteReader reader(payload);
     if (!reader.skip(4))
         return std::nullopt;
     return reader.u32le();

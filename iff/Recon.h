@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/FixedString.h"
-#include "iff/ByteIO.h"
+#include "foundation/TypeCode.h"
 #include "iff/MemoryHandle.h"
 
 // The serialiser: an object describes its fields once, in Transfer, and the same
@@ -21,7 +21,7 @@ namespace iff {
 
 class iResFile;
 
-inline constexpr std::uint32_t kTypeRecon = TypeCode("Rcon");
+inline constexpr std::uint32_t kTypeRecon = foundation::TypeCode("Rcon");
 inline constexpr std::uint32_t kReconHeaderSize = 12;
 
 class ReconStream {
@@ -97,7 +97,7 @@ std::int32_t LoadObject(ReconObject& object, iResFile& file, std::int16_t id, st
 void ReconConverter(void* payload, std::uint32_t size);
 
 // `PALT`: {4 bytes kept; uint32le colour count N; 8 bytes kept} then N red-green-blue triples.
-inline constexpr std::uint32_t kTypePalette = TypeCode("PALT");
+inline constexpr std::uint32_t kTypePalette = foundation::TypeCode("PALT");
 inline constexpr std::uint32_t kPALTHeaderSize = 16;
 using PALTColour = std::array<std::uint8_t, 3>;
 std::optional<std::uint32_t> PALTColourCount(std::span<const std::uint8_t> payload);

@@ -8,19 +8,10 @@
 
 namespace iff {
 
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-}  // namespace
-
 std::string CutName(std::string_view name)
 {
     name = name.substr(0, std::min(name.find('\0'), kMaxLabelLength));
     return std::string(name);
-}
-
-bool SameNameNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 void NumberUntilFree(foundation::FixedString& name, const std::function<bool(std::string_view)>& taken)

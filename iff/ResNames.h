@@ -13,9 +13,6 @@ namespace iff {
 // A name as the files keep it: up to its first zero byte, at most 63 characters.
 std::string CutName(std::string_view name);
 
-// Names compare without regard to ASCII case.
-bool SameNameNoCase(std::string_view a, std::string_view b);
-
 // Leaves `name` alone when it is free; otherwise appends 0, 1, 2, ... until `taken` says no.
 void NumberUntilFree(foundation::FixedString& name, const std::function<bool(std::string_view)>& taken);
 

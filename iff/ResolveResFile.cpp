@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NoCase.h"
 #include "iff/MemoryHandle.h"
 
 using foundation::LocatedResource;
@@ -25,14 +26,6 @@ std::int32_t ErrorOfLocate(int result)
     default:
         return kErrBadChunk;
     }
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 }  // namespace
@@ -195,7 +188,7 @@ Handle ResolveResFile::GetNamedResource(std::uint32_t type, std::string_view nam
         return nullptr;
     }
     for (const Loaded& loaded : m_loaded) {
-        if (loaded.where.type == type && EqualNoCase(loaded.where.label.view(), name)) {
+        if (loaded.where.type == type && foundation::EqualNoCase(loaded.where.label.view(), name)) {
             Fail(kNoError);
             return loaded.handle;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/ByteIO.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
 
@@ -23,7 +24,7 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
 
 // A zero-terminated string; one that runs into the end of the payload is taken
 // up to the end. None when nothing is left.
-std::optional<std::string> ReadString(ByteReader& reader)
+std::optional<std::string> ReadString(foundation::ByteReader& reader)
 {
     if (reader.atEnd())
         return std::nullopt;
@@ -217,95 +218,113 @@ void StringSet::ReadPayload(std::span<const std::uint8_t> payload, bool caret, b
 {
     Clear();
     if (caret) {
-        // Each string sits between two '^'; text outside a pair is ignored.
-        std::string_view text = AsText(payload);
-        int index = 1;
-        std::size_t pos = 0;
-        while (true) {
-            std::size_t open = text.find('^', pos);
-            if (open == std::string_view::npos)
-                break;
-            std::size_t close = text.find('^', open + 1);
-            if (close == std::string_view::npos)
-                break;
-            StoreString(index++, text.substr(open + 1, close - open - 1), std::nullopt);
-            pos = close + 1;
-        }
+        ReadCaretStrings(AsText(payload));
     } else {
-        ByteReader reader(payload);
+        foundation::ByteReader reader(payload);
         std::optional<std::int16_t> format = reader.i16le();
         if (!format)
             return;
-        if (*format >= 0) {
-            for (int i = 1; i <= *format; ++i) {
-                std::optional<std::uint8_t> length = reader.u8();
-                if (!length)
-                    break;
-                std::string text(AsText(*reader.bytes(std::min<std::size_t>(*length, reader.remaining()))));
-                for (char& c : text) {
-                    if (static_cast<std::uint8_t>(c) == 0xA1)
-                        c = 'o';
-                    else if (static_cast<std::uint8_t>(c) == 0xD5)
-                        c = '\'';
-                }
-                StoreString(i, text, std::nullopt);
-            }
-        } else if (*format == kFormatCStrings || *format == kFormatCommented) {
-            std::optional<std::int16_t> count = reader.i16le();
-            for (int i = 1; count && i <= *count; ++i) {
-                std::optional<std::string> text = ReadString(reader);
-                if (!text)
-                    break;
-                std::optional<std::string> comment;
-                if (*format == kFormatCommented)
-                    comment = ReadString(reader);
-                StoreString(i, *text, comment);
-            }
-        } else if (*format == kFormatLanguages) {
-            std::optional<std::int16_t> count = reader.i16le();
-            if (!count)
-                return;
-            struct Tagged {
-                std::uint8_t code;
-                std::string text;
-                std::optional<std::string> comment;
-            };
-            std::vector<Tagged> records;
-            for (int k = 0; k < *count; ++k) {
-                std::optional<std::uint8_t> code = reader.u8();
-                std::optional<std::string> text = code ? ReadString(reader) : std::nullopt;
-                if (!text)
-                    break;
-                records.push_back({*code, std::move(*text), ReadString(reader)});
-            }
-            // The index restarts at 1 with every change of language.
-            int previous = -1, index = 0;
-            for (const Tagged& record : records) {
-                index = record.code == previous ? index + 1 : 1;
-                previous = record.code;
-                int slot = record.code - 1;
-                if (slot < 0 || slot >= kLanguageSlots || (slot != m_language && !allLanguages))
-                    continue;
-                int at = std::clamp(index, 1, Count(slot) + 1);
-                InsertString(at, record.text, slot);
-                SetComment(at, record.comment ? record.comment->c_str() : nullptr, slot);
-            }
-            if (Count() == 0 && fallback && *count > 0) {
-                int at = 1;
-                for (const Tagged& record : records) {
-                    if (record.code != 1)
-                        continue;
-                    InsertString(at, record.text);
-                    SetComment(at, record.comment ? record.comment->c_str() : nullptr);
-                    ++at;
-                }
-            }
-        }
+        if (*format >= 0)
+            ReadLengthPrefixedStrings(reader, *format);
+        else if (*format == kFormatCStrings || *format == kFormatCommented)
+            ReadCStrings(reader, *format == kFormatCommented);
+        else if (*format == kFormatLanguages)
+            ReadLanguageStrings(reader, allLanguages, fallback);
     }
     if (allLanguages) {
         for (int slot = 1; slot < kLanguageSlots; ++slot)
             if (m_slots[static_cast<std::size_t>(slot)].empty())
                 CopySlotZeroInto(slot, false);
+    }
+}
+
+void StringSet::ReadCaretStrings(std::string_view text)
+{
+    // Each string sits between two '^'; text outside a pair is ignored.
+    int index = 1;
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t open = text.find('^', pos);
+        if (open == std::string_view::npos)
+            break;
+        std::size_t close = text.find('^', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        StoreString(index++, text.substr(open + 1, close - open - 1), std::nullopt);
+        pos = close + 1;
+    }
+}
+
+void StringSet::ReadLengthPrefixedStrings(foundation::ByteReader& reader, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        std::optional<std::uint8_t> length = reader.u8();
+        if (!length)
+            break;
+        std::string text(AsText(*reader.bytes(std::min<std::size_t>(*length, reader.remaining()))));
+        for (char& c : text) {
+            if (static_cast<std::uint8_t>(c) == 0xA1)
+                c = 'o';
+            else if (static_cast<std::uint8_t>(c) == 0xD5)
+                c = '\'';
+        }
+        StoreString(i, text, std::nullopt);
+    }
+}
+
+void StringSet::ReadCStrings(foundation::ByteReader& reader, bool withComments)
+{
+    std::optional<std::int16_t> count = reader.i16le();
+    for (int i = 1; count && i <= *count; ++i) {
+        std::optional<std::string> text = ReadString(reader);
+        if (!text)
+            break;
+        std::optional<std::string> comment;
+        if (withComments)
+            comment = ReadString(reader);
+        StoreString(i, *text, comment);
+    }
+}
+
+void StringSet::ReadLanguageStrings(foundation::ByteReader& reader, bool allLanguages, bool fallback)
+{
+    std::optional<std::int16_t> count = reader.i16le();
+    if (!count)
+        return;
+    struct Tagged {
+        std::uint8_t code;
+        std::string text;
+        std::optional<std::string> comment;
+    };
+    std::vector<Tagged> records;
+    for (int k = 0; k < *count; ++k) {
+        std::optional<std::uint8_t> code = reader.u8();
+        std::optional<std::string> text = code ? ReadString(reader) : std::nullopt;
+        if (!text)
+            break;
+        records.push_back({*code, std::move(*text), ReadString(reader)});
+    }
+    // The index restarts at 1 with every change of language.
+    int previous = -1, index = 0;
+    for (const Tagged& record : records) {
+        index = record.code == previous ? index + 1 : 1;
+        previous = record.code;
+        int slot = record.code - 1;
+        if (slot < 0 || slot >= kLanguageSlots || (slot != m_language && !allLanguages))
+            continue;
+        int at = std::clamp(index, 1, Count(slot) + 1);
+        InsertString(at, record.text, slot);
+        SetComment(at, record.comment ? record.comment->c_str() : nullptr, slot);
+    }
+    if (Count() == 0 && fallback && *count > 0) {
+        int at = 1;
+        for (const Tagged& record : records) {
+            if (record.code != 1)
+                continue;
+            InsertString(at, record.text);
+            SetComment(at, record.comment ? record.comment->c_str() : nullptr);
+            ++at;
+        }
     }
 }
 
@@ -320,7 +339,7 @@ std::vector<std::uint8_t> StringSet::WritePayload() const
         }
     }
     std::vector<std::uint8_t> payload(size, kHandleFill);
-    ByteWriter writer(payload);
+    foundation::ByteWriter writer(payload);
     writer.i16le(kFormatLanguages);
     writer.i16le(static_cast<std::int16_t>(records));
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
@@ -342,7 +361,7 @@ namespace iff {
 CatalogStrings ParseOldCatalogStrings(std::span<const std::uint8_t> payload)
 {
     CatalogStrings strings;
-    ByteReader reader(payload);
+    foundation::ByteReader reader(payload);
     if (std::optional<std::string> description = ReadString(reader))
         strings.description = std::move(*description);
     if (std::optional<std::string> name = ReadString(reader))

@@ -9,18 +9,22 @@
 #include <vector>
 
 #include "foundation/FixedString.h"
-#include "iff/ByteIO.h"
+#include "foundation/TypeCode.h"
 
 // String tables in up to 20 languages, stored as STR# or CTSS resources (and read
 // from an older caret-delimited text type), and the catalog name and description.
+
+namespace foundation {
+class ByteReader;
+}
 
 namespace iff {
 
 class iResFile;
 
-inline constexpr std::uint32_t kTypeStringTable = TypeCode("STR#");
-inline constexpr std::uint32_t kTypeCatalogStrings = TypeCode("CTSS");
-inline constexpr std::uint32_t kTypeOldCatalogStrings = TypeCode("CATS");
+inline constexpr std::uint32_t kTypeStringTable = foundation::TypeCode("STR#");
+inline constexpr std::uint32_t kTypeCatalogStrings = foundation::TypeCode("CTSS");
+inline constexpr std::uint32_t kTypeOldCatalogStrings = foundation::TypeCode("CATS");
 // The caret text type: the bytes 0x00 "CST".
 inline constexpr std::uint32_t kTypeCaretStrings = 0x00435354;
 inline constexpr std::int16_t kCatalogStringsId = 2000;
@@ -96,6 +100,11 @@ private:
     const std::vector<Record>* Slot(int slot) const;
     void Clear();
     void StoreString(int index, std::string_view text, const std::optional<std::string>& comment);
+    // One reader per payload format, each after the format word.
+    void ReadCaretStrings(std::string_view text);
+    void ReadLengthPrefixedStrings(foundation::ByteReader& reader, int count);
+    void ReadCStrings(foundation::ByteReader& reader, bool withComments);
+    void ReadLanguageStrings(foundation::ByteReader& reader, bool allLanguages, bool fallback);
     void CopySlotZeroInto(int slot, bool withComments);
 
     iResFile* m_file = nullptr;

@@ -1,11 +1,11 @@
 #include "picture/CFileBitmapDialog.h"
 
 #include "platform/resources/Resources.h"
+#include "screen/SurfaceLoading.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -47,9 +47,7 @@ QImage LoadBitmapFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return {};
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return screen::ReadBitmapFile(path.toStdString());
 }
 
 QImage EmptyPreview()
@@ -115,6 +113,8 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
         if (file.isNull())
             break;
         if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {
+            // A short or narrow thumbnail must not leave half of the placeholder showing.
+            m_shownPreview.fill(m_shownPreview.pixel(0, 0));
             QPainter painter(&m_shownPreview);
             painter.drawImage(QRect(QPoint(0, 0), *thumbnail), file);
         } else {

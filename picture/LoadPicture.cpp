@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <climits>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <variant>
 
 namespace picture {
 
@@ -65,58 +67,40 @@ std::string Upper(std::string text)
 
 }  // namespace
 
-std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
-                                           QWidget* owner)
+const char* ProblemText(PictureProblem problem)
 {
-    std::error_code ignored;
-    std::filesystem::current_path(programFolder, ignored);
-    if (BindCodec() == 0) {
-        foundation::WriteLog("Load PIXLODE Failed!");
-        return std::nullopt;
+    switch (problem) {
+    case PictureProblem::Damaged: return "The file is damaged or incomplete.";
+    case PictureProblem::NotAPicture: return "The file is not a BMP or JPEG picture.";
+    case PictureProblem::TooLarge: return "The picture is too large.";
+    case PictureProblem::UnreadableKind:
+        return "It is a kind of JPEG picture that Pictoria cannot read (CMYK colours, as printing programs save "
+               "them). Save it again as an ordinary RGB JPEG or as a BMP file.";
+    case PictureProblem::NoCodec:
+        return "Pictoria's JPEG reader (libpixlode) is missing from the program folder or would not start.";
+    case PictureProblem::NotWritten:
+        return "Pictoria could not write its working copy of the picture (PCStemp.bmp) in the program folder.";
     }
-    CodecSession session;
+    return "";
+}
 
-    char zeros[256] = {};
-    std::unique_ptr<void, StreamCloser> stream(PixlodeGopen(jpegPath.c_str(), zeros));
-    foundation::WriteLog(jpegPath.c_str());
-    if (!stream || PixlodeIs(stream.get()) == 0)
-        return std::nullopt;
+bool IsJpegName(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string extension = Upper(fileName.substr(dot + 1));
+    return extension == "JPG" || extension == "JPEG" || extension == "JPE";
+}
 
-    void* about = PixlodeAbout();
-    if (about)
-        PixlodeGet();
-    gfree(about);
+namespace {
 
-    void* handle = nullptr;
-    PixlodeOpen(&handle, stream.get(), jpegPath.c_str());
-    std::unique_ptr<void, PictureCloser> picture(handle);
-    if (!picture)
-        return std::nullopt;
-    std::unique_ptr<void, GuardedBlockRelease> description(PixlodeInfo(picture.get(), 0));
-    if (!description)
-        return std::nullopt;
-
-    const int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
-    const int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
-    const int32_t bits = DescriptionWord(description.get(), kPixlodeBitsWord);
-    // The copy takes 32-bit pixels, and every size of the bitmap file is a 32-bit field.
-    if (width <= 0 || height <= 0 || bits != 32 ||
-        int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset)
-        return std::nullopt;
-    const int32_t pitch = width * 4;
-    const uint32_t imageSize = uint32_t(height) * uint32_t(pitch);
-
-    // The loader owns the pixel buffer: the guarded allocator never releases blocks of
-    // 100 MB or more, and pictures from today's cameras pass that size.
-    auto pixels = TryAllocate(imageSize);
-    if (!pixels)
-        return std::nullopt;
-    bool decoded = PixlodeRead(picture.get(), description.get(), pixels.get(), pitch) != 0;
-    picture.reset();
-    stream.reset();
-    if (!decoded)
-        return std::nullopt;
-
+// Decoded rows, top row first, turned bottom row first under the progress window and
+// written as the temporary bitmap file.
+std::variant<std::string, PictureProblem> WriteTempPicture(uint8_t* pixels, int32_t width, int32_t height,
+                                                           uint32_t imageSize, const std::string& programFolder,
+                                                           QWidget* owner)
+{
     const TempBitmapHeaders headers = MakeTempBitmapHeaders(width, height, imageSize);
     {
         CJPEGProgress progress(owner);
@@ -128,13 +112,90 @@ std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const st
         platform::Sleep(2);
         // The bitmap's rows are the decoded ones turned upside down; turning them in place
         // spares a second copy of a camera-sized picture.
-        FlipRowsInPlace(pixels.get(), width, height, [&](int32_t steps) { progress.Advance(steps); });
+        FlipRowsInPlace(pixels, width, height, [&](int32_t steps) { progress.Advance(steps); });
     }
 
     std::string tempPath = programFolder + "/" + kTempBitmapName;
-    if (!WriteTempBitmap(tempPath, headers, pixels.get(), imageSize))
-        return std::nullopt;
+    if (!WriteTempBitmap(tempPath, headers, pixels, imageSize))
+        return PictureProblem::NotWritten;
     return tempPath;
+}
+
+// The decode itself; the caller binds the codec around it.
+std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath, const std::string& programFolder,
+                                                     QWidget* owner)
+{
+    char zeros[256] = {};
+    std::unique_ptr<void, StreamCloser> stream(PixlodeGopen(jpegPath.c_str(), zeros));
+    foundation::WriteLog(jpegPath.c_str());
+    if (!stream)
+        return PictureProblem::Damaged;
+    if (PixlodeIs(stream.get()) == 0)
+        return PictureProblem::NotAPicture;
+
+    void* about = PixlodeAbout();
+    if (about)
+        PixlodeGet();
+    gfree(about);
+
+    void* handle = nullptr;
+    PixlodeOpen(&handle, stream.get(), jpegPath.c_str());
+    std::unique_ptr<void, PictureCloser> picture(handle);
+    if (!picture)
+        return PictureProblem::Damaged;
+    std::unique_ptr<void, GuardedBlockRelease> description(PixlodeInfo(picture.get(), 0));
+    if (!description)
+        return PictureProblem::Damaged;
+
+    const int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
+    const int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
+    const int32_t bits = DescriptionWord(description.get(), kPixlodeBitsWord);
+    if (width <= 0 || height <= 0 || bits != 32)
+        return PictureProblem::Damaged;
+    // Every size of the bitmap file is a 32-bit field.
+    if (int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset)
+        return PictureProblem::TooLarge;
+    const int32_t pitch = width * 4;
+    const uint32_t imageSize = uint32_t(height) * uint32_t(pitch);
+
+    // The loader owns the pixel buffer: the guarded allocator never releases blocks of
+    // 100 MB or more, and pictures from today's cameras pass that size.
+    auto pixels = TryAllocate(imageSize);
+    if (!pixels)
+        return PictureProblem::TooLarge;
+    bool decoded = PixlodeRead(picture.get(), description.get(), pixels.get(), pitch) != 0;
+    picture.reset();
+    stream.reset();
+    if (!decoded) {
+        const int32_t space = DescriptionWord(description.get(), kPixlodeColourSpaceWord);
+        const bool inks = space == kPixlodeColourSpaceCmyk || space == kPixlodeColourSpaceYcck;
+        return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
+    }
+
+    return WriteTempPicture(pixels.get(), width, height, imageSize, programFolder, owner);
+}
+
+}  // namespace
+
+std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
+                                           QWidget* owner, PictureProblem* problem)
+{
+    auto fail = [problem](PictureProblem why) -> std::optional<std::string> {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    std::error_code ignored;
+    std::filesystem::current_path(programFolder, ignored);
+    if (BindCodec() == 0) {
+        foundation::WriteLog("Load PIXLODE Failed!");
+        return fail(PictureProblem::NoCodec);
+    }
+    CodecSession session;
+    std::variant<std::string, PictureProblem> result = DecodeJpeg(jpegPath, programFolder, owner);
+    if (auto* why = std::get_if<PictureProblem>(&result))
+        return fail(*why);
+    return std::get<std::string>(std::move(result));
 }
 
 namespace {
@@ -159,8 +220,18 @@ std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
     return QFileInfo(chosen.front());
 }
 
-// The bitmap file that shows the chosen file: the file itself or the temporary bitmap.
-std::optional<std::string> BitmapFor(const QFileInfo& file, const PictureRequest& request, screen::Screen& screen)
+// Whether a file refused by the bitmap reader is a damaged bitmap or no bitmap at all.
+PictureProblem BitmapProblem(const QString& path)
+{
+    QFile file(path);
+    const bool bitmap = file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
+    return bitmap ? PictureProblem::Damaged : PictureProblem::NotAPicture;
+}
+
+// The bitmap file that shows the chosen file (the file itself or the temporary bitmap), or
+// why there is none.
+std::variant<std::string, PictureProblem> BitmapFor(const QFileInfo& file, const PictureRequest& request,
+                                                    screen::Screen& screen)
 {
     const std::string chosenPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
     const std::string extension = Upper(file.suffix().toStdString());
@@ -170,18 +241,20 @@ std::optional<std::string> BitmapFor(const QFileInfo& file, const PictureRequest
         // A file that is no bitmap would empty the picture element; the previous
         // picture stays instead.
         if (LoadBitmapFile(file.absoluteFilePath()).isNull())
-            return std::nullopt;
+            return BitmapProblem(file.absoluteFilePath());
         return chosenPath;
     }
-    if (extension != "JPG")
-        return std::nullopt;
+    if (!IsJpegName(file.fileName().toStdString()))
+        return PictureProblem::NotAPicture;
 
     foundation::WriteLog("Load JPEG Image:");
-    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner);
+    PictureProblem problem{};
+    std::optional<std::string> tempPath = LoadJpegPicture(chosenPath, request.programFolder, request.owner, &problem);
+    if (!tempPath)
+        return problem;
     // Rewritten in place, the temporary bitmap may keep its time stamp and size.
-    if (tempPath)
-        screen.Bitmaps().Forget(*tempPath);
-    return tempPath;
+    screen.Bitmaps().Forget(*tempPath);
+    return *tempPath;
 }
 
 }  // namespace
@@ -203,11 +276,14 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
     // The picture path changes only when a picture was loaded, so it always names the
     // picture on screen (a failed load used to leave it naming a file that the later
     // steps cannot load).
-    loaded.path = BitmapFor(*file, request, screen);
-    if (loaded.path) {
-        screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
-        loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);
+    std::variant<std::string, PictureProblem> bitmap = BitmapFor(*file, request, screen);
+    if (auto* why = std::get_if<PictureProblem>(&bitmap)) {
+        loaded.problem = *why;
+        return loaded;
     }
+    loaded.path = std::get<std::string>(std::move(bitmap));
+    screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
+    loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);
     return loaded;
 }
 

@@ -21,8 +21,27 @@ namespace picture {
 
 class CFileBitmapDialog;
 
-inline constexpr char kPictureFilter[] = "Painting Files (*.bmp, *.jpg)| *.bmp; *.jpg||";
+// .jpeg and .jpe are the same JPEG pictures as .jpg; the dialog lists names without regard
+// to case.
+inline constexpr char kPictureFilter[] =
+    "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe)| *.bmp; *.jpg; *.jpeg; *.jpe||";
 inline constexpr char kTempBitmapName[] = "PCStemp.bmp";
+
+// True for a file name that is loaded as a JPEG: .jpg, .jpeg or .jpe, any case.
+bool IsJpegName(const std::string& fileName);
+
+// Why a chosen picture was not loaded, for the message the user sees.
+enum class PictureProblem {
+    Damaged,          // the right kind of file, but cut short or broken inside
+    NotAPicture,      // not a bitmap or JPEG at all, whatever its name says
+    TooLarge,         // more pixels than the bitmap file or the memory can hold
+    UnreadableKind,   // a JPEG the codec cannot turn into colours (CMYK, for one)
+    NoCodec,          // the codec library is missing or would not start
+    NotWritten,       // the temporary bitmap could not be written
+};
+
+// The reason in plain words, one sentence.
+const char* ProblemText(PictureProblem problem);
 
 // Shows the configured dialog and tells whether a file was accepted.
 using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
@@ -37,11 +56,13 @@ struct PictureRequest {
 
 // What a load did: the folder of the chosen file (remembered in the settings too), and the
 // bitmap file now shown with the picture element's size. Nothing where nothing was chosen
-// or loaded; the picture shown before stays then.
+// or loaded; the picture shown before stays then, and `problem` says why a chosen picture
+// was not loaded (nothing after a cancel or a typed pattern).
 struct LoadedPicture {
     std::optional<std::string> folder;
     std::optional<std::string> path;
     screen::Size size;
+    std::optional<PictureProblem> problem;
 };
 
 LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen);
@@ -49,8 +70,8 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
 // The JPEG half of a load: makes the program folder current, binds the codec, decodes
 // `jpegPath`, copies it bottom row first under the progress window and writes the
 // temporary bitmap file. Gives the file's path; nothing on any failure, with the codec
-// unbound and everything it opened closed.
+// unbound, everything it opened closed and the reason in `problem` when one is given.
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
-                                           QWidget* owner);
+                                           QWidget* owner, PictureProblem* problem = nullptr);
 
 }  // namespace picture

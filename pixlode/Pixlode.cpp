@@ -16,6 +16,8 @@
 
 #define PIXLODE_EXPORT extern "C" __attribute__((visibility("default")))
 
+static_assert(kPixlodeColourSpaceCmyk == TJCS_CMYK && kPixlodeColourSpaceYcck == TJCS_YCCK);
+
 namespace {
 
 // Larger inputs are not pictures anyone brings to a painting.

@@ -23,9 +23,12 @@ struct PixlodeCallbacks {
     int32_t (*release)(void* block);
 };
 
-// The picture description returned by `info`: 32-bit words, width, height and bits per
-// pixel in words 4 to 6 (counting from 0).
+// The picture description returned by `info`: 32-bit words, the colour space (TurboJPEG's
+// numbering) in word 2, width, height and bits per pixel in words 4 to 6 (counting from 0).
 constexpr int kPixlodeDescriptionWords = 8;
+constexpr int kPixlodeColourSpaceWord = 2;
+constexpr int32_t kPixlodeColourSpaceCmyk = 3;
+constexpr int32_t kPixlodeColourSpaceYcck = 4;
 constexpr int kPixlodeWidthWord = 4;
 constexpr int kPixlodeHeightWord = 5;
 constexpr int kPixlodeBitsWord = 6;

@@ -1,5 +1,6 @@
 #include "render/DisplayDevice.h"
 
+#include "foundation/ChannelMask.h"
 #include "platform/display/PixelFormat.h"
 #include "platform/display/Presenter.h"
 #include "platform/ui/MessageBox.h"
@@ -150,8 +151,9 @@ bool ReadPixelFormat(const platform::Surface* surface, PixelFormat& format)
     if (described.redMask == 0 || described.greenMask == 0 || described.blueMask == 0)
         return false;
     auto shiftAndLoss = [](uint32_t mask, int& shift, int& loss) {
-        shift = std::countr_zero(mask);
-        loss = 8 - std::countr_one(mask >> shift);
+        const foundation::ChannelShift channel = foundation::ShiftAndLossOfMask(mask);
+        shift = channel.shift;
+        loss = channel.loss;
     };
     format.bitsPerPixel = described.bitsPerPixel;
     format.redMask = described.redMask;

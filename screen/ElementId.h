@@ -70,6 +70,13 @@ enum class ElementId : int {
 constexpr ElementId kFirstAssistantFrame = ElementId::GiloIdea1;
 constexpr ElementId kLastAssistantFrame = ElementId::GiloPaintDown;
 
+// The user's picture in steps 2 and 3: a photo, where black is a colour and not a hole, so
+// it is drawn without the colour key that every other element has.
+constexpr bool IsUserPicture(ElementId id)
+{
+    return id == ElementId::SelectArtPicture || id == ElementId::ResizeArtPicture;
+}
+
 constexpr int Index(ElementId id) { return static_cast<int>(id); }
 constexpr ElementId IdAt(int index) { return static_cast<ElementId>(index); }
 

@@ -112,7 +112,7 @@ void Screen::Load(ElementId id, const std::string& bitmap, Point at)
     PrepareElement(element, std::move(surface), size);
     element.x = at.x;
     element.y = at.y;
-    element.transparent = true;
+    element.transparent = !IsUserPicture(id);
 }
 
 void Screen::LayOutScreen()

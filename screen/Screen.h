@@ -77,15 +77,16 @@ public:
     void ReleaseScreen();
 
     // One frame: black, background, the renderer's view, the cursor highlights of the style
-    // arrows and Exit, the visible elements in id order (black transparent, clipped), the
-    // status text.
+    // arrows and Exit, the visible elements in id order (clipped; black is transparent in all
+    // but the user's picture), the status text.
     void DrawScreen();
     void PresentScreen();
     void ClearBackBuffer();
 
     // Run-time pictures: the element's old surface is released and the bitmap (resource name
     // or file path) loaded at natural size or stretched to the given size; the visible flag
-    // stays as it was. A missing bitmap leaves the element without a surface.
+    // stays as it was. A missing bitmap leaves the element without a surface. The user's
+    // picture is drawn opaque, every other element with black as its colour key.
     void LoadElement(ElementId id, const std::string& bitmap, Point at);
     void LoadElementScaled(ElementId id, const std::string& bitmap, Point at, Size size);
 

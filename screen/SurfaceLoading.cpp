@@ -3,12 +3,16 @@
 #include "foundation/HostPath.h"
 #include "platform/display/Blit.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Texture.h"
 
 #include <QImage>
 #include <QString>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
 #include <system_error>
 
 namespace screen {
@@ -50,6 +54,22 @@ std::unique_ptr<platform::Surface> Result(const platform::Surface& surface, int&
 std::string FileKey(const std::string& hostPath) { return "file:" + hostPath; }
 
 }  // namespace
+
+QImage ReadBitmapFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto texture = scene::DecodeBmp(bytes);
+    if (!texture)
+        return {};
+    QImage image(texture->Width(), texture->Height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = 0xFF000000u | texture->Texel(x, y);
+    }
+    return image;
+}
 
 const platform::Surface* BitmapCache::Find(const std::string& source, int w, int h, int64_t modified, int64_t size)
 {
@@ -97,7 +117,7 @@ std::unique_ptr<platform::Surface> BitmapCache::FromFile(const std::string& name
         return Result(*cached, width, height);
 
     // Only bitmap files, whatever their extension, as the platform's bitmap loader takes.
-    QImage image(QString::fromStdString(path), "BMP");
+    QImage image = ReadBitmapFile(path);
     ++m_stats.decodes;
     platform::Surface surface = Convert(image, w, h);
     if (surface.IsEmpty())

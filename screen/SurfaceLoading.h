@@ -2,6 +2,8 @@
 
 #include "platform/display/Surface.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -55,6 +57,10 @@ private:
     std::list<Entry> m_entries;   // most recently used first
     BitmapCacheStats m_stats;
 };
+
+// A bitmap file decoded by the program's own decoder, which refuses a file whose pixels
+// are cut short rather than filling the gap with whatever it finds; null when refused.
+QImage ReadBitmapFile(const std::string& hostPath);
 
 // The surface's pixel value for an RGB colour (red in the low byte, as 0x00BBGGRR). The
 // colour -1 only reads the first pixel. -1 when the surface has no pixels.

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libturbojpeg0-dev
           fonts-comic-neue fonts-dejavu-core xvfb xauth libgtest-dev libbenchmark-dev
-          imagemagick libjpeg-turbo-progs clang desktop-file-utils appstream dpkg-dev)
+          imagemagick libjpeg-turbo-progs clang desktop-file-utils appstream dpkg-dev ccache)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,10 +24,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+# The compiler cache keeps its default folder under $HOME, which outlives clones. Paths
+# relative to this clone and no working folder in the key let another clone, the other
+# build tree and a rebuild after a small change take what was compiled before.
+launcher=()
+if command -v ccache > /dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 build=${1:-build}
 shift || true
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja "$@"
+  cmake -S . -B "$build" -G Ninja "${launcher[@]}" "$@"
 fi
 cmake --build "$build"
 

@@ -13,7 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
 #include "iff/IFFFormat.h"
 #include "iff/IFFResMap.h"
 #include "iff/Recon.h"
@@ -26,7 +27,7 @@ using namespace iff;
 constexpr int kResources = 20000;
 constexpr int kChanged = 1000;
 constexpr std::uint32_t kPayloadSize = 100;
-const std::uint32_t kTypes[] = {TypeCode("SPR2"), TypeCode("DGRP"), TypeCode("OBJD"), TypeCode("STR#")};
+const std::uint32_t kTypes[] = {foundation::TypeCode("SPR2"), foundation::TypeCode("DGRP"), foundation::TypeCode("OBJD"), foundation::TypeCode("STR#")};
 
 std::string Folder()
 {
@@ -43,7 +44,7 @@ std::string Folder()
 std::vector<std::uint8_t> MakeImage(bool withMap)
 {
     std::vector<std::uint8_t> image;
-    ByteWriter w(image);
+    foundation::ByteWriter w(image);
     auto header = FileHeader25(0);
     w.bytes(header);
     IFFResMap map;

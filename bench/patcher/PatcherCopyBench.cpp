@@ -1,6 +1,7 @@
 // The patcher's copy of a 50 MB program against a plain buffered copy of the same file.
 // Both write into a folder on the build's disk; the patcher's copy also flushes to disk before
 // its rename, so the third case shows the plain copy with that same flush.
+#include "BuildPaths.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

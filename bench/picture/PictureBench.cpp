@@ -2,6 +2,7 @@
 // copy under the progress window, temporary bitmap written), next to libjpeg-turbo's own
 // djpeg writing the same picture as a bitmap file.
 
+#include "BuildPaths.h"
 #include "picture/LoadPicture.h"
 
 #include "TestJpeg.h"

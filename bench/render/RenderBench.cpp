@@ -1,5 +1,6 @@
 // One frame of step 4: clear the depth buffer and render the framed painting into the
 // 700 by 560 back buffer, as DrawScreen does on every tick.
+#include "BuildPaths.h"
 #include "render/CD3DGraphics.h"
 #include "render/DisplayDevice.h"
 #include "render/PictureTexture.h"

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "app/WizardState.h"
 #include "platform/display/Surface.h"
 #include "platform/ui/InputState.h"

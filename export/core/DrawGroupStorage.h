@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/core/DrawGroups.h"
-#include "iff/ByteIO.h"
+#include "foundation/TypeCode.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ class iResFile;
 
 namespace exporter {
 
-inline constexpr std::uint32_t kTypeDrawGroups = iff::TypeCode("DGRP");
+inline constexpr std::uint32_t kTypeDrawGroups = foundation::TypeCode("DGRP");
 
 // Empties `list`, then reads DGRP `id` (taken as stored, no converter) and its name, and
 // releases and disposes the resource. 0, the file's error when the resource is missing, or

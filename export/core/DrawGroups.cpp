@@ -1,6 +1,6 @@
 #include "export/core/DrawGroups.h"
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
 
 #include <bit>
 
@@ -45,7 +45,7 @@ bool TakeFloat(std::optional<uint32_t> bits, float& into)
     return true;
 }
 
-bool ReadWideImages(iff::ByteReader& reader, int16_t version, std::vector<DrawGroupImage>& images)
+bool ReadWideImages(foundation::ByteReader& reader, int16_t version, std::vector<DrawGroupImage>& images)
 {
     uint32_t imageCount = 0;
     if (!Take(reader.u32le(), imageCount))
@@ -73,7 +73,7 @@ bool ReadWideImages(iff::ByteReader& reader, int16_t version, std::vector<DrawGr
     return true;
 }
 
-bool ReadNarrowImages(iff::ByteReader& reader, int16_t version, std::vector<DrawGroupImage>& images)
+bool ReadNarrowImages(foundation::ByteReader& reader, int16_t version, std::vector<DrawGroupImage>& images)
 {
     uint16_t imageCount = 0;
     if (!Take(reader.u16le(), imageCount))
@@ -114,7 +114,7 @@ bool ReadNarrowImages(iff::ByteReader& reader, int16_t version, std::vector<Draw
 
 std::optional<std::vector<DrawGroupImage>> ReadDrawGroupPayload(std::span<const uint8_t> payload)
 {
-    iff::ByteReader reader(payload);
+    foundation::ByteReader reader(payload);
     auto version = reader.i16le();
     if (!version)
         return std::nullopt;
@@ -138,7 +138,7 @@ std::vector<uint8_t> WriteDrawGroupPayload(const DrawGroupList& list)
 {
     std::vector<uint8_t> payload;
     payload.reserve(DrawGroupPayloadSize(list));
-    iff::ByteWriter writer(payload);
+    foundation::ByteWriter writer(payload);
     writer.i16le(kDrawGroupVersion);
     writer.u32le(static_cast<uint32_t>(list.images.size()));
     for (const DrawGroupImage& image : list.images) {

@@ -1,6 +1,6 @@
 #include "export/core/ObjectDefinition.h"
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,11 +16,11 @@ bool SetObjectIdentifier(std::span<uint8_t> objd, uint32_t newIdentifier)
 {
     if (objd.size() < kObjdTemplateIdOffset + 4)
         return false;
-    iff::ByteReader reader(objd);
+    foundation::ByteReader reader(objd);
     std::optional<uint32_t> templateIdentifier;
     if (!reader.seek(kObjdUniqueIdOffset) || !(templateIdentifier = reader.u32le()))
         return false;
-    iff::ByteWriter writer(objd);
+    foundation::ByteWriter writer(objd);
     writer.seek(kObjdTemplateIdOffset);
     writer.u32le(*templateIdentifier);
     writer.seek(kObjdUniqueIdOffset);
@@ -34,7 +34,7 @@ bool SetObjectPrice(std::span<uint8_t> objd, int32_t price)
 {
     if (objd.size() < kObjdRoomScoreOffset + 2)
         return false;
-    iff::ByteWriter writer(objd);
+    foundation::ByteWriter writer(objd);
     writer.seek(kObjdPriceOffset);
     writer.u16le(static_cast<uint16_t>(price));
     writer.seek(kObjdRoomScoreOffset);

@@ -1,21 +1,13 @@
 #include "export/core/PixelFormat.h"
 
-#include <bit>
+#include "foundation/ChannelMask.h"
 
 namespace exporter {
 
 ChannelFormat ChannelFormatFromMask(uint32_t mask)
 {
-    ChannelFormat channel;
-    channel.mask = mask;
-    if (mask == 0) {
-        // No bits: every component reads 0.
-        channel.loss = 8;
-        return channel;
-    }
-    channel.shift = std::countr_zero(mask);
-    channel.loss = 8 - std::countr_one(mask >> channel.shift);
-    return channel;
+    const foundation::ChannelShift placed = foundation::ShiftAndLossOfMask(mask);
+    return {mask, placed.shift, placed.loss};
 }
 
 PixelFormat PixelFormatFromMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, int bitsPerPixel)

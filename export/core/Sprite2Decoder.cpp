@@ -1,6 +1,6 @@
 #include "export/core/Sprite2.h"
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
 
 namespace exporter {
 
@@ -11,7 +11,7 @@ constexpr size_t kMaxDecodedPixels = size_t(1) << 20;
 
 bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& frame)
 {
-    iff::ByteReader reader(row);
+    foundation::ByteReader reader(row);
     size_t x = 0;
     while (!reader.atEnd()) {
         auto word = reader.u16le();
@@ -56,7 +56,7 @@ bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& fram
 
 std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> frame)
 {
-    iff::ByteReader header(frame);
+    foundation::ByteReader header(frame);
     auto width = header.u16le();
     auto height = header.u16le();
     if (!width || !height)
@@ -81,7 +81,7 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
     decoded.colour.assign(pixels, static_cast<uint8_t>(decoded.transparentColour));
     decoded.depth.assign(pixels, kTransparentDepth);
 
-    iff::ByteReader stream(header.rest());
+    foundation::ByteReader stream(header.rest());
     size_t y = 0;
     for (;;) {
         const size_t at = stream.position();
@@ -113,7 +113,7 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
 
 std::optional<Sprite2Header> ReadSprite2Header(std::span<const uint8_t> payload)
 {
-    iff::ByteReader reader(payload);
+    foundation::ByteReader reader(payload);
     auto version = reader.u32le();
     auto frameCount = reader.u32le();
     auto paletteId = reader.u32le();

@@ -1,6 +1,6 @@
 #include "export/core/Sprite2.h"
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
 #include "iff/MemoryHandle.h"
 
 #include <algorithm>
@@ -224,7 +224,7 @@ std::optional<std::vector<uint8_t>> EncodeSprite2Frame(
 
     std::vector<uint8_t> frame;
     frame.reserve(kSprite2FrameHeaderSize + stream.Size());
-    iff::ByteWriter writer(frame);
+    foundation::ByteWriter writer(frame);
     writer.u16le(empty ? 0 : static_cast<uint16_t>(bounds.right - bounds.left));
     writer.u16le(empty ? 0 : static_cast<uint16_t>(bounds.bottom - bounds.top));
     writer.u32le(kSprite2FrameFlags);
@@ -247,7 +247,7 @@ size_t Sprite2FramesStart(size_t frameCount)
 std::vector<uint8_t> BuildSprite2Payload(uint32_t paletteId, std::span<const std::vector<uint8_t>> frames)
 {
     std::vector<uint8_t> payload;
-    iff::ByteWriter writer(payload);
+    foundation::ByteWriter writer(payload);
     writer.u32le(kSprite2Version);
     writer.u32le(static_cast<uint32_t>(frames.size()));
     writer.u32le(paletteId);
@@ -257,7 +257,7 @@ std::vector<uint8_t> BuildSprite2Payload(uint32_t paletteId, std::span<const std
         offsets.push_back(static_cast<uint32_t>(writer.position()));
         writer.bytes(frame);
     }
-    iff::ByteWriter table {std::span<uint8_t>(payload).subspan(12, 4 * frames.size())};
+    foundation::ByteWriter table {std::span<uint8_t>(payload).subspan(12, 4 * frames.size())};
     for (uint32_t offset : offsets)
         table.u32le(offset);
     return payload;

@@ -25,7 +25,7 @@ void Exercise(const std::string& path)
             file.GetIndResource(type, i, iff::ReconConverter);
     }
     iff::Handle h = iff::NewHandle(5);
-    if (file.AddResource(h, iff::TypeCode("SPR2"), 1, "fuzz", false) == iff::kNoError)
+    if (file.AddResource(h, foundation::TypeCode("SPR2"), 1, "fuzz", false) == iff::kNoError)
         file.WriteResource(h);
     else
         iff::DisposeHandle(h);

@@ -281,108 +281,130 @@ const DataObject* FindChild(const DataObject& object, std::string_view type)
     return nullptr;
 }
 
-bool ReadMesh(const DataObject& mesh, const Matrix4& transform, const Materials& materials, MeshBuilder& out)
+// The Mesh object's own numbers: positions, then faces as lists of position indices.
+struct MeshShape {
+    std::vector<Vector3> positions;
+    std::vector<std::vector<uint32_t>> faces;
+};
+
+bool ReadShape(const DataObject& mesh, MeshShape& shape)
 {
     Numbers n(mesh.numbers);
     size_t vertexCount = 0;
     if (!n.Count(vertexCount, n.Left() / 3))
         return false;
-    std::vector<Vector3> positions(vertexCount);
-    for (Vector3& p : positions)
+    shape.positions.resize(vertexCount);
+    for (Vector3& p : shape.positions)
         if (!n.Value(p.x) || !n.Value(p.y) || !n.Value(p.z))
             return false;
     size_t faceCount = 0;
     if (!n.Count(faceCount, n.Left()))
         return false;
-    std::vector<std::vector<uint32_t>> faces(faceCount);
-    for (auto& face : faces) {
+    shape.faces.resize(faceCount);
+    for (auto& face : shape.faces) {
         size_t sides = 0;
         if (!n.Count(sides, std::min(n.Left(), kMaxFaceSides)) || sides < 3)
             return false;
         face.resize(sides);
         for (uint32_t& index : face) {
             size_t i = 0;
-            if (!n.Count(i, vertexCount == 0 ? 0 : vertexCount - 1) || vertexCount == 0)
+            if (vertexCount == 0 || !n.Count(i, vertexCount - 1))
                 return false;
             index = static_cast<uint32_t>(i);
         }
     }
+    return true;
+}
 
-    // Normals, indexed per face corner.
+// MeshNormals: normals, then per face one normal index per corner, matching the faces.
+struct MeshNormalSet {
     std::vector<Vector3> normals;
     std::vector<std::vector<uint32_t>> faceNormals;
-    if (const DataObject* object = FindChild(mesh, "MeshNormals")) {
-        Numbers nn(object->numbers);
-        size_t normalCount = 0;
-        if (!nn.Count(normalCount, nn.Left() / 3))
+};
+
+bool ReadNormals(const DataObject& object, const MeshShape& shape, MeshNormalSet& out)
+{
+    Numbers n(object.numbers);
+    size_t normalCount = 0;
+    if (!n.Count(normalCount, n.Left() / 3))
+        return false;
+    out.normals.resize(normalCount);
+    for (Vector3& v : out.normals)
+        if (!n.Value(v.x) || !n.Value(v.y) || !n.Value(v.z))
             return false;
-        normals.resize(normalCount);
-        for (Vector3& v : normals)
-            if (!nn.Value(v.x) || !nn.Value(v.y) || !nn.Value(v.z))
-                return false;
-        size_t count = 0;
-        if (!nn.Count(count, nn.Left()) || count != faceCount)
+    size_t count = 0;
+    if (!n.Count(count, n.Left()) || count != shape.faces.size())
+        return false;
+    out.faceNormals.resize(count);
+    for (size_t f = 0; f < count; ++f) {
+        size_t sides = 0;
+        if (!n.Count(sides, kMaxFaceSides) || sides != shape.faces[f].size())
             return false;
-        faceNormals.resize(count);
-        for (size_t f = 0; f < count; ++f) {
-            size_t sides = 0;
-            if (!nn.Count(sides, kMaxFaceSides) || sides != faces[f].size())
+        out.faceNormals[f].resize(sides);
+        for (uint32_t& index : out.faceNormals[f]) {
+            size_t i = 0;
+            if (normalCount == 0 || !n.Count(i, normalCount - 1))
                 return false;
-            faceNormals[f].resize(sides);
-            for (uint32_t& index : faceNormals[f]) {
-                size_t i = 0;
-                if (normalCount == 0 || !nn.Count(i, normalCount - 1))
-                    return false;
-                index = static_cast<uint32_t>(i);
-            }
+            index = static_cast<uint32_t>(i);
         }
     }
+    return true;
+}
 
-    std::vector<std::pair<float, float>> uvs;
-    if (const DataObject* object = FindChild(mesh, "MeshTextureCoords")) {
-        Numbers nt(object->numbers);
-        size_t count = 0;
-        if (!nt.Count(count, nt.Left() / 2) || count != vertexCount)
+// MeshTextureCoords: one (u, v) per position.
+bool ReadTextureCoords(const DataObject& object, size_t vertexCount, std::vector<std::pair<float, float>>& uvs)
+{
+    Numbers n(object.numbers);
+    size_t count = 0;
+    if (!n.Count(count, n.Left() / 2) || count != vertexCount)
+        return false;
+    uvs.resize(count);
+    for (auto& [u, v] : uvs)
+        if (!n.Value(u) || !n.Value(v))
             return false;
-        uvs.resize(count);
-        for (auto& [u, v] : uvs)
-            if (!nt.Value(u) || !nt.Value(v))
-                return false;
-    }
+    return true;
+}
 
-    std::vector<Colour> faceColours(faceCount, Colour{1, 1, 1});
-    if (const DataObject* object = FindChild(mesh, "MeshMaterialList")) {
-        std::vector<Colour> list;
-        for (const DataObject& child : object->children)
-            if (child.type == "Material") {
-                auto colour = ReadMaterial(child);
-                if (!colour)
-                    return false;
-                list.push_back(*colour);
-            }
-        for (const std::string& reference : object->references) {
-            auto it = materials.named.find(reference);
-            if (it == materials.named.end())
+// MeshMaterialList: the materials (inline or named references), then one index per face.
+bool ReadFaceColours(const DataObject& object, const Materials& materials, std::vector<Colour>& faceColours)
+{
+    std::vector<Colour> list;
+    for (const DataObject& child : object.children)
+        if (child.type == "Material") {
+            auto colour = ReadMaterial(child);
+            if (!colour)
                 return false;
-            list.push_back(it->second);
+            list.push_back(*colour);
         }
-        Numbers nm(object->numbers);
-        size_t materialCount = 0, indexCount = 0;
-        if (!nm.Count(materialCount, 1u << 16) || !nm.Count(indexCount, nm.Left()))
+    for (const std::string& reference : object.references) {
+        auto it = materials.named.find(reference);
+        if (it == materials.named.end())
             return false;
-        if (materialCount != list.size() || indexCount > faceCount)
-            return false;
-        for (size_t f = 0; f < indexCount; ++f) {
-            size_t m = 0;
-            if (materialCount == 0 || !nm.Count(m, materialCount - 1))
-                return false;
-            faceColours[f] = list[m];
-        }
-        // Faces past the list keep the last material, as the format allows a short list.
-        for (size_t f = indexCount; f < faceCount && indexCount > 0; ++f)
-            faceColours[f] = faceColours[indexCount - 1];
+        list.push_back(it->second);
     }
+    Numbers n(object.numbers);
+    size_t materialCount = 0, indexCount = 0;
+    if (!n.Count(materialCount, 1u << 16) || !n.Count(indexCount, n.Left()))
+        return false;
+    if (materialCount != list.size() || indexCount > faceColours.size())
+        return false;
+    for (size_t f = 0; f < indexCount; ++f) {
+        size_t m = 0;
+        if (materialCount == 0 || !n.Count(m, materialCount - 1))
+            return false;
+        faceColours[f] = list[m];
+    }
+    // Faces past the list keep the last material, as the format allows a short list.
+    for (size_t f = indexCount; f < faceColours.size() && indexCount > 0; ++f)
+        faceColours[f] = faceColours[indexCount - 1];
+    return true;
+}
 
+// Each face becomes a fan of triangles over vertices of its own, moved by the frame
+// transform; without normals in the file a face is lit by its flat normal.
+void AddFaces(const MeshShape& shape, const MeshNormalSet& normals, const std::vector<std::pair<float, float>>& uvs,
+              const std::vector<Colour>& faceColours, const Matrix4& transform, MeshBuilder& out)
+{
     // Normals follow the inverse transpose of the frame transform.
     Matrix4 inverse = Inverse(transform);
     auto transformNormal = [&](Vector3 v) {
@@ -391,17 +413,18 @@ bool ReadMesh(const DataObject& mesh, const Matrix4& transform, const Materials&
                                  Dot(v, Vector3{inverse.m[2][0], inverse.m[2][1], inverse.m[2][2]})});
     };
 
-    for (size_t f = 0; f < faceCount; ++f) {
-        const auto& face = faces[f];
-        Vector3 a = TransformPoint(positions[face[0]], transform);
-        Vector3 b = TransformPoint(positions[face[1]], transform);
-        Vector3 c = TransformPoint(positions[face[2]], transform);
+    for (size_t f = 0; f < shape.faces.size(); ++f) {
+        const auto& face = shape.faces[f];
+        Vector3 a = TransformPoint(shape.positions[face[0]], transform);
+        Vector3 b = TransformPoint(shape.positions[face[1]], transform);
+        Vector3 c = TransformPoint(shape.positions[face[2]], transform);
         Vector3 flat = Normalize(Cross(b - a, c - a));   // clockwise front faces
         uint32_t first = static_cast<uint32_t>(out.Vertices().size());
         for (size_t k = 0; k < face.size(); ++k) {
             MeshVertex vertex;
-            vertex.position = TransformPoint(positions[face[k]], transform);
-            vertex.normal = faceNormals.empty() ? flat : transformNormal(normals[faceNormals[f][k]]);
+            vertex.position = TransformPoint(shape.positions[face[k]], transform);
+            vertex.normal = normals.faceNormals.empty() ? flat
+                                                        : transformNormal(normals.normals[normals.faceNormals[f][k]]);
             if (!uvs.empty()) {
                 vertex.u = uvs[face[k]].first;
                 vertex.v = uvs[face[k]].second;
@@ -410,6 +433,38 @@ bool ReadMesh(const DataObject& mesh, const Matrix4& transform, const Materials&
         }
         for (size_t k = 1; k + 1 < face.size(); ++k)
             out.Faces().push_back({{first, first + uint32_t(k), first + uint32_t(k + 1)}, faceColours[f]});
+    }
+}
+
+bool ReadMesh(const DataObject& mesh, const Matrix4& transform, const Materials& materials, MeshBuilder& out)
+{
+    MeshShape shape;
+    if (!ReadShape(mesh, shape))
+        return false;
+    MeshNormalSet normals;
+    if (const DataObject* object = FindChild(mesh, "MeshNormals"); object && !ReadNormals(*object, shape, normals))
+        return false;
+    std::vector<std::pair<float, float>> uvs;
+    if (const DataObject* object = FindChild(mesh, "MeshTextureCoords");
+        object && !ReadTextureCoords(*object, shape.positions.size(), uvs))
+        return false;
+    std::vector<Colour> faceColours(shape.faces.size(), Colour{1, 1, 1});
+    if (const DataObject* object = FindChild(mesh, "MeshMaterialList");
+        object && !ReadFaceColours(*object, materials, faceColours))
+        return false;
+    AddFaces(shape, normals, uvs, faceColours, transform, out);
+    return true;
+}
+
+// A Frame's FrameTransformMatrix, identity when it has none.
+bool ReadFrameTransform(const DataObject& frame, Matrix4& local)
+{
+    if (const DataObject* matrix = FindChild(frame, "FrameTransformMatrix")) {
+        Numbers n(matrix->numbers);
+        for (auto& row : local.m)
+            for (float& v : row)
+                if (!n.Value(v))
+                    return false;
     }
     return true;
 }
@@ -423,14 +478,7 @@ bool ReadObjects(const std::vector<DataObject>& objects, const Matrix4& transfor
                 return false;
         } else if (object.type == "Frame") {
             Matrix4 local;
-            if (const DataObject* matrix = FindChild(object, "FrameTransformMatrix")) {
-                Numbers n(matrix->numbers);
-                for (auto& row : local.m)
-                    for (float& v : row)
-                        if (!n.Value(v))
-                            return false;
-            }
-            if (!ReadObjects(object.children, local * transform, materials, out))
+            if (!ReadFrameTransform(object, local) || !ReadObjects(object.children, local * transform, materials, out))
                 return false;
         }
     }

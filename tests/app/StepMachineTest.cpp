@@ -1,6 +1,9 @@
 #include "AppTestSupport.h"
 
 #include "app/CEaselwrightDlg.h"
+#include "app/ReadmeWindow.h"
+#include "picture/CFileBitmapDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "app/WizardState.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
@@ -8,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QImage>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <memory>
@@ -254,6 +259,117 @@ TEST_F(StepMachineTest, ModifierAndMenuKeysLeaveTheTipsAlone)
         EXPECT_TRUE(m_dialog->TipsEnabled());
         EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
     }
+}
+
+TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
+{
+    // In step order, as the wizard only goes forward here. Escape is answered "stay".
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        int step;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, 1, false},   {"F1", Qt::Key_F1, 1, false},
+        {"Left in step 2", Qt::Key_Left, 2, true}, {"Left in step 3", Qt::Key_Left, 3, false},
+        {"Right in step 3", Qt::Key_Right, 3, false}, {"Up in step 3", Qt::Key_Up, 3, false},
+        {"Down in step 3", Qt::Key_Down, 3, false},   {"A in step 3", Qt::Key_A, 3, true},
+        {"Escape in step 3", Qt::Key_Escape, 3, false}, {"Down in step 4", Qt::Key_Down, 4, true},
+    };
+    bool enabled = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoToStep(c.step);
+        const std::string before = platform::GetProfileString("Gilo Tips", "Enabled", "?");
+        QTest::keyClick(m_dialog.get(), c.key);
+        enabled ^= c.toggles;
+        EXPECT_EQ(m_dialog->TipsEnabled(), enabled);
+        EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"),
+                  c.toggles ? (enabled ? "Yes" : "No") : before);
+        EXPECT_EQ(m_dialog->CurrentStep(), c.step);
+        EXPECT_TRUE(m_dialog->isVisible());
+    }
+}
+
+TEST_F(StepMachineTest, ReleaseOfAKeyPressedInAnotherWindowLeavesTheTipsAlone)
+{
+    // Return closes a message box on its press; the release then arrives here.
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(m_dialog->TipsEnabled());
+    EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
+    QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->TipsEnabled());
+}
+
+TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
+{
+    std::vector<platform::MessageRequest> messages;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        messages.push_back(request);
+        EXPECT_TRUE(m_dialog->IsBusy());   // no redraw behind the message
+        return platform::MessageResult::Ok;
+    });
+    QImage good(40, 30, QImage::Format_RGB32);
+    good.fill(Qt::darkCyan);
+    ASSERT_TRUE(good.save(Path("good.bmp"), "BMP"));
+    QFile broken(Path("broken.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture at all");
+    broken.close();
+    QString choice;
+    m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+        dialog.selectFile(choice);
+        return true;
+    });
+    GoToStep(2);
+
+    choice = Path("good.bmp");
+    Click(LoadPictureUp);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(m_dialog->WorkingPicture(), choice.toStdString());
+    const platform::Surface* shown = Screen().Element(SelectArtPicture).surface.get();
+    const screen::Size shownSize = Screen().ElementSize(SelectArtPicture);
+
+    choice = Path("broken.bmp");
+    Click(LoadPictureUp);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Could not load this picture.\n\nThe file is not a BMP or JPEG picture.");
+    EXPECT_EQ(messages[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(m_dialog->WorkingPicture(), Path("good.bmp").toStdString());
+    EXPECT_EQ(Screen().Element(SelectArtPicture).surface.get(), shown);
+    EXPECT_EQ(Screen().ElementSize(SelectArtPicture).width, shownSize.width);
+    EXPECT_EQ(Screen().ElementSize(SelectArtPicture).height, shownSize.height);
+    EXPECT_FALSE(m_dialog->IsBusy());
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"Load Bitmap Image:", choice.toStdString()}));
+    platform::SetMessageHandler({});
+}
+
+TEST_F(StepMachineTest, HelpWithoutADesktopHandlerOpensOurReadmeWindow)
+{
+    // No readme and no browser here: the desktop cannot open it, our window says what is missing.
+    QTest::keyClick(m_dialog.get(), Qt::Key_F1);
+    QTest::keyClick(m_dialog.get(), Qt::Key_F1);
+    const QList<app::ReadmeWindow*> windows = m_dialog->findChildren<app::ReadmeWindow*>();
+    ASSERT_EQ(windows.size(), 1);   // the second F1 raises the same window
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_TRUE(windows[0]->Browser()->toPlainText().contains("readme.html is missing"));
+}
+
+TEST_F(StepMachineTest, ReadmeWindowShowsTheReadmeAsRichTextInTheDialogColours)
+{
+    QFile readme(Path("help.html"));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.write("<html><body><h1>Pictoria</h1><p>Six <b>easy</b> steps.</p></body></html>");
+    readme.close();
+    app::ReadmeWindow& window = app::ShowReadmeWindow(m_dialog.get(), Path("help.html").toStdString());
+    EXPECT_EQ(window.Browser()->toPlainText(), "Pictoria\nSix easy steps.");
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0, 80, 143));
+    EXPECT_EQ(window.Browser()->palette().color(QPalette::Base), QColor(0, 80, 143));
+    EXPECT_EQ(window.Browser()->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_FALSE(window.isModal());
 }
 
 TEST_F(StepMachineTest, HeldInputIsForgottenWhenTheWindowLosesTheFocus)

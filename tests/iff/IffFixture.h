@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
 #include "iff/IFFFormat.h"
 #include "iff/MemoryHandle.h"
 
@@ -30,7 +30,7 @@ inline Bytes Chunk2(std::uint32_t type, std::int16_t id, std::uint16_t flags, st
                     std::uint32_t sizeOverride = 0)
 {
     Bytes out;
-    iff::ByteWriter w(out);
+    foundation::ByteWriter w(out);
     iff::ChunkHeader header;
     header.type = type;
     header.size = sizeOverride ? sizeOverride : static_cast<std::uint32_t>(payload.size() + 76);
@@ -45,7 +45,7 @@ inline Bytes Chunk2(std::uint32_t type, std::int16_t id, std::uint16_t flags, st
 inline Bytes Chunk10(std::uint32_t type, std::int16_t id, std::uint16_t flags, std::int32_t nameKey, const Bytes& payload)
 {
     Bytes out;
-    iff::ByteWriter w(out);
+    foundation::ByteWriter w(out);
     w.tag(type);
     w.u32be(static_cast<std::uint32_t>(payload.size() + 16));
     w.i16be(id);

@@ -9,7 +9,7 @@ using namespace ifftest;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = TypeCode("SPR2");
+constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
 
 // Opens, loads every resource of every type, writes one and closes: must never crash.
 template <typename File>
@@ -36,11 +36,11 @@ std::int32_t Exercise(const std::string& path, std::int32_t& loaded)
 Bytes MapPayload(std::int32_t typeCount, std::int32_t entryCount, std::int32_t offset)
 {
     Bytes out = {0, 0, 0, 0, 0, 0, 0, 0, 'p', 'm', 's', 'r'};
-    ByteWriter w(out);
+    foundation::ByteWriter w(out);
     (void)w.seek(out.size());
     w.i32le(0);
     w.i32le(typeCount);
-    w.tag(TypeCode("2RPS"));  // SPR2 as a little-endian int32
+    w.tag(foundation::TypeCode("2RPS"));  // SPR2 as a little-endian int32
     w.i32le(entryCount);
     w.i32le(offset);
     w.i16le(1);
@@ -76,7 +76,7 @@ TEST_F(IffFixture, MalformedTwoPointFiveFiles)
     Bytes mapBeyond = good;
     mapBeyond[60] = 0x7F;
     Bytes mapFree = WithMap(good, MapPayload(1, 1, 64), kFlagNative | kFlagFree);
-    Bytes mapWrongType = WithMap(good, MapPayload(1, 1, 64), kFlagNative, TypeCode("rsmq"));
+    Bytes mapWrongType = WithMap(good, MapPayload(1, 1, 64), kFlagNative, foundation::TypeCode("rsmq"));
     Bytes shortBody = MapPayload(1, 1, 64);
     shortBody.resize(shortBody.size() - 3);
     Bytes mapShortBody = WithMap(good, shortBody);

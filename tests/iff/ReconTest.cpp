@@ -38,7 +38,7 @@ struct Sample {
 TEST(ReconTest, WritesLittleEndianWithHeaderAndPad)
 {
     Sample sample{0x0102, 0x03040506, 0x0708090A, "abc", {-1}};
-    SimpleReconObject<Sample> recon(sample, TypeCode("SMPL"));
+    SimpleReconObject<Sample> recon(sample, foundation::TypeCode("SMPL"));
     Handle h = SerialiseObject(recon, 0);
     ASSERT_NE(h, nullptr);
     const Bytes expected = {
@@ -154,7 +154,7 @@ TEST(ReconTest, MapRoundTrip)
 {
     IFFResMap map;
     map.freeBytes = 1234;
-    map.types.push_back({TypeCode("SPR2"), {}});
+    map.types.push_back({foundation::TypeCode("SPR2"), {}});
     IFFResEntry e;
     e.offset = 64;
     e.id = -3;

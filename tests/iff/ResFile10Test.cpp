@@ -9,8 +9,8 @@ using namespace ifftest;
 
 namespace {
 
-constexpr std::uint32_t kBMP = TypeCode("BMP_");
-constexpr std::uint32_t kSTR = TypeCode("STR#");
+constexpr std::uint32_t kBMP = foundation::TypeCode("BMP_");
+constexpr std::uint32_t kSTR = foundation::TypeCode("STR#");
 
 using ResFile10Test = IffFixture;
 
@@ -132,7 +132,7 @@ TEST_F(ResFile10Test, CompactionAndStoredNameListAfterChange)
     ASSERT_EQ(file.Close(), kNoError);
 
     Bytes bytes = ReadFile();
-    ByteReader r(bytes);
+    foundation::ByteReader r(bytes);
     ASSERT_TRUE(r.seek(64));
     std::vector<std::uint32_t> types;
     while (!r.atEnd()) {

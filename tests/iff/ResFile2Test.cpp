@@ -12,8 +12,8 @@ using namespace ifftest;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = TypeCode("SPR2");
-constexpr std::uint32_t kOBJD = TypeCode("OBJD");
+constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
+constexpr std::uint32_t kOBJD = foundation::TypeCode("OBJD");
 
 class ResFile2Test : public IffFixture {
 protected:
@@ -21,7 +21,7 @@ protected:
     std::vector<ChunkHeader> Walk(const Bytes& bytes)
     {
         std::vector<ChunkHeader> chunks;
-        ByteReader r(bytes);
+        foundation::ByteReader r(bytes);
         EXPECT_TRUE(r.seek(64));
         while (!r.atEnd()) {
             std::size_t at = r.position();
@@ -140,7 +140,7 @@ TEST_F(ResFile2Test, ChangeFreesTheMapFirstAndWritesANewOne)
 
     Bytes during = ReadFile();
     EXPECT_EQ(BE32(during, 60), 0u) << "header map offset cleared before the change";
-    ByteReader r(during);
+    foundation::ByteReader r(during);
     ASSERT_TRUE(r.seek(oldMap));
     auto freed = ReadChunkHeader(r, Layout::V2);
     ASSERT_TRUE(freed);
@@ -173,7 +173,7 @@ TEST_F(ResFile2Test, OtherLengthMovesTheResource)
     ASSERT_EQ(SetHandleSize(h, 11), kNoError);
     ASSERT_EQ(file.WriteResource(h), kNoError);
     Bytes bytes = ReadFile();
-    ByteReader r(bytes);
+    foundation::ByteReader r(bytes);
     ASSERT_TRUE(r.seek(64));
     auto old = ReadChunkHeader(r, Layout::V2);
     EXPECT_EQ(old->type, kTypeFree);
@@ -221,7 +221,7 @@ TEST_F(ResFile2Test, FreeSpaceReuse)
         EXPECT_EQ(offset, c.expectedOffset < 0 ? end : c.expectedOffset);
         Bytes bytes = ReadFile();
         if (c.restFree) {
-            ByteReader r(bytes);
+            foundation::ByteReader r(bytes);
             ASSERT_TRUE(r.seek(64 + c.needed));
             auto rest = ReadChunkHeader(r, Layout::V2);
             ASSERT_TRUE(rest);
@@ -231,7 +231,7 @@ TEST_F(ResFile2Test, FreeSpaceReuse)
             EXPECT_EQ(rest->id, 0) << "the split-off header has id 0 and an empty label";
             EXPECT_EQ(rest->label, "");
         }
-        ByteReader r(bytes);
+        foundation::ByteReader r(bytes);
         ASSERT_TRUE(r.seek(static_cast<std::size_t>(offset)));
         auto written = ReadChunkHeader(r, Layout::V2);
         EXPECT_EQ(written->type, kSPR2);

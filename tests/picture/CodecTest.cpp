@@ -1,5 +1,6 @@
 // The codec binding with the real libpixlode.so, and the program's stream callbacks.
 
+#include "BuildPaths.h"
 #include "picture/CodecBinding.h"
 #include "picture/CodecStreams.h"
 #include "foundation/GAlloc.h"

@@ -41,7 +41,7 @@ TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
 TEST(NameFilters, PatternsFromTheFilterText)
 {
     EXPECT_EQ(picture::NameFiltersFromText(picture::kPictureFilter),
-              QStringList{"Painting Files (*.bmp *.jpg)"});
+              QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe)"});
     EXPECT_EQ(picture::NameFiltersFromText("Bitmaps|*.bmp|All|*.*||"), (QStringList{"Bitmaps (*.bmp)", "All (*.*)"}));
 }
 
@@ -100,11 +100,14 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
         }
         EXPECT_EQ(shown.pixel(0, 0), green);
         EXPECT_EQ(shown.pixel(c.green.width() - 1, c.green.height() - 1), green);
-        if (c.green.width() < shown.width()) {
-            EXPECT_EQ(shown.pixel(c.green.width(), 0), empty.pixel(c.green.width(), 0));
-        }
-        if (c.green.height() < shown.height()) {
-            EXPECT_EQ(shown.pixel(0, c.green.height()), empty.pixel(0, c.green.height()));
+        // Beside and beneath a thumbnail the preview is one plain colour: nothing of the
+        // placeholder shows through.
+        if (c.shown != c.green) {
+            const QRgb plain = empty.pixel(0, 0);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (x >= c.green.width() || y >= c.green.height())
+                        ASSERT_EQ(shown.pixel(x, y), plain) << x << ", " << y;
         }
     }
     dialog.PreviewHook(picture::PreviewMessage::FileAccepted);
@@ -139,12 +142,17 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
     Jpeg("d.JPG");
     Jpeg("e.jpg");
     Jpeg("f.jpeg");
-    ASSERT_TRUE(testjpeg::WriteFile(Path("g.txt").toStdString(), {'x'}));
+    Jpeg("g.JPEG");
+    Jpeg("h.jpe");
+    Jpeg("i.Jpe");
+    ASSERT_TRUE(testjpeg::WriteFile(Path("j.txt").toStdString(), {'x'}));
+    ASSERT_TRUE(testjpeg::WriteFile(Path("k.jpgx").toStdString(), {'x'}));
     picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;
-    EXPECT_EQ(ListedNames(dialog, list), (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg"}));
+    EXPECT_EQ(ListedNames(dialog, list), (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg", "f.jpeg", "g.JPEG",
+                                                      "h.jpe", "i.Jpe"}));
 }
 
 TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)

@@ -109,6 +109,24 @@ protected:
     }
 };
 
+// A printing program's JPEG: four ink channels, which TurboJPEG stores as YCCK.
+std::vector<uint8_t> CmykJpeg()
+{
+    const int width = 16, height = 16;
+    std::vector<uint8_t> inks(size_t(width) * height * 4);
+    for (size_t i = 0; i < inks.size(); ++i)
+        inks[i] = uint8_t(i * 7);
+    tjhandle encoder = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<uint8_t> bytes;
+    if (tjCompress2(encoder, inks.data(), width, width * 4, height, TJPF_CMYK, &out, &size, TJSAMP_444, 90, 0) == 0)
+        bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(encoder);
+    return bytes;
+}
+
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
 {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -213,13 +231,14 @@ TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
     }
 }
 
-TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
+TEST_F(LoadPictureTest, EveryJpegExtensionLoadsInAnyCase)
 {
     struct Case {
         const char* name;
         bool loads;
     };
-    const Case cases[] = {{"a.jpeg", false}, {"b.JPEG", false}, {"c.Jpg", true}, {"d.jpg", true}, {"e", false}};
+    const Case cases[] = {{"a.jpeg", true}, {"b.JPEG", true}, {"c.Jpg", true}, {"d.jpg", true},
+                          {"e.jpe", true},  {"f.JPE", true},  {"g", false},    {"h.jpgx", false}};
     const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,9 +246,10 @@ TEST_F(LoadPictureTest, OnlyThreeLetterExtensionsLoad)
         workingPicture = "before.bmp";
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
-        Run();
+        const picture::LoadedPicture loaded = Run();
         EXPECT_EQ(Shown(), (c.loads ? std::array<int, 4>{8, 8, 286, 150} : kPrevious));
         EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
+        EXPECT_EQ(loaded.problem, c.loads ? std::nullopt : std::optional(picture::PictureProblem::NotAPicture));
         EXPECT_EQ(lastFolder, pictures.path().toStdString());   // remembered whatever the file
     }
 }
@@ -273,7 +293,7 @@ TEST_F(LoadPictureTest, CancellingChangesNothing)
     lastFolder = pictures.path().toStdString();
     platform::WriteProfileString("Art", "SourcePath", "kept");
     choice.reset();
-    Run();
+    EXPECT_FALSE(Run().problem);
     EXPECT_TRUE(busyDuringDialog);
     EXPECT_FALSE(busy);
     EXPECT_EQ(dialogFolder.toStdString(), lastFolder);   // the last folder opens the dialog
@@ -292,7 +312,7 @@ TEST_F(LoadPictureTest, MissingCodecLibraryLeavesThePicture)
     foundation::StartLog("Log Started");
     choice = Picture("photo.jpg");
     ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(testjpeg::Gradient(16, 16))));
-    Run();
+    EXPECT_EQ(Run().problem, picture::PictureProblem::NoCodec);
     EXPECT_EQ(Shown(), kPrevious);
     EXPECT_EQ(workingPicture, "Classic/Default.bmp");
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Log Started", "Load JPEG Image:", "Load PIXLODE Failed!"}));
@@ -311,31 +331,41 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         corruptJpeg[200 + i] = 0xFF;   // markers where the scan should be
     std::vector<uint8_t> hugeBitmap = bitmap;
     hugeBitmap[18] = 0xFF, hugeBitmap[19] = 0xFF, hugeBitmap[20] = 0xFF;   // width 16 million
+    // Headers whole, the last rows of pixels missing.
+    const std::vector<uint8_t> shortBitmap(bitmap.begin(), bitmap.end() - 30 * 4 * 5);
 
+    using enum picture::PictureProblem;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
         bool jpegPath;
+        picture::PictureProblem problem;
     };
     const Case cases[] = {
-        {"empty.jpg", {}, true},
-        {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, true},
-        {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true},
-        {"corrupt.jpg", corruptJpeg, true},
-        {"bitmap-named.jpg", bitmap, true},
-        {"empty.bmp", {}, false},
-        {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false},
-        {"huge.bmp", hugeBitmap, false},
-        {"jpeg-named.bmp", jpeg, false},
+        {"empty.jpg", {}, true, NotAPicture},
+        {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, true, NotAPicture},
+        {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true, Damaged},
+        {"header-only.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 100), true, Damaged},
+        {"corrupt.jpg", corruptJpeg, true, Damaged},
+        {"cmyk.jpg", CmykJpeg(), true, UnreadableKind},
+        {"bitmap-named.jpg", bitmap, true, NotAPicture},
+        {"empty.bmp", {}, false, NotAPicture},
+        {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false, Damaged},
+        {"short-pixels.bmp", shortBitmap, false, Damaged},
+        {"huge.bmp", hugeBitmap, false, Damaged},
+        {"jpeg-named.bmp", jpeg, false, NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ShowPrevious();
+        workingPicture = "Classic/Default.bmp";
         choice = Picture(c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, c.bytes));
-        Run();
+        const picture::LoadedPicture loaded = Run();
         EXPECT_EQ(Shown(), kPrevious);
         EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+        EXPECT_EQ(loaded.problem, c.problem);
         EXPECT_FALSE(picture::CodecBound());
         const std::vector<std::string> log = LogLines();
         if (c.jpegPath)

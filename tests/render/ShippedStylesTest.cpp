@@ -1,6 +1,7 @@
 // Every shipped style, rendered as the export captures it and as step 4 shows it: the
 // views must fit the capture's box limits and keep every depth code below 255.
 
+#include "BuildPaths.h"
 #include "RenderFixture.h"
 
 #include "render/CaptureRotation.h"

@@ -96,18 +96,19 @@ TEST_F(SurfaceLoadingTest, MissingOrForeignFileLeavesTheElementEmpty)
     }
 }
 
-TEST_F(SurfaceLoadingTest, PicturesKeepTheirBlackTransparent)
+TEST_F(SurfaceLoadingTest, BitmapWithPixelsCutShortIsRefused)
 {
-    WriteBitmap("PCStemp.bmp", 10, 10, [](int x, int) { return x < 5 ? QColor(0, 0, 0) : QColor(200, 200, 200); });
-    m_screen.Background().surface = std::make_unique<Surface>(SolidSurface(700, 560, Rgb565(0, 0, 255)));
-    m_screen.Background().width = 700;
-    m_screen.Background().height = 560;
-    m_screen.Background().clip = {0, 0, 700, 560};
-    m_screen.LoadElement(SelectArtPicture, "PCStemp.bmp", {286, 150});
-    m_screen.SetElementVisible(SelectArtPicture, true);
-    m_screen.DrawScreen();
-    EXPECT_EQ(m_back.At(287, 151), Rgb565(0, 0, 255));
-    EXPECT_EQ(m_back.At(293, 151), Rgb565(200, 200, 200));
+    // Whole rows missing, then only the last byte: neither may reach the screen half-read.
+    WriteBitmap("whole.bmp", 16, 16, QColor(90, 160, 30));
+    const auto full = std::filesystem::file_size("whole.bmp");
+    for (const auto cut : {full / 2, full - 1}) {
+        SCOPED_TRACE(cut);
+        std::filesystem::copy_file("whole.bmp", "cut.bmp", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file("cut.bmp", cut);
+        int w = 0, h = 0;
+        EXPECT_EQ(screen::CreateSurfaceFromBitmap("cut.bmp", w, h), nullptr);
+        EXPECT_EQ(w, 0);
+    }
 }
 
 TEST_F(SurfaceLoadingTest, UnchangedFileIsDecodedOnce)
@@ -171,4 +172,33 @@ TEST_F(SurfaceLoadingTest, AForgottenFileIsReadAgainThoughItKeptItsStampAndSize)
     m_screen.LoadElement(SelectArtPicture, "PCStemp.bmp", {286, 150});
     EXPECT_EQ(m_screen.Element(SelectArtPicture).surface->At(0, 0), Rgb565(10, 10, 200));
     EXPECT_EQ(m_screen.Bitmaps().Counts().decodes, 2);
+}
+
+TEST_F(SurfaceLoadingTest, OnlyTheUserPictureDrawsItsBlackOpaque)
+{
+    // A black-and-white picture over the green that stands for the wall behind it.
+    WriteBitmap("photo.bmp", 10, 10, [](int x, int) { return x < 5 ? QColor(0, 0, 0) : QColor(255, 255, 255); });
+    struct Case {
+        ElementId id;
+        bool blackShows;
+    };
+    const Case cases[] = {{SelectArtPicture, true}, {ResizeArtPicture, true}, {StylePreview, false},
+                          {CropFrame, false}};
+    constexpr uint16_t kWall = Rgb565(0, 255, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(screen::Index(c.id));
+        m_screen.ResetElements();
+        m_screen.Background().surface = std::make_unique<Surface>(SolidSurface(700, 560, kWall));
+        m_screen.Background().clip = {0, 0, 700, 560};
+        for (bool scaled : {false, true}) {
+            if (scaled)
+                m_screen.LoadElementScaled(c.id, "photo.bmp", {100, 100}, {20, 20});
+            else
+                m_screen.LoadElement(c.id, "photo.bmp", {100, 100});
+            m_screen.Show(c.id);
+            m_screen.DrawScreen();
+            EXPECT_EQ(m_back.At(101, 101), c.blackShows ? Rgb565(0, 0, 0) : kWall);
+            EXPECT_EQ(m_back.At(scaled ? 119 : 109, 101), Rgb565(255, 255, 255));
+        }
+    }
 }

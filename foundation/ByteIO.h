@@ -11,14 +11,7 @@
 // in the call, never taken from the host. A short read is an error: every read
 // returns an empty optional (and does not move) when too few bytes are left.
 
-namespace iff {
-
-// A four-character type code ("SPR2" = 0x53505232): its big-endian bytes are the characters.
-constexpr std::uint32_t TypeCode(const char (&text)[5])
-{
-    return (std::uint32_t(std::uint8_t(text[0])) << 24) | (std::uint32_t(std::uint8_t(text[1])) << 16)
-        | (std::uint32_t(std::uint8_t(text[2])) << 8) | std::uint32_t(std::uint8_t(text[3]));
-}
+namespace foundation {
 
 class ByteReader {
 public:
@@ -102,4 +95,4 @@ private:
     bool m_ok = true;
 };
 
-}  // namespace iff
+}  // namespace foundation

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
 

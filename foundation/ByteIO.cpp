@@ -1,8 +1,8 @@
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
 
 #include <cstring>
 
-namespace iff {
+namespace foundation {
 
 bool ByteReader::seek(std::size_t position)
 {
@@ -159,4 +159,4 @@ void ByteWriter::fill(std::uint8_t value, std::size_t count)
         std::memset(at, value, count);
 }
 
-}  // namespace iff
+}  // namespace foundation

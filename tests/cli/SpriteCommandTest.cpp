@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
@@ -16,7 +17,7 @@ using namespace exporter;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = iff::TypeCode("SPR2");
+constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
 
 void Add(iff::IFFResFile2& file, std::uint32_t type, std::int16_t id, const std::vector<std::uint8_t>& payload)
 {

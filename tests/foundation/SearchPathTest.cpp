@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 #include "foundation/ResourceLocator.h"
 #include "foundation/SearchPath.h"
 #include "foundation/TypeCode.h"

@@ -68,6 +68,39 @@ TEST(Bmp, DecodesPalettedTopDownRows)
     EXPECT_EQ(texture->Texel(1, 0), 0u);
 }
 
+TEST(Bmp, DecodesTheCoreHeaderWithThreeBytePaletteEntries)
+{
+    std::vector<uint8_t> file{'B', 'M'};
+    Put32(file, 0);
+    Put32(file, 0);
+    Put32(file, 14 + 12 + 2 * 3);   // pixel offset
+    Put32(file, 12);                // core header: 16-bit sizes
+    Put16(file, 2);
+    Put16(file, 1);
+    Put16(file, 1);                 // planes
+    Put16(file, 1);                 // bits per pixel
+    for (uint8_t b : {0, 0, 0, 0x10, 0x20, 0x30})   // blue, green, red
+        file.push_back(b);
+    Put32(file, 0x40);              // one row: pixels 0 and 1 -> entries 0 and 1
+    auto texture = scene::DecodeBmp(file);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Texel(0, 0), 0u);
+    EXPECT_EQ(texture->Texel(1, 0), 0x302010u);
+}
+
+TEST(Bmp, RefusesPicturesOverThePixelLimitThoughAllTheirBytesAreThere)
+{
+    // 10001 by 10000 at 1 bit per pixel: a 12.5 MB file asking for just over 100 megapixels.
+    constexpr int32_t kWidth = 10001, kHeight = 10000;
+    auto file = Header(kWidth, kHeight, 1, 2);
+    Put32(file, 0);
+    Put32(file, 0xFFFFFF);
+    const size_t stride = (kWidth + 31) / 32 * 4;
+    file.resize(file.size() + stride * kHeight, 0);
+    EXPECT_FALSE(scene::DecodeBmp(file));
+}
+
 TEST(Bmp, MalformedFilesGiveNothing)
 {
     auto good = Header(2, 2, 24, 0);

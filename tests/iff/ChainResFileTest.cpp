@@ -12,10 +12,10 @@ using namespace iff;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = TypeCode("SPR2");
-constexpr std::uint32_t kOBJD = TypeCode("OBJD");
-constexpr std::uint32_t kDGRP = TypeCode("DGRP");
-constexpr std::uint32_t kBMP = TypeCode("BMP_");
+constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
+constexpr std::uint32_t kOBJD = foundation::TypeCode("OBJD");
+constexpr std::uint32_t kDGRP = foundation::TypeCode("DGRP");
+constexpr std::uint32_t kBMP = foundation::TypeCode("BMP_");
 
 class ChainTest : public ResFileTest {
 protected:
@@ -249,10 +249,10 @@ TEST_F(ChainTest, TheFolderForm)
     auto* folder = dynamic_cast<ResolveResFile*>(chain.Member(0));
     ASSERT_NE(folder, nullptr);
 
-    Handle objd = chain.GetResource(TypeCode("OBJD"), 128);
+    Handle objd = chain.GetResource(foundation::TypeCode("OBJD"), 128);
     ASSERT_NE(objd, nullptr);
     EXPECT_EQ(BytesOf(objd), ToBytes("objd bytes"));
-    EXPECT_EQ(chain.GetResource(TypeCode("OBJD"), 128), objd) << "loaded once";
+    EXPECT_EQ(chain.GetResource(foundation::TypeCode("OBJD"), 128), objd) << "loaded once";
     EXPECT_TRUE(folder->HoldsHandle(objd));
     foundation::NameString name;
     chain.GetResName(objd, name);
@@ -298,8 +298,8 @@ TEST_F(ChainTest, TheFolderForm)
     EXPECT_EQ(folder->GetResource(kOBJD, 129), nullptr);
     EXPECT_EQ(folder->GetError(), kErrNotFound);
     EXPECT_EQ(folder->CountTypes(), 3);
-    EXPECT_EQ(folder->GetIndType(1), TypeCode("SPR\0")) << "in the folder's order";
-    EXPECT_EQ(folder->GetIndType(3), TypeCode("BMP\0"));
+    EXPECT_EQ(folder->GetIndType(1), foundation::TypeCode("SPR\0")) << "in the folder's order";
+    EXPECT_EQ(folder->GetIndType(3), foundation::TypeCode("BMP\0"));
     EXPECT_EQ(folder->GetIndType(4), 0u);
     EXPECT_EQ(folder->GetError(), kErrBadChunk);
     EXPECT_EQ(folder->CountResources(kOBJD), 0);

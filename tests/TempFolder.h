@@ -14,7 +14,7 @@ class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-iff2-XXXXXX";
+        char pattern[] = "/tmp/pictoria-test-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_root = pattern;
         m_oldCwd = std::filesystem::current_path();

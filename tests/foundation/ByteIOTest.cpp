@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
 
-using namespace iff;
+using namespace foundation;
 
 namespace {
 

@@ -1,0 +1,252 @@
+// Windows bitmap files, read in four stages: file header, info header, palette, rows.
+// Every stage checks what is left before it reads; a file shorter than its headers say
+// gives nothing, never a half-read picture.
+
+#include "platform/scene/Texture.h"
+
+#include "foundation/ByteIO.h"
+#include "foundation/PictureLimits.h"
+
+#include <bit>
+
+namespace scene {
+
+namespace {
+
+using foundation::ByteReader;
+
+constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiBitfields = 3;
+// Keeps row arithmetic in int; the pixel count has its own, smaller limit.
+constexpr int kMaxSide = 16384;
+
+// The header kinds, told apart by their size field.
+enum class HeaderKind {
+    Core,   // 12 bytes: 16-bit sizes, 3-byte palette entries
+    Info,   // 40 bytes and its longer successors (52, 56, 64, 108, 124): 4-byte entries
+};
+constexpr uint32_t kCoreHeaderSize = 12;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kMaxInfoHeaderSize = 1024;
+
+struct InfoHeader {
+    HeaderKind kind = HeaderKind::Info;
+    size_t start = 0;   // file offset of the header; the palette follows it
+    uint32_t size = 0;
+    int64_t width = 0;
+    int64_t rows = 0;   // positive; the sign of the stored height is `topDown`
+    bool topDown = false;
+    uint16_t bitCount = 0;
+    uint32_t compression = kBiRgb;
+    uint32_t coloursUsed = 0;
+    uint32_t masks[3] = {0, 0, 0};
+};
+
+// One channel described by a bit mask, scaled to 0..255.
+struct MaskChannel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t max = 0;
+
+    explicit MaskChannel(uint32_t m) : mask(m)
+    {
+        if (m == 0)
+            return;
+        shift = std::countr_zero(m);
+        max = m >> shift;
+    }
+    uint8_t Get(uint32_t pixel) const
+    {
+        if (max == 0)
+            return 0;
+        return static_cast<uint8_t>(((pixel & mask) >> shift) * 255u / max);
+    }
+};
+
+// "BM", then the offset of the pixel rows. The file size field is often wrong in real
+// files and is not trusted.
+std::optional<uint32_t> ReadFileHeader(ByteReader& file)
+{
+    auto b = file.u8();
+    auto m = file.u8();
+    if (b != 'B' || m != 'M' || !file.skip(8))
+        return std::nullopt;
+    return file.u32le();
+}
+
+std::optional<InfoHeader> ReadCoreHeader(ByteReader& file, InfoHeader header)
+{
+    auto width = file.u16le();
+    auto height = file.u16le();
+    auto planes = file.u16le();
+    auto bitCount = file.u16le();
+    if (!width || !height || !planes || !bitCount)
+        return std::nullopt;
+    header.kind = HeaderKind::Core;
+    header.width = *width;
+    header.rows = *height;
+    header.bitCount = *bitCount;
+    return header;
+}
+
+std::optional<InfoHeader> ReadLongHeader(ByteReader& file, InfoHeader header)
+{
+    auto width = file.i32le();
+    auto height = file.i32le();
+    auto planes = file.u16le();
+    auto bitCount = file.u16le();
+    auto compression = file.u32le();
+    // Image size and pixels per metre, then the colours used and the colours important.
+    bool skipped = file.skip(12);
+    auto coloursUsed = file.u32le();
+    if (!width || !height || !planes || !bitCount || !compression || !skipped || !coloursUsed || !file.skip(4))
+        return std::nullopt;
+    header.kind = HeaderKind::Info;
+    header.width = *width;
+    header.topDown = *height < 0;
+    header.rows = *height < 0 ? -int64_t(*height) : *height;
+    header.bitCount = *bitCount;
+    header.compression = *compression;
+    header.coloursUsed = *coloursUsed;
+    if (header.compression == kBiBitfields) {
+        // Right after the first 40 bytes: following a 40-byte header, inside the longer ones.
+        for (uint32_t& mask : header.masks) {
+            auto value = file.u32le();
+            if (!value)
+                return std::nullopt;
+            mask = *value;
+        }
+    }
+    return header;
+}
+
+bool SupportedDepth(uint16_t bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+}
+
+// The header, checked: a size the program takes, a depth and compression it decodes.
+// Uncompressed 16- and 32-bit pixels get their fixed masks here.
+std::optional<InfoHeader> ReadInfoHeader(ByteReader& file)
+{
+    InfoHeader header;
+    header.start = file.position();
+    auto size = file.u32le();
+    if (!size)
+        return std::nullopt;
+    header.size = *size;
+    std::optional<InfoHeader> read;
+    if (*size == kCoreHeaderSize)
+        read = ReadCoreHeader(file, header);
+    else if (*size >= kInfoHeaderSize && *size <= kMaxInfoHeaderSize)
+        read = ReadLongHeader(file, header);
+    if (!read)
+        return std::nullopt;
+
+    if (read->width <= 0 || read->width > kMaxSide || read->rows <= 0 || read->rows > kMaxSide)
+        return std::nullopt;
+    if (read->width * read->rows > foundation::kMaxPicturePixels)
+        return std::nullopt;
+    if (!SupportedDepth(read->bitCount))
+        return std::nullopt;
+    if (read->compression == kBiBitfields) {
+        if (read->bitCount != 16 && read->bitCount != 32)
+            return std::nullopt;
+    } else if (read->compression != kBiRgb) {
+        return std::nullopt;
+    } else if (read->bitCount == 16) {
+        read->masks[0] = 0x7C00, read->masks[1] = 0x03E0, read->masks[2] = 0x001F;
+    } else if (read->bitCount == 32) {
+        read->masks[0] = 0xFF0000, read->masks[1] = 0xFF00, read->masks[2] = 0xFF;
+    }
+    return read;
+}
+
+// The colour table right after the header, as 0x00RRGGBB, widened to the full depth
+// (indices past a short table read black). Empty above 8 bits per pixel.
+std::optional<std::vector<uint32_t>> ReadPalette(ByteReader& file, const InfoHeader& header)
+{
+    std::vector<uint32_t> palette;
+    if (header.bitCount > 8)
+        return palette;
+    uint32_t full = 1u << header.bitCount;
+    uint32_t entries = header.coloursUsed == 0 ? full : header.coloursUsed;
+    size_t entrySize = header.kind == HeaderKind::Core ? 3 : 4;
+    if (entries > full || !file.seek(header.start + header.size))
+        return std::nullopt;
+    auto table = file.sub(size_t(entries) * entrySize);
+    if (!table)
+        return std::nullopt;
+    for (uint32_t i = 0; i < entries; ++i) {
+        auto blue = table->u8(), green = table->u8(), red = table->u8();
+        (void)table->skip(entrySize - 3);
+        palette.push_back(uint32_t(*red) << 16 | uint32_t(*green) << 8 | *blue);
+    }
+    palette.resize(full, 0);
+    return palette;
+}
+
+uint32_t PixelAt(const uint8_t* row, int x, uint16_t bitCount, const std::vector<uint32_t>& palette,
+                 const MaskChannel (&channels)[3])
+{
+    auto masked = [&](uint32_t p) {
+        return uint32_t(channels[0].Get(p)) << 16 | uint32_t(channels[1].Get(p)) << 8 | channels[2].Get(p);
+    };
+    switch (bitCount) {
+    case 1: return palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+    case 4: return palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+    case 8: return palette[row[x]];
+    case 16: return masked(row[2 * x] | uint32_t(row[2 * x + 1]) << 8);
+    case 24: return uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
+    default:
+        return masked(row[4 * x] | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16 |
+                      uint32_t(row[4 * x + 3]) << 24);
+    }
+}
+
+// Rows padded to four bytes, bottom row first unless the header says top-down. All of
+// them must be there before the texture is made.
+std::optional<Texture> ReadRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header,
+                                const std::vector<uint32_t>& palette)
+{
+    size_t stride = ((size_t(header.width) * header.bitCount + 31) / 32) * 4;
+    if (!file.seek(pixelOffset))
+        return std::nullopt;
+    auto pixels = file.bytes(stride * size_t(header.rows));
+    if (!pixels)
+        return std::nullopt;
+
+    const MaskChannel channels[3] = {MaskChannel(header.masks[0]), MaskChannel(header.masks[1]),
+                                     MaskChannel(header.masks[2])};
+    const int width = static_cast<int>(header.width), rows = static_cast<int>(header.rows);
+    Texture texture(width, rows);
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* src = pixels->data() + size_t(row) * stride;
+        int y = header.topDown ? row : rows - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            uint32_t rgb = PixelAt(src, x, header.bitCount, palette, channels);
+            texture.SetTexel(x, y, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                             static_cast<uint8_t>(rgb));
+        }
+    }
+    return texture;
+}
+
+}  // namespace
+
+std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes)
+{
+    ByteReader file(bytes);
+    auto pixelOffset = ReadFileHeader(file);
+    if (!pixelOffset)
+        return std::nullopt;
+    auto header = ReadInfoHeader(file);
+    if (!header)
+        return std::nullopt;
+    auto palette = ReadPalette(file, *header);
+    if (!palette)
+        return std::nullopt;
+    return ReadRows(file, *pixelOffset, *header, *palette);
+}
+
+}  // namespace scene
