@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTypeSprite2 = iff::TypeCode("SPR2");
+constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 constexpr int kScale = 2;        // frames are small; every pixel is drawn as 2 by 2
 constexpr int kMargin = 12;
 constexpr int kLabelHeight = 18;

@@ -21,9 +21,9 @@ namespace exporter {
 
 namespace {
 
-constexpr uint32_t kTypeObjectDefinition = iff::TypeCode("OBJD");
-constexpr uint32_t kTypeSprite = iff::TypeCode("SPR#");
-constexpr uint32_t kTypeSprite2 = iff::TypeCode("SPR2");
+constexpr uint32_t kTypeObjectDefinition = foundation::TypeCode("OBJD");
+constexpr uint32_t kTypeSprite = foundation::TypeCode("SPR#");
+constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 constexpr size_t kTitleLimit = 51;
 constexpr size_t kDescriptionLimit = 299;
 
@@ -314,7 +314,7 @@ uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id)
         iff::Handle handle = file.GetResource(type, id);
         if (!handle)
             continue;
-        iff::ByteReader reader(iff::HandleBytes(handle));
+        foundation::ByteReader reader(iff::HandleBytes(handle));
         std::optional<uint32_t> count;
         if (reader.seek(4))
             count = reader.u32le();

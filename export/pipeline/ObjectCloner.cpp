@@ -15,7 +15,7 @@ namespace exporter {
 
 namespace {
 
-constexpr uint32_t kTypeObjectDefinition = iff::TypeCode("OBJD");
+constexpr uint32_t kTypeObjectDefinition = foundation::TypeCode("OBJD");
 
 int32_t CopyStringSet(iff::iResFile& from, iff::iResFile& to, int16_t id)
 {

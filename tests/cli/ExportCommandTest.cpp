@@ -45,7 +45,7 @@ std::optional<std::vector<uint8_t>> Sprite(const fs::path& path)
     if (file.Open(path.string()) != iff::kNoError)
         return std::nullopt;
     std::optional<std::vector<uint8_t>> payload;
-    if (iff::Handle handle = file.GetResource(iff::TypeCode("SPR2"), 100)) {
+    if (iff::Handle handle = file.GetResource(foundation::TypeCode("SPR2"), 100)) {
         auto bytes = iff::HandleBytes(handle);
         payload.emplace(bytes.begin(), bytes.end());
         file.ReleaseAndDispose(handle);

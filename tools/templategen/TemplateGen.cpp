@@ -22,7 +22,8 @@
 
 #include "export/core/DrawGroupStorage.h"
 #include "export/core/Sprite2.h"
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -44,7 +45,7 @@ constexpr int kFrames = 3 * kRotations;
 std::vector<std::uint8_t> ObjectDefinition()
 {
     std::vector<std::uint8_t> bytes(220, 0);
-    iff::ByteWriter out(bytes);
+    foundation::ByteWriter out(bytes);
     out.seek(0), out.u16le(138);
     out.seek(2), out.u16le(1);
     out.seek(4), out.u16le(1);
@@ -86,7 +87,7 @@ exporter::DrawGroupList DrawGroups()
 std::vector<std::uint8_t> Palette()
 {
     std::vector<std::uint8_t> bytes(iff::kPALTHeaderSize + 3 * 256, 0);
-    iff::ByteWriter out(bytes);
+    foundation::ByteWriter out(bytes);
     out.seek(4), out.u32le(256);
     for (int i = 0; i < 256; ++i) {
         out.seek(iff::kPALTHeaderSize + 3 * static_cast<std::size_t>(i));
@@ -117,8 +118,8 @@ bool Write(const std::string& path)
     iff::IFFResFile2 file;
     if (file.Create(path) || file.Open(path))
         return false;
-    bool ok = Add(file, iff::TypeCode("OBJD"), kObjectId, "Painting", ObjectDefinition())
-        && Add(file, iff::TypeCode("SPR2"), kBaseId, "Painting", Sprite())
+    bool ok = Add(file, foundation::TypeCode("OBJD"), kObjectId, "Painting", ObjectDefinition())
+        && Add(file, foundation::TypeCode("SPR2"), kBaseId, "Painting", Sprite())
         && exporter::StoreDrawGroups(file, kBaseId, DrawGroups()) == iff::kNoError
         && Add(file, iff::kTypePalette, kBaseId, "Painting", Palette());
     ok = ok && iff::WriteCatalogStrings(file, iff::kCatalogStringsId,

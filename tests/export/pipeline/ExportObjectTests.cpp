@@ -8,7 +8,8 @@
 #include "export/core/ObjectDefinition.h"
 #include "export/core/Sprite2.h"
 #include "export/pipeline/ObjectCloner.h"
-#include "iff/ByteIO.h"
+#include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
 #include "iff/Recon.h"
 #include "iff/StringSet.h"
 
@@ -21,9 +22,9 @@ using namespace exporter;
 
 namespace {
 
-constexpr uint32_t kOBJD = iff::TypeCode("OBJD");
-constexpr uint32_t kSPR2 = iff::TypeCode("SPR2");
-constexpr uint32_t kDGRP = iff::TypeCode("DGRP");
+constexpr uint32_t kOBJD = foundation::TypeCode("OBJD");
+constexpr uint32_t kSPR2 = foundation::TypeCode("SPR2");
+constexpr uint32_t kDGRP = foundation::TypeCode("DGRP");
 constexpr int16_t kTemplateObjectId = 128;
 const std::vector<uint8_t> kOldBytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
