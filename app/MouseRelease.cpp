@@ -8,6 +8,8 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CCatalogDlg.h"
+#include "export/pipeline/ExportObject.h"
+#include "export/window/WindowExportHost.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 #include "platform/ui/MessageBox.h"
@@ -307,5 +309,17 @@ void CEaselwrightDlg::RunCatalogDialog()
     WhileBusy([this] { app::EditCatalog(m_wizard.catalog, this, m_dialogRunner); });
 }
 
-void CEaselwrightDlg::RunSave() {}
+// The export of step 6: its save-as dialog opens in the current folder, which OnSave has
+// set; the flag is set as soon as the user chose a file.
+void CEaselwrightDlg::RunSave()
+{
+    exporter::WindowExportHost host(m_screen, m_wizard.saveConfirmed);
+    exporter::ExportRequest request;
+    request.title = m_wizard.catalog.title;
+    request.description = m_wizard.catalog.description;
+    request.price = m_wizard.catalog.price;
+    request.elevation = m_wizard.viewAngles.elevation;
+    request.azimuth = m_wizard.viewAngles.azimuth;
+    exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
+}
 

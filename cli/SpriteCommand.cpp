@@ -2,6 +2,7 @@
 // a PNG through the file's palette (undrawn pixels transparent), and its depth as grey.
 
 #include "Command.h"
+#include "ObjectFile.h"
 
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
@@ -22,49 +23,15 @@ namespace {
 
 constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
-// The game writes 2.x files; older objects are 1.0. Read-only: looking must not
-// change the file (a writable 1.0 open adds a name list or compacts at close).
-std::unique_ptr<iff::iResFile> OpenObjectFile(const char* path)
-{
-    std::unique_ptr<iff::iResFile> file = std::make_unique<iff::IFFResFile2>();
-    file->SetReadOnlyOpen(true);
-    if (file->Open(path) == iff::kNoError)
-        return file;
-    file = std::make_unique<iff::IFFResFile>();
-    file->SetReadOnlyOpen(true);
-    if (file->Open(path) == iff::kNoError)
-        return file;
-    return nullptr;
-}
-
-// The payload's bytes, copied so the handle can go back to the file at once.
-std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle)
-{
-    std::span<const std::uint8_t> bytes = iff::HandleBytes(handle);
-    std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
-    file.ReleaseAndDispose(handle);
-    return payload;
-}
-
 // 256 colours; entries the palette does not hold stay black.
 std::array<QRgb, 256> ReadPalette(iff::iResFile& file, std::uint32_t paletteId)
 {
-    std::array<QRgb, 256> colours;
-    colours.fill(qRgb(0, 0, 0));
-    iff::Handle handle = file.GetResource(iff::kTypePalette, static_cast<std::int16_t>(paletteId));
-    if (!handle) {
-        std::fprintf(stderr, "pictoria-cli sprite: no PALT %u, colours shown black\n", paletteId);
-        return colours;
-    }
-    std::vector<std::uint8_t> payload = TakePayload(file, handle);
-    std::uint32_t count = iff::PALTColourCount(payload).value_or(0);
-    for (std::uint32_t i = 0; i < count && i < 256; ++i) {
-        std::size_t at = iff::kPALTHeaderSize + 3 * std::size_t(i);
-        if (at + 3 > payload.size())
-            break;
-        colours[i] = qRgb(payload[at], payload[at + 1], payload[at + 2]);
-    }
-    return colours;
+    if (auto colours = cli::ReadPalette(file, paletteId))
+        return *colours;
+    std::fprintf(stderr, "pictoria-cli sprite: no PALT %u, colours shown black\n", paletteId);
+    std::array<QRgb, 256> black;
+    black.fill(qRgb(0, 0, 0));
+    return black;
 }
 
 bool SaveFrame(const exporter::DecodedSprite2Frame& frame, const std::array<QRgb, 256>& palette, const QString& base)
@@ -94,7 +61,7 @@ int RunSprite(int argc, char** argv)
         std::fprintf(stderr, "pictoria-cli sprite: ID must be a number from -32768 to 32767\n");
         return 2;
     }
-    std::unique_ptr<iff::iResFile> file = OpenObjectFile(argv[1]);
+    std::unique_ptr<iff::iResFile> file = cli::OpenObjectFile(argv[1]);
     if (!file) {
         std::fprintf(stderr, "pictoria-cli sprite: cannot open %s as an object file\n", argv[1]);
         return 1;
@@ -105,7 +72,7 @@ int RunSprite(int argc, char** argv)
         file->Close();
         return 1;
     }
-    std::vector<std::uint8_t> payload = TakePayload(*file, handle);
+    std::vector<std::uint8_t> payload = cli::TakePayload(*file, handle);
     auto header = exporter::ReadSprite2Header(payload);
     if (!header) {
         std::fprintf(stderr, "pictoria-cli sprite: SPR2 %ld is shorter than its header\n", id);

@@ -1,6 +1,7 @@
 #include "foundation/FileSystem.h"
 
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,5 +152,10 @@ bool FileSystem::Create(std::string_view path)
 }
 
 bool FileSystem::Delete(std::string_view path) { return ::unlink(ToHostPath(path).c_str()) == 0; }
+
+bool FileSystem::Rename(std::string_view from, std::string_view to)
+{
+    return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+}
 
 }  // namespace foundation

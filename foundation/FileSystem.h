@@ -59,6 +59,9 @@ public:
     // Creates the file, or empties an existing one.
     static bool Create(std::string_view path);
     static bool Delete(std::string_view path);
+    // Puts `from` in the place of `to` in one step, replacing an existing `to`; both
+    // must lie on the same file system. On failure `to` is left as it was.
+    static bool Rename(std::string_view from, std::string_view to);
 };
 
 }  // namespace foundation

@@ -1,0 +1,496 @@
+// pictoria-cli export: the wizard's save without the wizard. Each picture is cropped as the
+// wizard's defaults give it (fitted, Autoresize, centred crop), framed in the chosen style,
+// colour and texture, captured offscreen and written as DIR/<picture name>.iff. Batches
+// run in worker processes, one renderer each, which take the next picture as they finish.
+
+#include "Command.h"
+
+#include "app/PaintingStyles.h"
+#include "app/PictureFitting.h"
+#include "export/pipeline/ExportHost.h"
+#include "export/pipeline/ExportObject.h"
+#include "foundation/RunLog.h"
+#include "picture/LoadPicture.h"
+#include "platform/system/UserProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "render/CD3DGraphics.h"
+#include "render/DisplayDevice.h"
+#include "screen/Screen.h"
+#include "screen/SurfaceLoading.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <climits>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "  export [--style NAME] [--colour N] [--texture NAME] [--title TEXT] [--price N]\n"
+    "         [--description TEXT] [--template FILE] [--jobs N] --out DIR PICTURE...\n"
+    "                          save each BMP or JPEG picture as a framed painting DIR/<name>.iff";
+
+struct Options {
+    std::string style;         // empty: the first style, as the wizard starts
+    int colour = -1;           // -1: the style's own
+    std::string texture = "WoodMd";
+    std::string title = "A fine User Created Painting";
+    std::string description = "Dress up the walls with this fine User Created painting.";
+    int32_t price = 125;
+    std::string templatePath;  // empty: the program folder's
+    int jobs = 0;
+    std::string out;
+    std::vector<std::string> pictures;  // absolute paths once parsed
+    std::vector<std::string> names;     // as given, for the progress lines
+};
+
+std::optional<long> Number(const char* text, long low, long high)
+{
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || errno != 0 || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& problem)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (flag.rfind("--", 0) != 0) {
+            o.pictures.push_back(flag);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            problem = flag + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        if (flag == "--style") o.style = value;
+        else if (flag == "--texture") o.texture = value;
+        else if (flag == "--title") o.title = value;
+        else if (flag == "--description") o.description = value;
+        else if (flag == "--template") o.templatePath = value;
+        else if (flag == "--out") o.out = value;
+        else if (flag == "--colour") {
+            auto n = Number(value, 0, app::kFrameColourCount - 1);
+            if (!n) { problem = "--colour takes 0 to 8"; return false; }
+            o.colour = static_cast<int>(*n);
+        } else if (flag == "--price") {
+            auto n = Number(value, 0, INT32_MAX);
+            if (!n) { problem = "--price takes a whole number from 0"; return false; }
+            o.price = static_cast<int32_t>(*n);
+        } else if (flag == "--jobs") {
+            auto n = Number(value, 1, 256);
+            if (!n) { problem = "--jobs takes 1 to 256"; return false; }
+            o.jobs = static_cast<int>(*n);
+        } else {
+            problem = "unknown option " + flag;
+            return false;
+        }
+    }
+    if (o.out.empty()) { problem = "--out DIR is required"; return false; }
+    if (o.pictures.empty()) { problem = "no pictures given"; return false; }
+    return true;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsJpeg(const fs::path& path)
+{
+    std::string ext = Lower(path.extension().string());
+    return ext == ".jpg" || ext == ".jpeg";
+}
+
+bool IsBitmap(const fs::path& path) { return Lower(path.extension().string()) == ".bmp"; }
+
+// Where the data and the codec library are, found from where this program lives, whatever
+// the current folder: the build's program folder holds both; an installation keeps them
+// apart from its programs.
+struct ProgramFolders {
+    std::string data;  // styles, textures, the template
+    fs::path codec;    // the codec library when it is not in the data folder
+};
+
+ProgramFolders FindProgramFolders()
+{
+    const fs::path self = platform::RunningProgramFolder();
+    std::optional<platform::Installation> installation = platform::FindInstallation(self);
+    if (!installation)
+        return {self.empty() ? fs::current_path().string() : self.string(), {}};
+    ProgramFolders folders;
+    std::error_code error;
+    for (const fs::path& folder : installation->sourceFolders) {
+        if (folders.data.empty() && fs::exists(folder / exporter::kTemplateFileName, error))
+            folders.data = folder.string();
+        if (folders.codec.empty() && fs::exists(folder / "libpixlode.so", error))
+            folders.codec = folder / "libpixlode.so";
+    }
+    if (folders.data.empty())
+        folders.data = installation->sourceFolders.back().string();
+    return folders;
+}
+
+// The command line's stand-in for the window: the file it was given, messages kept for
+// the picture's error line, nothing to present.
+class CommandLineHost : public exporter::ExportHost {
+public:
+    std::string path;
+    std::vector<std::string> messages;
+
+    std::optional<std::string> AskSavePath() override { return path; }
+    void ShowMessage(const std::string& text, const std::string& caption) override
+    {
+        std::string line = caption + " " + text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        messages.push_back(line);
+    }
+    void PresentView() override {}
+};
+
+struct Result {
+    bool ok = false;
+    std::string message;  // the output file, or why it failed
+};
+
+// Everything one worker process holds: its Qt application, offscreen display, style and
+// scratch folder for decoded JPEG pictures and the run log.
+class Worker {
+public:
+    Worker(const Options& options, const ProgramFolders& folders)
+        : m_options(options), m_programFolder(folders.data)
+    {
+        char scratch[] = "/tmp/pictoria-export-XXXXXX";
+        if (::mkdtemp(scratch))
+            m_scratch = scratch;
+        // JPEG decoding looks for the codec in the folder it decodes in.
+        std::error_code ignored;
+        if (!folders.codec.empty() && !m_scratch.empty())
+            fs::create_symlink(folders.codec, fs::path(m_scratch) / folders.codec.filename(), ignored);
+        foundation::SetStartFolder(m_scratch);
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            m_host.ShowMessage(request.text, request.caption);
+            return platform::MessageResult::Ok;
+        });
+        render::CreateOffscreenDisplay(700, 560);
+        app::ApplyStyle(m_style, m_programFolder, options.style);
+        app::FillColourTable(m_colours);
+        render::SetModelFolder(m_programFolder);
+        render::SetModelFolder(m_programFolder + "\\" + options.style);
+    }
+    ~Worker()
+    {
+        render::ReleaseDisplayDevice();
+        platform::SetMessageHandler(nullptr);
+        std::error_code ignored;
+        if (!m_scratch.empty())
+            fs::remove_all(m_scratch, ignored);
+    }
+
+    Result Export(const fs::path& picture)
+    {
+        m_host.messages.clear();
+        const app::PaintingStyle& style = m_style;
+        std::string bitmap = picture.string();
+        if (IsJpeg(picture)) {
+            std::optional<std::string> decoded = picture::LoadJpegPicture(bitmap, m_scratch, nullptr);
+            if (!decoded)
+                return {false, "cannot read the JPEG picture"};
+            bitmap = *decoded;
+        } else if (!IsBitmap(picture)) {
+            return {false, "not a BMP or JPEG picture"};
+        }
+        return ExportBitmap(bitmap, picture, style);
+    }
+
+private:
+    Result ExportBitmap(const std::string& bitmap, const fs::path& picture, const app::PaintingStyle& style)
+    {
+        // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
+        // reduced to just cover the crop, the crop centred.
+        int width = 0, height = 0;
+        // Every JPEG is decoded into the same file: nothing is kept from one picture to the
+        // next, so the decode cache never mistakes one picture for another.
+        m_bitmaps.Clear();
+        if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
+            return {false, "cannot read the picture"};
+        app::Size size {width, height};
+        if (app::NeedsFitting(size))
+            size = app::FittedSize(size);
+        const app::Size crop {style.cropWidth, style.cropHeight};
+        std::optional<app::Size> cover = app::CoverSize(size, crop);
+        if (!cover)
+            return {false, "the picture has no pixels"};
+        width = cover->width, height = cover->height;
+        auto surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height);
+        if (!surface)
+            return {false, "cannot read the picture"};
+        const app::Point offset = app::CentredCrop(*cover, crop);
+        platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width,
+            crop.height, style.textureWidth, style.textureHeight, style.mirror);
+
+        exporter::ExportRequest request;
+        render::ResetModel();
+        const std::string styleFolder = m_programFolder + "\\" + style.name + "\\";
+        render::LoadPaintingModel(styleFolder + style.pictureMesh, styleFolder + style.frameMesh, request.elevation,
+            request.azimuth);
+        render::SetPictureTexture(texture);
+        render::SetFrameTexture(app::FrameTexturePath(m_programFolder, m_options.texture));
+        const app::FrameColour& colour = m_colours[static_cast<size_t>(
+            m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
+        render::SetFrameColour(colour.red, colour.green, colour.blue);
+
+        request.title = m_options.title;
+        request.description = m_options.description;
+        request.price = m_options.price;
+        m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
+        const std::string templatePath = m_options.templatePath.empty()
+            ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
+        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_host);
+        if (outcome.saved)
+            return {true, m_host.path};
+        std::string why;
+        for (const std::string& message : m_host.messages)
+            why += (why.empty() ? "" : "; ") + message;
+        return {false, why.empty() ? "the save failed" : why};
+    }
+
+    const Options& m_options;
+    std::string m_programFolder;
+    std::string m_scratch;
+    CommandLineHost m_host;
+    app::PaintingStyle m_style;
+    app::ColourTable m_colours {};
+    screen::BitmapCache m_bitmaps;
+};
+
+// Progress on standard error: one line per picture, and a bar on a terminal.
+class Progress {
+public:
+    explicit Progress(size_t total) : m_total(total), m_bar(::isatty(STDERR_FILENO) == 1) {}
+
+    void Report(const std::string& picture, const Result& result)
+    {
+        ++m_done;
+        if (m_bar)
+            std::fprintf(stderr, "\r\033[K");
+        if (result.ok)
+            std::fprintf(stderr, "[%zu/%zu] %s -> %s\n", m_done, m_total, picture.c_str(), result.message.c_str());
+        else
+            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(), result.message.c_str());
+        if (m_bar) {
+            constexpr size_t kWidth = 30;
+            size_t filled = m_done * kWidth / m_total;
+            std::fprintf(stderr, "[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                std::string(kWidth - filled, '.').c_str(), m_done, m_total);
+            if (m_done == m_total)
+                std::fprintf(stderr, "\n");
+        }
+        std::fflush(stderr);
+    }
+
+private:
+    size_t m_total;
+    size_t m_done = 0;
+    bool m_bar;
+};
+
+int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic<int>& next,
+    const std::function<void(int, const Result&)>& report)
+{
+    static int argc = 1;
+    static char name[] = "pictoria-cli";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // Worker processes would otherwise all draw the same sequence for the identifiers of
+    // the objects they write at nearly the same moment.
+    std::srand(static_cast<unsigned>(::getpid()));
+    Worker worker(options, folders);
+    const int count = static_cast<int>(options.pictures.size());
+    for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
+        report(index, worker.Export(options.pictures[static_cast<size_t>(index)]));
+    return 0;
+}
+
+// Worker processes take pictures from a counter they share and send one line per picture
+// ("index ok|fail message") through a pipe to the parent, which prints the progress.
+int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Progress& progress)
+{
+    auto* next = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    int lines[2];
+    if (next == MAP_FAILED || ::pipe(lines) != 0) {
+        std::fprintf(stderr, "pictoria-cli export: cannot start worker processes\n");
+        return 1;
+    }
+    new (next) std::atomic<int>(0);
+    std::vector<pid_t> workers;
+    for (int j = 0; j < jobs; ++j) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(lines[0]);
+            RunWorker(options, folders, *next, [&](int index, const Result& result) {
+                std::string line = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
+                std::replace(line.begin(), line.end(), '\n', ' ');
+                line += '\n';
+                // One line stays below the size that a pipe writes in one piece.
+                if (line.size() > PIPE_BUF)
+                    line = line.substr(0, PIPE_BUF - 1) + '\n';
+                [[maybe_unused]] ssize_t written = ::write(lines[1], line.data(), line.size());
+            });
+            ::_exit(0);
+        }
+        if (pid > 0)
+            workers.push_back(pid);
+    }
+    ::close(lines[1]);
+
+    std::vector<bool> reported(options.pictures.size(), false);
+    int failures = 0;
+    std::string pending;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(lines[0], buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        pending.append(buffer, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            std::string line = pending.substr(0, end);
+            size_t space = line.find(' '), second = line.find(' ', space + 1);
+            if (space == std::string::npos || second == std::string::npos)
+                continue;
+            auto index = Number(line.substr(0, space).c_str(), 0, static_cast<long>(options.pictures.size()) - 1);
+            if (!index)
+                continue;
+            reported[static_cast<size_t>(*index)] = true;
+            const Result result {line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
+            failures += result.ok ? 0 : 1;
+            progress.Report(options.names[static_cast<size_t>(*index)], result);
+        }
+    }
+    ::close(lines[0]);
+    for (pid_t pid : workers)
+        ::waitpid(pid, nullptr, 0);
+    ::munmap(next, sizeof(std::atomic<int>));
+
+    for (size_t i = 0; i < reported.size(); ++i) {
+        if (reported[i])
+            continue;
+        progress.Report(options.names[i], {false, "its worker process ended early"});
+        ++failures;
+    }
+    return failures;
+}
+
+int RunExport(int argc, char** argv)
+{
+    Options options;
+    std::string problem;
+    if (!Parse(argc, argv, options, problem)) {
+        std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
+        return 2;
+    }
+    const ProgramFolders folders = FindProgramFolders();
+    const std::string& programFolder = folders.data;
+    std::error_code error;
+    fs::create_directories(options.out, error);
+    if (!fs::is_directory(options.out)) {
+        std::fprintf(stderr, "pictoria-cli export: cannot make the folder %s\n", options.out.c_str());
+        return 1;
+    }
+    // Workers change their current folder (JPEG decoding does), so every path is absolute.
+    options.out = fs::absolute(options.out).string();
+    options.names = options.pictures;
+    for (std::string& picture : options.pictures)
+        picture = fs::absolute(picture).string();
+    if (!options.templatePath.empty())
+        options.templatePath = fs::absolute(options.templatePath).string();
+
+    app::StyleList styles;
+    app::ScanStyles(programFolder, styles);
+    if (styles.entries.empty()) {
+        std::fprintf(stderr, "pictoria-cli export: no painting styles in %s\n", programFolder.c_str());
+        return 1;
+    }
+    if (options.style.empty()) {
+        options.style = styles.entries.front().name;
+    } else {
+        auto found = std::find_if(styles.entries.begin(), styles.entries.end(),
+            [&](const app::StyleEntry& entry) { return Lower(entry.name) == Lower(options.style); });
+        if (found == styles.entries.end()) {
+            std::string names;
+            for (const app::StyleEntry& entry : styles.entries)
+                names += " " + entry.name;
+            std::fprintf(stderr, "pictoria-cli export: no style %s; the styles are:%s\n", options.style.c_str(),
+                names.c_str());
+            return 2;
+        }
+        options.style = found->name;
+    }
+
+    // Two pictures of one name would write one file: the later ones are refused.
+    Progress progress(options.pictures.size());
+    int failures = 0;
+    std::vector<std::string> pictures, names, stems;
+    for (size_t i = 0; i < options.pictures.size(); ++i) {
+        const std::string stem = fs::path(options.pictures[i]).stem().string();
+        auto same = std::find(stems.begin(), stems.end(), stem);
+        if (same != stems.end()) {
+            progress.Report(options.names[i], {false, "would replace the painting made from "
+                + names[static_cast<size_t>(same - stems.begin())]});
+            ++failures;
+            continue;
+        }
+        pictures.push_back(options.pictures[i]);
+        names.push_back(options.names[i]);
+        stems.push_back(stem);
+    }
+    options.pictures = std::move(pictures);
+    options.names = std::move(names);
+
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
+    if (jobs <= 1) {
+        std::atomic<int> next {0};
+        RunWorker(options, folders, next, [&](int index, const Result& result) {
+            failures += result.ok ? 0 : 1;
+            progress.Report(options.names[static_cast<size_t>(index)], result);
+        });
+    } else {
+        failures += RunBatch(options, folders, jobs, progress);
+    }
+    return failures ? 1 : 0;
+}
+
+const cli::CommandRegistrar kRegistrar({"export", kUsage, RunExport});
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "export/core/ViewCapture.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// What the save hands to the export and the capture: where the template is, which
+// resources it changes, and the twelve view boxes the capture fills.
+
+namespace exporter {
+
+struct ExportJob {
+    std::string templatePath;
+    int16_t baseId = 100;  // the template's SPR2 and DGRP
+    int rotationCount = kRotationCount;
+    // The painting holder relative to the scene root: halved during the capture, whole
+    // while the scene is put back for the interactive view.
+    float exportPosition[3] = {0.0f, 0.5277f, 0.11f};
+    std::array<ViewBox, kViewCount> boxes {};
+
+    int ViewCount() const { return 3 * rotationCount; }
+};
+
+inline constexpr char kTemplateFileName[] = "EWPaintingTemplate.iff";
+
+}  // namespace exporter

@@ -1,0 +1,396 @@
+#include "export/pipeline/ExportObject.h"
+
+#include "export/core/DrawGroupStorage.h"
+#include "export/core/ObjectDefinition.h"
+#include "export/core/Sprite2.h"
+#include "export/pipeline/Capture.h"
+#include "export/pipeline/ExportHost.h"
+#include "export/pipeline/RunLogFormat.h"
+#include "foundation/FileSystem.h"
+#include "iff/MemoryHandle.h"
+#include "iff/Recon.h"
+#include "iff/ResFile.h"
+#include "iff/StringSet.h"
+#include "render/CD3DGraphics.h"
+#include "render/DisplayDevice.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace exporter {
+
+namespace {
+
+constexpr uint32_t kTypeObjectDefinition = foundation::TypeCode("OBJD");
+constexpr uint32_t kTypeSprite = foundation::TypeCode("SPR#");
+constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+constexpr size_t kTitleLimit = 51;
+constexpr size_t kDescriptionLimit = 299;
+
+std::string& LastError()
+{
+    static std::string text;
+    return text;
+}
+
+// The object definition is taken as stored: its fields count as little-endian.
+void KeepAsStored(void*, uint32_t) {}
+
+// The file being built: removed again unless it was put in place of the chosen file.
+class WorkingFile {
+public:
+    explicit WorkingFile(const std::string& chosenPath)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_path = WorkingPathFor(chosenPath, attempt);
+            if (!foundation::FileSystem::Exists(m_path))
+                break;
+        }
+    }
+    ~WorkingFile()
+    {
+        if (!m_placed)
+            foundation::FileSystem::Delete(m_path);
+    }
+    WorkingFile(const WorkingFile&) = delete;
+    WorkingFile& operator=(const WorkingFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    bool PlaceAs(const std::string& chosenPath)
+    {
+        m_placed = foundation::FileSystem::Rename(m_path, chosenPath);
+        return m_placed;
+    }
+
+private:
+    std::string m_path;
+    bool m_placed = false;
+};
+
+// Closes the object file on every way out; a failed close is a failed save.
+class OpenObject {
+public:
+    iff::IFFResFile2 file;
+
+    ~OpenObject()
+    {
+        if (file.IsOpen())
+            file.Close();
+    }
+    int32_t Close() { return file.IsOpen() ? file.Close() : iff::kNoError; }
+};
+
+// Puts camera, aim point and holder back for the interactive view, once the capture
+// has moved them; also when a later step fails.
+class InteractiveSceneRestorer {
+public:
+    InteractiveSceneRestorer(const ExportJob& job, const ExportRequest& request)
+        : m_job(job), m_request(request) {}
+    ~InteractiveSceneRestorer() { Restore(); }
+    void Restore()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        render::PlaceSlot(render::kAimSlot, 0, 0, 0);
+        render::PlaceSlot(render::kHolderSlot, m_job.exportPosition[0], m_job.exportPosition[1],
+            m_job.exportPosition[2]);
+        scene::Vector3 camera = render::InteractiveCameraPosition(m_request.elevation, m_request.azimuth);
+        render::PlaceSlot(render::kCameraSlot, camera.x, camera.y, camera.z);
+        render::AimCamera(render::kAimSlot);
+    }
+
+private:
+    const ExportJob& m_job;
+    const ExportRequest& m_request;
+    bool m_done = false;
+};
+
+void TellFailure(ExportHost& host, const std::string& reason)
+{
+    host.ShowMessage("Could not save the painting.\n" + reason, "Error:");
+}
+
+std::string WithError(const char* what, int32_t error)
+{
+    return std::string(what) + " (error " + std::to_string(error) + ").";
+}
+
+struct ViewBitmaps {
+    std::vector<std::optional<Bitmap8>> colour;
+    std::vector<std::optional<Bitmap8>> depth;
+};
+
+// Cuts view k out of a strip; a view without pixels has no bitmap. False when a view
+// does not lie inside its strip.
+bool CutViews(const ViewStrip& strip, const ExportJob& job, const char* line,
+    std::vector<std::optional<Bitmap8>>& views)
+{
+    const int count = job.ViewCount();
+    const StripLayout layout = LayOutStrip(job.boxes);
+    views.assign(static_cast<size_t>(count), std::nullopt);
+    for (int k = 0; k < count; ++k) {
+        LogFormat(line, k + 1, count);
+        const ViewBox& box = job.boxes[static_cast<size_t>(k)];
+        if (box.width <= 0 || box.height <= 0)
+            continue;
+        views[static_cast<size_t>(k)] = CutViewFromStrip(strip.bitmap.View(), layout.column[static_cast<size_t>(k)],
+            box.width, box.height);
+        if (!views[static_cast<size_t>(k)])
+            return false;
+    }
+    return true;
+}
+
+// The frames of all views, a 4-byte frame for a view without bitmaps.
+std::optional<std::vector<std::vector<uint8_t>>> CompressViews(const ViewBitmaps& views, int count)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    for (int k = 0; k < count; ++k) {
+        LogFormat("Compressing Sprite: %d of %d", k + 1, count);
+        const auto& colour = views.colour[static_cast<size_t>(k)];
+        const auto& depth = views.depth[static_cast<size_t>(k)];
+        if (!colour || !depth) {
+            frames.push_back(EmptySprite2Frame());
+            continue;
+        }
+        const Rect16 whole {0, 0, static_cast<int16_t>(colour->height), static_cast<int16_t>(colour->width)};
+        auto frame = EncodeSprite2Frame(colour->View(), depth->View(), whole, whole);
+        if (!frame)
+            return std::nullopt;
+        frames.push_back(std::move(*frame));
+    }
+    return frames;
+}
+
+// Replaces the payload of a resource got from `file` and writes it; the handle is released
+// and disposed either way.
+int32_t AddPayload(iff::iResFile& file, const std::vector<uint8_t>& payload, uint32_t type, int16_t id,
+    const std::string& name)
+{
+    iff::Handle handle = iff::NewHandle(static_cast<uint32_t>(payload.size()));
+    if (!handle)
+        return iff::HandleError();
+    std::copy(payload.begin(), payload.end(), iff::HandleBytes(handle).begin());
+    if (int32_t error = file.AddResourceVariant(handle, type, id, name, 0, false)) {
+        iff::DisposeHandle(handle);
+        return error;
+    }
+    int32_t error = file.Update();
+    int32_t released = file.ReleaseAndDispose(handle);
+    return error ? error : released;
+}
+
+// Entry k of the PALT takes colour k of the reduced palette; entries from the palette's
+// size on are black.
+void RecolourPalette(std::span<uint8_t> palt, const std::vector<PaletteEntry>& colours)
+{
+    const uint32_t count = iff::PALTColourCount(palt).value_or(0);
+    std::vector<iff::PALTColour> entries(count, iff::PALTColour {0, 0, 0});
+    for (size_t k = 0; k < entries.size() && k < colours.size(); ++k)
+        entries[k] = {colours[k].red, colours[k].green, colours[k].blue};
+    iff::WritePALTColours(palt, entries);
+}
+
+struct Failure {
+    std::string reason;
+};
+
+// Steps 7 to 23 on the open file. Nothing on success; a failure that still needs telling.
+std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request,
+    ExportHost& host)
+{
+    foundation::WriteLog("Setting catalog information for new object.");
+    iff::CatalogStrings catalog;
+    iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
+    catalog.name = request.title.substr(0, std::min(request.title.size(), kTitleLimit));
+    catalog.description = WithoutCarriageReturns(
+        request.description.substr(0, std::min(request.description.size(), kDescriptionLimit)));
+    LogFormat("Name: %s", catalog.name.c_str());
+    LogFormat("Description: %s", catalog.description.c_str());
+    if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
+        return Failure {WithError("The catalog text could not be stored", error)};
+    foundation::WriteLog("Catalog Information Saved.");
+
+    foundation::WriteLog("Getting object definition.");
+    iff::Handle objd = file.GetIndResource(kTypeObjectDefinition, 1, KeepAsStored);
+    if (!objd) {
+        foundation::WriteLog("Get object definition failed!");
+        host.ShowMessage("Could not get new object definition.", "Error:");
+        return Failure {};
+    }
+    const bool priced = SetObjectPrice(iff::HandleBytes(objd), request.price);
+    LogFormat("Room Score: %d Price: %d", RoomScoreForPrice(request.price), request.price);
+    int32_t error = priced ? file.WriteResource(objd) : iff::kErrShortRead;
+    int32_t released = file.ReleaseAndDispose(objd);
+    if (!priced)
+        return Failure {"The template's object definition is too short."};
+    if (error || released)
+        return Failure {WithError("The object definition could not be stored", error ? error : released)};
+
+    if (GetSpriteFrameCount(file, job.baseId) != static_cast<uint32_t>(job.ViewCount())) {
+        foundation::WriteLog("Template file is incorrect.");
+        host.ShowMessage("Wrong Template File", "Save Object Error");
+        return Failure {};
+    }
+
+    InteractiveSceneRestorer scene(job, request);
+    foundation::WriteLog("Getting Object image.");
+    std::optional<ViewStrip> colourStrip = CaptureViewImages(job.ViewCount(), job, host);
+    if (!colourStrip) {
+        foundation::WriteLog("Getting object image failed, must bail.");
+        return Failure {"The painting could not be captured from the 3D view."};
+    }
+    foundation::WriteLog("Getting object Z-Buffer.");
+    std::optional<ViewStrip> depthStrip = CaptureViewDepths(job.ViewCount(), job, host);
+    if (!depthStrip)
+        return Failure {"The painting's depth could not be captured from the 3D view."};
+
+    // A template without draw groups gets an empty list stored.
+    DrawGroupList groups;
+    LoadDrawGroups(file, job.baseId, groups);
+    foundation::WriteLog("Creating Drawgroups.");
+    FitDrawGroupOffsets(groups, std::span(job.boxes).first(static_cast<size_t>(job.rotationCount)), job.rotationCount);
+    if (int32_t stored = StoreDrawGroups(file, job.baseId, groups))
+        return Failure {WithError("The draw groups could not be stored", stored)};
+    foundation::WriteLog("Draw Groups saved.");
+    scene.Restore();
+
+    foundation::WriteLog("Creating Object sprites.");
+    iff::Handle oldSprite = file.GetResourceVariant(kTypeSprite2, job.baseId, 0);
+    if (!oldSprite)
+        return Failure {"The template has no sprite to replace."};
+    const std::optional<Sprite2Header> oldHeader = ReadSprite2Header(iff::HandleBytes(oldSprite));
+    foundation::NameString spriteName;
+    file.GetResName(oldSprite, spriteName);
+    if (!oldHeader)
+        return Failure {"The template's sprite is damaged."};
+
+    ViewBitmaps views;
+    if (!CutViews(*colourStrip, job, "Creating Sprite: %d of %d", views.colour))
+        return Failure {"A view of the painting could not be cut out."};
+    foundation::WriteLog("Creating Object Z-Buffer sprites.");
+    if (!CutViews(*depthStrip, job, "Creating Z-Buffer Sprite: %d of %d", views.depth))
+        return Failure {"A view of the painting's depth could not be cut out."};
+
+    foundation::WriteLog("Compressing.");
+    auto frames = CompressViews(views, job.ViewCount());
+    if (!frames)
+        return Failure {"A view of the painting could not be encoded."};
+    if (int32_t stored = AddPayload(file, BuildSprite2Payload(oldHeader->paletteId, *frames), kTypeSprite2,
+            job.baseId, std::string(spriteName.View())))
+        return Failure {WithError("The sprite could not be stored", stored)};
+
+    foundation::WriteLog("Saving Object palette.");
+    iff::Handle palette = file.GetResourceVariant(iff::kTypePalette, static_cast<int16_t>(oldHeader->paletteId), 0);
+    if (!palette)
+        return Failure {"The template has no palette for the sprite."};
+    RecolourPalette(iff::HandleBytes(palette), colourStrip->colours);
+    error = file.WriteResource(palette);
+    released = file.ReleaseAndDispose(palette);
+    if (error || released)
+        return Failure {WithError("The palette could not be stored", error ? error : released)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::string& LastErrorText() { return LastError(); }
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+std::string WorkingPathFor(const std::string& chosenPath, int attempt)
+{
+    return chosenPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+}
+
+uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id)
+{
+    for (uint32_t type : {kTypeSprite, kTypeSprite2}) {
+        iff::Handle handle = file.GetResource(type, id);
+        if (!handle)
+            continue;
+        foundation::ByteReader reader(iff::HandleBytes(handle));
+        std::optional<uint32_t> count;
+        if (reader.seek(4))
+            count = reader.u32le();
+        file.ReleaseAndDispose(handle);
+        return count.value_or(0);
+    }
+    LastError() = "Sprite not found";
+    return 0;
+}
+
+ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host)
+{
+    ExportOutcome outcome;
+    foundation::WriteLog("Bringing up save dialog box.");
+    std::optional<std::string> chosen = host.AskSavePath();
+    if (!chosen) {
+        foundation::WriteLog("Save was cancelled by the user.");
+        return outcome;
+    }
+    outcome.confirmed = true;
+    outcome.path = *chosen;
+    host.OnFileChosen();
+    LogFormat("File Selected: %s", chosen->c_str());
+
+    ObjectCloner cloner(request.identifiers);
+    foundation::NameString objectName;
+    foundation::FileNameOfPath(*chosen, objectName);
+    cloner.SetObjectName(objectName.View());
+
+    WorkingFile working(*chosen);
+    foundation::WriteLog("Creating new object");
+    if (cloner.CreateFromTemplate(job.templatePath, working.Path()) != iff::kNoError) {
+        foundation::WriteLog("Create new object failed!");
+        host.ShowMessage("Could not create new object.", "Error:");
+        return outcome;
+    }
+
+    foundation::WriteLog("Opening new object for save.");
+    OpenObject object;
+    if (object.file.Open(working.Path()) != iff::kNoError) {
+        foundation::WriteLog("Open object for save failed!");
+        host.ShowMessage("Could not open new object.", "Error:");
+        return outcome;
+    }
+
+    if (std::optional<Failure> failure = BuildObject(object.file, job, request, host)) {
+        if (!failure->reason.empty())
+            TellFailure(host, failure->reason);
+        return outcome;
+    }
+    if (int32_t error = object.Close()) {
+        TellFailure(host, WithError("The object file could not be written", error));
+        return outcome;
+    }
+    if (!working.PlaceAs(*chosen)) {
+        TellFailure(host, "The finished object could not be put in place of " + *chosen + ".");
+        return outcome;
+    }
+    outcome.saved = true;
+    foundation::WriteLog("Save function complete.");
+    return outcome;
+}
+
+std::string TemplatePathIn(const std::string& programFolder) { return programFolder + "\\" + kTemplateFileName; }
+
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host)
+{
+    ExportJob job;
+    job.templatePath = templatePath;
+    render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
+    foundation::WriteLog("Calling save function.");
+    ExportOutcome outcome = ExportObject(job, request, host);
+    render::PlaceSlot(render::kHolderSlot, 0.01f, 0.0f, 0.11f);
+    if (render::CD3DGraphics* graphics = render::Renderer())
+        graphics->LookAt(render::kLightSlot, render::kHolderSlot, 0);
+    return outcome;
+}
+
+}  // namespace exporter

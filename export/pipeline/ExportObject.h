@@ -1,0 +1,62 @@
+#pragma once
+
+#include "export/pipeline/ExportJob.h"
+#include "export/pipeline/ObjectCloner.h"
+
+#include <cstdint>
+#include <string>
+
+// The save of step 6: from the framed painting on the renderer to a finished object file.
+// The file is built under a working name beside the chosen one (a name the game does not
+// load) and put in place of the chosen file only when every step succeeded; on any
+// failure the working file is removed, an existing file stays as it was, and the user is
+// told. Every step is traced in the run log.
+
+namespace iff {
+class iResFile;
+}
+
+namespace exporter {
+
+class ExportHost;
+
+// What the main window holds for the save.
+struct ExportRequest {
+    std::string title;        // kept to 51 bytes
+    std::string description;  // kept to 299 bytes; carriage returns are dropped
+    int32_t price = 125;
+    float elevation = -0.5235988f;  // the interactive view angles, radians
+    float azimuth = 0.7853982f;
+    ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
+};
+
+struct ExportOutcome {
+    bool confirmed = false;  // the user chose a file (set even when a later step failed)
+    bool saved = false;      // the chosen file now holds the new object
+    std::string path;        // the chosen file
+};
+
+// The steps in order: save-as dialog, copy of the template, catalog strings, price and
+// room score, template check, capture, draw groups, scene put back, sprite, palette.
+ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host);
+
+// The export of the template at `templatePath`, with the painting holder moved to the
+// scene's origin for the capture and back beside it afterwards, the light aimed at it again.
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host);
+
+// The shipped template in the program folder.
+std::string TemplatePathIn(const std::string& programFolder);
+
+// The frame count of sprite `id` (SPR# looked for first, then SPR2); 0, with the last
+// error text "Sprite not found", when neither exists.
+uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id);
+const std::string& LastErrorText();
+
+// Carriage returns removed, the characters behind each moved forward.
+std::string WithoutCarriageReturns(std::string text);
+
+// The working name of the file being built for `chosenPath`: in the same folder, ending
+// in ".part"; `attempt` tells apart several tries.
+std::string WorkingPathFor(const std::string& chosenPath, int attempt);
+
+}  // namespace exporter

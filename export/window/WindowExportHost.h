@@ -1,0 +1,32 @@
+#pragma once
+
+#include "export/pipeline/ExportHost.h"
+
+namespace screen {
+class Screen;
+}
+
+namespace exporter {
+
+// The save-as dialog and message boxes of the platform (no owner window), every captured
+// view presented in the main window as the screen presents a frame, and the main window's
+// save-confirmed flag set as soon as the user has chosen a file.
+class WindowExportHost : public ExportHost {
+public:
+    WindowExportHost(screen::Screen& screen, bool& saveConfirmed)
+        : m_screen(screen), m_saveConfirmed(saveConfirmed) {}
+
+    std::optional<std::string> AskSavePath() override;
+    void OnFileChosen() override { m_saveConfirmed = true; }
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void PresentView() override;
+
+private:
+    screen::Screen& m_screen;
+    bool& m_saveConfirmed;
+};
+
+// The dialog's filter as the user sees it.
+inline constexpr char kObjectFileFilter[] = "Object Files (*.iff)";
+
+}  // namespace exporter

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+struct SaveFileRequest {
+    QWidget* owner = nullptr;
+    std::string filter;            // as Qt shows it: "Object Files (*.iff)"
+    std::string defaultSuffix;     // added to a name typed without one, e.g. "iff"
+    std::string folder;            // where it opens; empty: the current folder
+};
+
+// The save-as dialog: asks before replacing an existing file. The chosen full path, or
+// nothing when cancelled.
+std::optional<std::string> AskSaveFileName(const SaveFileRequest& request);
+
+// Tests answer the dialog here; an empty handler restores the real one.
+using SaveFileHandler = std::function<std::optional<std::string>(const SaveFileRequest&)>;
+void SetSaveFileHandler(SaveFileHandler handler);
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// `pictoria-cli export` and `preview` run as a user runs them, from another folder: a
+// batch with a BMP, a JPEG with an upper-case extension and a file that is no picture.
+
+#include "export/core/Sprite2.h"
+#include "iff/MemoryHandle.h"
+#include "iff/ResFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kCli = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
+
+struct CommandRun {
+    int status;
+    std::string output;  // standard error and output together
+};
+
+CommandRun RunIn(const fs::path& folder, const std::string& arguments)
+{
+    const std::string command = "cd '" + folder.string() + "' && '" + kCli + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 512> buffer;
+    while (size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), got);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::optional<std::vector<uint8_t>> Sprite(const fs::path& path)
+{
+    iff::IFFResFile2 file;
+    if (file.Open(path.string()) != iff::kNoError)
+        return std::nullopt;
+    std::optional<std::vector<uint8_t>> payload;
+    if (iff::Handle handle = file.GetResource(foundation::TypeCode("SPR2"), 100)) {
+        auto bytes = iff::HandleBytes(handle);
+        payload.emplace(bytes.begin(), bytes.end());
+        file.ReleaseAndDispose(handle);
+    }
+    file.Close();
+    return payload;
+}
+
+int widthOfFirstView(const fs::path& path)
+{
+    auto payload = Sprite(path);
+    auto header = exporter::ReadSprite2Header(*payload);
+    return exporter::DecodeSprite2Frame(*exporter::Sprite2FrameBytes(*payload, *header, 0))->width;
+}
+
+}  // namespace
+
+TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
+{
+    const fs::path folder = fs::temp_directory_path() / "pictoria-export-command";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "pictures");
+    fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "pictures/shore.bmp");
+    QImage photo(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y, (x + y) % 256));
+    ASSERT_TRUE(photo.save(QString::fromStdString((folder / "pictures/photo.JPG").string()), "JPEG", 95));
+    std::ofstream(folder / "pictures/notes.txt") << "not a picture";
+
+    CommandRun run = RunIn(folder / "pictures", "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
+                                         "photo.JPG notes.txt shore.bmp");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("photo.JPG -> "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("notes.txt: error: not a BMP or JPEG picture"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"),
+        std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[4/4]"), std::string::npos) << run.output;
+
+    for (const char* name : {"shore.iff", "photo.iff"}) {
+        SCOPED_TRACE(name);
+        auto payload = Sprite(folder / "out" / name);
+        ASSERT_TRUE(payload);
+        auto header = exporter::ReadSprite2Header(*payload);
+        ASSERT_TRUE(header);
+        ASSERT_EQ(header->frameCount, 12u);
+        std::array<int, 12> widths {};
+        for (uint32_t k = 0; k < 12; ++k) {
+            auto frame = exporter::DecodeSprite2Frame(*exporter::Sprite2FrameBytes(*payload, *header, k));
+            ASSERT_TRUE(frame);
+            widths[k] = frame->width;
+            EXPECT_LE(frame->width, 128);
+            if (k >= 4) {
+                EXPECT_EQ(frame->width, widths[k - 4] / 2);
+            }
+        }
+        EXPECT_GT(widths[0], 10);
+    }
+    EXPECT_EQ(fs::directory_iterator(folder / "out") == fs::directory_iterator(), false);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder / "out"))
+        ++files;
+    EXPECT_EQ(files, 2);  // no working files left
+
+    // The preview: all twelve frames, labelled, on one picture.
+    CommandRun preview = RunIn(folder, "preview out/photo.iff preview.png");
+    EXPECT_EQ(preview.status, 0) << preview.output;
+    QImage picture(QString::fromStdString((folder / "preview.png").string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 4 * 2 * 2 * widthOfFirstView(folder / "out/photo.iff"));
+    EXPECT_NE(preview.output.find("12 frames"), std::string::npos) << preview.output;
+
+    CommandRun bad = RunIn(folder, "export --style Nope --out out pictures/shore.bmp");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("no style Nope"), std::string::npos) << bad.output;
+    fs::remove_all(folder);
+}

@@ -1,0 +1,153 @@
+// The wizard driven offscreen through its steps to a save, as a user clicks them: the
+// object lands in the game's user-objects folder, and `pictoria-cli export` makes the same
+// bytes from the same picture, apart from the object identifier.
+
+#include "app/CEaselwrightDlg.h"
+#include "app/PaintingStyles.h"
+#include "export/core/Sprite2.h"
+#include "foundation/RunLog.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/SaveFileDialog.h"
+#include "screen/ElementId.h"
+#include "screen/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kProgram = PICTORIA_PROGRAM_DIR;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class WizardSaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / "pictoria-wizard-save";
+        fs::remove_all(root);
+        program = root / "program";
+        objects = root / "game/GameData/UserObjects";
+        fs::create_directories(objects);
+        fs::create_directories(root / "config");
+        fs::create_directories(root / "machine");
+        // The program folder's data: styles, textures and the template.
+        fs::create_directories(program);
+        for (const auto& entry : fs::directory_iterator(kProgram)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory() || name.ends_with(".PCS") || name == "EWPaintingTemplate.iff")
+                fs::copy(entry.path(), program / name, fs::copy_options::recursive);
+        }
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
+        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString((root / "machine").string()));
+        ASSERT_TRUE(platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", (root / "game").string()));
+        previous = fs::current_path();
+        fs::current_path(program);
+        foundation::SetStartFolder(program.string());
+        foundation::StartLog("Log Started");
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        platform::SetSaveFileHandler(nullptr);
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+
+    void Click(screen::ElementId id)
+    {
+        const screen::ScreenElement& e = dialog->Screen().Element(id);
+        QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(e.x + e.width / 2, e.y + e.height / 2));
+        dialog->Tick();
+    }
+
+    fs::path root, program, objects, previous;
+    std::unique_ptr<CEaselwrightDlg> dialog;
+};
+
+}  // namespace
+
+TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
+{
+    dialog = std::make_unique<CEaselwrightDlg>();
+    dialog->show();
+    dialog->Tick();
+    using enum screen::ElementId;
+    Click(StartUp);       // step 1, the first style
+    Click(NextUp);        // step 2: the style's own picture
+    Click(NextUp);        // step 3
+    Click(AutoresizeUp);
+    Click(NextUp);        // step 4: the framed painting
+    Click(NextUp);        // step 5
+    Click(NextUp);        // step 6
+    ASSERT_EQ(dialog->CurrentStep(), 6);
+
+    std::string openedIn;
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        EXPECT_EQ(request.filter, "Object Files (*.iff)");
+        EXPECT_EQ(request.defaultSuffix, "iff");
+        openedIn = fs::current_path().string();
+        return (fs::current_path() / "Default.iff").string();
+    });
+    int presented = 0;
+    dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
+    Click(SaveUp);
+    EXPECT_EQ(openedIn, fs::canonical(objects).string());
+    EXPECT_EQ(dialog->CurrentStep(), 0);
+    EXPECT_GE(presented, 12);  // every captured view was shown
+    EXPECT_EQ(fs::current_path(), fs::canonical(program));
+    const fs::path saved = objects / "Default.iff";
+    ASSERT_TRUE(fs::exists(saved));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(objects))
+        ++files;
+    EXPECT_EQ(files, 1);
+
+    // Twelve frames that decode, each view as wide as the sprite's table says.
+    const std::string preview = (kProgram / "pictoria-cli").string() + " preview '" + saved.string() + "' '"
+        + (root / "preview.png").string() + "' 2>/dev/null | grep -q '12 frames'";
+    EXPECT_EQ(std::system(preview.c_str()), 0);
+
+    // The same picture, style, colour and texture through the command line.
+    const fs::path out = root / "cli";
+    app::StyleList styles;
+    app::ScanStyles(program.string(), styles);
+    ASSERT_FALSE(styles.entries.empty());
+    const std::string style = styles.entries.front().name;  // the wizard starts with it
+    const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string()
+        + "' '" + (program / style / "Default.bmp").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<uint8_t> wizard = ReadBytes(saved), cli = ReadBytes(out / "Default.iff");
+    ASSERT_EQ(wizard.size(), cli.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < wizard.size(); ++i)
+        if (wizard[i] != cli[i])
+            differ.push_back(i);
+    if (!differ.empty()) {
+        EXPECT_LT(differ.back() - differ.front(), 4u) << "differences beyond the 4-byte identifier";
+    }
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    platform::SetSleepScale(0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
