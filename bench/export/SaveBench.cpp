@@ -3,6 +3,7 @@
 // files; and a batch of twenty pictures through `pictoria-cli export` with one and with
 // two worker processes (whole-process wall time).
 
+#include "BuildPaths.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"

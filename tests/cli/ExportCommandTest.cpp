@@ -1,6 +1,7 @@
 // `pictoria-cli export` and `preview` run as a user runs them, from another folder: a
 // batch with a BMP, a JPEG with an upper-case extension and a file that is no picture.
 
+#include "BuildPaths.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildPaths.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"

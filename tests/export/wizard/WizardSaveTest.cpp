@@ -2,6 +2,7 @@
 // object lands in the game's user-objects folder, and `pictoria-cli export` makes the same
 // bytes from the same picture, apart from the object identifier.
 
+#include "BuildPaths.h"
 #include "app/CEaselwrightDlg.h"
 #include "app/PaintingStyles.h"
 #include "export/core/Sprite2.h"
