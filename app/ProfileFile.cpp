@@ -1,6 +1,7 @@
 #include "app/ProfileFile.h"
 
 #include "foundation/HostPath.h"
+#include "foundation/NoCase.h"
 
 #include <cctype>
 #include <fstream>
@@ -19,15 +20,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -71,7 +63,7 @@ ProfileFile ProfileFile::Load(const std::string& path)
 std::optional<std::string> ProfileFile::Find(std::string_view section, std::string_view key) const
 {
     for (const Entry& e : m_entries)
-        if (EqualNoCase(e.section, section) && EqualNoCase(e.key, key))
+        if (foundation::EqualNoCase(e.section, section) && foundation::EqualNoCase(e.key, key))
             return e.value;
     return std::nullopt;
 }
