@@ -11,6 +11,7 @@
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
+#include "picture/PictureKind.h"
 #include "platform/system/UserProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
@@ -46,7 +47,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "  export [--style NAME] [--colour N] [--texture NAME] [--title TEXT] [--price N]\n"
     "         [--description TEXT] [--template FILE] [--jobs N] --out DIR PICTURE...\n"
-    "                          save each BMP or JPEG picture as a framed painting DIR/<name>.iff";
+    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff";
 
 struct Options {
     std::string style;         // empty: the first style, as the wizard starts
@@ -120,13 +121,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool IsJpeg(const fs::path& path)
-{
-    std::string ext = Lower(path.extension().string());
-    return ext == ".jpg" || ext == ".jpeg";
-}
-
-bool IsBitmap(const fs::path& path) { return Lower(path.extension().string()) == ".bmp"; }
 
 // Where the data and the codec library are, found from where this program lives, whatever
 // the current folder: the build's program folder holds both; an installation keeps them
@@ -215,16 +209,21 @@ public:
     {
         m_host.messages.clear();
         const app::PaintingStyle& style = m_style;
+        // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
+        // codec, the other formats through Qt's readers, both into a temporary bitmap.
         std::string bitmap = picture.string();
-        if (IsJpeg(picture)) {
-            std::optional<std::string> decoded = picture::LoadJpegPicture(bitmap, m_scratch, nullptr);
-            if (!decoded)
-                return {false, "cannot read the JPEG picture"};
-            bitmap = *decoded;
-        } else if (!IsBitmap(picture)) {
-            return {false, "not a BMP or JPEG picture"};
-        }
-        return ExportBitmap(bitmap, picture, style);
+        const picture::PictureKind kind = picture::KindOfPicture(picture.filename().string());
+        picture::PictureProblem problem = picture::PictureProblem::NotAPicture;
+        std::optional<std::string> converted = bitmap;
+        if (kind == picture::PictureKind::Jpeg)
+            converted = picture::LoadJpegPicture(bitmap, m_scratch, nullptr, &problem);
+        else if (picture::ImportedThroughQt(kind))
+            converted = picture::ImportPicture(bitmap, m_scratch, &problem);
+        else if (kind != picture::PictureKind::Bitmap)
+            converted.reset();
+        if (!converted)
+            return {false, picture::ProblemText(problem)};
+        return ExportBitmap(*converted, picture, style);
     }
 
 private:

@@ -1,5 +1,6 @@
 // `pictoria-cli export` and `preview` run as a user runs them, from another folder: a
-// batch with a BMP, a JPEG with an upper-case extension and a file that is no picture.
+// batch with a BMP, a JPEG with an upper-case extension, a PNG with transparency and a
+// file that is no picture.
 
 #include "BuildPaths.h"
 #include "export/core/Sprite2.h"
@@ -75,19 +76,24 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, qRgb(x % 256, y, (x + y) % 256));
     ASSERT_TRUE(photo.save(QString::fromStdString((folder / "pictures/photo.JPG").string()), "JPEG", 95));
+    QImage clear(160, 100, QImage::Format_ARGB32);
+    clear.fill(qRgba(200, 30, 30, 120));
+    ASSERT_TRUE(clear.save(QString::fromStdString((folder / "pictures/glass.png").string()), "PNG"));
     std::ofstream(folder / "pictures/notes.txt") << "not a picture";
 
     CommandRun run = RunIn(folder / "pictures", "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
-                                         "photo.JPG notes.txt shore.bmp");
+                                         "photo.JPG glass.png notes.txt shore.bmp");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("photo.JPG -> "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("notes.txt: error: not a BMP or JPEG picture"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("glass.png -> "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("notes.txt: error: The file is not a BMP, JPEG, PNG, WebP or TIFF picture."),
+        std::string::npos) << run.output;
     EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"),
         std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[4/4]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[5/5]"), std::string::npos) << run.output;
 
-    for (const char* name : {"shore.iff", "photo.iff"}) {
+    for (const char* name : {"shore.iff", "photo.iff", "glass.iff"}) {
         SCOPED_TRACE(name);
         auto payload = Sprite(folder / "out" / name);
         ASSERT_TRUE(payload);
@@ -110,7 +116,7 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder / "out"))
         ++files;
-    EXPECT_EQ(files, 2);  // no working files left
+    EXPECT_EQ(files, 3);  // no working files left
 
     // The preview: all twelve frames, labelled, on one picture.
     CommandRun preview = RunIn(folder, "preview out/photo.iff preview.png");
