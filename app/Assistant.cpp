@@ -8,10 +8,10 @@ namespace {
 
 using enum screen::ElementId;
 
-constexpr screen::ElementId kWaving[] = {GiloIdea1, GiloIdea2, GiloIdea3, GiloHey1, GiloHey2, GiloHey3,
-                                         GiloHey4,  GiloHey3,  GiloHey2,  GiloHey1, GiloHey2, GiloHey3,
+constexpr screen::ElementId kWaving[] = {GiloIdea1, GiloIdea2, GiloIdea3, GiloHey1, GiloHey2,  GiloHey3,
+                                         GiloHey4,  GiloHey3,  GiloHey2,  GiloHey1, GiloHey2,  GiloHey3,
                                          GiloHey4,  GiloHey3,  GiloHey2,  GiloHey1, GiloIdea3, GiloIdea2};
-constexpr screen::ElementId kPainting[] = {GiloGetPaint, GiloPaintReach, GiloPaintUp, GiloPaintMid, GiloPaintDown,
+constexpr screen::ElementId kPainting[] = {GiloGetPaint, GiloPaintReach, GiloPaintUp,  GiloPaintMid, GiloPaintDown,
                                            GiloPaintMid, GiloPaintUp,    GiloPaintMid, GiloPaintUp};
 constexpr int kWavingFrames = static_cast<int>(std::size(kWaving));
 constexpr int kPaintingFrames = static_cast<int>(std::size(kPainting));

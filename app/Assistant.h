@@ -13,8 +13,8 @@ enum class AssistantState { Waving = 0, Painting = 1, Holding = 2 };
 
 struct Assistant {
     AssistantState state = AssistantState::Waving;
-    int frame = 0;   // frames shown in the current sequence; kEndSequence ends it at the next frame
-    int ticks = 0;   // timer ticks since the last animation frame
+    int frame = 0;  // frames shown in the current sequence; kEndSequence ends it at the next frame
+    int ticks = 0;  // timer ticks since the last animation frame
 };
 
 // A frame count past every sequence: the next animation frame ends the sequence.

@@ -47,8 +47,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     const QRect iconBox = app::DialogUnits(*this, 26, 7, 20, 20);
     icon->setGeometry(iconBox);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(QPixmap::fromImage(platform::ResourceImage(128))
-                        .scaled(iconBox.size().boundedTo(QSize(32, 32)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setPixmap(
+        QPixmap::fromImage(platform::ResourceImage(128))
+            .scaled(iconBox.size().boundedTo(QSize(32, 32)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     auto* version = AddLabel(*this, "Version 1.2", 52, 7, 122, 8);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

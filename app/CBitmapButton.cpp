@@ -16,11 +16,11 @@ QImage Face(const QString& caption, char letter)
 }  // namespace
 
 CBitmapButton::CBitmapButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent),
-      m_up(Face(caption, 'U')),
-      m_down(Face(caption, 'D')),
-      m_focused(Face(caption, 'F')),
-      m_disabled(Face(caption, 'X'))
+    : QPushButton(caption, parent)
+    , m_up(Face(caption, 'U'))
+    , m_down(Face(caption, 'D'))
+    , m_focused(Face(caption, 'F'))
+    , m_disabled(Face(caption, 'X'))
 {
     setFocusPolicy(Qt::StrongFocus);
     resize(sizeHint());

@@ -69,10 +69,10 @@ QLabel* Label(QDialog& dialog, const char* text, int x, int y)
 }  // namespace
 
 CCatalogDlg::CCatalogDlg(int price, const std::string& title, const std::string& description, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_priceField(new DigitsOnlyEdit(this)),
-      m_titleField(new QLineEdit(this)),
-      m_descriptionField(new QPlainTextEdit(this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_priceField(new DigitsOnlyEdit(this))
+    , m_titleField(new QLineEdit(this))
+    , m_descriptionField(new QPlainTextEdit(this))
 {
     app::ApplyDialogLook(*this, "Comic Sans MS", 8);
     setWindowTitle("Set the Catalog Information");
@@ -150,7 +150,8 @@ void CCatalogDlg::accept()
     const int price = PriceValue(m_priceField->text().left(kPriceLength).toStdString());
     const char* problem = price > kHighestPrice ? kTooExpensive : price < 0 ? kNegative : nullptr;
     if (problem) {
-        platform::ShowMessage({this, problem, "Pricing Error:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+        platform::ShowMessage(
+            {this, problem, "Pricing Error:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
         return;
     }
     QDialog::accept();

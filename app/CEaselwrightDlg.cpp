@@ -29,12 +29,18 @@ constexpr int kClickSlot = 1;
 bool IsSystemKey(const QKeyEvent& event)
 {
     switch (event.key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_Hyper_L: case Qt::Key_Hyper_R:
-    case Qt::Key_Menu: case Qt::Key_F10:
-        return true;
-    default:
-        return event.modifiers().testFlag(Qt::AltModifier);
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Menu:
+    case Qt::Key_F10: return true;
+    default: return event.modifiers().testFlag(Qt::AltModifier);
     }
 }
 
@@ -44,12 +50,13 @@ bool IsSystemKey(const QKeyEvent& event)
 bool HasJob(int key, int step)
 {
     switch (key) {
-    case Qt::Key_Escape: case Qt::Key_F1:
-        return true;
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-        return step == app::kCropStep;
-    default:
-        return false;
+    case Qt::Key_Escape:
+    case Qt::Key_F1: return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return step == app::kCropStep;
+    default: return false;
     }
 }
 
@@ -250,9 +257,9 @@ void CEaselwrightDlg::paintEvent(QPaintEvent*)
     using screen::kStatusRect;
     QPainter painter(this);
     painter.fillRect(rect(), QColor(20, 24, 32));
-    painter.fillRect(QRect(kPictureAreaOrigin.x, kPictureAreaOrigin.y, kPictureAreaSize.width + 1,
-                           kPictureAreaSize.height + 1),
-                     QColor(40, 44, 56));
+    painter.fillRect(
+        QRect(kPictureAreaOrigin.x, kPictureAreaOrigin.y, kPictureAreaSize.width + 1, kPictureAreaSize.height + 1),
+        QColor(40, 44, 56));
     for (const screen::LayoutRow& row : screen::LayoutTable()) {
         if (!m_screen.IsElementVisible(row.id) || screen::IsAssistantFrame(row.id))
             continue;

@@ -181,8 +181,8 @@ private:
     app::StyleList m_styles;
     app::TextureList m_textures;
     app::ColourTable m_colours{};
-    app::Point m_cropOffset;   // the crop rectangle's corner inside the step-3 picture
-    std::unique_ptr<sound::DXSound> m_sound;   // from the first tick on
+    app::Point m_cropOffset;                  // the crop rectangle's corner inside the step-3 picture
+    std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on
     ExitConfirmation m_exitConfirmation;
     app::DialogRunner m_dialogRunner;
     picture::FileDialogRunner m_pictureDialogRunner;

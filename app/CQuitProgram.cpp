@@ -12,8 +12,8 @@ CQuitProgram::CQuitProgram(QWidget* parent)
     app::ApplyDialogLook(*this, "Comic Sans MS", 8);
     setWindowTitle("Exit Program");
 
-    auto* question = new QLabel(
-        "Your painting has not been saved yet. Are you sure you want to exit the program?", this);
+    auto* question =
+        new QLabel("Your painting has not been saved yet. Are you sure you want to exit the program?", this);
     question->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     question->setWordWrap(true);
     question->setGeometry(app::DialogUnits(*this, 7, 7, 173, 22));

@@ -14,7 +14,8 @@ constexpr int kPictureControl = 1061;
 }
 
 CSplashWindow::CSplashWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_timer(this)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_timer(this)
 {
     app::ApplyDialogLook(*this, "MS Sans Serif", 8);
     setFixedSize(640, 480);

@@ -32,22 +32,22 @@ constexpr int kAnyStep = -1;
 
 // What the user sees before the handler runs.
 enum class CEaselwrightDlg::Feedback {
-    None,    // nothing
-    Click,   // the click sound and the wait
-    Press,   // the click, the pressed image shown and drawn, the wait; the button is up again
-             // before the handler
-    Hold,    // the same, but the pressed image stays while the handler runs (a dialog or
-             // the save runs under it) and the handler puts the button up
+    None,   // nothing
+    Click,  // the click sound and the wait
+    Press,  // the click, the pressed image shown and drawn, the wait; the button is up again
+            // before the handler
+    Hold,   // the same, but the pressed image stays while the handler runs (a dialog or
+            // the save runs under it) and the handler puts the button up
 };
 
 struct CEaselwrightDlg::ReleaseRow {
-    int firstStep, lastStep;         // the steps the row acts in; kAnyStep: all
-    ElementId hit, lastHit;          // the cursor is in one of the elements hit..lastHit
+    int firstStep, lastStep;  // the steps the row acts in; kAnyStep: all
+    ElementId hit, lastHit;   // the cursor is in one of the elements hit..lastHit
     Feedback feedback;
-    ElementId pressed;               // the pressed image of Press and Hold
-    int wait;                        // milliseconds after the feedback
-    bool upArrowToo;                 // a click anywhere with the Up arrow held acts as well
-    bool (CEaselwrightDlg::*when)() const;   // a further condition, or none
+    ElementId pressed;                      // the pressed image of Press and Hold
+    int wait;                               // milliseconds after the feedback
+    bool upArrowToo;                        // a click anywhere with the Up arrow held acts as well
+    bool (CEaselwrightDlg::*when)() const;  // a further condition, or none
     Handler handler;
 };
 
@@ -57,7 +57,7 @@ std::span<const CEaselwrightDlg::ReleaseRow> CEaselwrightDlg::ReleaseRows()
     using enum Feedback;
     constexpr int kStep3 = app::kCropStep;
     constexpr int kPress = kPressMilliseconds;
-    constexpr ElementId kNone = Exit;   // no pressed image
+    constexpr ElementId kNone = Exit;  // no pressed image
     // clang-format off
     static const ReleaseRow rows[] = {
         // steps              hit               last hit          feedback pressed          wait     up     when             handler
@@ -86,7 +86,7 @@ std::span<const CEaselwrightDlg::ReleaseRow> CEaselwrightDlg::ReleaseRows()
 void CEaselwrightDlg::OnLeftButtonUp()
 {
     if (m_screen.HitElement(Exit))
-        OnExitReleased();   // the close request is posted; the release goes on
+        OnExitReleased();  // the close request is posted; the release goes on
     if (m_tipBoxOpen) {
         if (m_screen.HitElement(TipBoxOk))
             OnTipBoxOk();
@@ -114,8 +114,7 @@ bool CEaselwrightDlg::Matches(const ReleaseRow& row) const
 void CEaselwrightDlg::Run(const ReleaseRow& row)
 {
     switch (row.feedback) {
-    case Feedback::None:
-        break;
+    case Feedback::None: break;
     case Feedback::Click:
         PlayClick();
         Wait(row.wait);
@@ -124,9 +123,7 @@ void CEaselwrightDlg::Run(const ReleaseRow& row)
         Press(row.hit, row.pressed, row.wait);
         m_screen.Hide(row.pressed);
         break;
-    case Feedback::Hold:
-        Press(row.hit, row.pressed, row.wait);
-        break;
+    case Feedback::Hold: Press(row.hit, row.pressed, row.wait); break;
     }
     (this->*row.handler)();
 }
@@ -322,4 +319,3 @@ void CEaselwrightDlg::RunSave()
     request.azimuth = m_wizard.viewAngles.azimuth;
     exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
 }
-

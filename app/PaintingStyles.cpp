@@ -52,8 +52,8 @@ void ScanStyles(const std::string& programFolder, StyleList& list)
             break;
         StyleEntry entry;
         entry.name = WithoutExtension(file);
-        entry.preview = ProfileFile::Load(programFolder + "\\" + entry.name + ".PCS")
-                            .GetString("Picture", "Selection", "*");
+        entry.preview =
+            ProfileFile::Load(programFolder + "\\" + entry.name + ".PCS").GetString("Picture", "Selection", "*");
         list.entries.push_back(std::move(entry));
     }
 }

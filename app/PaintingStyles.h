@@ -19,26 +19,26 @@ struct PaintingStyle {
     std::string defaultPicture = "*";  // file names in the style's folder; "*": none
     std::string pictureMesh = "*";     // mesh names without ".x"
     std::string frameMesh = "*";
-    bool mirror = false;               // mirror the picture left to right in its texture
+    bool mirror = false;  // mirror the picture left to right in its texture
     int textureWidth = 128, textureHeight = 128;
     int cropWidth = 128, cropHeight = 86;
-    int colourIndex = 0;               // into the frame colour table
+    int colourIndex = 0;  // into the frame colour table
 };
 
 // The largest picture texture a style may ask for, in either direction.
 constexpr int kMaxTextureSide = 1024;
 
 struct StyleEntry {
-    std::string name;      // the file name without ".PCS"
-    std::string preview;   // "Picture"/"Selection" of the style file
+    std::string name;     // the file name without ".PCS"
+    std::string preview;  // "Picture"/"Selection" of the style file
 };
 struct StyleList {
-    std::vector<StyleEntry> entries;   // at most kMaxStyles
+    std::vector<StyleEntry> entries;  // at most kMaxStyles
     int current = 0;
 };
 
 struct TextureList {
-    std::vector<std::string> names;    // file names without ".bmp", at most kMaxTextures
+    std::vector<std::string> names;  // file names without ".bmp", at most kMaxTextures
     int current = 0;
 };
 

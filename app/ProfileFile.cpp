@@ -20,7 +20,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-
 }  // namespace
 
 ProfileFile ProfileFile::Parse(std::string_view text)

@@ -12,9 +12,9 @@ namespace app {
 // surrounding quotes, and a missing file, section or key gives the caller's default.
 class ProfileFile {
 public:
-    ProfileFile() = default;   // no file: every read gives its default
+    ProfileFile() = default;  // no file: every read gives its default
     static ProfileFile Parse(std::string_view text);
-    static ProfileFile Load(const std::string& path);   // program path ('\' allowed)
+    static ProfileFile Load(const std::string& path);  // program path ('\' allowed)
 
     // Strings are cut to fit a buffer of `bufferSize` bytes with its terminator.
     std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,

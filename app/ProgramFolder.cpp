@@ -13,8 +13,8 @@ namespace {
 
 bool Refuse(const std::filesystem::path& folder, const std::string& why)
 {
-    platform::ShowMessage({nullptr, "Pictoria cannot set up its folder " + folder.string() + ":\n" + why, "Problem:",
-                           platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    platform::ShowMessage({nullptr, "Pictoria cannot set up its folder " + folder.string() + ":\n" + why,
+                           "Problem:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
     return false;
 }
 

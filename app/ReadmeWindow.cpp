@@ -21,14 +21,15 @@ QString ReadmeText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return "<p>The readme file " + QFileInfo(path).fileName().toHtmlEscaped() +
-               " is missing from the program folder.</p>";
+        return "<p>The readme file " + QFileInfo(path).fileName().toHtmlEscaped()
+            + " is missing from the program folder.</p>";
     return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace
 
-ReadmeWindow::ReadmeWindow(QWidget* owner, const std::string& htmlPath) : QDialog(owner)
+ReadmeWindow::ReadmeWindow(QWidget* owner, const std::string& htmlPath)
+    : QDialog(owner)
 {
     setObjectName("ReadmeWindow");
     setWindowTitle("Pictoria Help");

@@ -30,7 +30,10 @@ public:
 
     // Hear every presented frame and every picture texture as well (tests look at them).
     void WatchPresents(std::function<void(const platform::Surface&)> watch) { m_presentWatch = std::move(watch); }
-    void WatchPictureTextures(std::function<void(const platform::Surface&)> watch) { m_textureWatch = std::move(watch); }
+    void WatchPictureTextures(std::function<void(const platform::Surface&)> watch)
+    {
+        m_textureWatch = std::move(watch);
+    }
 
 private:
     bool m_open = false;

@@ -28,9 +28,9 @@ struct WizardState {
     CatalogInfo catalog;
     bool saveConfirmed = false;
     ViewAngles viewAngles;
-    std::string programFolder;        // working directory when the main window opened
+    std::string programFolder;  // working directory when the main window opened
     int lastAppliedStep = 0;
-    PaintingStyle style;              // the current painting style; changed only by applying a style
+    PaintingStyle style;  // the current painting style; changed only by applying a style
 };
 
 // Copies into the catalog with the buffer limits of the stored values.

@@ -24,28 +24,39 @@ struct StepRow {
 };
 
 const StepRow kSteps[] = {
-    {"Click on the Nimo for help when he waves with an idea balloon.", "Step changed to Step 0: Start",
-     {StartUp, AboutUp}, EaselStart},
-    {"Step 1 of 6: Choose a picture type.", "Step changed to Step 1: Select Painting Style",
-     {NextUp, BackUp, StyleLeft, StyleRight, StylePreview}, EaselChoose},
-    {"Step 2 of 6: Select a graphic.", "Step changed to Step 2: Select Art",
-     {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture}, EaselChoose},
-    {"Step 3 of 6: Resize the art", "Step changed to Step 3: Resize Art",
+    {"Click on the Nimo for help when he waves with an idea balloon.",
+     "Step changed to Step 0: Start",
+     {StartUp, AboutUp},
+     EaselStart},
+    {"Step 1 of 6: Choose a picture type.",
+     "Step changed to Step 1: Select Painting Style",
+     {NextUp, BackUp, StyleLeft, StyleRight, StylePreview},
+     EaselChoose},
+    {"Step 2 of 6: Select a graphic.",
+     "Step changed to Step 2: Select Art",
+     {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture},
+     EaselChoose},
+    {"Step 3 of 6: Resize the art",
+     "Step changed to Step 3: Resize Art",
      {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture},
      EaselResize},
-    {"Step 4 of 6: Select Frame", "Step changed to Step 4: Select Frame",
-     {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell}, EaselResize},
-    {"Step 5 of 6: Set Catalog Information.", "Step changed to Step 5: Set Catalog Info",
-     {NextUp, BackUp, CentreWell, CatalogUp}, EaselFinish},
+    {"Step 4 of 6: Select Frame",
+     "Step changed to Step 4: Select Frame",
+     {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell},
+     EaselResize},
+    {"Step 5 of 6: Set Catalog Information.",
+     "Step changed to Step 5: Set Catalog Info",
+     {NextUp, BackUp, CentreWell, CatalogUp},
+     EaselFinish},
     {"Step 6 of 6: Save the painting.", "Step changed to Step 6: Save Painting", {SaveUp, BackUp}, EaselFinish},
 };
 static_assert(std::size(kSteps) == CEaselwrightDlg::kLastStep + 1);
 
 constexpr ElementId kHiddenOnStepChange[] = {
-    StartUp,        AboutUp,      BackUp,     LoadPictureUp,    CentreWell,   StyleLeft, StyleRight,
-    StylePreview,   SelectArtPicture, EaselStart, EaselChoose,  EaselResize,  EaselFinish, LeftWell,
-    MiddleWell,     RightWell,    BiggerUp,   SmallerUp,        AutoresizeUp, ResizeArtPicture, CropFrame,
-    CatalogUp,      SaveUp,       ColorUp,    TextureUp,        NextUp};
+    StartUp,      AboutUp,          BackUp,     LoadPictureUp, CentreWell,   StyleLeft,        StyleRight,
+    StylePreview, SelectArtPicture, EaselStart, EaselChoose,   EaselResize,  EaselFinish,      LeftWell,
+    MiddleWell,   RightWell,        BiggerUp,   SmallerUp,     AutoresizeUp, ResizeArtPicture, CropFrame,
+    CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
 
 constexpr char kCutOutBitmap[] = "CutOut.bmp";
 constexpr char kFirstFrameTexture[] = "WoodMd";
@@ -78,16 +89,12 @@ void CEaselwrightDlg::ApplyStep()
 void CEaselwrightDlg::DoStepWork(bool entered)
 {
     switch (m_step) {
-    case 0:
-        m_nothingUnsaved = true;
-        break;
+    case 0: m_nothingUnsaved = true; break;
     case 1:
         m_nothingUnsaved = false;
         LoadStylePictures();
         break;
-    case 2:
-        app::CentrePicture(m_screen, SelectArtPicture);
-        break;
+    case 2: app::CentrePicture(m_screen, SelectArtPicture); break;
     case app::kCropStep:
         if (entered)
             EnterResizeStep();
@@ -102,14 +109,9 @@ void CEaselwrightDlg::DoStepWork(bool entered)
             EnterFrameStep();
         ApplyFrameColour();
         break;
-    case 5:
-        m_nothingUnsaved = false;
-        break;
-    case kLastStep:
-        m_wizard.saveConfirmed = false;
-        break;
-    default:
-        break;
+    case 5: m_nothingUnsaved = false; break;
+    case kLastStep: m_wizard.saveConfirmed = false; break;
+    default: break;
     }
 }
 
@@ -206,7 +208,7 @@ void CEaselwrightDlg::ChangeStyle(int delta)
 void CEaselwrightDlg::OpenTipBox()
 {
     constexpr screen::Rect kTipTextRect{106, 25, 398, 138};
-    constexpr screen::Point kOkOffset{155, 150};   // from the tip box's corner
+    constexpr screen::Point kOkOffset{155, 150};  // from the tip box's corner
     m_screen.LoadElement(TipBox, "GILOTIPBOX", screen::kTipBoxLoadPosition);
     m_screen.LoadElement(TipBoxOk, "GILOTIPBOXOK", screen::kTipBoxLoadPosition);
     m_screen.Hide(TipBoxOk);

@@ -26,7 +26,7 @@ void RegisterInterfaceFont()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName("com.torva.Pictoria");   // ties the window to its menu entry
+    QGuiApplication::setDesktopFileName("com.torva.Pictoria");  // ties the window to its menu entry
     if (!app::EnterProgramFolder())
         return 1;
     RegisterInterfaceFont();

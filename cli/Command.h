@@ -9,10 +9,10 @@
 namespace cli {
 
 struct Command {
-    const char* name;     // first word on the command line, e.g. "iff"
-    const char* usage;    // one or more lines "NAME ARGUMENTS   what it does", without "pictoria-cli "
+    const char* name;                   // first word on the command line, e.g. "iff"
+    const char* usage;                  // one or more lines "NAME ARGUMENTS   what it does", without "pictoria-cli "
     int (*run)(int argc, char** argv);  // argv[0] is the command name; returns the exit status
-    const char* help = nullptr;  // what the command does and every option, for NAME --help
+    const char* help = nullptr;         // what the command does and every option, for NAME --help
 };
 
 void RegisterCommand(const Command& command);

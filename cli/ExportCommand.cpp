@@ -50,8 +50,8 @@ constexpr const char* kUsage =
     "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff";
 
 struct Options {
-    std::string style;         // empty: the first style, as the wizard starts
-    int colour = -1;           // -1: the style's own
+    std::string style;  // empty: the first style, as the wizard starts
+    int colour = -1;    // -1: the style's own
     std::string texture = "WoodMd";
     std::string title = "A fine User Created Painting";
     std::string description = "Dress up the walls with this fine User Created painting.";
@@ -86,31 +86,52 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem)
             return false;
         }
         const char* value = argv[++i];
-        if (flag == "--style") o.style = value;
-        else if (flag == "--texture") o.texture = value;
-        else if (flag == "--title") o.title = value;
-        else if (flag == "--description") o.description = value;
-        else if (flag == "--template") o.templatePath = value;
-        else if (flag == "--out") o.out = value;
+        if (flag == "--style")
+            o.style = value;
+        else if (flag == "--texture")
+            o.texture = value;
+        else if (flag == "--title")
+            o.title = value;
+        else if (flag == "--description")
+            o.description = value;
+        else if (flag == "--template")
+            o.templatePath = value;
+        else if (flag == "--out")
+            o.out = value;
         else if (flag == "--colour") {
             auto n = Number(value, 0, app::kFrameColourCount - 1);
-            if (!n) { problem = "--colour takes 0 to 8"; return false; }
+            if (!n) {
+                problem = "--colour takes 0 to 8";
+                return false;
+            }
             o.colour = static_cast<int>(*n);
         } else if (flag == "--price") {
             auto n = Number(value, 0, INT32_MAX);
-            if (!n) { problem = "--price takes a whole number from 0"; return false; }
+            if (!n) {
+                problem = "--price takes a whole number from 0";
+                return false;
+            }
             o.price = static_cast<int32_t>(*n);
         } else if (flag == "--jobs") {
             auto n = Number(value, 1, 256);
-            if (!n) { problem = "--jobs takes 1 to 256"; return false; }
+            if (!n) {
+                problem = "--jobs takes 1 to 256";
+                return false;
+            }
             o.jobs = static_cast<int>(*n);
         } else {
             problem = "unknown option " + flag;
             return false;
         }
     }
-    if (o.out.empty()) { problem = "--out DIR is required"; return false; }
-    if (o.pictures.empty()) { problem = "no pictures given"; return false; }
+    if (o.out.empty()) {
+        problem = "--out DIR is required";
+        return false;
+    }
+    if (o.pictures.empty()) {
+        problem = "no pictures given";
+        return false;
+    }
     return true;
 }
 
@@ -120,7 +141,6 @@ std::string Lower(std::string text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
-
 
 // Where the data and the codec library are, found from where this program lives, whatever
 // the current folder: the build's program folder holds both; an installation keeps them
@@ -163,7 +183,7 @@ public:
         std::replace(line.begin(), line.end(), '\n', ' ');
         messages.push_back(line);
     }
-    void PresentView() override {}
+    void PresentView() override { }
 };
 
 struct Result {
@@ -176,7 +196,8 @@ struct Result {
 class Worker {
 public:
     Worker(const Options& options, const ProgramFolders& folders)
-        : m_options(options), m_programFolder(folders.data)
+        : m_options(options)
+        , m_programFolder(folders.data)
     {
         char scratch[] = "/tmp/pictoria-export-XXXXXX";
         if (::mkdtemp(scratch))
@@ -237,10 +258,10 @@ private:
         m_bitmaps.Clear();
         if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
             return {false, "cannot read the picture"};
-        app::Size size {width, height};
+        app::Size size{width, height};
         if (app::NeedsFitting(size))
             size = app::FittedSize(size);
-        const app::Size crop {style.cropWidth, style.cropHeight};
+        const app::Size crop{style.cropWidth, style.cropHeight};
         std::optional<app::Size> cover = app::CoverSize(size, crop);
         if (!cover)
             return {false, "the picture has no pixels"};
@@ -249,26 +270,26 @@ private:
         if (!surface)
             return {false, "cannot read the picture"};
         const app::Point offset = app::CentredCrop(*cover, crop);
-        platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width,
-            crop.height, style.textureWidth, style.textureHeight, style.mirror);
+        platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width, crop.height,
+                                                                style.textureWidth, style.textureHeight, style.mirror);
 
         exporter::ExportRequest request;
         render::ResetModel();
         const std::string styleFolder = m_programFolder + "\\" + style.name + "\\";
         render::LoadPaintingModel(styleFolder + style.pictureMesh, styleFolder + style.frameMesh, request.elevation,
-            request.azimuth);
+                                  request.azimuth);
         render::SetPictureTexture(texture);
         render::SetFrameTexture(app::FrameTexturePath(m_programFolder, m_options.texture));
-        const app::FrameColour& colour = m_colours[static_cast<size_t>(
-            m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
+        const app::FrameColour& colour =
+            m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
         render::SetFrameColour(colour.red, colour.green, colour.blue);
 
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
-        const std::string templatePath = m_options.templatePath.empty()
-            ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
+        const std::string templatePath =
+            m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
         exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_host);
         if (outcome.saved)
             return {true, m_host.path};
@@ -283,14 +304,18 @@ private:
     std::string m_scratch;
     CommandLineHost m_host;
     app::PaintingStyle m_style;
-    app::ColourTable m_colours {};
+    app::ColourTable m_colours{};
     screen::BitmapCache m_bitmaps;
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.
 class Progress {
 public:
-    explicit Progress(size_t total) : m_total(total), m_bar(::isatty(STDERR_FILENO) == 1) {}
+    explicit Progress(size_t total)
+        : m_total(total)
+        , m_bar(::isatty(STDERR_FILENO) == 1)
+    {
+    }
 
     void Report(const std::string& picture, const Result& result)
     {
@@ -305,7 +330,7 @@ public:
             constexpr size_t kWidth = 30;
             size_t filled = m_done * kWidth / m_total;
             std::fprintf(stderr, "[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                std::string(kWidth - filled, '.').c_str(), m_done, m_total);
+                         std::string(kWidth - filled, '.').c_str(), m_done, m_total);
             if (m_done == m_total)
                 std::fprintf(stderr, "\n");
         }
@@ -319,7 +344,7 @@ private:
 };
 
 int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic<int>& next,
-    const std::function<void(int, const Result&)>& report)
+              const std::function<void(int, const Result&)>& report)
 {
     static int argc = 1;
     static char name[] = "pictoria-cli";
@@ -391,7 +416,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
             if (!index)
                 continue;
             reported[static_cast<size_t>(*index)] = true;
-            const Result result {line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
+            const Result result{line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
             failures += result.ok ? 0 : 1;
             progress.Report(options.names[static_cast<size_t>(*index)], result);
         }
@@ -443,14 +468,15 @@ int RunExport(int argc, char** argv)
     if (options.style.empty()) {
         options.style = styles.entries.front().name;
     } else {
-        auto found = std::find_if(styles.entries.begin(), styles.entries.end(),
-            [&](const app::StyleEntry& entry) { return Lower(entry.name) == Lower(options.style); });
+        auto found = std::find_if(styles.entries.begin(), styles.entries.end(), [&](const app::StyleEntry& entry) {
+            return Lower(entry.name) == Lower(options.style);
+        });
         if (found == styles.entries.end()) {
             std::string names;
             for (const app::StyleEntry& entry : styles.entries)
                 names += " " + entry.name;
             std::fprintf(stderr, "pictoria-cli export: no style %s; the styles are:%s\n", options.style.c_str(),
-                names.c_str());
+                         names.c_str());
             return 2;
         }
         options.style = found->name;
@@ -464,8 +490,9 @@ int RunExport(int argc, char** argv)
         const std::string stem = fs::path(options.pictures[i]).stem().string();
         auto same = std::find(stems.begin(), stems.end(), stem);
         if (same != stems.end()) {
-            progress.Report(options.names[i], {false, "would replace the painting made from "
-                + names[static_cast<size_t>(same - stems.begin())]});
+            progress.Report(
+                options.names[i],
+                {false, "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())]});
             ++failures;
             continue;
         }
@@ -479,7 +506,7 @@ int RunExport(int argc, char** argv)
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
     if (jobs <= 1) {
-        std::atomic<int> next {0};
+        std::atomic<int> next{0};
         RunWorker(options, folders, next, [&](int index, const Result& result) {
             failures += result.ok ? 0 : 1;
             progress.Report(options.names[static_cast<size_t>(index)], result);

@@ -119,8 +119,8 @@ int List(const char* path)
             std::int32_t index = 0;
             for (const IFFResEntry& entry : type.entries) {
                 std::string size = PayloadSize(file, type.type, ++index);
-                std::printf("%s\t%d\t%u\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), entry.id, entry.Variant(),
-                            entry.diskFlags, entry.offset, size.c_str(), entry.label.c_str());
+                std::printf("%s\t%d\t%u\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), entry.id,
+                            entry.Variant(), entry.diskFlags, entry.offset, size.c_str(), entry.label.c_str());
             }
         }
     } else {
@@ -129,8 +129,8 @@ int List(const char* path)
             std::int32_t index = 0;
             for (const IFFResFile::Node& node : type.entries) {
                 std::string size = PayloadSize(file, type.type, ++index);
-                std::printf("%s\t%d\t0\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), node.id, node.diskFlags,
-                            node.offset, size.c_str(), opened.v10->NameOfKey(node.nameKey).c_str());
+                std::printf("%s\t%d\t0\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), node.id,
+                            node.diskFlags, node.offset, size.c_str(), opened.v10->NameOfKey(node.nameKey).c_str());
             }
         }
     }

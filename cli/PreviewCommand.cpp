@@ -24,17 +24,17 @@
 namespace {
 
 constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
-constexpr int kScale = 2;        // frames are small; every pixel is drawn as 2 by 2
+constexpr int kScale = 2;  // frames are small; every pixel is drawn as 2 by 2
 constexpr int kMargin = 12;
 constexpr int kLabelHeight = 18;
-constexpr int kColumns = 4;      // the four directions of a painting
+constexpr int kColumns = 4;  // the four directions of a painting
 const QColor kWall(196, 188, 172);
 const QColor kBackground(64, 64, 68);
 
 struct Sprite {
     std::int16_t id = 0;
     std::vector<std::optional<exporter::DecodedSprite2Frame>> frames;  // none: malformed
-    std::array<QRgb, 256> palette {};
+    std::array<QRgb, 256> palette{};
     bool hasPalette = false;
 };
 
@@ -68,9 +68,9 @@ std::optional<Sprite> ReadSprite(iff::iResFile& file, std::string& problem)
 QString Label(const Sprite& sprite, std::size_t k)
 {
     const auto& frame = sprite.frames[k];
-    QString size = !frame ? QString("malformed")
-                 : frame->width == 0 ? QString("empty")
-                                     : QString("%1x%2").arg(frame->width).arg(frame->height);
+    QString size = !frame   ? QString("malformed")
+        : frame->width == 0 ? QString("empty")
+                            : QString("%1x%2").arg(frame->width).arg(frame->height);
     if (sprite.frames.size() == 12)
         return QString("dir %1 zoom %2 · #%3 %4").arg(2 * (k % 4)).arg(3 - k / 4).arg(k).arg(size);
     return QString("#%1 %2").arg(k).arg(size);
@@ -95,8 +95,10 @@ QImage Compose(const Sprite& sprite)
     QPainter painter(&image);
     painter.setPen(Qt::white);
     painter.drawText(kMargin, kMargin, width - 2 * kMargin, kLabelHeight, Qt::AlignLeft | Qt::AlignVCenter,
-        QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
-            .arg(sprite.id).arg(count).arg(sprite.hasPalette ? "" : ", no palette (black)"));
+                     QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
+                         .arg(sprite.id)
+                         .arg(count)
+                         .arg(sprite.hasPalette ? "" : ", no palette (black)"));
     for (int k = 0; k < count; ++k) {
         const int x = kMargin + (k % kColumns) * (pairWidth + kMargin);
         const int y = kMargin + kLabelHeight + (k / kColumns) * (kLabelHeight + cellHeight + kMargin);
@@ -116,9 +118,9 @@ QImage Compose(const Sprite& sprite)
                 if (depth == exporter::kTransparentDepth)
                     continue;
                 painter.fillRect(colourCell.x() + px * kScale, colourCell.y() + py * kScale, kScale, kScale,
-                    QColor(sprite.palette[frame->colour[at]]));
+                                 QColor(sprite.palette[frame->colour[at]]));
                 painter.fillRect(depthCell.x() + px * kScale, depthCell.y() + py * kScale, kScale, kScale,
-                    QColor(depth, depth, depth));
+                                 QColor(depth, depth, depth));
             }
     }
     return image;
@@ -157,13 +159,14 @@ int RunPreview(int argc, char** argv)
     for (const auto& frame : sprite->frames)
         malformed += frame ? 0 : 1;
     std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->frames.size(),
-        malformed ? " (some malformed)" : "", argv[2]);
+                malformed ? " (some malformed)" : "", argv[2]);
     return malformed ? 1 : 0;
 }
 
-const cli::CommandRegistrar kRegistrar({"preview",
-    "  preview OBJECT.iff OUT.png\n"
-    "                          every frame of the object's sprite over a wall, depth beside it",
-    RunPreview});
+const cli::CommandRegistrar
+    kRegistrar({"preview",
+                "  preview OBJECT.iff OUT.png\n"
+                "                          every frame of the object's sprite over a wall, depth beside it",
+                RunPreview});
 
 }  // namespace

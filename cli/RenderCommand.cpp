@@ -33,7 +33,7 @@ struct Options {
     int cropWidth = 128, cropHeight = 86, textureWidth = 128, textureHeight = 128;
     bool mirror = false;
     float colour[3] = {0.95f, 0.95f, 0.95f};
-    int view = -1;   // -1: interactive
+    int view = -1;  // -1: interactive
     int width = 700, height = 560;
 };
 
@@ -50,16 +50,28 @@ bool Parse(int argc, char** argv, Options& o)
         if (i + 1 >= argc)
             return false;
         const char* value = argv[++i];
-        if (flag == "--picture-mesh") o.pictureMesh = value;
-        else if (flag == "--frame-mesh") o.frameMesh = value;
-        else if (flag == "--picture") o.picture = value;
-        else if (flag == "--texture") o.texture = value;
-        else if (flag == "--out") o.out = value;
-        else if (flag == "--depth") o.depth = value;
-        else if (flag == "--crop") { if (!ParsePair(value, o.cropWidth, o.cropHeight)) return false; }
-        else if (flag == "--texture-size") { if (!ParsePair(value, o.textureWidth, o.textureHeight)) return false; }
-        else if (flag == "--size") { if (!ParsePair(value, o.width, o.height)) return false; }
-        else if (flag == "--colour") {
+        if (flag == "--picture-mesh")
+            o.pictureMesh = value;
+        else if (flag == "--frame-mesh")
+            o.frameMesh = value;
+        else if (flag == "--picture")
+            o.picture = value;
+        else if (flag == "--texture")
+            o.texture = value;
+        else if (flag == "--out")
+            o.out = value;
+        else if (flag == "--depth")
+            o.depth = value;
+        else if (flag == "--crop") {
+            if (!ParsePair(value, o.cropWidth, o.cropHeight))
+                return false;
+        } else if (flag == "--texture-size") {
+            if (!ParsePair(value, o.textureWidth, o.textureHeight))
+                return false;
+        } else if (flag == "--size") {
+            if (!ParsePair(value, o.width, o.height))
+                return false;
+        } else if (flag == "--colour") {
             if (std::sscanf(value, "%f,%f,%f", &o.colour[0], &o.colour[1], &o.colour[2]) != 3)
                 return false;
         } else if (flag == "--view") {
@@ -83,7 +95,7 @@ bool WritePgm(const std::string& path, const platform::DepthBuffer& depth)
     for (int y = 0; y < depth.Height(); ++y)
         for (int x = 0; x < depth.Width(); ++x) {
             uint16_t d = depth.At(x, y);
-            char bytes[2] = {static_cast<char>(d >> 8), static_cast<char>(d & 0xFF)};   // big-endian
+            char bytes[2] = {static_cast<char>(d >> 8), static_cast<char>(d & 0xFF)};  // big-endian
             file.write(bytes, 2);
         }
     return static_cast<bool>(file);

@@ -89,7 +89,7 @@ int RunSprite(int argc, char** argv)
     }
 
     std::printf("SPR2 %ld: version %u, %u frames, palette %u\n", id, header->version, header->frameCount,
-        header->paletteId);
+                header->paletteId);
     int failures = 0;
     for (std::uint32_t k = 0; k < header->frameCount; ++k) {
         auto bytes = exporter::Sprite2FrameBytes(payload, *header, k);
@@ -109,18 +109,19 @@ int RunSprite(int argc, char** argv)
             return 1;
         }
         std::printf("frame %u: %d x %d, offset (%d, %d), transparent colour %u -> %s.png\n", k, frame->width,
-            frame->height, frame->xOffset, frame->yOffset, frame->transparentColour, qPrintable(base));
+                    frame->height, frame->xOffset, frame->yOffset, frame->transparentColour, qPrintable(base));
     }
     return failures ? 1 : 0;
 }
 
-const cli::CommandRegistrar registrar({"sprite",
-    "sprite FILE ID OUTDIR   write each frame of SPR2 ID as OUTDIR/frame_NN.png (through the\n"
-    "                        file's palette) and frame_NN_depth.png (depth bytes as grey)",
-    RunSprite,
-    "Decodes the SPR2 sprite ID of the object file FILE (IFF 2.x or 1.0) and writes every frame\n"
-    "into the folder OUTDIR, which is made if needed: the colours through the palette the\n"
-    "sprite names, undrawn pixels transparent, and the depth bytes as a grey picture. One line\n"
-    "per frame tells its size, offset and transparent colour. No options."});
+const cli::CommandRegistrar
+    registrar({"sprite",
+               "sprite FILE ID OUTDIR   write each frame of SPR2 ID as OUTDIR/frame_NN.png (through the\n"
+               "                        file's palette) and frame_NN_depth.png (depth bytes as grey)",
+               RunSprite,
+               "Decodes the SPR2 sprite ID of the object file FILE (IFF 2.x or 1.0) and writes every frame\n"
+               "into the folder OUTDIR, which is made if needed: the colours through the palette the\n"
+               "sprite names, undrawn pixels transparent, and the depth bytes as a grey picture. One line\n"
+               "per frame tells its size, offset and transparent colour. No options."});
 
 }  // namespace

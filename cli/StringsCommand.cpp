@@ -63,7 +63,8 @@ std::unique_ptr<iff::iResFile> OpenResFile(const char* path, bool readOnly, std:
     return nullptr;
 }
 
-constexpr const char* kStringsUsage = "strings FILE TYPE ID     every language of a string set: language, index, text, comment";
+constexpr const char* kStringsUsage =
+    "strings FILE TYPE ID     every language of a string set: language, index, text, comment";
 
 int RunStrings(int argc, char** argv)
 {
@@ -146,17 +147,20 @@ int RunCatalogSet(int argc, char** argv)
     return 0;
 }
 
-const cli::CommandRegistrar kStrings({"strings", kStringsUsage, RunStrings,
-    "Prints the string set TYPE ID of the object file FILE, one line per string of every\n"
-    "language that has strings of its own: language slot, index, text and comment, separated\n"
-    "by tabs. TYPE is four characters (STR#, CTSS) or a number such as 0x00435354. FILE without\n"
-    "an extension opens the object file together with its companion file. No options."});
-const cli::CommandRegistrar kCatalog({"catalog", kCatalogUsage, RunCatalog,
-    "Prints the catalog name and description that the game shows for the object in FILE,\n"
-    "read from its catalog strings ID (2000 unless given). No options."});
-const cli::CommandRegistrar kCatalogSet({"catalog-set", kCatalogSetUsage, RunCatalogSet,
-    "Stores NAME and DESCRIPTION as the catalog strings ID (2000 unless given) of the object\n"
-    "in FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), and writes the\n"
-    "file back. No options."});
+const cli::CommandRegistrar
+    kStrings({"strings", kStringsUsage, RunStrings,
+              "Prints the string set TYPE ID of the object file FILE, one line per string of every\n"
+              "language that has strings of its own: language slot, index, text and comment, separated\n"
+              "by tabs. TYPE is four characters (STR#, CTSS) or a number such as 0x00435354. FILE without\n"
+              "an extension opens the object file together with its companion file. No options."});
+const cli::CommandRegistrar
+    kCatalog({"catalog", kCatalogUsage, RunCatalog,
+              "Prints the catalog name and description that the game shows for the object in FILE,\n"
+              "read from its catalog strings ID (2000 unless given). No options."});
+const cli::CommandRegistrar
+    kCatalogSet({"catalog-set", kCatalogSetUsage, RunCatalogSet,
+                 "Stores NAME and DESCRIPTION as the catalog strings ID (2000 unless given) of the object\n"
+                 "in FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), and writes the\n"
+                 "file back. No options."});
 
 }  // namespace

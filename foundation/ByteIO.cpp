@@ -20,8 +20,7 @@ bool ByteReader::skip(std::size_t count)
     return true;
 }
 
-template <typename T, bool BigEndian>
-std::optional<T> ByteReader::Read()
+template <typename T, bool BigEndian> std::optional<T> ByteReader::Read()
 {
     constexpr std::size_t n = sizeof(T);
     if (remaining() < n)

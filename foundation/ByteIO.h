@@ -16,7 +16,10 @@ namespace foundation {
 class ByteReader {
 public:
     ByteReader() = default;
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit ByteReader(std::span<const std::uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     std::size_t size() const { return m_bytes.size(); }
     std::size_t position() const { return m_position; }
@@ -48,8 +51,7 @@ public:
     std::span<const std::uint8_t> rest() const { return m_bytes.subspan(m_position); }
 
 private:
-    template <typename T, bool BigEndian>
-    std::optional<T> Read();
+    template <typename T, bool BigEndian> std::optional<T> Read();
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_position = 0;
@@ -60,8 +62,15 @@ private:
 // layouts are measured before they are written, so that marks a fault.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::span<std::uint8_t> bytes) : m_bytes(bytes) {}
-    explicit ByteWriter(std::vector<std::uint8_t>& grow) : m_bytes(grow), m_grow(&grow) {}
+    explicit ByteWriter(std::span<std::uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
+    explicit ByteWriter(std::vector<std::uint8_t>& grow)
+        : m_bytes(grow)
+        , m_grow(&grow)
+    {
+    }
 
     bool ok() const { return m_ok; }
     std::size_t position() const { return m_position; }

@@ -43,7 +43,10 @@ int OpenRegular(const std::string& host, int flags, off_t* size)
 }  // namespace
 
 DiskFile::DiskFile(CTGString name, int handle, std::int32_t size, bool writable)
-    : m_name(std::move(name)), m_handle(handle), m_size(size), m_writable(writable)
+    : m_name(std::move(name))
+    , m_handle(handle)
+    , m_size(size)
+    , m_writable(writable)
 {
 }
 
@@ -129,8 +132,7 @@ std::unique_ptr<DiskFile> FileSystem::Open(std::string_view path, bool writable)
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<DiskFile>(
-        new DiskFile(NormalisedName(path), fd, static_cast<std::int32_t>(size), writable));
+    return std::unique_ptr<DiskFile>(new DiskFile(NormalisedName(path), fd, static_cast<std::int32_t>(size), writable));
 }
 
 bool FileSystem::Exists(std::string_view path)

@@ -91,13 +91,9 @@ int FixedString::Compare(const FixedString& other) const
 
 namespace {
 
-
 }  // namespace
 
-int FixedString::CompareNoCase(const FixedString& other) const
-{
-    return CompareNoCase(other.data, other.Length());
-}
+int FixedString::CompareNoCase(const FixedString& other) const { return CompareNoCase(other.data, other.Length()); }
 
 int FixedString::CompareNoCase(const char* text, std::int32_t length) const
 {

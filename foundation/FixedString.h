@@ -33,7 +33,10 @@ struct FixedString {
     std::int32_t AppendInt(int n);
     char CharAt(std::int32_t index) const;
     char* Data() const { return data; }
-    std::string_view View() const { return data ? std::string_view(data, static_cast<std::size_t>(Length())) : std::string_view(); }
+    std::string_view View() const
+    {
+        return data ? std::string_view(data, static_cast<std::size_t>(Length())) : std::string_view();
+    }
 
     int Compare(const FixedString& other) const;
     int CompareNoCase(const FixedString& other) const;
@@ -41,12 +44,18 @@ struct FixedString {
 };
 
 // A FixedString with its own buffer, for the common fixed capacities.
-template <std::int32_t N>
-struct FixedStringBuffer : FixedString {
+template <std::int32_t N> struct FixedStringBuffer : FixedString {
     static_assert(N > 0);
     char buffer[N];
-    FixedStringBuffer() : FixedString(buffer, N) {}
-    explicit FixedStringBuffer(const char* text) : FixedString(buffer, N) { Append(text); }
+    FixedStringBuffer()
+        : FixedString(buffer, N)
+    {
+    }
+    explicit FixedStringBuffer(const char* text)
+        : FixedString(buffer, N)
+    {
+        Append(text);
+    }
 };
 
 using PathString = FixedStringBuffer<260>;

@@ -86,8 +86,8 @@ extern "C" int32_t gfree(void* payload)
     int32_t size = GetSize(block + 4);
     // A size word overwritten by the caller would send the tail check elsewhere; only
     // the size the block really has is trusted.
-    bool accepted = std::memcmp(block, kHeadLive, 4) == 0 && size == found->second &&
-                    size < foundation::kGuardedBlockLimit && std::memcmp(block + kHeader + size, kTail, 4) == 0;
+    bool accepted = std::memcmp(block, kHeadLive, 4) == 0 && size == found->second
+        && size < foundation::kGuardedBlockLimit && std::memcmp(block + kHeader + size, kTail, 4) == 0;
     if (!accepted) {
         if (std::memcmp(block, kHeadFreed, 4) == 0)
             std::printf("gfree - ATTEMPT TO FREE MEMORY TWICE\n");

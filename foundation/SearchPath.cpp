@@ -76,7 +76,7 @@ bool SearchPath::AllExist() const
     // A directory search for folder + "*.*" answers at least "." in any existing
     // folder, so this is a test of the folders' existence.
     return std::all_of(m_folders.begin(), m_folders.end(),
-        [](const CTGString& folder) { return DirectoryExists(folder.view()); });
+                       [](const CTGString& folder) { return DirectoryExists(folder.view()); });
 }
 
 int SearchPath::CollectTypes(std::vector<std::uint32_t>& types) const

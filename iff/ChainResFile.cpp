@@ -83,8 +83,7 @@ void ChainResFile::RemoveAllMembers()
     }
 }
 
-template <typename Ask>
-std::int32_t ChainResFile::AskUntilAnswered(std::int32_t noneAnswered, Ask ask)
+template <typename Ask> std::int32_t ChainResFile::AskUntilAnswered(std::int32_t noneAnswered, Ask ask)
 {
     std::int32_t error = noneAnswered;
     for (int i = 0; i < MemberCount(); ++i) {
@@ -97,8 +96,7 @@ std::int32_t ChainResFile::AskUntilAnswered(std::int32_t noneAnswered, Ask ask)
     return Fail(error);
 }
 
-template <typename Ask>
-Handle ChainResFile::FirstHandle(Ask ask)
+template <typename Ask> Handle ChainResFile::FirstHandle(Ask ask)
 {
     std::int32_t error = kErrNotFound;
     for (int i = 0; i < MemberCount(); ++i) {
@@ -113,8 +111,7 @@ Handle ChainResFile::FirstHandle(Ask ask)
     return nullptr;
 }
 
-template <typename Ask>
-std::int32_t ChainResFile::AskWritable(Ask ask)
+template <typename Ask> std::int32_t ChainResFile::AskWritable(Ask ask)
 {
     std::int32_t error = kErrNameNotFound;
     for (int i = 0; i < MemberCount(); ++i) {
@@ -336,8 +333,8 @@ std::int32_t ChainResFile::AddResource(Handle handle, std::uint32_t type, std::i
     return AddResourceVariant(handle, type, id, name, 0, native);
 }
 
-std::int32_t ChainResFile::AddResourceVariant(Handle handle, std::uint32_t type, std::int16_t id,
-                                              std::string_view name, std::uint8_t variant, bool native)
+std::int32_t ChainResFile::AddResourceVariant(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
+                                              std::uint8_t variant, bool native)
 {
     Fail(kNoError);
     // The resource may live in another member than the one the filters choose:
@@ -406,14 +403,10 @@ bool SeqResFile::RegisterKind(std::int32_t kind, std::string_view extension)
 std::unique_ptr<iResFile> SeqResFile::MakeFile(std::int32_t kind)
 {
     switch (kind) {
-    case kKindIFF1:
-        return std::make_unique<IFFResFile>();
-    case kKindIFF2:
-        return std::make_unique<IFFResFile2>();
-    case kKindResolve:
-        return std::make_unique<ResolveResFile>();
-    default:
-        return nullptr;
+    case kKindIFF1: return std::make_unique<IFFResFile>();
+    case kKindIFF2: return std::make_unique<IFFResFile2>();
+    case kKindResolve: return std::make_unique<ResolveResFile>();
+    default: return nullptr;
     }
 }
 
@@ -444,7 +437,7 @@ std::int32_t SeqResFile::Create(std::string_view path)
     std::int32_t failure = kErrNoKindApplies;
     for (const KindEntry& entry : m_kinds) {
         bool done = std::any_of(created.begin(), created.end(),
-            [&](const std::string& ext) { return foundation::EqualNoCase(ext, entry.extension); });
+                                [&](const std::string& ext) { return foundation::EqualNoCase(ext, entry.extension); });
         if (done)
             continue;
         std::unique_ptr<iResFile> file = MakeFile(entry.kind);
@@ -538,7 +531,8 @@ StdResFile::StdResFile()
     RegisterKind(kKindResolve, ".dir");
 }
 
-ObjResFile::ObjResFile() : StdResFile(NoKinds{})
+ObjResFile::ObjResFile()
+    : StdResFile(NoKinds{})
 {
     RegisterKind(kKindIFF2, ".iff");
     RegisterKind(kKindIFF2, ".spf");

@@ -92,14 +92,11 @@ private:
 
     std::vector<std::uint32_t> TypeUnion();
     // Asks the members in order until one answers without error.
-    template <typename Ask>
-    std::int32_t AskUntilAnswered(std::int32_t noneAnswered, Ask ask);
+    template <typename Ask> std::int32_t AskUntilAnswered(std::int32_t noneAnswered, Ask ask);
     // Asks the writable members in order until one succeeds.
-    template <typename Ask>
-    std::int32_t AskWritable(Ask ask);
+    template <typename Ask> std::int32_t AskWritable(Ask ask);
     // Asks the members in order for a resource; the first handle wins.
-    template <typename Ask>
-    Handle FirstHandle(Ask ask);
+    template <typename Ask> Handle FirstHandle(Ask ask);
     // Runs `operation` on every member; the result is the last member's error.
     std::int32_t OnEveryMember(std::int32_t (iResFile::*operation)());
     // Whether any member answers `query` with true.
@@ -148,7 +145,8 @@ private:
 
 // The types that StdResFile and ObjResFile route to the ".spf" member, in order.
 inline constexpr std::array<std::uint32_t, 5> kGraphicsTypes = {
-    foundation::TypeCode("SPR#"), foundation::TypeCode("DGRP"), foundation::TypeCode("PALT"), foundation::TypeCode("BMP_"), foundation::TypeCode("SPR2")};
+    foundation::TypeCode("SPR#"), foundation::TypeCode("DGRP"), foundation::TypeCode("PALT"),
+    foundation::TypeCode("BMP_"), foundation::TypeCode("SPR2")};
 
 // x.iff and x.spf in either layout, and x.dir.
 class StdResFile : public SeqResFile {
@@ -158,8 +156,8 @@ public:
     std::int32_t Open(std::string_view path) override;
 
 protected:
-    struct NoKinds {};
-    explicit StdResFile(NoKinds) {}
+    struct NoKinds { };
+    explicit StdResFile(NoKinds) { }
 };
 
 // The object files this program writes: x.iff and x.spf in layout 2.x, and x.dir.

@@ -90,7 +90,8 @@ std::int32_t ChunkWalker::Read(std::int64_t position, ChunkHeader& header)
             return error;
         m_start = position;
     }
-    foundation::ByteReader reader(std::span<const std::uint8_t>(m_window).subspan(static_cast<std::size_t>(position - m_start)));
+    foundation::ByteReader reader(
+        std::span<const std::uint8_t>(m_window).subspan(static_cast<std::size_t>(position - m_start)));
     header = *ReadChunkHeader(reader, m_layout);
     return kNoError;
 }
@@ -179,8 +180,8 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
             std::int64_t merged = header.size;
             for (;;) {
                 ChunkHeader next;
-                if (walker.Read(at + merged, next) != kNoError
-                    || !(next.flags & kFlagFree) || next.size < headerSize || merged + next.size > UINT32_MAX)
+                if (walker.Read(at + merged, next) != kNoError || !(next.flags & kFlagFree) || next.size < headerSize
+                    || merged + next.size > UINT32_MAX)
                     break;
                 merged += next.size;
             }
@@ -197,8 +198,8 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
             }
             if (header.size >= needed + headerSize) {
                 ChunkHeader rest = FreeHeader(header.size - needed);
-                if (std::int32_t error
-                    = WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(at + needed), rest))
+                if (std::int32_t error =
+                        WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(at + needed), rest))
                     return error;
                 header.size = needed;
                 if (std::int32_t error = WriteChunkFieldsAt(file, state, static_cast<std::int32_t>(at), header))
@@ -214,7 +215,8 @@ std::int32_t AllocateChunk(FlatFile& file, Layout layout, ChunkSpaceState& state
         return kErrShortWrite;  // past what 32-bit offsets can hold
     state.nextFit = static_cast<std::int32_t>(end);
     // The placeholder claims the space, so a write that fails later leaves free space behind.
-    if (std::int32_t error = WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(end), FreeHeader(needed)))
+    if (std::int32_t error =
+            WriteChunkHeaderAt(file, layout, state, static_cast<std::int32_t>(end), FreeHeader(needed)))
         return error;
     position = static_cast<std::int32_t>(end);
     return kNoError;

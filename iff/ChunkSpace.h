@@ -18,7 +18,11 @@ namespace iff {
 // The file position it leaves is unspecified; Forget() after writing into the window.
 class ChunkWalker {
 public:
-    ChunkWalker(FlatFile& file, Layout layout) : m_file(file), m_layout(layout) {}
+    ChunkWalker(FlatFile& file, Layout layout)
+        : m_file(file)
+        , m_layout(layout)
+    {
+    }
     // kNoError, or kErrShortRead when there is no whole header at `position`.
     std::int32_t Read(std::int64_t position, ChunkHeader& header);
     void Forget() { m_start = -1; }

@@ -65,7 +65,7 @@ std::optional<FileHeader2> ParseFileHeader2(std::span<const std::uint8_t> header
 
 struct ChunkHeader {
     std::uint32_t type = 0;
-    std::uint32_t size = 0;     // whole chunk, header included
+    std::uint32_t size = 0;  // whole chunk, header included
     std::int16_t id = 0;
     std::uint16_t flags = 0;
     std::int32_t nameKey = -1;  // 1.0 only

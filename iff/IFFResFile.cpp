@@ -307,7 +307,8 @@ void IFFResFile::SetName(Node& node, std::string_view name)
     }
 }
 
-std::int32_t IFFResFile::AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native)
+std::int32_t IFFResFile::AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
+                                     bool native)
 {
     SetError(kNoError);
     if (std::int32_t error = CheckWritable())

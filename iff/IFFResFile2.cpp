@@ -291,7 +291,8 @@ void IFFResFile2::MakeUniqueName(std::uint32_t type, foundation::FixedString& na
     SetError(kNoError);
     IFFTypeEntry* typeEntry = FindType(type);
     auto taken = [&](std::string_view candidate) {
-        return typeEntry && std::any_of(typeEntry->entries.begin(), typeEntry->entries.end(), [&](const IFFResEntry& e) {
+        return typeEntry
+            && std::any_of(typeEntry->entries.begin(), typeEntry->entries.end(), [&](const IFFResEntry& e) {
                    return e.Variant() == 0 && foundation::EqualNoCase(e.label, candidate);
                });
     };
@@ -300,7 +301,8 @@ void IFFResFile2::MakeUniqueName(std::uint32_t type, foundation::FixedString& na
 
 // ---- changing ----
 
-std::int32_t IFFResFile2::AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native)
+std::int32_t IFFResFile2::AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
+                                      bool native)
 {
     return AddResourceVariant(handle, type, id, name, 0, native);
 }

@@ -16,8 +16,7 @@ void NameChunk(ChunkHeader& header, const IFFResNode& node) { header.nameKey = n
 
 // ---- finding ----
 
-template <class Types>
-auto IFFResFileBase<Types>::FindType(std::uint32_t type) -> TypeEntry*
+template <class Types> auto IFFResFileBase<Types>::FindType(std::uint32_t type) -> TypeEntry*
 {
     for (TypeEntry& entry : Index())
         if (entry.type == type)
@@ -25,8 +24,7 @@ auto IFFResFileBase<Types>::FindType(std::uint32_t type) -> TypeEntry*
     return nullptr;
 }
 
-template <class Types>
-auto IFFResFileBase<Types>::FindByHandle(Handle handle) -> Found
+template <class Types> auto IFFResFileBase<Types>::FindByHandle(Handle handle) -> Found
 {
     if (!handle)
         return {};
@@ -37,8 +35,7 @@ auto IFFResFileBase<Types>::FindByHandle(Handle handle) -> Found
     return {};
 }
 
-template <class Types>
-bool IFFResFileBase<Types>::OpenForQuery()
+template <class Types> bool IFFResFileBase<Types>::OpenForQuery()
 {
     SetError(kNoError);
     if (FlatIsOpen())
@@ -47,8 +44,7 @@ bool IFFResFileBase<Types>::OpenForQuery()
     return false;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::CheckWritable()
+template <class Types> std::int32_t IFFResFileBase<Types>::CheckWritable()
 {
     if (!FlatIsOpen())
         return kErrNotOpen;
@@ -57,8 +53,7 @@ std::int32_t IFFResFileBase<Types>::CheckWritable()
     return kNoError;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::FindForChange(Handle handle, Found& found)
+template <class Types> std::int32_t IFFResFileBase<Types>::FindForChange(Handle handle, Found& found)
 {
     if (std::int32_t error = CheckWritable())
         return error;
@@ -66,8 +61,7 @@ std::int32_t IFFResFileBase<Types>::FindForChange(Handle handle, Found& found)
     return found.entry ? kNoError : kErrNameNotFound;
 }
 
-template <class Types>
-Handle IFFResFileBase<Types>::Load(const TypeEntry& type, Entry& entry, Converter converter)
+template <class Types> Handle IFFResFileBase<Types>::Load(const TypeEntry& type, Entry& entry, Converter converter)
 {
     if (entry.handle)
         return entry.handle;
@@ -126,15 +120,13 @@ std::int32_t IFFResFileBase<Types>::CreateWithHeader(std::string_view path, std:
     return kNoError;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::Delete(std::string_view path)
+template <class Types> std::int32_t IFFResFileBase<Types>::Delete(std::string_view path)
 {
     SetError(kNoError);
     return Fail(FlatDelete(path));
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::Open(std::string_view path)
+template <class Types> std::int32_t IFFResFileBase<Types>::Open(std::string_view path)
 {
     SetError(kNoError);
     if (FlatIsOpen())
@@ -175,8 +167,7 @@ void IFFResFileBase<Types>::ScanChunks(const std::function<void(const ChunkHeade
     }
 }
 
-template <class Types>
-void IFFResFileBase<Types>::DisposeHandles(Types& types)
+template <class Types> void IFFResFileBase<Types>::DisposeHandles(Types& types)
 {
     for (TypeEntry& type : types)
         for (Entry& entry : type.entries)
@@ -198,8 +189,7 @@ std::int32_t IFFResFileBase<Types>::CompactIfWorthIt(bool dropMaps, std::initial
     return CompactChunks(*this, m_layout, m_space, dropMaps, offsets);
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::FinishClose(std::int32_t error)
+template <class Types> std::int32_t IFFResFileBase<Types>::FinishClose(std::int32_t error)
 {
     DisposeAll();
     m_space = {};
@@ -211,8 +201,7 @@ std::int32_t IFFResFileBase<Types>::FinishClose(std::int32_t error)
 
 // ---- writing ----
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::FreeEntryChunk(std::uint32_t type, Entry& entry)
+template <class Types> std::int32_t IFFResFileBase<Types>::FreeEntryChunk(std::uint32_t type, Entry& entry)
 {
     if (entry.offset < 0)
         return kNoError;
@@ -229,8 +218,7 @@ std::int32_t IFFResFileBase<Types>::FreeEntryChunk(std::uint32_t type, Entry& en
     return kNoError;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::WriteEntry(std::uint32_t type, Entry& entry)
+template <class Types> std::int32_t IFFResFileBase<Types>::WriteEntry(std::uint32_t type, Entry& entry)
 {
     if (std::int32_t error = InvalidateMap())
         return error;
@@ -271,8 +259,7 @@ std::int32_t IFFResFileBase<Types>::WriteEntry(std::uint32_t type, Entry& entry)
     return FlatFlush();
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::EmptyEntry(std::uint32_t type, Entry& entry, Handle handle)
+template <class Types> std::int32_t IFFResFileBase<Types>::EmptyEntry(std::uint32_t type, Entry& entry, Handle handle)
 {
     if (entry.handle == handle)
         entry.handle = nullptr;
@@ -285,8 +272,7 @@ std::int32_t IFFResFileBase<Types>::EmptyEntry(std::uint32_t type, Entry& entry,
     return FlatFlush();
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::RewriteHeader(const Entry& entry)
+template <class Types> std::int32_t IFFResFileBase<Types>::RewriteHeader(const Entry& entry)
 {
     if (std::int32_t error = InvalidateMap())
         return error;
@@ -300,35 +286,24 @@ std::int32_t IFFResFileBase<Types>::RewriteHeader(const Entry& entry)
 
 // ---- queries ----
 
-template <class Types>
-bool IFFResFileBase<Types>::IsWritable()
+template <class Types> bool IFFResFileBase<Types>::IsWritable()
 {
     SetError(kNoError);
     return FlatIsWritable();
 }
 
-template <class Types>
-void IFFResFileBase<Types>::GetPath(foundation::FixedString& out)
-{
-    Fail(FlatPath(out));
-}
+template <class Types> void IFFResFileBase<Types>::GetPath(foundation::FixedString& out) { Fail(FlatPath(out)); }
 
-template <class Types>
-bool IFFResFileBase<Types>::IsOpen()
-{
-    return FlatIsOpen();
-}
+template <class Types> bool IFFResFileBase<Types>::IsOpen() { return FlatIsOpen(); }
 
-template <class Types>
-std::int16_t IFFResFileBase<Types>::CountTypes()
+template <class Types> std::int16_t IFFResFileBase<Types>::CountTypes()
 {
     if (!OpenForQuery())
         return 0;
     return static_cast<std::int16_t>(Index().size());
 }
 
-template <class Types>
-std::int16_t IFFResFileBase<Types>::CountResources(std::uint32_t type)
+template <class Types> std::int16_t IFFResFileBase<Types>::CountResources(std::uint32_t type)
 {
     if (!OpenForQuery())
         return 0;
@@ -349,8 +324,7 @@ Handle IFFResFileBase<Types>::GetIndResource(std::uint32_t type, std::int32_t in
     return Load(*typeEntry, *std::next(typeEntry->entries.begin(), index - 1), converter);
 }
 
-template <class Types>
-void IFFResFileBase<Types>::GetResName(Handle handle, foundation::FixedString& out)
+template <class Types> void IFFResFileBase<Types>::GetResName(Handle handle, foundation::FixedString& out)
 {
     SetError(kNoError);
     out.Clear();
@@ -362,8 +336,7 @@ void IFFResFileBase<Types>::GetResName(Handle handle, foundation::FixedString& o
     out.Append(NameOf(*found.entry).c_str());
 }
 
-template <class Types>
-std::uint32_t IFFResFileBase<Types>::GetResType(Handle handle)
+template <class Types> std::uint32_t IFFResFileBase<Types>::GetResType(Handle handle)
 {
     SetError(kNoError);
     Found found = FindByHandle(handle);
@@ -374,8 +347,7 @@ std::uint32_t IFFResFileBase<Types>::GetResType(Handle handle)
     return found.type->type;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::GetResId(Handle handle, std::int16_t& id)
+template <class Types> std::int32_t IFFResFileBase<Types>::GetResId(Handle handle, std::int16_t& id)
 {
     SetError(kNoError);
     Found found = FindByHandle(handle);
@@ -385,15 +357,13 @@ std::int32_t IFFResFileBase<Types>::GetResId(Handle handle, std::int16_t& id)
     return kNoError;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::ReservedQuery(Handle, std::int32_t& value)
+template <class Types> std::int32_t IFFResFileBase<Types>::ReservedQuery(Handle, std::int32_t& value)
 {
     value = 0;
     return Fail(kErrNotSupported);
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::NextFreeId(std::uint32_t type)
+template <class Types> std::int32_t IFFResFileBase<Types>::NextFreeId(std::uint32_t type)
 {
     SetError(kNoError);
     std::int32_t largest = 128;
@@ -403,8 +373,7 @@ std::int32_t IFFResFileBase<Types>::NextFreeId(std::uint32_t type)
     return largest + 1;
 }
 
-template <class Types>
-bool IFFResFileBase<Types>::IsNative(Handle handle)
+template <class Types> bool IFFResFileBase<Types>::IsNative(Handle handle)
 {
     SetError(kNoError);
     Found found = FindByHandle(handle);
@@ -417,8 +386,7 @@ bool IFFResFileBase<Types>::IsNative(Handle handle)
 
 // ---- changing ----
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::Release(Handle handle)
+template <class Types> std::int32_t IFFResFileBase<Types>::Release(Handle handle)
 {
     SetError(kNoError);
     Found found = FindByHandle(handle);
@@ -432,14 +400,9 @@ std::int32_t IFFResFileBase<Types>::Release(Handle handle)
     return kNoError;
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::ReservedOperation(Handle)
-{
-    return Fail(kErrNotSupported);
-}
+template <class Types> std::int32_t IFFResFileBase<Types>::ReservedOperation(Handle) { return Fail(kErrNotSupported); }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::SetResId(Handle handle, std::int16_t id)
+template <class Types> std::int32_t IFFResFileBase<Types>::SetResId(Handle handle, std::int16_t id)
 {
     SetError(kNoError);
     foundation::NameString name;
@@ -450,8 +413,7 @@ std::int32_t IFFResFileBase<Types>::SetResId(Handle handle, std::int16_t id)
     return SetResInfo(handle, id, name.View(), variant);
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::WriteResource(Handle handle)
+template <class Types> std::int32_t IFFResFileBase<Types>::WriteResource(Handle handle)
 {
     SetError(kNoError);
     Found found;
@@ -460,8 +422,7 @@ std::int32_t IFFResFileBase<Types>::WriteResource(Handle handle)
     return Fail(WriteEntry(found.type->type, *found.entry));
 }
 
-template <class Types>
-std::int32_t IFFResFileBase<Types>::RemoveResource(Handle handle)
+template <class Types> std::int32_t IFFResFileBase<Types>::RemoveResource(Handle handle)
 {
     SetError(kNoError);
     Found found;

@@ -9,11 +9,17 @@
 namespace iff {
 
 ReconStream::ReconStream(Mode mode, std::span<std::uint8_t> writable, std::span<const std::uint8_t> readable, bool swap)
-    : m_mode(mode), m_out(writable), m_in(readable), m_swap(swap)
+    : m_mode(mode)
+    , m_out(writable)
+    , m_in(readable)
+    , m_swap(swap)
 {
 }
 
-ReconStream ReconStream::Reader(std::span<const std::uint8_t> body, bool swap) { return ReconStream(kRead, {}, body, swap); }
+ReconStream ReconStream::Reader(std::span<const std::uint8_t> body, bool swap)
+{
+    return ReconStream(kRead, {}, body, swap);
+}
 ReconStream ReconStream::Writer(std::span<std::uint8_t> body) { return ReconStream(kWrite, body, {}, false); }
 ReconStream ReconStream::Measurer() { return ReconStream(kMeasure, {}, {}, false); }
 
@@ -64,21 +70,24 @@ void ReconStream::Values(Value* values, std::uint32_t count, std::uint32_t width
 
 void ReconStream::Int16(std::int16_t* values, std::uint32_t count)
 {
-    Values(values, count, 2, [this](foundation::ByteReader& r) { return *(m_swap ? r.i16be() : r.i16le()); },
-           [](foundation::ByteWriter& w, std::int16_t v) { w.i16le(v); });
+    Values(
+        values, count, 2, [this](foundation::ByteReader& r) { return *(m_swap ? r.i16be() : r.i16le()); },
+        [](foundation::ByteWriter& w, std::int16_t v) { w.i16le(v); });
 }
 
 void ReconStream::Int32(std::int32_t* values, std::uint32_t count)
 {
-    Values(values, count, 4, [this](foundation::ByteReader& r) { return *(m_swap ? r.i32be() : r.i32le()); },
-           [](foundation::ByteWriter& w, std::int32_t v) { w.i32le(v); });
+    Values(
+        values, count, 4, [this](foundation::ByteReader& r) { return *(m_swap ? r.i32be() : r.i32le()); },
+        [](foundation::ByteWriter& w, std::int32_t v) { w.i32le(v); });
 }
 
 // The value's own bytes as they lie in memory, which on the game's machines is little-endian.
 void ReconStream::Raw32(std::uint32_t* values, std::uint32_t count)
 {
-    Values(values, count, 4, [](foundation::ByteReader& r) { return *r.u32le(); },
-           [](foundation::ByteWriter& w, std::uint32_t v) { w.u32le(v); });
+    Values(
+        values, count, 4, [](foundation::ByteReader& r) { return *r.u32le(); },
+        [](foundation::ByteWriter& w, std::uint32_t v) { w.u32le(v); });
 }
 
 void ReconStream::String(foundation::FixedString& text)
@@ -109,7 +118,8 @@ void ReconStream::String(std::string& text, std::int32_t capacity)
             return;
         }
         length = stored->size();
-        std::size_t keep = capacity > 0 ? std::min<std::size_t>(stored->size(), static_cast<std::size_t>(capacity - 1)) : 0;
+        std::size_t keep =
+            capacity > 0 ? std::min<std::size_t>(stored->size(), static_cast<std::size_t>(capacity - 1)) : 0;
         text.assign(stored->data(), keep);
         Advance(length + 1);
         // The pad byte of a string ending at the very end of the body is not there; nothing follows anyway.
@@ -149,7 +159,7 @@ bool ReconStream::Count(std::int32_t& count, std::uint32_t minElementBytes)
     return true;
 }
 
-void ReconObject::Transfer(ReconStream&, std::int32_t) {}
+void ReconObject::Transfer(ReconStream&, std::int32_t) { }
 
 Handle SerialiseObject(ReconObject& object, std::int32_t version)
 {

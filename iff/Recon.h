@@ -75,10 +75,13 @@ public:
 };
 
 // Adapts a plain container with a `Transfer(ReconStream&)` member. Does not own it.
-template <typename T>
-class SimpleReconObject : public ReconObject {
+template <typename T> class SimpleReconObject : public ReconObject {
 public:
-    SimpleReconObject(T& object, std::uint32_t type) : m_object(&object), m_type(type) {}
+    SimpleReconObject(T& object, std::uint32_t type)
+        : m_object(&object)
+        , m_type(type)
+    {
+    }
     void Transfer(ReconStream& stream, std::int32_t) override { m_object->Transfer(stream); }
     std::uint32_t TypeTag() const override { return m_type; }
 

@@ -9,7 +9,7 @@ namespace iff {
 // logs rely on them.
 enum ResError : std::int32_t {
     kNoError = 0,
-    kErrBadChunk = -1,           // wrong type at the recorded offset, or payload size out of range
+    kErrBadChunk = -1,  // wrong type at the recorded offset, or payload size out of range
     kErrDeleteFailed = -39,
     kErrNoFileToDelete = -40,
     kErrCreateFailed = -42,
@@ -17,16 +17,16 @@ enum ResError : std::int32_t {
     kErrReadOnly = -45,
     kErrShortWrite = -46,
     kErrAlreadyOpen = -47,
-    kErrShortRead = -48,         // also a failed seek, and a recon read past the end of its body
+    kErrShortRead = -48,  // also a failed seek, and a recon read past the end of its body
     kErrNotOpen = -49,
-    kErrOpenFailed = -50,        // also flush or truncate failed, or the operation is not available
+    kErrOpenFailed = -50,  // also flush or truncate failed, or the operation is not available
     kErrNoVariants = -91,
     kErrTypeRefused = -92,
-    kErrNotIFF = -93,            // not a file of this layout, or an unsupported 2.x version
+    kErrNotIFF = -93,  // not a file of this layout, or an unsupported 2.x version
     kErrNoWritableMember = -94,
     kErrNotSupported = -95,
-    kErrNotFound = -98,          // by type and id or index; unknown handle in name/type/id/variant queries
-    kErrNameNotFound = -99,      // by name; unknown handle in release, write, remove, rename, native query
+    kErrNotFound = -98,      // by type and id or index; unknown handle in name/type/id/variant queries
+    kErrNameNotFound = -99,  // by name; unknown handle in release, write, remove, rename, native query
     kErrTypeIndex = -100,
     kErrHandleLocked = -198,
     kErrHandleNotLive = -199,

@@ -52,7 +52,8 @@ public:
     virtual Handle GetResource(std::uint32_t type, std::int16_t id, Converter converter = nullptr) = 0;
     virtual Handle GetNamedResource(std::uint32_t type, std::string_view name, Converter converter = nullptr) = 0;
     virtual Handle GetIndResource(std::uint32_t type, std::int32_t index, Converter converter = nullptr) = 0;
-    virtual Handle GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant, Converter converter = nullptr);
+    virtual Handle GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant,
+                                      Converter converter = nullptr);
     virtual void GetResName(Handle handle, foundation::FixedString& out) = 0;
     virtual std::uint32_t GetResType(Handle handle) = 0;
     virtual std::int32_t GetResId(Handle handle, std::int16_t& id) = 0;
@@ -64,7 +65,8 @@ public:
     virtual std::int32_t ReservedOperation(Handle handle) = 0;
     virtual bool IsNative(Handle handle) = 0;
     virtual std::int32_t SetResId(Handle handle, std::int16_t id) = 0;
-    virtual std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native) = 0;
+    virtual std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
+                                     bool native) = 0;
     virtual std::int32_t AddResourceVariant(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
                                             std::uint8_t variant, bool native);
     virtual std::int32_t WriteResource(Handle handle) = 0;
@@ -136,13 +138,15 @@ struct ChunkSpaceState {
 // What the 1.0 and 2.x files do alike over their index: a list of types (`Types`),
 // each with its resource entries (id, flags, chunk offset, loaded handle). The
 // layouts differ in how they keep and name them, and 2.x has a map to invalidate.
-template <class Types>
-class IFFResFileBase : public iResFile, public FlatFile {
+template <class Types> class IFFResFileBase : public iResFile, public FlatFile {
 public:
     using TypeEntry = typename Types::value_type;
     using Entry = typename decltype(TypeEntry::entries)::value_type;
 
-    explicit IFFResFileBase(Layout layout) : m_layout(layout) {}
+    explicit IFFResFileBase(Layout layout)
+        : m_layout(layout)
+    {
+    }
 
     std::int32_t Delete(std::string_view path) override;
     std::int32_t Open(std::string_view path) override;
@@ -183,7 +187,7 @@ protected:
     // The resource's name: 2.x its label, 1.0 its name-list record.
     virtual std::string NameOf(const Entry& entry) const = 0;
     // Forgets the name of an entry that is emptied or removed (1.0: its name-list record).
-    virtual void DropName(Entry&) {}
+    virtual void DropName(Entry&) { }
 
     // Creates the file at `path` holding only `header`.
     std::int32_t CreateWithHeader(std::string_view path, std::span<const std::uint8_t> header);
@@ -221,7 +225,10 @@ protected:
 // Layout 2.x: 76-byte chunk headers with labels and variants, the `rsmp` map.
 class IFFResFile2 : public IFFResFileBase<std::vector<IFFTypeEntry>> {
 public:
-    IFFResFile2() : IFFResFileBase(Layout::V2) {}
+    IFFResFile2()
+        : IFFResFileBase(Layout::V2)
+    {
+    }
     ~IFFResFile2() override;
 
     std::int32_t Create(std::string_view path) override;
@@ -232,10 +239,12 @@ public:
     std::uint32_t GetIndType(std::int32_t index) override;
     Handle GetResource(std::uint32_t type, std::int16_t id, Converter converter = nullptr) override;
     Handle GetNamedResource(std::uint32_t type, std::string_view name, Converter converter = nullptr) override;
-    Handle GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant, Converter converter = nullptr) override;
+    Handle GetResourceVariant(std::uint32_t type, std::int16_t id, std::uint8_t variant,
+                              Converter converter = nullptr) override;
     std::uint8_t GetResVariant(Handle handle) override;
     void MakeUniqueName(std::uint32_t type, foundation::FixedString& name) override;
-    std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native) override;
+    std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
+                             bool native) override;
     std::int32_t AddResourceVariant(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
                                     std::uint8_t variant, bool native) override;
     std::int32_t SetResInfo(Handle handle, std::int16_t id, std::string_view name, std::uint8_t variant) override;
@@ -269,7 +278,10 @@ public:
     using Node = IFFResNode;
     using TypeNode = IFFTypeNode;
 
-    IFFResFile() : IFFResFileBase(Layout::V10) {}
+    IFFResFile()
+        : IFFResFileBase(Layout::V10)
+    {
+    }
     ~IFFResFile() override;
 
     std::int32_t Create(std::string_view path) override;
@@ -281,7 +293,8 @@ public:
     Handle GetResource(std::uint32_t type, std::int16_t id, Converter converter = nullptr) override;
     Handle GetNamedResource(std::uint32_t type, std::string_view name, Converter converter = nullptr) override;
     void MakeUniqueName(std::uint32_t type, foundation::FixedString& name) override;
-    std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name, bool native) override;
+    std::int32_t AddResource(Handle handle, std::uint32_t type, std::int16_t id, std::string_view name,
+                             bool native) override;
     std::int32_t SetResInfo(Handle handle, std::int16_t id, std::string_view name, std::uint8_t variant) override;
 
     // What `pictoria-cli iff list` and the tests look at: the ordinary list.

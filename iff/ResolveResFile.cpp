@@ -17,14 +17,10 @@ namespace {
 std::int32_t ErrorOfLocate(int result)
 {
     switch (result) {
-    case foundation::kLocated:
-        return kNoError;
-    case foundation::kNotLocated:
-        return kErrNotFound;
-    case foundation::kLocateOutOfMemory:
-        return kErrOutOfMemory;
-    default:
-        return kErrBadChunk;
+    case foundation::kLocated: return kNoError;
+    case foundation::kNotLocated: return kErrNotFound;
+    case foundation::kLocateOutOfMemory: return kErrOutOfMemory;
+    default: return kErrBadChunk;
     }
 }
 

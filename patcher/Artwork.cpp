@@ -49,10 +49,10 @@ void DrawLandscape(QPainter& painter, const QRectF& area)
 
     QPainterPath farHill;
     farHill.moveTo(area.left(), area.top() + h * 0.70);
-    farHill.cubicTo(area.left() + w * 0.25, area.top() + h * 0.42, area.left() + w * 0.45,
-                    area.top() + h * 0.50, area.left() + w * 0.62, area.top() + h * 0.64);
-    farHill.cubicTo(area.left() + w * 0.80, area.top() + h * 0.52, area.left() + w * 0.92,
-                    area.top() + h * 0.56, area.right(), area.top() + h * 0.62);
+    farHill.cubicTo(area.left() + w * 0.25, area.top() + h * 0.42, area.left() + w * 0.45, area.top() + h * 0.50,
+                    area.left() + w * 0.62, area.top() + h * 0.64);
+    farHill.cubicTo(area.left() + w * 0.80, area.top() + h * 0.52, area.left() + w * 0.92, area.top() + h * 0.56,
+                    area.right(), area.top() + h * 0.62);
     farHill.lineTo(area.bottomRight());
     farHill.lineTo(area.bottomLeft());
     painter.setBrush(QColor(120, 190, 90));
@@ -60,8 +60,8 @@ void DrawLandscape(QPainter& painter, const QRectF& area)
 
     QPainterPath nearHill;
     nearHill.moveTo(area.left(), area.top() + h * 0.86);
-    nearHill.cubicTo(area.left() + w * 0.35, area.top() + h * 0.66, area.left() + w * 0.70,
-                     area.top() + h * 0.72, area.right(), area.top() + h * 0.84);
+    nearHill.cubicTo(area.left() + w * 0.35, area.top() + h * 0.66, area.left() + w * 0.70, area.top() + h * 0.72,
+                     area.right(), area.top() + h * 0.84);
     nearHill.lineTo(area.bottomRight());
     nearHill.lineTo(area.bottomLeft());
     QLinearGradient grass(area.left(), area.top() + h * 0.7, area.left(), area.bottom());
@@ -96,10 +96,8 @@ QRectF DrawFrame(QPainter& painter, const QRectF& outer, qreal width)
     const QRectF inner = outer.adjusted(width, width, -width, -width);
     const qreal line = std::max<qreal>(1.0, width / 4);
     painter.setPen(QPen(QColor(255, 247, 210, 200), line));
-    painter.drawLine(outer.topLeft() + QPointF(line / 2, line / 2),
-                     outer.topRight() + QPointF(-line / 2, line / 2));
-    painter.drawLine(outer.topLeft() + QPointF(line / 2, line / 2),
-                     outer.bottomLeft() + QPointF(line / 2, -line / 2));
+    painter.drawLine(outer.topLeft() + QPointF(line / 2, line / 2), outer.topRight() + QPointF(-line / 2, line / 2));
+    painter.drawLine(outer.topLeft() + QPointF(line / 2, line / 2), outer.bottomLeft() + QPointF(line / 2, -line / 2));
     painter.setPen(QPen(kGoldDark.darker(130), line));
     painter.drawRect(inner.adjusted(-line / 2, -line / 2, line / 2, line / 2));
     painter.restore();
@@ -133,8 +131,8 @@ void DrawBadge(QPainter& painter, const QPointF& centre, qreal radius, const QSt
         font.setPixelSize(static_cast<int>(radius * 0.95));
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, radius * 2, radius * 2),
-                         Qt::AlignCenter, text);
+        painter.drawText(QRectF(centre.x() - radius, centre.y() - radius, radius * 2, radius * 2), Qt::AlignCenter,
+                         text);
     } else {
         QPainterPath arrow;
         const qreal s = radius * 0.62;
@@ -260,7 +258,7 @@ QImage ButtonPicture(const QString& label, ButtonFace face)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 QImage LoadBitmap(const QString& name)
 {

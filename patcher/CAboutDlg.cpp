@@ -8,8 +8,7 @@
 #include "DialogLook.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     ApplyDialogLook(*this, 8);
     setWindowTitle(QStringLiteral("About Pictoria Patcher"));
@@ -25,13 +24,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     bold.setBold(true);
     name->setFont(bold);
 
-    auto* credits = new QLabel(
-        QStringLiteral("Brings your Pictoria up to the newest version,\n"
-                       "so your paintings keep finding their walls.\n\n"
-                       "Made by the Pictoria team at Torva."),
-        this);
-    auto* contact = new QLabel(
-        QStringLiteral("Questions or trouble? See the readme that came\nwith Pictoria."), this);
+    auto* credits = new QLabel(QStringLiteral("Brings your Pictoria up to the newest version,\n"
+                                              "so your paintings keep finding their walls.\n\n"
+                                              "Made by the Pictoria team at Torva."),
+                               this);
+    auto* contact = new QLabel(QStringLiteral("Questions or trouble? See the readme that came\nwith Pictoria."), this);
     contact->setToolTip(QStringLiteral("The readme lies in Pictoria's folder."));
 
     auto* ok = new CBitmapButton(QStringLiteral("OK"), QStringLiteral("OK"), this);

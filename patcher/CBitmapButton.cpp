@@ -5,21 +5,18 @@
 #include "Artwork.h"
 
 CBitmapButton::CBitmapButton(const QString& name, const QString& text, QWidget* parent)
-    : QPushButton(text, parent),
-      m_up(LoadBitmap(name + QLatin1Char('U'))),
-      m_down(LoadBitmap(name + QLatin1Char('D'))),
-      m_focused(LoadBitmap(name + QLatin1Char('F'))),
-      m_disabled(LoadBitmap(name + QLatin1Char('X')))
+    : QPushButton(text, parent)
+    , m_up(LoadBitmap(name + QLatin1Char('U')))
+    , m_down(LoadBitmap(name + QLatin1Char('D')))
+    , m_focused(LoadBitmap(name + QLatin1Char('F')))
+    , m_disabled(LoadBitmap(name + QLatin1Char('X')))
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
 
-QSize CBitmapButton::sizeHint() const
-{
-    return m_up.isNull() ? QPushButton::sizeHint() : m_up.size();
-}
+QSize CBitmapButton::sizeHint() const { return m_up.isNull() ? QPushButton::sizeHint() : m_up.size(); }
 
 void CBitmapButton::paintEvent(QPaintEvent*)
 {

@@ -11,12 +11,11 @@
 namespace {
 constexpr int kMessageId = 1000;
 constexpr int kMaximumMessageBytes = 2047;
-} // namespace
+}  // namespace
 
 CMessageDlg::CMessageDlg(const QString& title, const QString& message, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
-      m_message(new QLabel(this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_message(new QLabel(this))
 {
     ApplyDialogLook(*this, 12);
     setWindowTitle(title);

@@ -3,7 +3,10 @@
 #include "CMessageDlg.h"
 #include "CProgressDlg.h"
 
-CPatchDialogs::CPatchDialogs(QWidget* owner) : m_owner(owner) {}
+CPatchDialogs::CPatchDialogs(QWidget* owner)
+    : m_owner(owner)
+{
+}
 
 CPatchDialogs::~CPatchDialogs() = default;
 

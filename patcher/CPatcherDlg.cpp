@@ -15,13 +15,13 @@
 
 namespace {
 constexpr int kClickPause = 200;
-} // namespace
+}  // namespace
 
 CPatcherDlg::CPatcherDlg(PatchPlaces places, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
-      m_places(std::move(places))
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_places(std::move(places))
 {
     ApplyDialogLook(*this, 12);
     setWindowTitle(QStringLiteral("Pictoria Patcher"));
@@ -31,8 +31,7 @@ CPatcherDlg::CPatcherDlg(PatchPlaces places, QWidget* parent)
     picture->setPixmap(QPixmap::fromImage(LoadBitmap(kMainPictureBitmap)));
     picture->setAlignment(Qt::AlignCenter);
 
-    auto* text =
-        new QLabel(QStringLiteral("This will patch\nPictoria\nto Version 1.2.\nClick OK to patch."), this);
+    auto* text = new QLabel(QStringLiteral("This will patch\nPictoria\nto Version 1.2.\nClick OK to patch."), this);
     text->setAlignment(Qt::AlignCenter);
 
     auto* ok = new CBitmapButton(QStringLiteral("OK"), QStringLiteral("OK"), this);

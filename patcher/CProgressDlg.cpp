@@ -10,12 +10,12 @@
 namespace {
 constexpr int kMessageId = 1064;
 constexpr int kBarId = 1065;
-} // namespace
+}  // namespace
 
 CProgressDlg::CProgressDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      m_message(new QLabel(QStringLiteral("Message"), this)),
-      m_bar(new QProgressBar(this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , m_message(new QLabel(QStringLiteral("Message"), this))
+    , m_bar(new QProgressBar(this))
 {
     ApplyDialogLook(*this, 12);
     setWindowTitle(QStringLiteral("Patching..."));
@@ -28,10 +28,10 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setFixedHeight(16);
-    m_bar->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px solid white; border-radius: 5px; background: #003560; }"
-        "QProgressBar::chunk { border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, "
-        "y2:1, stop:0 #ffe27a, stop:1 #eeb026); }"));
+    m_bar->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid white; border-radius: 5px; background: #003560; }"
+                       "QProgressBar::chunk { border-radius: 4px; background: qlineargradient(x1:0, y1:0, x2:0, "
+                       "y2:1, stop:0 #ffe27a, stop:1 #eeb026); }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 6, 12, 10);

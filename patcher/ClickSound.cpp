@@ -15,7 +15,7 @@ namespace {
 constexpr int kSampleRate = 22050;
 constexpr int kSampleCount = 1180;
 
-} // namespace
+}  // namespace
 
 QByteArray ClickSamples()
 {
@@ -27,8 +27,8 @@ QByteArray ClickSamples()
         noise = noise * 1664525u + 1013904223u;
         const double white = static_cast<double>(noise >> 8) / double(1u << 24) * 2.0 - 1.0;
         const double attack = std::min(1.0, i / 12.0);
-        const double body = std::sin(2 * std::numbers::pi * 1850 * t) * std::exp(-t * 160) * 0.55 +
-                            std::sin(2 * std::numbers::pi * 740 * t) * std::exp(-t * 90) * 0.35;
+        const double body = std::sin(2 * std::numbers::pi * 1850 * t) * std::exp(-t * 160) * 0.55
+            + std::sin(2 * std::numbers::pi * 740 * t) * std::exp(-t * 90) * 0.35;
         const double tick = white * std::exp(-t * 900) * 0.5;
         const double value = std::clamp(attack * (body + tick), -1.0, 1.0);
         const auto sample = static_cast<std::int16_t>(std::lround(value * 26000));
@@ -47,7 +47,11 @@ QAudioFormat ClickFormat()
     return format;
 }
 
-ClickSound::ClickSound(QObject* parent) : QObject(parent), m_samples(ClickSamples()) {}
+ClickSound::ClickSound(QObject* parent)
+    : QObject(parent)
+    , m_samples(ClickSamples())
+{
+}
 
 ClickSound::~ClickSound() = default;
 

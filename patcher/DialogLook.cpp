@@ -44,8 +44,7 @@ void ApplyDialogLook(QWidget& dialog, int pointSize)
 QSize DialogUnitsToPixels(const QWidget& widget, int across, int down)
 {
     const QFontMetrics metrics(widget.font());
-    const QString alphabet =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int averageWidth = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
     return {across * averageWidth / 4, down * metrics.height() / 8};
 }

@@ -15,19 +15,15 @@
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Error:");
-const QString kNotFound =
-    QStringLiteral("Pictoria was not found on your computer. Please install Pictoria first.");
-const QString kPatchFileMissing =
-    QStringLiteral("Pictoria Patch file is missing. Try downloading again.");
-const QString kCannotCopy =
-    QStringLiteral("Can not open files for copy. Close all programs and try again.");
+const QString kNotFound = QStringLiteral("Pictoria was not found on your computer. Please install Pictoria first.");
+const QString kPatchFileMissing = QStringLiteral("Pictoria Patch file is missing. Try downloading again.");
+const QString kCannotCopy = QStringLiteral("Can not open files for copy. Close all programs and try again.");
 const QString kCompleteTitle = QStringLiteral("Complete");
-const QString kComplete =
-    QStringLiteral("Pictoria has been patched. You can run it from the Start menu.");
+const QString kComplete = QStringLiteral("Pictoria has been patched. You can run it from the Start menu.");
 
 constexpr std::uint64_t kBytesPerStep = 1000;
 
-} // namespace
+}  // namespace
 
 QString MachineSettingsFile()
 {
@@ -68,7 +64,9 @@ std::optional<QString> FindInstallation(const PatchPlaces& places)
     return FindInstallation(places.settingsFile);
 }
 
-Patcher::Patcher(PatchView& view, PatchPlaces places) : m_view(view), m_places(std::move(places))
+Patcher::Patcher(PatchView& view, PatchPlaces places)
+    : m_view(view)
+    , m_places(std::move(places))
 {
 }
 
@@ -105,11 +103,10 @@ void Patcher::Patch()
     }
 
     std::uint64_t steps = 0;
-    const bool copied = CopyOver(QFile::encodeName(source).toStdString(), targetFile,
-                                 [&](std::uint64_t bytes) {
-                                     for (; steps < bytes / kBytesPerStep; ++steps)
-                                         m_view.StepProgress();
-                                 });
+    const bool copied = CopyOver(QFile::encodeName(source).toStdString(), targetFile, [&](std::uint64_t bytes) {
+        for (; steps < bytes / kBytesPerStep; ++steps)
+            m_view.StepProgress();
+    });
     if (!copied) {
         m_view.ShowMessage(kErrorTitle, kCannotCopy);
         m_view.CloseProgress();

@@ -13,7 +13,10 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -34,7 +37,10 @@ private:
 // Removes the temporary file unless it has been renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
+    explicit TemporaryFile(std::string path)
+        : m_path(std::move(path))
+    {
+    }
     ~TemporaryFile()
     {
         if (!m_kept)
@@ -72,18 +78,18 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 // change of owner clears the set-user and set-group bits.
 bool TakeOverAttributes(int fd, const std::string& target, int sourceFd)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(target.c_str(), &info) == 0) {
         // An ordinary user may set neither, or only a group of their own.
-        [[maybe_unused]] const bool kept = ::fchown(fd, info.st_uid, info.st_gid) == 0
-            || ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
+        [[maybe_unused]] const bool kept =
+            ::fchown(fd, info.st_uid, info.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
     } else if (::fstat(sourceFd, &info) != 0) {
         info.st_mode = 0755;
     }
     return ::fchmod(fd, info.st_mode & 07777) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool CopyOver(const std::string& source, const std::string& requestedTarget,
               const std::function<void(std::uint64_t copied)>& progress)

@@ -8,7 +8,7 @@
 
 bool ProgramIsRunning(const std::string& path)
 {
-    struct stat program {};
+    struct stat program { };
     if (::stat(path.c_str(), &program) != 0)
         return false;
     const std::unique_ptr<DIR, int (*)(DIR*)> processes(::opendir("/proc"), ::closedir);
@@ -20,7 +20,7 @@ bool ProgramIsRunning(const std::string& path)
         // The link names the file the process was started from, even when that name
         // has since been replaced.
         const std::string executable = std::string("/proc/") + entry->d_name + "/exe";
-        struct stat running {};
+        struct stat running { };
         if (::stat(executable.c_str(), &running) == 0 && running.st_dev == program.st_dev
             && running.st_ino == program.st_ino)
             return true;

@@ -74,7 +74,8 @@ QImage EmptyPreview()
     return plain;
 }
 
-CFileBitmapDialog::CFileBitmapDialog(QWidget* parent, const std::string& filterText) : QFileDialog(parent)
+CFileBitmapDialog::CFileBitmapDialog(QWidget* parent, const std::string& filterText)
+    : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -140,8 +141,7 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
         m_shownPreview = QImage();
         ShowPreview();
         break;
-    case PreviewMessage::Other:
-        break;
+    case PreviewMessage::Other: break;
     }
     return 0;
 }

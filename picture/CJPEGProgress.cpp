@@ -24,7 +24,8 @@ QRect UnitRect(int x, int y, int width, int height)
 
 }  // namespace
 
-CJPEGProgress::CJPEGProgress(QWidget* parent) : QDialog(parent)
+CJPEGProgress::CJPEGProgress(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName("CJPEGProgress");
     setWindowTitle("Loading JPEG");
@@ -49,10 +50,7 @@ CJPEGProgress::CJPEGProgress(QWidget* parent) : QDialog(parent)
     m_bar->setTextVisible(false);
 }
 
-void CJPEGProgress::SetMessage(const QString& text)
-{
-    m_message->setText(text);
-}
+void CJPEGProgress::SetMessage(const QString& text) { m_message->setText(text); }
 
 void CJPEGProgress::SetRange(int maximum)
 {

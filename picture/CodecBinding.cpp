@@ -30,9 +30,8 @@ struct CodecEntries {
 };
 
 constexpr const char* kUnusedEntries[10] = {
-    "_PIXLODE_wopen@16", "_PIXLODE_write@16",     "_PIXLODE_wclose@4",     "_PIXLODE_gopenstream@8",
-    "_PIXLODE_set@4",    "_PIXLODE_find@8",       "_PIXLODE_count@0",      "_PIXLODE_freebitmap@4",
-    "_PIXLODE_loadframe@8", "PIXLODEabout"};
+    "_PIXLODE_wopen@16", "_PIXLODE_write@16", "_PIXLODE_wclose@4",     "_PIXLODE_gopenstream@8", "_PIXLODE_set@4",
+    "_PIXLODE_find@8",   "_PIXLODE_count@0",  "_PIXLODE_freebitmap@4", "_PIXLODE_loadframe@8",   "PIXLODEabout"};
 
 struct Binding {
     std::unique_ptr<platform::DynamicLibrary> library;
@@ -51,8 +50,7 @@ std::string& LibraryName()
     return name;
 }
 
-template <typename Fn>
-Fn Resolve(const platform::DynamicLibrary& library, const char* name)
+template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const char* name)
 {
     return reinterpret_cast<Fn>(library.Entry(name));
 }
@@ -103,10 +101,7 @@ void UnbindCodec()
     codec.library.reset();
 }
 
-bool CodecBound()
-{
-    return Codec().library != nullptr;
-}
+bool CodecBound() { return Codec().library != nullptr; }
 
 void* PixlodeGopen(const char* name, void* buffer256)
 {
@@ -158,10 +153,7 @@ int32_t PixlodeClose(void* picture)
     return fn ? fn(picture) : 0;
 }
 
-void SetCodecLibraryName(const char* name)
-{
-    LibraryName() = name;
-}
+void SetCodecLibraryName(const char* name) { LibraryName() = name; }
 
 bool PictureSizeAllowed(int32_t width, int32_t height)
 {

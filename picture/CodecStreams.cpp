@@ -15,7 +15,7 @@ namespace {
 
 struct StreamRecord {
     std::FILE* file = nullptr;
-    bool standard = false;   // stdin or stdout: never closed by us
+    bool standard = false;  // stdin or stdout: never closed by us
     bool writing = false;
     int32_t position = 0;
     int32_t size = 0;
@@ -52,10 +52,7 @@ StreamRecord* NewRecord(std::FILE* file, bool standard, bool writing)
     return record;
 }
 
-bool IsConsole(const char* name)
-{
-    return std::strncmp(name, "con:", 4) == 0;
-}
+bool IsConsole(const char* name) { return std::strncmp(name, "con:", 4) == 0; }
 
 }  // namespace
 
@@ -199,19 +196,13 @@ int32_t StreamTell(void* stream)
     return record ? record->position : 0;
 }
 
-void* CodecAllocate(int32_t bytes)
-{
-    return galloc(bytes);
-}
+void* CodecAllocate(int32_t bytes) { return galloc(bytes); }
 
-int32_t CodecRelease(void* block)
-{
-    return gfree(block);
-}
+int32_t CodecRelease(void* block) { return gfree(block); }
 
 const PixlodeCallbacks& CodecCallbacks()
 {
-    static const PixlodeCallbacks table{StreamOpenRead, StreamOpenWrite, StreamClose, StreamRead, StreamWrite,
+    static const PixlodeCallbacks table{StreamOpenRead, StreamOpenWrite, StreamClose, StreamRead,    StreamWrite,
                                         StreamSeek,     StreamSize,      StreamTell,  CodecAllocate, CodecRelease};
     return table;
 }

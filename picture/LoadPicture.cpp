@@ -88,10 +88,7 @@ const char* ProblemText(PictureProblem problem)
     return "";
 }
 
-bool IsJpegName(const std::string& fileName)
-{
-    return KindOfPicture(fileName) == PictureKind::Jpeg;
-}
+bool IsJpegName(const std::string& fileName) { return KindOfPicture(fileName) == PictureKind::Jpeg; }
 
 namespace {
 
@@ -154,8 +151,7 @@ std::variant<std::string, PictureProblem> DecodeJpeg(const std::string& jpegPath
         return PictureProblem::Damaged;
     // Every size of the bitmap file is a 32-bit field, and no allocation goes beyond the
     // picture limit, whatever library answers to the codec's name.
-    if (int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset
-        || !PictureSizeAllowed(width, height))
+    if (int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset || !PictureSizeAllowed(width, height))
         return PictureProblem::TooLarge;
     const int32_t pitch = width * 4;
     const uint32_t imageSize = uint32_t(height) * uint32_t(pitch);

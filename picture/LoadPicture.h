@@ -24,9 +24,8 @@ class CFileBitmapDialog;
 
 // .jpeg and .jpe are the same JPEG pictures as .jpg; the dialog lists names without regard
 // to case.
-inline constexpr char kPictureFilter[] =
-    "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff)"
-    "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff||";
+inline constexpr char kPictureFilter[] = "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff)"
+                                         "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff||";
 inline constexpr char kTempBitmapName[] = "PCStemp.bmp";
 
 // True for a file name that is loaded as a JPEG: .jpg, .jpeg or .jpe, any case.
@@ -34,12 +33,12 @@ bool IsJpegName(const std::string& fileName);
 
 // Why a chosen picture was not loaded, for the message the user sees.
 enum class PictureProblem {
-    Damaged,          // the right kind of file, but cut short or broken inside
-    NotAPicture,      // not a picture of a kind the loader takes, whatever its name says
-    TooLarge,         // more pixels than the bitmap file or the memory can hold
-    UnreadableKind,   // a JPEG the codec cannot turn into colours (CMYK, for one)
-    NoCodec,          // the codec library is missing or would not start
-    NotWritten,       // the temporary bitmap could not be written
+    Damaged,         // the right kind of file, but cut short or broken inside
+    NotAPicture,     // not a picture of a kind the loader takes, whatever its name says
+    TooLarge,        // more pixels than the bitmap file or the memory can hold
+    UnreadableKind,  // a JPEG the codec cannot turn into colours (CMYK, for one)
+    NoCodec,         // the codec library is missing or would not start
+    NotWritten,      // the temporary bitmap could not be written
 };
 
 // The reason in plain words, one sentence.
@@ -49,11 +48,11 @@ const char* ProblemText(PictureProblem problem);
 using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
 
 struct PictureRequest {
-    QWidget* owner = nullptr;                    // parent of the dialogs
-    std::string programFolder;                   // where the temporary bitmap goes
-    std::string startFolder = "*";               // the file dialog's first folder; "*": none
-    std::function<void(bool open)> dialogOpen;   // hears when the file dialog opens and closes
-    FileDialogRunner runDialog;                  // default: exec()
+    QWidget* owner = nullptr;                   // parent of the dialogs
+    std::string programFolder;                  // where the temporary bitmap goes
+    std::string startFolder = "*";              // the file dialog's first folder; "*": none
+    std::function<void(bool open)> dialogOpen;  // hears when the file dialog opens and closes
+    FileDialogRunner runDialog;                 // default: exec()
 };
 
 // What a load did: the folder of the chosen file (remembered in the settings too), and the
@@ -71,8 +70,8 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
 
 // The JPEG half of a load: makes the program folder current, binds the codec, decodes
 // `jpegPath`, turns it upright as its EXIF orientation says, copies it bottom row first
-// under the progress window and writes the temporary bitmap file. Gives the file's path; nothing on any failure, with the codec
-// unbound, everything it opened closed and the reason in `problem` when one is given.
+// under the progress window and writes the temporary bitmap file. Gives the file's path; nothing on any failure, with
+// the codec unbound, everything it opened closed and the reason in `problem` when one is given.
 std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
                                            QWidget* owner, PictureProblem* problem = nullptr);
 

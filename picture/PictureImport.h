@@ -15,8 +15,8 @@
 namespace picture {
 
 struct ImportedImage {
-    QImage image;        // opaque 32-bit (Format_RGB32), upright
-    int orientation = 1; // the orientation value the file asked for and that was applied
+    QImage image;         // opaque 32-bit (Format_RGB32), upright
+    int orientation = 1;  // the orientation value the file asked for and that was applied
 };
 
 // Reads a PNG, WebP or TIFF file (by content; anything else is refused) of at most

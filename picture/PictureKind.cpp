@@ -19,8 +19,8 @@ PictureKind KindOfPicture(std::string_view fileName)
         PictureKind kind;
     };
     static constexpr Entry kKinds[] = {
-        {"BMP", PictureKind::Bitmap}, {"JPG", PictureKind::Jpeg}, {"JPEG", PictureKind::Jpeg},
-        {"JPE", PictureKind::Jpeg},   {"PNG", PictureKind::Png},  {"WEBP", PictureKind::WebP},
+        {"BMP", PictureKind::Bitmap}, {"JPG", PictureKind::Jpeg},  {"JPEG", PictureKind::Jpeg},
+        {"JPE", PictureKind::Jpeg},   {"PNG", PictureKind::Png},   {"WEBP", PictureKind::WebP},
         {"TIF", PictureKind::Tiff},   {"TIFF", PictureKind::Tiff},
     };
     for (const Entry& entry : kKinds)

@@ -5,15 +5,9 @@
 
 namespace picture {
 
-bool IsOrientation(int orientation)
-{
-    return orientation >= 1 && orientation <= 8;
-}
+bool IsOrientation(int orientation) { return orientation >= 1 && orientation <= 8; }
 
-bool SwapsSides(int orientation)
-{
-    return orientation >= 5 && orientation <= 8;
-}
+bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
 void OrientPixels(const uint8_t* stored, int32_t width, int32_t height, int orientation, uint8_t* upright)
 {
@@ -24,16 +18,42 @@ void OrientPixels(const uint8_t* stored, int32_t width, int32_t height, int orie
     // The stored pixel for upright (x, y) is at origin + x·stepX + y·stepY, in pixels.
     int64_t origin = 0, stepX = 1, stepY = w;
     switch (orientation) {
-    case 2: origin = w - 1;           stepX = -1; stepY = w;  break;
-    case 3: origin = w * h - 1;       stepX = -1; stepY = -w; break;
-    case 4: origin = (h - 1) * w;     stepX = 1;  stepY = -w; break;
-    case 5: origin = 0;               stepX = w;  stepY = 1;  break;
-    case 6: origin = (h - 1) * w;     stepX = -w; stepY = 1;  break;
-    case 7: origin = w * h - 1;       stepX = -w; stepY = -1; break;
-    case 8: origin = w - 1;           stepX = w;  stepY = -1; break;
-    default:
-        std::memcpy(upright, stored, size_t(w) * size_t(h) * 4);
-        return;
+    case 2:
+        origin = w - 1;
+        stepX = -1;
+        stepY = w;
+        break;
+    case 3:
+        origin = w * h - 1;
+        stepX = -1;
+        stepY = -w;
+        break;
+    case 4:
+        origin = (h - 1) * w;
+        stepX = 1;
+        stepY = -w;
+        break;
+    case 5:
+        origin = 0;
+        stepX = w;
+        stepY = 1;
+        break;
+    case 6:
+        origin = (h - 1) * w;
+        stepX = -w;
+        stepY = 1;
+        break;
+    case 7:
+        origin = w * h - 1;
+        stepX = -w;
+        stepY = -1;
+        break;
+    case 8:
+        origin = w - 1;
+        stepX = w;
+        stepY = -1;
+        break;
+    default: std::memcpy(upright, stored, size_t(w) * size_t(h) * 4); return;
     }
 
     // Tiles keep the column walks of the quarter turns inside the cache.

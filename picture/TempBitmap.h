@@ -24,8 +24,7 @@ TempBitmapHeaders MakeTempBitmapHeaders(int32_t width, int32_t height, uint32_t 
 // Turns `height` rows of `width` 32-bit pixels from top row first to bottom row first,
 // in place. As rows are done, `rowDone` (if set) hears how many progress steps they are
 // worth: one for every column whose index is a multiple of 10, per row.
-void FlipRowsInPlace(uint8_t* pixels, int32_t width, int32_t height,
-                     const std::function<void(int32_t steps)>& rowDone);
+void FlipRowsInPlace(uint8_t* pixels, int32_t width, int32_t height, const std::function<void(int32_t steps)>& rowDone);
 
 // Writes headers and pixels in three blocks, each only when the one before was written
 // completely. False when the file cannot be created or a block falls short.

@@ -56,10 +56,7 @@ Picture* Known(void* handle)
     return OpenPictures().contains(picture) ? picture : nullptr;
 }
 
-bool CanRead()
-{
-    return g_table && g_table->read && g_table->seek && g_table->size && g_table->tell;
-}
+bool CanRead() { return g_table && g_table->read && g_table->seek && g_table->size && g_table->tell; }
 
 // Reads the whole stream from its start; empty on any failure.
 std::vector<unsigned char> ReadStream(void* stream)
@@ -132,8 +129,8 @@ PIXLODE_EXPORT int32_t PIXLODE_is(void* stream)
         return 0;
     int32_t position = g_table->tell(stream);
     unsigned char start[3] = {};
-    bool isJpeg = g_table->seek(stream, 0) == 1 && g_table->read(stream, start, 3) == 3 && start[0] == 0xFF &&
-                  start[1] == 0xD8 && start[2] == 0xFF;
+    bool isJpeg = g_table->seek(stream, 0) == 1 && g_table->read(stream, start, 3) == 3 && start[0] == 0xFF
+        && start[1] == 0xD8 && start[2] == 0xFF;
     g_table->seek(stream, position);
     return isJpeg ? 1 : 0;
 }
@@ -149,10 +146,7 @@ PIXLODE_EXPORT void* PIXLODE_about()
     return block;
 }
 
-PIXLODE_EXPORT int32_t PIXLODE_get()
-{
-    return 1;
-}
+PIXLODE_EXPORT int32_t PIXLODE_get() { return 1; }
 
 PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*name*/, int32_t /*flag*/)
 {
@@ -172,14 +166,15 @@ PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*na
     if (!picture->decoder)
         return 0;
     if (tjDecompressHeader3(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
-                            &picture->width, &picture->height, &picture->subsampling, &picture->colourSpace) != 0)
+                            &picture->width, &picture->height, &picture->subsampling, &picture->colourSpace)
+        != 0)
         return 0;
     // The caller's pitch and buffer size are 32-bit values. A header's claim is refused
     // before the caller allocates for it: a truncated file of a few bytes may claim
     // gigabytes of pixels.
-    if (picture->width <= 0 || picture->height <= 0 ||
-        int64_t(picture->width) * picture->height * 4 > int64_t(INT32_MAX) ||
-        int64_t(picture->width) * picture->height > foundation::kMaxPicturePixels)
+    if (picture->width <= 0 || picture->height <= 0
+        || int64_t(picture->width) * picture->height * 4 > int64_t(INT32_MAX)
+        || int64_t(picture->width) * picture->height > foundation::kMaxPicturePixels)
         return 0;
 
     *place = picture.get();

@@ -94,8 +94,8 @@ void CD3DGraphics::LookAt(int slot, int target, int flags)
     if (!SlotExists(slot) || !SlotExists(target))
         return;
     scene::Constraint constraint = (flags & 4) ? scene::Constraint::Z
-                                 : (flags & 2) ? scene::Constraint::Y
-                                 : (flags & 1) ? scene::Constraint::X
+        : (flags & 2)                          ? scene::Constraint::Y
+        : (flags & 1)                          ? scene::Constraint::X
                                                : scene::Constraint::Z;
     m_inner[slot]->LookAt(*m_inner[target], m_root.get(), constraint);
 }
@@ -119,13 +119,13 @@ bool CD3DGraphics::AddSlot(int parent, int slot, float x, float y, float z)
 
 bool CD3DGraphics::AddMeshSlot(int parent, int slot, float x, float y, float z, int mesh)
 {
-    if (!ValidSlot(slot) || slot <= kCameraSlot || !SlotExists(parent) || !ValidNumber(mesh, kMeshCapacity) ||
-        !m_meshes[mesh])
+    if (!ValidSlot(slot) || slot <= kCameraSlot || !SlotExists(parent) || !ValidNumber(mesh, kMeshCapacity)
+        || !m_meshes[mesh])
         return false;
     DetachSlot(slot);
     auto outer = scene::Frame::Create();
     auto inner = scene::Frame::Create();
-    m_inner[parent]->AddChild(outer);   // the root's inner frame is the root itself
+    m_inner[parent]->AddChild(outer);  // the root's inner frame is the root itself
     outer->AddChild(inner);
     m_outer[slot] = outer;
     m_inner[slot] = inner;
@@ -205,8 +205,8 @@ void CD3DGraphics::AddAmbientLight(float r, float g, float b)
     frame->AddLight(light);
 }
 
-void CD3DGraphics::AddSpotLight(int slot, float r, float g, float b, float range, float penumbra, float umbra,
-                                float x, float y, float z)
+void CD3DGraphics::AddSpotLight(int slot, float r, float g, float b, float range, float penumbra, float umbra, float x,
+                                float y, float z)
 {
     if (!SlotExists(slot))
         return;

@@ -45,15 +45,15 @@ public:
     bool AddSlot(int parent, int slot, float x, float y, float z);
     bool AddMeshSlot(int parent, int slot, float x, float y, float z, int mesh);
 
-    bool LoadMesh(int mesh, const std::string& path);      // path without ".x"
-    bool LoadTexture(int texture, const std::string& path); // path without ".bmp"
+    bool LoadMesh(int mesh, const std::string& path);        // path without ".x"
+    bool LoadTexture(int texture, const std::string& path);  // path without ".bmp"
     bool ApplyTexture(int mesh, int texture);
     void SetTextureFromSurface(const platform::Surface& surface, int number);
     void SetMeshColour(int mesh, float r, float g, float b);
 
     void AddAmbientLight(float r, float g, float b);
-    void AddSpotLight(int slot, float r, float g, float b, float range, float penumbra, float umbra, float x,
-                      float y, float z);
+    void AddSpotLight(int slot, float r, float g, float b, float range, float penumbra, float umbra, float x, float y,
+                      float z);
     bool AddSearchPath(const std::string& folder);
 
     // What tests and the export read back.
@@ -90,8 +90,15 @@ private:
 };
 
 // The painting model's slots and numbers.
-enum PaintingSlot { kRootSlot = 0, kCameraSlot = 1, kHolderSlot = 2, kAimSlot = 3, kLightSlot = 4,
-                    kPictureSlot = 13, kFrameSlot = 14 };
+enum PaintingSlot {
+    kRootSlot = 0,
+    kCameraSlot = 1,
+    kHolderSlot = 2,
+    kAimSlot = 3,
+    kLightSlot = 4,
+    kPictureSlot = 13,
+    kFrameSlot = 14
+};
 
 // Interactive camera, from the main window's view angles (radians): elevation a, azimuth b
 // give (10 cos a sin b, -10 sin a, -10 cos a cos b).

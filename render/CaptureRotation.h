@@ -9,8 +9,8 @@ class CD3DGraphics;
 // The export's four views: rotation r (0-3) looks from azimuth -135 + 90 r degrees, 30
 // degrees down, at an aim point 1.5 times the camera's distance beyond the origin.
 struct CaptureRotation {
-    scene::Vector3 camera;   // slot 1, relative to the root
-    scene::Vector3 aim;      // slot 3, relative to the root
+    scene::Vector3 camera;  // slot 1, relative to the root
+    scene::Vector3 aim;     // slot 3, relative to the root
 };
 CaptureRotation CaptureRotationFor(int rotation);
 

@@ -42,7 +42,7 @@ int FindWindowMonitor(QWidget* window, std::string* name, MonitorRect* rect)
     for (int i = 0; i < screens.size(); ++i)
         if (screens[i]->geometry().intersects(client)) {
             if (found != 0) {
-                found = -1;   // several
+                found = -1;  // several
                 break;
             }
             found = i + 1;
@@ -75,10 +75,7 @@ QScreen* CreateDirectDrawForWindow(QWidget* window)
 
 namespace {
 
-void ShowFailure(QWidget* window)
-{
-    platform::ShowMessage({window, "Failed!", "DirectX"});
-}
+void ShowFailure(QWidget* window) { platform::ShowMessage({window, "Failed!", "DirectX"}); }
 
 }  // namespace
 

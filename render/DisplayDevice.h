@@ -31,9 +31,9 @@ struct DisplayContext {
     int height = 0;
     std::string monitorName;
     MonitorRect monitorRect;
-    int originX = 0, originY = 0;   // top-left of the monitor in desktop coordinates
+    int originX = 0, originY = 0;  // top-left of the monitor in desktop coordinates
     QScreen* screen = nullptr;
-    QPointer<platform::Presenter> presenter;   // owned by the window
+    QPointer<platform::Presenter> presenter;  // owned by the window
     std::unique_ptr<platform::Surface> backBuffer;
     std::unique_ptr<platform::DepthBuffer> depthBuffer;
     std::unique_ptr<CD3DGraphics> renderer;
@@ -67,8 +67,8 @@ QScreen* CreateDirectDrawForWindow(QWidget* window);
 struct PixelFormat {
     int bitsPerPixel = 0;
     uint32_t redMask = 0, greenMask = 0, blueMask = 0;
-    int redShift = 0, greenShift = 0, blueShift = 0;   // zero bits below the mask
-    int redLoss = 0, greenLoss = 0, blueLoss = 0;      // 8 minus the bits of the mask
+    int redShift = 0, greenShift = 0, blueShift = 0;  // zero bits below the mask
+    int redLoss = 0, greenLoss = 0, blueLoss = 0;     // 8 minus the bits of the mask
 };
 
 // False without a surface or for a format with a zero mask.

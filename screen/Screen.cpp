@@ -12,7 +12,7 @@ namespace {
 
 using enum ElementId;
 
-constexpr uint32_t kShadow = 0x191919;   // RGB(25, 25, 25)
+constexpr uint32_t kShadow = 0x191919;  // RGB(25, 25, 25)
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kShadowOffset = 2;
 
@@ -127,7 +127,7 @@ void Screen::LayOutScreen()
     for (const LayoutRow& row : LayoutTable()) {
         ScreenElement& element = Element(row.id);
         element.surface.reset();
-        Size natural;   // a missing bitmap keeps the element's rectangle for hit tests
+        Size natural;  // a missing bitmap keeps the element's rectangle for hit tests
         std::unique_ptr<platform::Surface> picture =
             m_bitmaps.CreateSurfaceFromBitmap(row.bitmap, natural.width, natural.height);
         PrepareElement(element, std::move(picture), natural);

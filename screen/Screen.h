@@ -62,7 +62,7 @@ public:
     bool HitElement(ElementId id) const;
     bool HitElementAt(ElementId id, Point cursor) const;
 
-    Size ElementSize(ElementId id) const;   // 0 by 0 without a surface
+    Size ElementSize(ElementId id) const;  // 0 by 0 without a surface
     Point ElementPos(ElementId id) const;
     void SetElementPos(ElementId id, Point pos);
 

@@ -16,7 +16,7 @@ public:
     virtual platform::Surface* BackBuffer() = 0;
     // The renderer's drawing step (refresh its viewport, clear depth only, render), run
     // after the background is drawn.
-    virtual void DrawRendererView() {}
+    virtual void DrawRendererView() { }
     // Shows the back buffer in the window.
     virtual void Present(const platform::Surface& backBuffer) { (void)backBuffer; }
     // Takes the picture texture that MakePictureTexture builds.
@@ -26,7 +26,10 @@ public:
 // A display that is only a back buffer: nothing is rendered, presented or taken.
 class SurfaceDisplay : public Display {
 public:
-    explicit SurfaceDisplay(platform::Surface* backBuffer) : m_backBuffer(backBuffer) {}
+    explicit SurfaceDisplay(platform::Surface* backBuffer)
+        : m_backBuffer(backBuffer)
+    {
+    }
     platform::Surface* BackBuffer() override { return m_backBuffer; }
     void SetBackBuffer(platform::Surface* backBuffer) { m_backBuffer = backBuffer; }
 

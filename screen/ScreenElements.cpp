@@ -72,11 +72,19 @@ std::span<const LayoutRow> LayoutTable() { return kLayout; }
 bool IsPressedImage(ElementId id)
 {
     switch (id) {
-    case AboutDown: case StartDown: case NextDown: case BackDown: case LoadPictureDown: case AutoresizeDown:
-    case BiggerDown: case SmallerDown: case CatalogDown: case SaveDown: case ColorDown: case TextureDown:
-        return true;
-    default:
-        return false;
+    case AboutDown:
+    case StartDown:
+    case NextDown:
+    case BackDown:
+    case LoadPictureDown:
+    case AutoresizeDown:
+    case BiggerDown:
+    case SmallerDown:
+    case CatalogDown:
+    case SaveDown:
+    case ColorDown:
+    case TextureDown: return true;
+    default: return false;
     }
 }
 

@@ -37,7 +37,7 @@ constexpr Rect kStatusRect{47, 438, 654, 560};
 constexpr Point kPictureAreaOrigin{40, 17};
 constexpr Size kPictureAreaSize{615, 405};
 // First positions of the elements loaded at run time.
-constexpr Point kPictureLoadPosition{286, 150};      // the user's picture, before it is centred
+constexpr Point kPictureLoadPosition{286, 150};  // the user's picture, before it is centred
 constexpr Point kCropFrameLoadPosition{104, 213};
 constexpr Point kStylePreviewPosition{309, 59};
 constexpr Point kTipBoxLoadPosition{0, 0};
@@ -46,11 +46,11 @@ constexpr Point kTipBoxLoadPosition{0, 0};
 
 struct ScreenElement {
     int x = 0, y = 0;
-    int width = 0, height = 0;      // size of the surface; also the size asked of the next load
+    int width = 0, height = 0;  // size of the surface; also the size asked of the next load
     std::unique_ptr<platform::Surface> surface;
-    bool transparent = false;       // black is the source colour key
-    Rect clip;                      // always the back buffer
-    Rect source, destination;       // working values of the last draw
+    bool transparent = false;  // black is the source colour key
+    Rect clip;                 // always the back buffer
+    Rect source, destination;  // working values of the last draw
     bool visible = false;
 };
 
@@ -60,7 +60,7 @@ struct LayoutRow {
     const char* bitmap;
     int width, height;
     int x, y;
-    const char* label;   // null: no label
+    const char* label;  // null: no label
 };
 std::span<const LayoutRow> LayoutTable();
 

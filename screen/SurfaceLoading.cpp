@@ -38,8 +38,7 @@ platform::Surface Convert(const QImage& image, int w, int h)
         return {};
     if (width == image.width() && height == image.height())
         return platform::SurfaceFromImage(image);
-    return platform::SurfaceFromImage(
-        image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return platform::SurfaceFromImage(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 std::unique_ptr<platform::Surface> Result(const platform::Surface& surface, int& width, int& height)
@@ -97,8 +96,7 @@ void BitmapCache::Remember(std::string source, int w, int h, int64_t modified, i
         m_entries.pop_back();
 }
 
-std::unique_ptr<platform::Surface> BitmapCache::FromFile(const std::string& name, int w, int h, int& width,
-                                                         int& height)
+std::unique_ptr<platform::Surface> BitmapCache::FromFile(const std::string& name, int w, int h, int& width, int& height)
 {
     const std::string path = foundation::ToHostPath(name);
     std::error_code error;
@@ -168,7 +166,7 @@ int64_t ColorMatch(platform::Surface* surface, int64_t colour)
     if (colour != -1)
         *first = platform::Rgb565(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                                   static_cast<int>((colour >> 16) & 0xFF));
-    const int64_t result = *first;   // the first word, masked to the surface's 16 bits
+    const int64_t result = *first;  // the first word, masked to the surface's 16 bits
     if (colour != -1)
         *first = remembered;
     return result;

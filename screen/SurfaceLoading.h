@@ -44,9 +44,9 @@ public:
 
 private:
     struct Entry {
-        std::string source;         // "res:" + lower-case name, or "file:" + host path
+        std::string source;  // "res:" + lower-case name, or "file:" + host path
         int requestWidth = 0, requestHeight = 0;
-        int64_t modified = 0;       // files only: modification time and size
+        int64_t modified = 0;  // files only: modification time and size
         int64_t size = 0;
         platform::Surface surface;
     };
@@ -54,7 +54,7 @@ private:
     void Remember(std::string source, int w, int h, int64_t modified, int64_t size, const platform::Surface& surface);
     std::unique_ptr<platform::Surface> FromFile(const std::string& name, int w, int h, int& width, int& height);
 
-    std::list<Entry> m_entries;   // most recently used first
+    std::list<Entry> m_entries;  // most recently used first
     BitmapCacheStats m_stats;
 };
 

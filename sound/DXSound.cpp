@@ -18,7 +18,9 @@ ResourceModule ProgramModule()
 }
 
 DXSound::DXSound(QWidget* window, ResourceModule instance, int)
-    : m_hasOutput(platform::HasAudioOutput()), m_window(window), m_instance(std::move(instance))
+    : m_hasOutput(platform::HasAudioOutput())
+    , m_window(window)
+    , m_instance(std::move(instance))
 {
 }
 
@@ -75,8 +77,8 @@ std::unique_ptr<platform::PcmBuffer> DXSound::CreateBufferFromWave(const std::st
     const std::optional<QByteArray> bytes = module(name);
     if (!bytes)
         return nullptr;
-    const auto image = std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                 static_cast<size_t>(bytes->size()));
+    const auto image =
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()), static_cast<size_t>(bytes->size()));
     std::span<const std::uint8_t> formatChunk;
     std::span<const std::uint8_t> samples;
     if (!ParseWave(image, &formatChunk, &samples, nullptr))

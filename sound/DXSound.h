@@ -46,7 +46,7 @@ private:
         std::unique_ptr<platform::PcmBuffer> buffer;
         std::string name;
         ResourceModule module;
-        bool threeDEnabled = false;   // our output has no positional sound; kept for the record
+        bool threeDEnabled = false;  // our output has no positional sound; kept for the record
         bool played = false;
     };
 

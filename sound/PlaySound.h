@@ -10,8 +10,8 @@
 namespace sound {
 
 enum class PlayMode {
-    Async,   // returns at once
-    Sync,    // returns when the sound has played out
+    Async,  // returns at once
+    Sync,   // returns when the sound has played out
 };
 
 void PlaySound(const std::string& name, PlayMode mode);

@@ -88,7 +88,8 @@ std::optional<WaveFormat> ReadWaveFormat(std::span<const std::uint8_t> chunk)
     const auto rate = reader.u32le();
     const auto bytesPerSecond = reader.u32le();
     const auto blockAlign = reader.u16le();
-    if (!tag.has_value() || !channels.has_value() || !rate.has_value() || !bytesPerSecond.has_value() || !blockAlign.has_value())
+    if (!tag.has_value() || !channels.has_value() || !rate.has_value() || !bytesPerSecond.has_value()
+        || !blockAlign.has_value())
         return std::nullopt;
     format.formatTag = *tag;
     format.channels = *channels;

@@ -16,7 +16,7 @@ namespace sound {
                              std::span<const std::uint8_t>* samples, std::uint32_t* size);
 
 struct WaveFormat {
-    std::uint16_t formatTag = 0;   // 1 = PCM
+    std::uint16_t formatTag = 0;  // 1 = PCM
     std::uint16_t channels = 0;
     std::uint32_t samplesPerSecond = 0;
     std::uint32_t averageBytesPerSecond = 0;

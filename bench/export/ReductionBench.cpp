@@ -59,7 +59,11 @@ void BM_ReduceStripReference(benchmark::State& state)
         benchmark::DoNotOptimize(indices.data());
     }
 }
-BENCHMARK(BM_ReduceStripReference)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReduceStripReference)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The two halves of the fast reduction on their own.
 void BM_ListColours(benchmark::State& state)

@@ -28,10 +28,13 @@ const std::string kProgram = PICTORIA_PROGRAM_DIR;
 
 class FixedPathHost : public exporter::ExportHost {
 public:
-    explicit FixedPathHost(std::string path) : m_path(std::move(path)) {}
+    explicit FixedPathHost(std::string path)
+        : m_path(std::move(path))
+    {
+    }
     std::optional<std::string> AskSavePath() override { return m_path; }
     void ShowMessage(const std::string&, const std::string&) override { failed = true; }
-    void PresentView() override {}
+    void PresentView() override { }
     bool failed = false;
 
 private:
@@ -56,8 +59,8 @@ void LoadSquare()
 {
     render::CreateOffscreenDisplay(700, 560);
     render::LoadPaintingModel(kProgram + "/Square/Picture", kProgram + "/Square/Frame", -0.5235988f, 0.7853982f);
-    if (auto texture = render::PictureTextureFromBitmap(ReadBytes(kProgram + "/Square/Default.bmp"), 128, 86, 128,
-            128, false))
+    if (auto texture =
+            render::PictureTextureFromBitmap(ReadBytes(kProgram + "/Square/Default.bmp"), 128, 86, 128, 128, false))
         render::SetPictureTexture(*texture);
     render::SetFrameTexture(kProgram + "/Textures/WoodMd");
     render::SetFrameColour(0.75f, 0.65f, 0.0f);
@@ -136,14 +139,19 @@ void BM_Batch(benchmark::State& state)
         fs::copy_file(kProgram + "/" + styles[i % 4] + "/Default.bmp", picture);
         pictures += " '" + picture.string() + "'";
     }
-    const std::string command = kProgram + "/pictoria-cli export --jobs " + std::to_string(state.range(0))
-        + " --out '" + (folder / "out").string() + "'" + pictures + " 2>/dev/null";
+    const std::string command = kProgram + "/pictoria-cli export --jobs " + std::to_string(state.range(0)) + " --out '"
+        + (folder / "out").string() + "'" + pictures + " 2>/dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("the batch failed");
     fs::remove_all(folder);
 }
-BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)
+BENCHMARK(BM_Batch)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -25,7 +25,7 @@ std::vector<View> TypicalViews()
     for (int zoom = 0; zoom < 3; ++zoom) {
         for (int rotation = 0; rotation < kRotationCount; ++rotation) {
             const int width = 66 >> zoom, height = 104 >> zoom;
-            View view {Bitmap8(width, height, 0), Bitmap8(width, height, kTransparentDepth)};
+            View view{Bitmap8(width, height, 0), Bitmap8(width, height, kTransparentDepth)};
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     // Edges slope one pixel down per two across, mirrored for odd rotations.
@@ -51,7 +51,7 @@ void BM_EncodeTwelveFrames(benchmark::State& state)
         std::vector<std::vector<uint8_t>> frames;
         frames.reserve(views.size());
         for (const View& view : views) {
-            Rect16 whole {0, 0, static_cast<int16_t>(view.colour.height), static_cast<int16_t>(view.colour.width)};
+            Rect16 whole{0, 0, static_cast<int16_t>(view.colour.height), static_cast<int16_t>(view.colour.width)};
             frames.push_back(*EncodeSprite2Frame(view.colour.View(), view.depth.View(), whole, whole));
         }
         std::vector<uint8_t> payload = BuildSprite2Payload(100, frames);
@@ -67,7 +67,7 @@ void BM_DecodeTwelveFrames(benchmark::State& state)
     const std::vector<View> views = TypicalViews();
     std::vector<std::vector<uint8_t>> frames;
     for (const View& view : views) {
-        Rect16 whole {0, 0, static_cast<int16_t>(view.colour.height), static_cast<int16_t>(view.colour.width)};
+        Rect16 whole{0, 0, static_cast<int16_t>(view.colour.height), static_cast<int16_t>(view.colour.width)};
         frames.push_back(*EncodeSprite2Frame(view.colour.View(), view.depth.View(), whole, whole));
     }
     for (auto _ : state)

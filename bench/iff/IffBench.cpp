@@ -27,12 +27,14 @@ using namespace iff;
 constexpr int kResources = 20000;
 constexpr int kChanged = 1000;
 constexpr std::uint32_t kPayloadSize = 100;
-const std::uint32_t kTypes[] = {foundation::TypeCode("SPR2"), foundation::TypeCode("DGRP"), foundation::TypeCode("OBJD"), foundation::TypeCode("STR#")};
+const std::uint32_t kTypes[] = {foundation::TypeCode("SPR2"), foundation::TypeCode("DGRP"),
+                                foundation::TypeCode("OBJD"), foundation::TypeCode("STR#")};
 
 std::string Folder()
 {
     static const std::string folder = [] {
-        std::string path = std::filesystem::temp_directory_path() / ("pictoria-iff-bench-" + std::to_string(::getpid()));
+        std::string path =
+            std::filesystem::temp_directory_path() / ("pictoria-iff-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();

@@ -48,10 +48,10 @@ struct Files {
 // Counts what the dialogs would show.
 class CountingView : public PatchView {
 public:
-    void ShowProgress(const QString&) override {}
-    void SetProgressRange(int) override {}
+    void ShowProgress(const QString&) override { }
+    void SetProgressRange(int) override { }
     void StepProgress() override { ++steps; }
-    void CloseProgress() override {}
+    void CloseProgress() override { }
     void ShowMessage(const QString& title, const QString&) override { complete = title == "Complete"; }
 
     std::uint64_t steps = 0;
@@ -110,8 +110,16 @@ void BM_PlainBufferedCopyFlushed(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_PatcherCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainBufferedCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainBufferedCopyFlushed)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainBufferedCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainBufferedCopyFlushed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

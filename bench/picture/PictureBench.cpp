@@ -71,7 +71,11 @@ void BM_LoadSidewaysJpegPicture(benchmark::State& state)
             state.SkipWithError("load failed");
     }
 }
-BENCHMARK(BM_LoadSidewaysJpegPicture)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSidewaysJpegPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void BM_ImportPngPicture(benchmark::State& state)
 {
@@ -82,7 +86,11 @@ void BM_ImportPngPicture(benchmark::State& state)
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(BM_ImportPngPicture)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ImportPngPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_Djpeg(benchmark::State& state)
 {

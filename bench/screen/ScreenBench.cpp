@@ -30,7 +30,11 @@ constexpr int kHeight = screen::kScreenSize.height;
 // Presents into a window-sized copy, as the presenter copies the back buffer into the window.
 class CopyingDisplay : public screen::Display {
 public:
-    CopyingDisplay(platform::Surface* back, std::function<void()> draw) : m_back(back), m_draw(std::move(draw)) {}
+    CopyingDisplay(platform::Surface* back, std::function<void()> draw)
+        : m_back(back)
+        , m_draw(std::move(draw))
+    {
+    }
     platform::Surface* BackBuffer() override { return m_back; }
     void DrawRendererView() override { m_draw(); }
     void Present(const platform::Surface& frame) override

@@ -56,7 +56,7 @@ struct CutColour {
 struct Box {
     uint32_t begin = 0;
     uint32_t end = 0;
-    std::array<int, 3> spread {};  // largest − smallest per channel
+    std::array<int, 3> spread{};  // largest − smallest per channel
     int range = 0;
     int first = -1;
     int second = -1;
@@ -88,7 +88,8 @@ class PositionsByKey {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    PositionsByKey(std::span<const CutColour> colours, int channel) : m_words((colours.size() + 63) / 64)
+    PositionsByKey(std::span<const CutColour> colours, int channel)
+        : m_words((colours.size() + 63) / 64)
     {
         bool present[256] = {};
         for (const CutColour& colour : colours)
@@ -298,7 +299,8 @@ public:
         m_entries.reserve(candidates.size());
         for (size_t i = 0; i < candidates.size(); ++i)
             m_entries.push_back({candidates[i].red, candidates[i].green, candidates[i].blue, static_cast<int>(i)});
-        std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.red < b.red; });
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.red < b.red; });
     }
 
     // The least squared distance; on equal distances the lower index.
@@ -318,7 +320,7 @@ public:
             std::lower_bound(m_entries.begin(), m_entries.end(), red, [](const Entry& e, int r) { return e.red < r; })
             - m_entries.begin());
         size_t up = start, down = start;
-        bool goUp = up < m_entries.size(), goDown = down > 0;
+        bool goUp = up<m_entries.size(), goDown = down> 0;
         while (goUp || goDown) {
             if (goUp) {
                 int dr = m_entries[up].red - red;
@@ -351,8 +353,8 @@ private:
 
 }  // namespace
 
-int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntry> palette,
-    std::span<uint8_t> indices, size_t indexStride, const Image16View& strip, const PixelFormat& format)
+int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntry> palette, std::span<uint8_t> indices,
+                  size_t indexStride, const Image16View& strip, const PixelFormat& format)
 {
     const int paletteSize = static_cast<int>(palette.size());
     if (paletteSize < 1 || paletteSize > 256 || !strip.IsValid() || indexStride < static_cast<size_t>(strip.width))
@@ -361,7 +363,7 @@ int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntr
         && indices.size() < (static_cast<size_t>(strip.height) - 1) * indexStride + strip.width)
         return -1;
 
-    std::fill(palette.begin(), palette.end(), PaletteEntry {});
+    std::fill(palette.begin(), palette.end(), PaletteEntry{});
     MedianCut cut(colours);
     cut.Run(paletteSize - 1);
     cut.FillPalette(palette);
@@ -375,8 +377,8 @@ int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntr
         for (int column = 0; column < strip.width; ++column) {
             uint16_t value = pixels[column];
             if (nearest[value] < 0)
-                nearest[value] = static_cast<int16_t>(candidates.Find(Component(value, format.red),
-                    Component(value, format.green), Component(value, format.blue)));
+                nearest[value] = static_cast<int16_t>(candidates.Find(
+                    Component(value, format.red), Component(value, format.green), Component(value, format.blue)));
             out[column] = static_cast<uint8_t>(nearest[value]);
         }
     }

@@ -44,7 +44,7 @@ int PaletteSize(size_t distinctCount);
 // rows are `indexStride` bytes apart in the strip's row order. Entries that no leaf of the
 // cut fills are black. Returns C − 1, the reserved index, or −1 when the buffers do not fit
 // the strip.
-int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntry> palette,
-    std::span<uint8_t> indices, size_t indexStride, const Image16View& strip, const PixelFormat& format);
+int ReduceColours(const std::vector<ColourEntry>& colours, std::span<PaletteEntry> palette, std::span<uint8_t> indices,
+                  size_t indexStride, const Image16View& strip, const PixelFormat& format);
 
 }  // namespace exporter

@@ -28,8 +28,7 @@ constexpr int16_t kFirstVersionWithDepth = 20001;
 constexpr int16_t kDrawnSpriteKind = -3;  // older versions list other kinds, which are dropped
 
 // Moves a read value into place; false for a short read.
-template <typename T>
-bool Take(std::optional<T> value, T& into)
+template <typename T> bool Take(std::optional<T> value, T& into)
 {
     if (!value)
         return false;
@@ -187,7 +186,8 @@ void FitDrawGroupOffsets(DrawGroupList& list, std::span<const ViewBox> fullSizeB
                 const ViewBox& view = fullSizeBoxes[box];
                 // C++ division truncates toward zero, as the game's offsets expect.
                 sprite.xOffset = static_cast<int32_t>((view.left - kAnchorX) / divisor);
-                sprite.yOffset = static_cast<int32_t>((view.top + static_cast<int64_t>(view.height) - kAnchorY) / divisor);
+                sprite.yOffset =
+                    static_cast<int32_t>((view.top + static_cast<int64_t>(view.height) - kAnchorY) / divisor);
             }
         }
     }

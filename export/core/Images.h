@@ -36,7 +36,11 @@ struct Image16 {
 
     Image16() = default;
     Image16(int w, int h, uint16_t fill)
-        : width(w), height(h), values(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+        : width(w)
+        , height(h)
+        , values(static_cast<size_t>(w) * static_cast<size_t>(h), fill)
+    {
+    }
     uint16_t* Row(int row) { return values.data() + static_cast<size_t>(row) * width; }
     const uint16_t* Row(int row) const { return values.data() + static_cast<size_t>(row) * width; }
     Image16View View() const { return {values, width, height, static_cast<size_t>(width)}; }
@@ -67,7 +71,11 @@ struct Bitmap8 {
 
     Bitmap8() = default;
     Bitmap8(int w, int h, uint8_t fill)
-        : width(w), height(h), bits(StrideFor(w) * static_cast<size_t>(h), fill) {}
+        : width(w)
+        , height(h)
+        , bits(StrideFor(w) * static_cast<size_t>(h), fill)
+    {
+    }
 
     static size_t StrideFor(int w) { return (static_cast<size_t>(w) + 3) & ~static_cast<size_t>(3); }
     size_t Stride() const { return StrideFor(width); }

@@ -28,7 +28,7 @@ enum Sprite2Opcode : uint16_t {
     kSprite2Transparent = 0x6000,  // count pixels skipped
     kSprite2SkipRows = 0x8000,     // count empty rows
     kSprite2End = 0xA000,
-    kSprite2OneByte = 0xC000,      // count bytes, padded to even
+    kSprite2OneByte = 0xC000,  // count bytes, padded to even
     kSprite2NoData = 0xE000,
 };
 
@@ -43,8 +43,8 @@ constexpr size_t kSprite2FrameHeaderSize = 16;
 // columns left to right − 1) of two bitmaps of the same size. Bytes 8-9 of the header hold
 // 0xA3 0xA3, the fill of a new resource buffer. Nothing when the bitmaps differ in size,
 // the bounds leave the bitmaps, or a run or row is too long for a 13-bit count.
-std::optional<std::vector<uint8_t>> EncodeSprite2Frame(
-    const Bitmap8View& colour, const Bitmap8View& depth, Rect16 origin, Rect16 bounds);
+std::optional<std::vector<uint8_t>> EncodeSprite2Frame(const Bitmap8View& colour, const Bitmap8View& depth,
+                                                       Rect16 origin, Rect16 bounds);
 
 // The frame written for a view that has no bitmaps: width 0 and height 0 only.
 std::vector<uint8_t> EmptySprite2Frame();
@@ -66,8 +66,8 @@ std::optional<Sprite2Header> ReadSprite2Header(std::span<const uint8_t> payload)
 
 // Frame k's bytes: from its offset to the next frame's offset, or to the end of the payload.
 // Nothing when k or its offset lies outside the payload.
-std::optional<std::span<const uint8_t>> Sprite2FrameBytes(
-    std::span<const uint8_t> payload, const Sprite2Header& header, uint32_t k);
+std::optional<std::span<const uint8_t>> Sprite2FrameBytes(std::span<const uint8_t> payload, const Sprite2Header& header,
+                                                          uint32_t k);
 
 struct DecodedSprite2Frame {
     int width = 0;

@@ -32,9 +32,7 @@ bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& fram
             }
             break;
         }
-        case kSprite2Transparent:
-            x += count;
-            break;
+        case kSprite2Transparent: x += count; break;
         case kSprite2ThreeBytes:
         case kSprite2OneByte: {
             size_t length = (*word & kSprite2OpcodeMask) == kSprite2ThreeBytes ? 3 * count : count;
@@ -43,8 +41,7 @@ bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& fram
             x += count;
             break;
         }
-        case kSprite2NoData:
-            break;
+        case kSprite2NoData: break;
         default:  // a row start, skip or end inside a row
             return false;
         }
@@ -90,11 +87,8 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
             return std::nullopt;  // no end word
         const size_t count = *word & kSprite2CountMask;
         switch (*word & kSprite2OpcodeMask) {
-        case kSprite2End:
-            return decoded;
-        case kSprite2SkipRows:
-            y += count;
-            break;
+        case kSprite2End: return decoded;
+        case kSprite2SkipRows: y += count; break;
         case kSprite2RowStart: {
             // The count runs from the row's own word to the next row's.
             if (count < 2 || !stream.seek(at))
@@ -105,8 +99,7 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
             ++y;
             break;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
 }
@@ -119,15 +112,15 @@ std::optional<Sprite2Header> ReadSprite2Header(std::span<const uint8_t> payload)
     auto paletteId = reader.u32le();
     if (!version || !frameCount || !paletteId || *frameCount > reader.remaining() / 4)
         return std::nullopt;
-    Sprite2Header header {*version, *frameCount, *paletteId, {}};
+    Sprite2Header header{*version, *frameCount, *paletteId, {}};
     header.frameOffsets.reserve(*frameCount);
     for (uint32_t k = 0; k < *frameCount; ++k)
         header.frameOffsets.push_back(*reader.u32le());
     return header;
 }
 
-std::optional<std::span<const uint8_t>> Sprite2FrameBytes(
-    std::span<const uint8_t> payload, const Sprite2Header& header, uint32_t k)
+std::optional<std::span<const uint8_t>> Sprite2FrameBytes(std::span<const uint8_t> payload, const Sprite2Header& header,
+                                                          uint32_t k)
 {
     if (k >= header.frameOffsets.size() || header.frameOffsets[k] > payload.size())
         return std::nullopt;

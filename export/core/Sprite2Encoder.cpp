@@ -51,7 +51,8 @@ public:
     void CutBackTo(size_t size) { m_bytes.resize(size); }
     void Remove(size_t at, size_t length)
     {
-        m_bytes.erase(m_bytes.begin() + static_cast<ptrdiff_t>(at), m_bytes.begin() + static_cast<ptrdiff_t>(at + length));
+        m_bytes.erase(m_bytes.begin() + static_cast<ptrdiff_t>(at),
+                      m_bytes.begin() + static_cast<ptrdiff_t>(at + length));
     }
 
 private:
@@ -75,9 +76,7 @@ void EncodeRow(CommandStream& stream, const uint8_t* colours, const uint8_t* dep
                 counter = 1;
                 break;
             case RunState::LeadingTransparent:
-            case RunState::TrailingTransparent:
-                ++counter;
-                break;
+            case RunState::TrailingTransparent: ++counter; break;
             case RunState::Opaque:
                 stream.SetCount(openWord, counter);
                 openWord = stream.AppendWord(kSprite2Transparent);
@@ -92,14 +91,9 @@ void EncodeRow(CommandStream& stream, const uint8_t* colours, const uint8_t* dep
             stream.AppendPixel(depth, colours[x]);
             ++counter;
             continue;
-        case RunState::RowStart:
-            break;
-        case RunState::LeadingTransparent:
-            stream.AppendWord(kSprite2Transparent, counter);
-            break;
-        case RunState::TrailingTransparent:
-            stream.SetCount(openWord, counter);
-            break;
+        case RunState::RowStart: break;
+        case RunState::LeadingTransparent: stream.AppendWord(kSprite2Transparent, counter); break;
+        case RunState::TrailingTransparent: stream.SetCount(openWord, counter); break;
         }
         openWord = stream.AppendWord(kSprite2Opaque);
         stream.AppendPixel(depth, colours[x]);
@@ -145,14 +139,10 @@ size_t CommandLength(uint16_t word)
 {
     size_t count = word & kSprite2CountMask;
     switch (word & kSprite2OpcodeMask) {
-    case kSprite2Opaque:
-        return 2 + 2 * count;
-    case kSprite2ThreeBytes:
-        return 2 + ((3 * count + 1) & ~size_t(1));
-    case kSprite2OneByte:
-        return 2 + ((count + 1) & ~size_t(1));
-    default:
-        return 2;
+    case kSprite2Opaque: return 2 + 2 * count;
+    case kSprite2ThreeBytes: return 2 + ((3 * count + 1) & ~size_t(1));
+    case kSprite2OneByte: return 2 + ((count + 1) & ~size_t(1));
+    default: return 2;
     }
 }
 
@@ -182,8 +172,8 @@ bool Inside(const Bitmap8View& picture, Rect16 bounds)
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodeSprite2Frame(
-    const Bitmap8View& colour, const Bitmap8View& depth, Rect16 origin, Rect16 bounds)
+std::optional<std::vector<uint8_t>> EncodeSprite2Frame(const Bitmap8View& colour, const Bitmap8View& depth,
+                                                       Rect16 origin, Rect16 bounds)
 {
     if (!colour.IsValid() || !depth.IsValid() || colour.width != depth.width || colour.height != depth.height)
         return std::nullopt;
@@ -257,7 +247,7 @@ std::vector<uint8_t> BuildSprite2Payload(uint32_t paletteId, std::span<const std
         offsets.push_back(static_cast<uint32_t>(writer.position()));
         writer.bytes(frame);
     }
-    foundation::ByteWriter table {std::span<uint8_t>(payload).subspan(12, 4 * frames.size())};
+    foundation::ByteWriter table{std::span<uint8_t>(payload).subspan(12, 4 * frames.size())};
     for (uint32_t offset : offsets)
         table.u32le(offset);
     return payload;

@@ -133,7 +133,8 @@ Bitmap8 DepthCodeStrip(const Image16& depthStrip, const StripLayout& layout, std
     for (int view = 0; view < kViewCount; ++view) {
         const ViewBox& box = boxes[view];
         const int column = layout.column[view];
-        if (box.width <= 0 || box.height <= 0 || column + box.width > depthStrip.width || box.height > depthStrip.height)
+        if (box.width <= 0 || box.height <= 0 || column + box.width > depthStrip.width
+            || box.height > depthStrip.height)
             continue;
         for (int row = 0; row < box.height; ++row) {
             const uint16_t* depths = depthStrip.Row(row) + column;

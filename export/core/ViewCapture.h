@@ -46,9 +46,9 @@ void LimitViewBox(ViewBox& box);
 void DeriveViewSizes(std::span<ViewBox, kViewCount> boxes);
 
 struct StripLayout {
-    int width = 0;   // sum of the view widths
-    int height = 0;  // the largest view height
-    std::array<int, kViewCount> column {};  // first column of each view
+    int width = 0;                         // sum of the view widths
+    int height = 0;                        // the largest view height
+    std::array<int, kViewCount> column{};  // first column of each view
 };
 
 StripLayout LayOutStrip(std::span<const ViewBox, kViewCount> boxes);
@@ -68,7 +68,8 @@ uint8_t DepthCode(uint16_t depth);
 
 // The 8-bit depth strip: 255 everywhere except each view's area, which gets the codes of
 // the 16-bit depth strip. Rows keep the strip's bottom-up order.
-Bitmap8 DepthCodeStrip(const Image16& depthStrip, const StripLayout& layout, std::span<const ViewBox, kViewCount> boxes);
+Bitmap8 DepthCodeStrip(const Image16& depthStrip, const StripLayout& layout,
+                       std::span<const ViewBox, kViewCount> boxes);
 
 // View k cut out of an 8-bit strip into a bitmap of its own: its rows are the strip's bottom
 // rows from `column` on. Nothing when the view leaves the strip.

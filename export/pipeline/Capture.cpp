@@ -38,7 +38,7 @@ std::optional<Image16View> DepthBufferView()
     if (!depth)
         return std::nullopt;
     const auto count = static_cast<size_t>(depth->Pitch()) * static_cast<size_t>(depth->Height());
-    return Image16View {{depth->Pixels(), count}, depth->Width(), depth->Height(), static_cast<size_t>(depth->Pitch())};
+    return Image16View{{depth->Pixels(), count}, depth->Width(), depth->Height(), static_cast<size_t>(depth->Pitch())};
 }
 
 // One rotation as the game will see it: black background, the scene alone, presented.
@@ -100,7 +100,7 @@ std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, Export
 
     graphics->AddScale(render::kHolderSlot, 0.5f, 0.5f, 0.5f);
     graphics->SetPosition(render::kHolderSlot, render::kRootSlot, job.exportPosition[0] * 0.5f,
-        job.exportPosition[1] * 0.5f, job.exportPosition[2] * 0.5f);
+                          job.exportPosition[1] * 0.5f, job.exportPosition[2] * 0.5f);
     graphics->AddScale(render::kAimSlot, 0.5f, 0.5f, 0.5f);
     auto restoreScene = [&] {
         render::PlaceSlot(render::kAimSlot, 0, 0, 0);

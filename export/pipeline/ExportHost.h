@@ -20,7 +20,7 @@ public:
 
     // The user chose a file: the save counts as confirmed from here on, even if a later
     // step fails.
-    virtual void OnFileChosen() {}
+    virtual void OnFileChosen() { }
 
     // A message box with an OK button and no owner window.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;

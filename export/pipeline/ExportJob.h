@@ -18,7 +18,7 @@ struct ExportJob {
     // The painting holder relative to the scene root: halved during the capture, whole
     // while the scene is put back for the interactive view.
     float exportPosition[3] = {0.0f, 0.5277f, 0.11f};
-    std::array<ViewBox, kViewCount> boxes {};
+    std::array<ViewBox, kViewCount> boxes{};
 
     int ViewCount() const { return 3 * rotationCount; }
 };

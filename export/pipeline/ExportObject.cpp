@@ -34,7 +34,7 @@ std::string& LastError()
 }
 
 // The object definition is taken as stored: its fields count as little-endian.
-void KeepAsStored(void*, uint32_t) {}
+void KeepAsStored(void*, uint32_t) { }
 
 // The file being built: removed again unless it was put in place of the chosen file.
 class WorkingFile {
@@ -85,7 +85,10 @@ public:
 class InteractiveSceneRestorer {
 public:
     InteractiveSceneRestorer(const ExportJob& job, const ExportRequest& request)
-        : m_job(job), m_request(request) {}
+        : m_job(job)
+        , m_request(request)
+    {
+    }
     ~InteractiveSceneRestorer() { Restore(); }
     void Restore()
     {
@@ -94,7 +97,7 @@ public:
         m_done = true;
         render::PlaceSlot(render::kAimSlot, 0, 0, 0);
         render::PlaceSlot(render::kHolderSlot, m_job.exportPosition[0], m_job.exportPosition[1],
-            m_job.exportPosition[2]);
+                          m_job.exportPosition[2]);
         scene::Vector3 camera = render::InteractiveCameraPosition(m_request.elevation, m_request.azimuth);
         render::PlaceSlot(render::kCameraSlot, camera.x, camera.y, camera.z);
         render::AimCamera(render::kAimSlot);
@@ -124,7 +127,7 @@ struct ViewBitmaps {
 // Cuts view k out of a strip; a view without pixels has no bitmap. False when a view
 // does not lie inside its strip.
 bool CutViews(const ViewStrip& strip, const ExportJob& job, const char* line,
-    std::vector<std::optional<Bitmap8>>& views)
+              std::vector<std::optional<Bitmap8>>& views)
 {
     const int count = job.ViewCount();
     const StripLayout layout = LayOutStrip(job.boxes);
@@ -134,8 +137,8 @@ bool CutViews(const ViewStrip& strip, const ExportJob& job, const char* line,
         const ViewBox& box = job.boxes[static_cast<size_t>(k)];
         if (box.width <= 0 || box.height <= 0)
             continue;
-        views[static_cast<size_t>(k)] = CutViewFromStrip(strip.bitmap.View(), layout.column[static_cast<size_t>(k)],
-            box.width, box.height);
+        views[static_cast<size_t>(k)] =
+            CutViewFromStrip(strip.bitmap.View(), layout.column[static_cast<size_t>(k)], box.width, box.height);
         if (!views[static_cast<size_t>(k)])
             return false;
     }
@@ -154,7 +157,7 @@ std::optional<std::vector<std::vector<uint8_t>>> CompressViews(const ViewBitmaps
             frames.push_back(EmptySprite2Frame());
             continue;
         }
-        const Rect16 whole {0, 0, static_cast<int16_t>(colour->height), static_cast<int16_t>(colour->width)};
+        const Rect16 whole{0, 0, static_cast<int16_t>(colour->height), static_cast<int16_t>(colour->width)};
         auto frame = EncodeSprite2Frame(colour->View(), depth->View(), whole, whole);
         if (!frame)
             return std::nullopt;
@@ -166,7 +169,7 @@ std::optional<std::vector<std::vector<uint8_t>>> CompressViews(const ViewBitmaps
 // Replaces the payload of a resource got from `file` and writes it; the handle is released
 // and disposed either way.
 int32_t AddPayload(iff::iResFile& file, const std::vector<uint8_t>& payload, uint32_t type, int16_t id,
-    const std::string& name)
+                   const std::string& name)
 {
     iff::Handle handle = iff::NewHandle(static_cast<uint32_t>(payload.size()));
     if (!handle)
@@ -186,7 +189,7 @@ int32_t AddPayload(iff::iResFile& file, const std::vector<uint8_t>& payload, uin
 void RecolourPalette(std::span<uint8_t> palt, const std::vector<PaletteEntry>& colours)
 {
     const uint32_t count = iff::PALTColourCount(palt).value_or(0);
-    std::vector<iff::PALTColour> entries(count, iff::PALTColour {0, 0, 0});
+    std::vector<iff::PALTColour> entries(count, iff::PALTColour{0, 0, 0});
     for (size_t k = 0; k < entries.size() && k < colours.size(); ++k)
         entries[k] = {colours[k].red, colours[k].green, colours[k].blue};
     iff::WritePALTColours(palt, entries);
@@ -197,19 +200,18 @@ struct Failure {
 };
 
 // Steps 7 to 23 on the open file. Nothing on success; a failure that still needs telling.
-std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request,
-    ExportHost& host)
+std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request, ExportHost& host)
 {
     foundation::WriteLog("Setting catalog information for new object.");
     iff::CatalogStrings catalog;
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
     catalog.name = request.title.substr(0, std::min(request.title.size(), kTitleLimit));
-    catalog.description = WithoutCarriageReturns(
-        request.description.substr(0, std::min(request.description.size(), kDescriptionLimit)));
+    catalog.description =
+        WithoutCarriageReturns(request.description.substr(0, std::min(request.description.size(), kDescriptionLimit)));
     LogFormat("Name: %s", catalog.name.c_str());
     LogFormat("Description: %s", catalog.description.c_str());
     if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
-        return Failure {WithError("The catalog text could not be stored", error)};
+        return Failure{WithError("The catalog text could not be stored", error)};
     foundation::WriteLog("Catalog Information Saved.");
 
     foundation::WriteLog("Getting object definition.");
@@ -217,21 +219,21 @@ std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const Ex
     if (!objd) {
         foundation::WriteLog("Get object definition failed!");
         host.ShowMessage("Could not get new object definition.", "Error:");
-        return Failure {};
+        return Failure{};
     }
     const bool priced = SetObjectPrice(iff::HandleBytes(objd), request.price);
     LogFormat("Room Score: %d Price: %d", RoomScoreForPrice(request.price), request.price);
     int32_t error = priced ? file.WriteResource(objd) : iff::kErrShortRead;
     int32_t released = file.ReleaseAndDispose(objd);
     if (!priced)
-        return Failure {"The template's object definition is too short."};
+        return Failure{"The template's object definition is too short."};
     if (error || released)
-        return Failure {WithError("The object definition could not be stored", error ? error : released)};
+        return Failure{WithError("The object definition could not be stored", error ? error : released)};
 
     if (GetSpriteFrameCount(file, job.baseId) != static_cast<uint32_t>(job.ViewCount())) {
         foundation::WriteLog("Template file is incorrect.");
         host.ShowMessage("Wrong Template File", "Save Object Error");
-        return Failure {};
+        return Failure{};
     }
 
     InteractiveSceneRestorer scene(job, request);
@@ -239,12 +241,12 @@ std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const Ex
     std::optional<ViewStrip> colourStrip = CaptureViewImages(job.ViewCount(), job, host);
     if (!colourStrip) {
         foundation::WriteLog("Getting object image failed, must bail.");
-        return Failure {"The painting could not be captured from the 3D view."};
+        return Failure{"The painting could not be captured from the 3D view."};
     }
     foundation::WriteLog("Getting object Z-Buffer.");
     std::optional<ViewStrip> depthStrip = CaptureViewDepths(job.ViewCount(), job, host);
     if (!depthStrip)
-        return Failure {"The painting's depth could not be captured from the 3D view."};
+        return Failure{"The painting's depth could not be captured from the 3D view."};
 
     // A template without draw groups gets an empty list stored.
     DrawGroupList groups;
@@ -252,44 +254,44 @@ std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const Ex
     foundation::WriteLog("Creating Drawgroups.");
     FitDrawGroupOffsets(groups, std::span(job.boxes).first(static_cast<size_t>(job.rotationCount)), job.rotationCount);
     if (int32_t stored = StoreDrawGroups(file, job.baseId, groups))
-        return Failure {WithError("The draw groups could not be stored", stored)};
+        return Failure{WithError("The draw groups could not be stored", stored)};
     foundation::WriteLog("Draw Groups saved.");
     scene.Restore();
 
     foundation::WriteLog("Creating Object sprites.");
     iff::Handle oldSprite = file.GetResourceVariant(kTypeSprite2, job.baseId, 0);
     if (!oldSprite)
-        return Failure {"The template has no sprite to replace."};
+        return Failure{"The template has no sprite to replace."};
     const std::optional<Sprite2Header> oldHeader = ReadSprite2Header(iff::HandleBytes(oldSprite));
     foundation::NameString spriteName;
     file.GetResName(oldSprite, spriteName);
     if (!oldHeader)
-        return Failure {"The template's sprite is damaged."};
+        return Failure{"The template's sprite is damaged."};
 
     ViewBitmaps views;
     if (!CutViews(*colourStrip, job, "Creating Sprite: %d of %d", views.colour))
-        return Failure {"A view of the painting could not be cut out."};
+        return Failure{"A view of the painting could not be cut out."};
     foundation::WriteLog("Creating Object Z-Buffer sprites.");
     if (!CutViews(*depthStrip, job, "Creating Z-Buffer Sprite: %d of %d", views.depth))
-        return Failure {"A view of the painting's depth could not be cut out."};
+        return Failure{"A view of the painting's depth could not be cut out."};
 
     foundation::WriteLog("Compressing.");
     auto frames = CompressViews(views, job.ViewCount());
     if (!frames)
-        return Failure {"A view of the painting could not be encoded."};
-    if (int32_t stored = AddPayload(file, BuildSprite2Payload(oldHeader->paletteId, *frames), kTypeSprite2,
-            job.baseId, std::string(spriteName.View())))
-        return Failure {WithError("The sprite could not be stored", stored)};
+        return Failure{"A view of the painting could not be encoded."};
+    if (int32_t stored = AddPayload(file, BuildSprite2Payload(oldHeader->paletteId, *frames), kTypeSprite2, job.baseId,
+                                    std::string(spriteName.View())))
+        return Failure{WithError("The sprite could not be stored", stored)};
 
     foundation::WriteLog("Saving Object palette.");
     iff::Handle palette = file.GetResourceVariant(iff::kTypePalette, static_cast<int16_t>(oldHeader->paletteId), 0);
     if (!palette)
-        return Failure {"The template has no palette for the sprite."};
+        return Failure{"The template has no palette for the sprite."};
     RecolourPalette(iff::HandleBytes(palette), colourStrip->colours);
     error = file.WriteResource(palette);
     released = file.ReleaseAndDispose(palette);
     if (error || released)
-        return Failure {WithError("The palette could not be stored", error ? error : released)};
+        return Failure{WithError("The palette could not be stored", error ? error : released)};
     return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ uint32_t DrawObjectIdentifier()
     using namespace std::chrono;
     const auto milliseconds = duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch());
     return NewObjectIdentifier(static_cast<uint32_t>(milliseconds.count()), static_cast<uint32_t>(std::time(nullptr)),
-        static_cast<uint32_t>(std::rand()));
+                               static_cast<uint32_t>(std::rand()));
 }
 
 ObjectCloner::ObjectCloner()

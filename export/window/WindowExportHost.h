@@ -14,7 +14,10 @@ namespace exporter {
 class WindowExportHost : public ExportHost {
 public:
     WindowExportHost(screen::Screen& screen, bool& saveConfirmed)
-        : m_screen(screen), m_saveConfirmed(saveConfirmed) {}
+        : m_screen(screen)
+        , m_saveConfirmed(saveConfirmed)
+    {
+    }
 
     std::optional<std::string> AskSavePath() override;
     void OnFileChosen() override { m_saveConfirmed = true; }

@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const struct {
         const char* section;
         const char* key;
-    } kStyleKeys[] = {{"Picture", "Selection"}, {"Texture", "Default"}, {"Models", "Picture"},
-                      {"Models", "Frame"},      {"Texture", "LRFlip"},  {"Texture", "SizeX"},
-                      {"Texture", "SizeY"},     {"Texture", "Width"},   {"Texture", "Height"},
-                      {"Frame", "Color"}};
+    } kStyleKeys[] = {{"Picture", "Selection"}, {"Texture", "Default"}, {"Models", "Picture"}, {"Models", "Frame"},
+                      {"Texture", "LRFlip"},    {"Texture", "SizeX"},   {"Texture", "SizeY"},  {"Texture", "Width"},
+                      {"Texture", "Height"},    {"Frame", "Color"}};
     for (const auto& [section, key] : kStyleKeys) {
         // A value is cut to the caller's buffer, terminator included.
         if (file.GetString(section, key, "*", 16).size() > 15)

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto images = exporter::ReadDrawGroupPayload({data, size});
     if (!images)
         return 0;
-    exporter::DrawGroupList list {"", std::move(*images)};
+    exporter::DrawGroupList list{"", std::move(*images)};
     std::vector<uint8_t> written = exporter::WriteDrawGroupPayload(list);
     if (written.size() != exporter::DrawGroupPayloadSize(list))
         std::abort();

@@ -14,8 +14,7 @@
 
 namespace {
 
-template <typename File>
-void Exercise(const std::string& path)
+template <typename File> void Exercise(const std::string& path)
 {
     File file;
     if (file.Open(path) != iff::kNoError)

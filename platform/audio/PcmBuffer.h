@@ -15,7 +15,7 @@ namespace platform {
 struct PcmFormat {
     int channels = 1;
     int samplesPerSecond = 22050;
-    int bitsPerSample = 16;   // 8 (unsigned) or 16 (signed, little-endian)
+    int bitsPerSample = 16;  // 8 (unsigned) or 16 (signed, little-endian)
 };
 
 // False when the desktop has no sound output, or while tests have switched output off.

@@ -135,8 +135,7 @@ QImage WrapSurface(Surface& surface)
                   static_cast<qsizetype>(surface.Width()) * 2, QImage::Format_RGB16);
 }
 
-void DrawText(Surface& to, std::string_view text, PixelRect box, uint32_t rgb,
-              const QFont* font, unsigned flags)
+void DrawText(Surface& to, std::string_view text, PixelRect box, uint32_t rgb, const QFont* font, unsigned flags)
 {
     QImage image = WrapSurface(to);
     if (image.isNull() || box.IsEmpty() || text.empty())

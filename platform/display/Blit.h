@@ -35,12 +35,11 @@ void MirrorBlit(Surface& to, int x, int y, const Surface& from, PixelRect source
 // Text onto a surface, drawn in place through a QImage over the surface's memory.
 enum TextFlags : unsigned {
     kTextLeft = 0,
-    kTextCentre = 1,       // horizontally
+    kTextCentre = 1,  // horizontally
     kTextWordWrap = 2,
 };
 // `rgb` is 0xRRGGBB; text is UTF-8; a null font draws in the application's default font.
-void DrawText(Surface& to, std::string_view text, PixelRect box, uint32_t rgb,
-              const QFont* font, unsigned flags);
+void DrawText(Surface& to, std::string_view text, PixelRect box, uint32_t rgb, const QFont* font, unsigned flags);
 
 // The surface's pixels as an image that shares its memory (valid while the surface lives
 // and is not resized).

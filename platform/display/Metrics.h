@@ -10,7 +10,7 @@ struct DisplayMetrics {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 16;
-    int surfaceLevel = 0x600;   // 0x600: the DirectX 6 surface interface, 0x500: DirectX 5, 0: none
+    int surfaceLevel = 0x600;  // 0x600: the DirectX 6 surface interface, 0x500: DirectX 5, 0: none
 };
 
 DisplayMetrics GetDisplayMetrics();

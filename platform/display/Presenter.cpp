@@ -31,8 +31,8 @@ void Presenter::paintEvent(QPaintEvent*)
     if (!m_backBuffer || m_backBuffer->IsEmpty())
         return;
     // Wraps the RGB565 pixels without copying.
-    QImage image(reinterpret_cast<const uchar*>(m_backBuffer->Pixels()), m_backBuffer->Width(),
-                 m_backBuffer->Height(), m_backBuffer->Width() * 2, QImage::Format_RGB16);
+    QImage image(reinterpret_cast<const uchar*>(m_backBuffer->Pixels()), m_backBuffer->Width(), m_backBuffer->Height(),
+                 m_backBuffer->Width() * 2, QImage::Format_RGB16);
     QPainter painter(this);
     painter.drawImage(0, 0, image);
 }

@@ -32,7 +32,11 @@ public:
 
     void Fill(uint16_t colour);
 
-    void SetColorKey(uint16_t key) { m_colorKey = key; m_hasColorKey = true; }
+    void SetColorKey(uint16_t key)
+    {
+        m_colorKey = key;
+        m_hasColorKey = true;
+    }
     bool HasColorKey() const { return m_hasColorKey; }
     uint16_t ColorKey() const { return m_colorKey; }
 

@@ -48,12 +48,13 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name)
     return nullptr;
 }
 
-DynamicLibrary::DynamicLibrary(void* handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
-
-DynamicLibrary::~DynamicLibrary()
+DynamicLibrary::DynamicLibrary(void* handle, std::string path)
+    : m_handle(handle)
+    , m_path(std::move(path))
 {
-    dlclose(m_handle);
 }
+
+DynamicLibrary::~DynamicLibrary() { dlclose(m_handle); }
 
 void* DynamicLibrary::Entry(std::string_view exportedName) const
 {
@@ -64,8 +65,8 @@ std::string PlainEntryName(std::string_view exportedName)
 {
     std::string_view name = exportedName;
     auto at = name.rfind('@');
-    bool decorated = at != std::string_view::npos && at + 1 < name.size() &&
-                     name.find_first_not_of("0123456789", at + 1) == std::string_view::npos;
+    bool decorated = at != std::string_view::npos && at + 1 < name.size()
+        && name.find_first_not_of("0123456789", at + 1) == std::string_view::npos;
     if (!decorated)
         return std::string(name);
     name = name.substr(0, at);

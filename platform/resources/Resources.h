@@ -12,7 +12,7 @@
 namespace platform {
 
 std::optional<QByteArray> ResourceBytes(const std::string& name);
-QImage ResourceImage(const std::string& name);   // null image when missing
+QImage ResourceImage(const std::string& name);  // null image when missing
 std::optional<QByteArray> ResourceBytes(int number);
 QImage ResourceImage(int number);
 

@@ -22,8 +22,8 @@ constexpr int kMaxSide = 16384;
 
 // The header kinds, told apart by their size field.
 enum class HeaderKind {
-    Core,   // 12 bytes: 16-bit sizes, 3-byte palette entries
-    Info,   // 40 bytes and its longer successors (52, 56, 64, 108, 124): 4-byte entries
+    Core,  // 12 bytes: 16-bit sizes, 3-byte palette entries
+    Info,  // 40 bytes and its longer successors (52, 56, 64, 108, 124): 4-byte entries
 };
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
@@ -31,10 +31,10 @@ constexpr uint32_t kMaxInfoHeaderSize = 1024;
 
 struct InfoHeader {
     HeaderKind kind = HeaderKind::Info;
-    size_t start = 0;   // file offset of the header; the palette follows it
+    size_t start = 0;  // file offset of the header; the palette follows it
     uint32_t size = 0;
     int64_t width = 0;
-    int64_t rows = 0;   // positive; the sign of the stored height is `topDown`
+    int64_t rows = 0;  // positive; the sign of the stored height is `topDown`
     bool topDown = false;
     uint16_t bitCount = 0;
     uint32_t compression = kBiRgb;
@@ -48,7 +48,8 @@ struct MaskChannel {
     int shift = 0;
     uint32_t max = 0;
 
-    explicit MaskChannel(uint32_t m) : mask(m)
+    explicit MaskChannel(uint32_t m)
+        : mask(m)
     {
         if (m == 0)
             return;
@@ -199,8 +200,8 @@ uint32_t PixelAt(const uint8_t* row, int x, uint16_t bitCount, const std::vector
     case 16: return masked(row[2 * x] | uint32_t(row[2 * x + 1]) << 8);
     case 24: return uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
     default:
-        return masked(row[4 * x] | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16 |
-                      uint32_t(row[4 * x + 3]) << 24);
+        return masked(row[4 * x] | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16
+                      | uint32_t(row[4 * x + 3]) << 24);
     }
 }
 

@@ -90,7 +90,7 @@ void Frame::LookAt(const Frame& target, const Frame* reference, Constraint const
     Matrix4 referenceWorld = WorldOf(reference);
     Vector3 direction = target.WorldPosition() - WorldPosition();
     Vector3 up = constraint == Constraint::Z ? referenceWorld.Row(1)
-               : constraint == Constraint::Y ? referenceWorld.Row(2)
+        : constraint == Constraint::Y        ? referenceWorld.Row(2)
                                              : referenceWorld.Row(0);
     SetOrientation(nullptr, direction, up);
 }

@@ -31,7 +31,12 @@ struct Matrix4 {
 
     static Matrix4 Identity() { return {}; }
     Vector3 Row(int i) const { return {m[i][0], m[i][1], m[i][2]}; }
-    void SetRow(int i, Vector3 v) { m[i][0] = v.x; m[i][1] = v.y; m[i][2] = v.z; }
+    void SetRow(int i, Vector3 v)
+    {
+        m[i][0] = v.x;
+        m[i][1] = v.y;
+        m[i][2] = v.z;
+    }
 };
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b);
@@ -48,8 +53,7 @@ inline Vector3 TransformPoint(Vector3 p, const Matrix4& a)
 
 inline Vector3 TransformVector(Vector3 v, const Matrix4& a)
 {
-    return {v.x * a.m[0][0] + v.y * a.m[1][0] + v.z * a.m[2][0],
-            v.x * a.m[0][1] + v.y * a.m[1][1] + v.z * a.m[2][1],
+    return {v.x * a.m[0][0] + v.y * a.m[1][0] + v.z * a.m[2][0], v.x * a.m[0][1] + v.y * a.m[1][1] + v.z * a.m[2][1],
             v.x * a.m[0][2] + v.y * a.m[1][2] + v.z * a.m[2][2]};
 }
 

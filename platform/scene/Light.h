@@ -11,8 +11,8 @@ struct Light {
     Kind kind = Kind::Ambient;
     Colour colour;
     float range = 1000.0f;
-    float penumbra = 0.8f;   // outer cone: no light beyond it
-    float umbra = 0.6f;      // inner cone: full light within it
+    float penumbra = 0.8f;  // outer cone: no light beyond it
+    float umbra = 0.6f;     // inner cone: full light within it
 };
 
 }  // namespace scene

@@ -44,10 +44,7 @@ inline double Edge(double x0, double y0, double x1, double y1, double px, double
 }
 
 // Top edges run right along a row; left edges run up. Pixels on them are filled.
-inline bool IsTopLeft(double x0, double y0, double x1, double y1)
-{
-    return (y0 == y1 && x1 > x0) || y1 < y0;
-}
+inline bool IsTopLeft(double x0, double y0, double x1, double y1) { return (y0 == y1 && x1 > x0) || y1 < y0; }
 
 }  // namespace
 
@@ -56,7 +53,7 @@ void DrawTriangle(const RenderTarget& target, const RasterVertex& a, const Raste
 {
     double area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
     if (!(area > 0) || !std::isfinite(area))
-        return;   // back face, degenerate, or corners off every scale
+        return;  // back face, degenerate, or corners off every scale
 
     // Clamped in floating point first, so far-away corners never overflow an int.
     auto clamp = [](double v, int limit) { return static_cast<int>(std::clamp(v, -1.0, double(limit))); };

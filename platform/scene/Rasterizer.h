@@ -14,7 +14,7 @@ namespace scene {
 struct RenderTarget {
     uint16_t* colour = nullptr;
     int colourPitch = 0;
-    uint16_t* depth = nullptr;   // may be null: no depth test
+    uint16_t* depth = nullptr;  // may be null: no depth test
     int depthPitch = 0;
     int width = 0;
     int height = 0;

@@ -26,7 +26,10 @@ Colour Texture::Sample(float u, float v) const
     float y0f = std::floor(fy);
     float ax = fx - x0f;
     float ay = fy - y0f;
-    auto wrap = [](long i, int n) { long r = i % n; return static_cast<int>(r < 0 ? r + n : r); };
+    auto wrap = [](long i, int n) {
+        long r = i % n;
+        return static_cast<int>(r < 0 ? r + n : r);
+    };
     long xi = static_cast<long>(x0f);
     long yi = static_cast<long>(y0f);
     int x0 = wrap(xi, m_width), x1 = wrap(xi + 1, m_width);
@@ -34,8 +37,9 @@ Colour Texture::Sample(float u, float v) const
     uint32_t t00 = Texel(x0, y0), t10 = Texel(x1, y0), t01 = Texel(x0, y1), t11 = Texel(x1, y1);
     float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
     auto channel = [&](int shift) {
-        return (w00 * ((t00 >> shift) & 0xFF) + w10 * ((t10 >> shift) & 0xFF) +
-                w01 * ((t01 >> shift) & 0xFF) + w11 * ((t11 >> shift) & 0xFF)) * (1.0f / 255.0f);
+        return (w00 * ((t00 >> shift) & 0xFF) + w10 * ((t10 >> shift) & 0xFF) + w01 * ((t01 >> shift) & 0xFF)
+                + w11 * ((t11 >> shift) & 0xFF))
+            * (1.0f / 255.0f);
     };
     return {channel(16), channel(8), channel(0)};
 }

@@ -32,7 +32,7 @@ public:
 private:
     int m_width;
     int m_height;
-    std::vector<uint32_t> m_texels;   // 0x00RRGGBB
+    std::vector<uint32_t> m_texels;  // 0x00RRGGBB
 };
 
 // Decodes a Windows bitmap file (1, 4, 8, 16, 24 or 32 bits, uncompressed or with bit

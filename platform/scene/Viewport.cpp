@@ -9,8 +9,8 @@ namespace {
 
 struct PlacedLight {
     const Light* light;
-    Vector3 position;    // world space
-    Vector3 direction;   // world space, unit
+    Vector3 position;   // world space
+    Vector3 direction;  // world space, unit
 };
 
 void CollectLights(const Frame& frame, Colour& ambient, std::vector<PlacedLight>& spots)
@@ -49,8 +49,8 @@ Colour LightAt(Vector3 point, Vector3 normal, Colour ambient, const std::vector<
         float cosUmbra = std::cos(spot.light->umbra * 0.5f);
         float cosPenumbra = std::cos(spot.light->penumbra * 0.5f);
         float cone = cosine >= cosUmbra ? 1.0f
-                   : cosine <= cosPenumbra ? 0.0f
-                                           : (cosine - cosPenumbra) / (cosUmbra - cosPenumbra);
+            : cosine <= cosPenumbra     ? 0.0f
+                                        : (cosine - cosPenumbra) / (cosUmbra - cosPenumbra);
         float amount = diffuse * cone;
         sum.r += spot.light->colour.r * amount;
         sum.g += spot.light->colour.g * amount;
@@ -62,11 +62,11 @@ Colour LightAt(Vector3 point, Vector3 normal, Colour ambient, const std::vector<
 struct RenderContext {
     const Viewport& viewport;
     const RenderTarget& target;
-    Matrix4 view;   // world to camera space
+    Matrix4 view;  // world to camera space
     Colour ambient;
     std::vector<PlacedLight> spots;
     bool depthBuffering;
-    std::vector<RasterVertex> corners;   // reused between meshes
+    std::vector<RasterVertex> corners;  // reused between meshes
     std::vector<Colour> light;
 };
 
@@ -82,7 +82,8 @@ void DrawMesh(RenderContext& context, const MeshBuilder& mesh, const Matrix4& wo
         Vector3 worldPoint = TransformPoint(v.position, world);
         // Normals follow the inverse transpose of the world transform.
         Vector3 n = v.normal;
-        Vector3 worldNormal = Normalize(Vector3{Dot(n, inverse.Row(0)), Dot(n, inverse.Row(1)), Dot(n, inverse.Row(2))});
+        Vector3 worldNormal =
+            Normalize(Vector3{Dot(n, inverse.Row(0)), Dot(n, inverse.Row(1)), Dot(n, inverse.Row(2))});
         context.light[i] = LightAt(worldPoint, worldNormal, context.ambient, context.spots);
         Vector3 c = TransformPoint(v.position, toCamera);
         RasterVertex& r = context.corners[i];

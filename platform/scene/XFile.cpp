@@ -29,7 +29,10 @@ struct Token {
 
 class Tokenizer {
 public:
-    explicit Tokenizer(std::string_view text) : m_text(text) {}
+    explicit Tokenizer(std::string_view text)
+        : m_text(text)
+    {
+    }
 
     Token Peek()
     {
@@ -104,9 +107,9 @@ private:
             return {TokenKind::Guid, m_text.substr(start, end + 1 - start), 0};
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            while (m_pos < m_text.size() &&
-                   (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_' ||
-                    m_text[m_pos] == '-' || m_text[m_pos] == '.'))
+            while (m_pos < m_text.size()
+                   && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'
+                       || m_text[m_pos] == '-' || m_text[m_pos] == '.'))
                 ++m_pos;
             return {TokenKind::Name, m_text.substr(start, m_pos - start), 0};
         }
@@ -146,7 +149,10 @@ struct DataObject {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_tokens(text) {}
+    explicit Parser(std::string_view text)
+        : m_tokens(text)
+    {
+    }
 
     // The top level: templates (skipped) and data objects.
     bool ReadFile(std::vector<DataObject>& objects)
@@ -193,14 +199,10 @@ private:
         for (;;) {
             t = m_tokens.Next();
             switch (t.kind) {
-            case TokenKind::Close:
-                return true;
-            case TokenKind::Number:
-                object.numbers.push_back(t.number);
-                break;
+            case TokenKind::Close: return true;
+            case TokenKind::Number: object.numbers.push_back(t.number); break;
             case TokenKind::String:
-            case TokenKind::Guid:
-                break;
+            case TokenKind::Guid: break;
             case TokenKind::Open: {
                 // A reference to a named object: { Name } or { Name <guid> }.
                 Token name = m_tokens.Next();
@@ -221,8 +223,7 @@ private:
                 object.children.push_back(std::move(child));
                 break;
             }
-            default:
-                return false;
+            default: return false;
             }
         }
     }
@@ -233,7 +234,10 @@ private:
 // Reads counts and values off an object's flat list of numbers.
 class Numbers {
 public:
-    explicit Numbers(const std::vector<double>& values) : m_values(values) {}
+    explicit Numbers(const std::vector<double>& values)
+        : m_values(values)
+    {
+    }
 
     bool Count(size_t& out, size_t limit)
     {
@@ -260,7 +264,7 @@ private:
 };
 
 struct Materials {
-    std::map<std::string, Colour> named;   // top-level Material objects
+    std::map<std::string, Colour> named;  // top-level Material objects
 };
 
 std::optional<Colour> ReadMaterial(const DataObject& material)
@@ -422,13 +426,13 @@ void AddFaces(const MeshShape& shape, const MeshNormalSet& normals, const std::v
         Vector3 a = TransformPoint(shape.positions[face[0]], transform);
         Vector3 b = TransformPoint(shape.positions[face[1]], transform);
         Vector3 c = TransformPoint(shape.positions[face[2]], transform);
-        Vector3 flat = Normalize(Cross(b - a, c - a));   // clockwise front faces
+        Vector3 flat = Normalize(Cross(b - a, c - a));  // clockwise front faces
         uint32_t first = static_cast<uint32_t>(out.Vertices().size());
         for (size_t k = 0; k < face.size(); ++k) {
             MeshVertex vertex;
             vertex.position = TransformPoint(shape.positions[face[k]], transform);
-            vertex.normal = normals.faceNormals.empty() ? flat
-                                                        : transformNormal(normals.normals[normals.faceNormals[f][k]]);
+            vertex.normal =
+                normals.faceNormals.empty() ? flat : transformNormal(normals.normals[normals.faceNormals[f][k]]);
             if (!uvs.empty()) {
                 vertex.u = uvs[face[k]].first;
                 vertex.v = uvs[face[k]].second;

@@ -86,10 +86,7 @@ std::string ReadFileText(const fs::path& path)
     return text.str();
 }
 
-std::string Describe(const std::string& what, const std::error_code& error)
-{
-    return what + ": " + error.message();
-}
+std::string Describe(const std::string& what, const std::error_code& error) { return what + ": " + error.message(); }
 
 }  // namespace
 
@@ -102,8 +99,7 @@ std::optional<Installation> FindInstallation(const fs::path& programFolder)
     if (!fs::is_directory(*prefix / PICTORIA_INSTALL_DATADIR, error))
         return std::nullopt;
     // The codec library first: a data entry of the same name must not hide it.
-    return Installation{programFolder,
-                        {*prefix / PICTORIA_INSTALL_LIBRARYDIR, *prefix / PICTORIA_INSTALL_DATADIR}};
+    return Installation{programFolder, {*prefix / PICTORIA_INSTALL_LIBRARYDIR, *prefix / PICTORIA_INSTALL_DATADIR}};
 }
 
 fs::path RunningProgramFolder()
@@ -172,8 +168,8 @@ std::string FormatPlacedRecord(const std::vector<PlacedEntry>& record)
     for (const PlacedEntry& entry : record) {
         // A tab or line end inside a field cannot be written back; such an entry is not
         // remembered, so a later start leaves it alone.
-        if (entry.name.find_first_of("\t\n") != std::string::npos ||
-            entry.source.find_first_of("\t\n") != std::string::npos)
+        if (entry.name.find_first_of("\t\n") != std::string::npos
+            || entry.source.find_first_of("\t\n") != std::string::npos)
             continue;
         text += entry.copied ? "copy\t" : "link\t";
         text += entry.name + '\t' + entry.source + '\t' + std::to_string(entry.stamp) + '\n';
@@ -190,8 +186,8 @@ std::vector<PlacedEntry> ParsePlacedRecord(const std::string& text)
         std::istringstream parts(line);
         for (std::string field; std::getline(parts, field, '\t');)
             fields.push_back(field);
-        if (fields.size() != 4 || (fields[0] != "link" && fields[0] != "copy") || fields[1].empty() ||
-            fields[2].empty())
+        if (fields.size() != 4 || (fields[0] != "link" && fields[0] != "copy") || fields[1].empty()
+            || fields[2].empty())
             continue;
         char* end = nullptr;
         const long long stamp = std::strtoll(fields[3].c_str(), &end, 10);
@@ -252,12 +248,8 @@ std::string PrepareUserFolder(const Installation& installation, const fs::path& 
                             entry.copied = true;
             }
             break;
-        case FolderStep::Refresh:
-            fs::copy(step.source, target, kCopy, stepError);
-            break;
-        case FolderStep::Remove:
-            fs::remove(target, stepError);
-            break;
+        case FolderStep::Refresh: fs::copy(step.source, target, kCopy, stepError); break;
+        case FolderStep::Remove: fs::remove(target, stepError); break;
         }
         if (stepError)
             fail(step, stepError);

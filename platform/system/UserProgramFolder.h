@@ -17,8 +17,8 @@
 namespace platform {
 
 struct Installation {
-    std::filesystem::path programFolder;              // where the programs are: P/bin
-    std::vector<std::filesystem::path> sourceFolders; // whose entries the user's folder offers
+    std::filesystem::path programFolder;               // where the programs are: P/bin
+    std::vector<std::filesystem::path> sourceFolders;  // whose entries the user's folder offers
 };
 
 // The installation a program in `programFolder` belongs to; nothing when that folder is not
@@ -37,14 +37,14 @@ std::filesystem::path UserProgramFolder();
 // a copy made from it is refreshed when the stamp moves.
 struct InstalledEntry {
     std::string name;
-    std::string source;   // full path
+    std::string source;  // full path
     std::int64_t stamp = 0;
 };
 
 // What stands under a name in the user's folder now.
 struct PresentEntry {
     enum Kind { Missing, Link, Other } kind = Missing;
-    std::string linkTarget;   // for a link
+    std::string linkTarget;  // for a link
 };
 
 // An entry this program placed in the user's folder, as the record there remembers it.
@@ -53,7 +53,7 @@ struct PlacedEntry {
     std::string name;
     std::string source;
     std::int64_t stamp = 0;
-    bool copied = false;      // a copy where the file system refused a link
+    bool copied = false;  // a copy where the file system refused a link
     bool operator==(const PlacedEntry&) const = default;
 };
 
@@ -70,11 +70,10 @@ struct FolderStep {
 
 struct FolderPlan {
     std::vector<FolderStep> steps;
-    std::vector<PlacedEntry> record;   // the record once every step has worked
+    std::vector<PlacedEntry> record;  // the record once every step has worked
 };
 
-FolderPlan PlanUserFolder(const std::vector<InstalledEntry>& installed,
-                          const std::vector<PlacedEntry>& record,
+FolderPlan PlanUserFolder(const std::vector<InstalledEntry>& installed, const std::vector<PlacedEntry>& record,
                           const std::map<std::string, PresentEntry>& present);
 
 // The record's file format: one line per entry, fields separated by tabs. Lines that do not

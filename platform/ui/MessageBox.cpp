@@ -31,8 +31,8 @@ MessageResult ShowMessage(const MessageRequest& request)
     if (Handler())
         return Handler()(request);
 
-    QMessageBox box(ToQt(request.icon), QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), QMessageBox::NoButton, request.owner);
+    QMessageBox box(ToQt(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                    QMessageBox::NoButton, request.owner);
     switch (request.buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

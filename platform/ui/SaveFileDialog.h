@@ -10,9 +10,9 @@ namespace platform {
 
 struct SaveFileRequest {
     QWidget* owner = nullptr;
-    std::string filter;            // as Qt shows it: "Object Files (*.iff)"
-    std::string defaultSuffix;     // added to a name typed without one, e.g. "iff"
-    std::string folder;            // where it opens; empty: the current folder
+    std::string filter;         // as Qt shows it: "Object Files (*.iff)"
+    std::string defaultSuffix;  // added to a name typed without one, e.g. "iff"
+    std::string folder;         // where it opens; empty: the current folder
 };
 
 // The save-as dialog: asks before replacing an existing file. The chosen full path, or

@@ -24,8 +24,8 @@ TEST(AssistantTest, StartScreenAlternatesWavingAndHolding)
 {
     app::Assistant a;
     Frames frames = Shown(a, 0, false, 19 + 20 + 1);
-    const Frames waving = {GiloIdea1, GiloIdea2, GiloIdea3, GiloHey1, GiloHey2, GiloHey3, GiloHey4,
-                           GiloHey3,  GiloHey2,  GiloHey1,  GiloHey2, GiloHey3, GiloHey4, GiloHey3,
+    const Frames waving = {GiloIdea1, GiloIdea2, GiloIdea3, GiloHey1,  GiloHey2, GiloHey3, GiloHey4,
+                           GiloHey3,  GiloHey2,  GiloHey1,  GiloHey2,  GiloHey3, GiloHey4, GiloHey3,
                            GiloHey2,  GiloHey1,  GiloIdea3, GiloIdea2, GiloIdea1};
     EXPECT_EQ(Frames(frames.begin(), frames.begin() + 19), waving);
     for (int i = 19; i < 39; ++i)
@@ -38,8 +38,8 @@ TEST(AssistantTest, AfterTheTipHeKeepsPainting)
     app::Assistant a;
     a.state = app::AssistantState::Painting;
     Frames frames = Shown(a, 3, true, 20);
-    const Frames painting = {GiloGetPaint, GiloPaintReach, GiloPaintUp, GiloPaintMid, GiloPaintDown,
-                             GiloPaintMid, GiloPaintUp,    GiloPaintMid, GiloPaintUp, GiloPaintReach};
+    const Frames painting = {GiloGetPaint, GiloPaintReach, GiloPaintUp,  GiloPaintMid, GiloPaintDown,
+                             GiloPaintMid, GiloPaintUp,    GiloPaintMid, GiloPaintUp,  GiloPaintReach};
     EXPECT_EQ(Frames(frames.begin(), frames.begin() + 10), painting);
     EXPECT_EQ(Frames(frames.begin() + 10, frames.end()), painting);
 }

@@ -48,8 +48,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    template <typename T>
-    static T* Child(QWidget& dialog, const char* name)
+    template <typename T> static T* Child(QWidget& dialog, const char* name)
     {
         T* child = dialog.findChild<T*>(name);
         EXPECT_NE(child, nullptr) << name;
@@ -62,8 +61,7 @@ protected:
     }
 
     // Answers the dialog of type T once its modal loop runs.
-    template <typename T>
-    static void WhenShown(std::function<void(QWidget&)> answer)
+    template <typename T> static void WhenShown(std::function<void(QWidget&)> answer)
     {
         QTimer::singleShot(0, [answer] {
             for (QWidget* widget : QApplication::topLevelWidgets())
@@ -83,7 +81,7 @@ TEST_F(DialogsTest, CatalogPriceRule)
         const char* name;
         const char* price;
         bool pasted;
-        const char* message;   // null when OK closes the dialog
+        const char* message;  // null when OK closes the dialog
     } cases[] = {
         {"highest price", "15000", false, nullptr},
         {"one above", "15001", false, kTooExpensive},
@@ -124,8 +122,8 @@ TEST_F(DialogsTest, CatalogPriceRule)
 
 TEST_F(DialogsTest, CatalogPriceValueReadsLeadingDigits)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"", 0}, {"abc", 0}, {"125", 125}, {"-5", -5}, {"12a4", 12}, {" 42", 42}, {"+7", 7}, {"99999", 99999}};
+    const std::pair<const char*, int> cases[] = {{"", 0},      {"abc", 0},  {"125", 125}, {"-5", -5},
+                                                 {"12a4", 12}, {" 42", 42}, {"+7", 7},    {"99999", 99999}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(CCatalogDlg::PriceValue(text), value) << text;
 }
@@ -224,7 +222,8 @@ TEST_F(DialogsTest, SplashClosesAtAClickOrByItself)
 {
     {
         CSplashWindow splash;
-        WhenShown<CSplashWindow>([](QWidget& modal) { QTest::mouseClick(&modal, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200)); });
+        WhenShown<CSplashWindow>(
+            [](QWidget& modal) { QTest::mouseClick(&modal, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200)); });
         EXPECT_EQ(splash.exec(), QDialog::Accepted);
         EXPECT_EQ(LogLines().back(), "Splash screen was skipped by user.");
     }
@@ -233,7 +232,7 @@ TEST_F(DialogsTest, SplashClosesAtAClickOrByItself)
         auto* timer = Child<QTimer>(splash, "257");
         EXPECT_EQ(timer->interval(), 7300);
         EXPECT_TRUE(timer->isActive());
-        timer->setInterval(1);   // restarts it, shorter
+        timer->setInterval(1);  // restarts it, shorter
         EXPECT_EQ(splash.exec(), QDialog::Accepted);
         EXPECT_EQ(LogLines().back(), "Splash screen was skipped by user.") << "no second skip line";
         EXPECT_EQ(LogLines().size(), 2u);

@@ -53,7 +53,8 @@ protected:
     void Click(ElementId id)
     {
         const screen::ScreenElement& e = m_dialog->Screen().Element(id);
-        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(e.x + e.width / 2, e.y + e.height / 2));
+        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(e.x + e.width / 2, e.y + e.height / 2));
     }
 
     void GoToStep(int step)
@@ -64,8 +65,7 @@ protected:
     }
 
     // The next dialogs the window runs must be of type T; `answer` plays the user's part.
-    template <typename T>
-    void Answer(std::function<void(QWidget&)> answer)
+    template <typename T> void Answer(std::function<void(QWidget&)> answer)
     {
         m_dialog->SetDialogRunner([this, answer](QDialog& dialog) {
             EXPECT_NE(qobject_cast<T*>(&dialog), nullptr);
@@ -120,8 +120,9 @@ TEST_F(MainWindowDialogsTest, CatalogInfoTakesTheDialogsValuesOnOk)
     });
     Click(CatalogUp);
     EXPECT_EQ(catalog.price, 300) << "Cancel changes nothing";
-    EXPECT_EQ(LogTail(2), (std::vector<std::string>{"Selecting Catalog Information.",
-                                                     "Changing Catalog Information cancelled by the user."}));
+    EXPECT_EQ(LogTail(2),
+              (std::vector<std::string>{"Selecting Catalog Information.",
+                                        "Changing Catalog Information cancelled by the user."}));
     EXPECT_FALSE(m_dialog->IsBusy());
 }
 

@@ -15,8 +15,8 @@ class PaintingStylesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("styles-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder = std::filesystem::temp_directory_path()
+            / ("styles-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "Textures");
     }
@@ -107,7 +107,7 @@ TEST_F(PaintingStylesTest, SizesOutOfReachAreKeptWithinItAndLogged)
         {"SizeX=2000000000\nSizeY=2147483647\nWidth=2147483647\nHeight=2147483647\n", app::kMaxTextureSide,
          app::kMaxTextureSide, app::kFitWidth, app::kFitHeight},
         {"SizeX=0\nSizeY=-7\nWidth=-1\nHeight=0\n", 1, 1, 1, 1},
-        {"SizeX=64\nSizeY=32\nWidth=128\nHeight=86\n", 64, 32, 64, 32},   // crop within the texture
+        {"SizeX=64\nSizeY=32\nWidth=128\nHeight=86\n", 64, 32, 64, 32},  // crop within the texture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -183,7 +183,7 @@ TEST(FrameColours, TableAndCycle)
 
     EXPECT_EQ(app::WrapIndex(0, -1, 4), 3);
     EXPECT_EQ(app::WrapIndex(3, 1, 4), 0);
-    EXPECT_EQ(app::WrapIndex(0, -1, 0), 0);   // no styles: the arrows do nothing
+    EXPECT_EQ(app::WrapIndex(0, -1, 0), 0);  // no styles: the arrows do nothing
 }
 
 }  // namespace

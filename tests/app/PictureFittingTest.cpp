@@ -36,10 +36,10 @@ TEST(PictureFitting, CoverSizeIsTheSmallestThatCoversTheCrop)
         {{100, 50}, kCrop, Size{172, 86}},
         {{128, 86}, kCrop, Size{128, 86}},
         {{593, 385}, kCrop, Size{133, 86}},
-        {{50, 400}, kCrop, Size{128, 1024}},     // tall pictures start at the crop width
-        {{0, 0}, kCrop, std::nullopt},           // no picture: no endless search
+        {{50, 400}, kCrop, Size{128, 1024}},  // tall pictures start at the crop width
+        {{0, 0}, kCrop, std::nullopt},        // no picture: no endless search
         {{10, 0}, kCrop, std::nullopt},
-        {{100, 50}, {128, INT_MAX}, std::nullopt},   // a crop no width covers: no endless search
+        {{100, 50}, {128, INT_MAX}, std::nullopt},  // a crop no width covers: no endless search
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.picture));
@@ -78,12 +78,8 @@ TEST(PictureFitting, FittingKeepsTheAspectWithinTheArea)
         Size fitted;
     };
     const Case cases[] = {
-        {{1000, 500}, true, {593, 296}},
-        {{500, 1000}, true, {192, 385}},
-        {{600, 300}, true, {593, 296}},
-        {{400, 390}, true, {394, 385}},
-        {{593, 385}, false, {593, 385}},
-        {{1186, 770}, true, {593, 385}},
+        {{1000, 500}, true, {593, 296}}, {{500, 1000}, true, {192, 385}}, {{600, 300}, true, {593, 296}},
+        {{400, 390}, true, {394, 385}},  {{593, 385}, false, {593, 385}}, {{1186, 770}, true, {593, 385}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.picture));
@@ -298,17 +294,17 @@ TEST_F(PictureFittingElements, HeldButtonDragsTheCropCentre)
     EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{36, 7}));
 
-    input.cursorX = picture.x + 190;   // near the right edge: clamped
+    input.cursorX = picture.x + 190;  // near the right edge: clamped
     input.cursorY = picture.y + 2;
     EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{72, 0}));
     ExpectFrameOnCrop();
 
-    input.cursorX = picture.x - 5;     // off the picture: nothing moves
+    input.cursorX = picture.x - 5;  // off the picture: nothing moves
     EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{72, 0}));
 
-    input.leftButtonDown = false;      // a click centres too
+    input.leftButtonDown = false;  // a click centres too
     input.cursorX = picture.x + 70;
     input.cursorY = picture.y + 60;
     app::CropAtCursor(m_screen, {input.cursorX, input.cursorY}, m_offset, kCrop);

@@ -6,17 +6,16 @@ namespace {
 
 TEST(ProfileFile, FollowsThePrivateProfileRules)
 {
-    const app::ProfileFile file = app::ProfileFile::Parse(
-        "; comment\r\n"
-        "[Texture]\r\n"
-        "  SizeX = 256 \r\n"
-        "Default=\"My Picture.bmp\"\r\n"
-        "sizex=512\r\n"                   // a later duplicate key is not seen
-        "Broken line without equals\r\n"
-        "Height=abc\r\n"
-        "Width=-12\r\n"
-        "[models]\n"
-        "Picture=Pic\n");
+    const app::ProfileFile file = app::ProfileFile::Parse("; comment\r\n"
+                                                          "[Texture]\r\n"
+                                                          "  SizeX = 256 \r\n"
+                                                          "Default=\"My Picture.bmp\"\r\n"
+                                                          "sizex=512\r\n"  // a later duplicate key is not seen
+                                                          "Broken line without equals\r\n"
+                                                          "Height=abc\r\n"
+                                                          "Width=-12\r\n"
+                                                          "[models]\n"
+                                                          "Picture=Pic\n");
     const struct {
         const char* section;
         const char* key;

@@ -25,7 +25,8 @@ protected:
             m_messages.push_back(request);
             return platform::MessageResult::Ok;
         });
-        sound::SetSoundListener([this](const std::string& name, sound::PlayMode) { m_events.push_back("play " + name); });
+        sound::SetSoundListener(
+            [this](const std::string& name, sound::PlayMode) { m_events.push_back("play " + name); });
     }
 
     void TearDown() override
@@ -70,26 +71,38 @@ TEST_F(StartUpTest, ChecksTheDisplayInOrderAndLogsWhatItFound)
     struct Case {
         const char* name;
         platform::DisplayMetrics metrics;
-        std::string message;   // empty: start-up passes
+        std::string message;  // empty: start-up passes
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"width too small", {799, 600, 16, 0x600}, resolutionText,
+        {"width too small",
+         {799, 600, 16, 0x600},
+         resolutionText,
          {"Log Started", "800x600 or higher not detected.", "Actual Desktop Resolution is: 799 x 600"}},
-        {"height too small", {800, 599, 16, 0x600}, resolutionText,
+        {"height too small",
+         {800, 599, 16, 0x600},
+         resolutionText,
          {"Log Started", "800x600 or higher not detected.", "Actual Desktop Resolution is: 800 x 599"}},
-        {"32-bit desktop", {1024, 768, 32, 0x600}, depthText,
+        {"32-bit desktop",
+         {1024, 768, 32, 0x600},
+         depthText,
          {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 1024 x 768",
           "Actual Desktop Color Depth is: 32 bits per pixel", "16-bit not detected."}},
-        {"DirectX 5 surfaces only", {800, 600, 16, 0x500}, directXText,
+        {"DirectX 5 surfaces only",
+         {800, 600, 16, 0x500},
+         directXText,
          {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 800 x 600",
           "Actual Desktop Color Depth is: 16 bits per pixel", "Attempting to show Splash Screen.",
           "Splash Screen was shown.", "Detecting Direct X."}},
-        {"no DirectDraw at all", {800, 600, 16, 0}, directXText,
+        {"no DirectDraw at all",
+         {800, 600, 16, 0},
+         directXText,
          {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 800 x 600",
           "Actual Desktop Color Depth is: 16 bits per pixel", "Attempting to show Splash Screen.",
           "Splash Screen was shown.", "Detecting Direct X."}},
-        {"everything as expected", {800, 600, 16, 0x600}, "",
+        {"everything as expected",
+         {800, 600, 16, 0x600},
+         "",
          {"Log Started", "800x600 or higher detected.", "Actual Desktop Resolution is: 800 x 600",
           "Actual Desktop Color Depth is: 16 bits per pixel", "Attempting to show Splash Screen.",
           "Splash Screen was shown.", "Detecting Direct X.", "Everything was as expected.", "Starting Pictoria."}},

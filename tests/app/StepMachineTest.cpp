@@ -48,7 +48,7 @@ protected:
             return m_confirmAnswer;
         });
         m_dialog->show();
-        m_dialog->Tick();   // the first tick lays out the screen
+        m_dialog->Tick();  // the first tick lays out the screen
     }
 
     screen::Screen& Screen() { return m_dialog->Screen(); }
@@ -124,19 +124,30 @@ TEST_F(StepMachineTest, StatusTextAndElementsFollowTheStep)
         std::vector<ElementId> hidden;
     };
     const Case cases[] = {
-        {0, "Click on the Nimo for help when he waves with an idea balloon.", {StartUp, AboutUp, EaselStart},
+        {0,
+         "Click on the Nimo for help when he waves with an idea balloon.",
+         {StartUp, AboutUp, EaselStart},
          {NextUp, BackUp, EaselChoose}},
-        {1, "Step 1 of 6: Choose a picture type.", {NextUp, BackUp, StyleLeft, StyleRight, StylePreview, EaselChoose},
+        {1,
+         "Step 1 of 6: Choose a picture type.",
+         {NextUp, BackUp, StyleLeft, StyleRight, StylePreview, EaselChoose},
          {StartUp, AboutUp, EaselStart}},
-        {2, "Step 2 of 6: Select a graphic.", {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose},
+        {2,
+         "Step 2 of 6: Select a graphic.",
+         {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose},
          {StyleLeft, StyleRight, StylePreview}},
-        {3, "Step 3 of 6: Resize the art",
+        {3,
+         "Step 3 of 6: Resize the art",
          {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture,
           EaselResize},
          {CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose}},
-        {4, "Step 4 of 6: Select Frame", {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell, EaselResize},
+        {4,
+         "Step 4 of 6: Select Frame",
+         {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell, EaselResize},
          {LeftWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture, CropFrame}},
-        {5, "Step 5 of 6: Set Catalog Information.", {NextUp, BackUp, CentreWell, CatalogUp, EaselFinish},
+        {5,
+         "Step 5 of 6: Set Catalog Information.",
+         {NextUp, BackUp, CentreWell, CatalogUp, EaselFinish},
          {ColorUp, TextureUp, MiddleWell, EaselResize}},
         {6, "Step 6 of 6: Save the painting.", {SaveUp, BackUp, EaselFinish}, {NextUp, CentreWell, CatalogUp}},
     };
@@ -169,7 +180,7 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
 {
     struct Case {
         const char* name;
-        std::vector<ElementId> clicks;   // elements clicked before closing
+        std::vector<ElementId> clicks;  // elements clicked before closing
         bool asks;
     };
     const Case cases[] = {
@@ -178,7 +189,8 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
         {"step 4", {StartUp, NextUp, NextUp, NextUp}, true},
         {"step 6 after a save attempt", {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp}, false},
         {"back from step 6 to step 5 after a save attempt",
-         {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp, BackUp}, true},
+         {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp, BackUp},
+         true},
         {"back to the start screen", {StartUp, NextUp, BackUp, BackUp}, false},
     };
     for (const Case& c : cases) {
@@ -208,7 +220,7 @@ TEST_F(StepMachineTest, ExitElementClosesThroughTheCloseCommand)
     Click(StartUp);
     m_confirmAnswer = true;
     Click(Exit);
-    QTest::qWait(10);   // the close request is posted
+    QTest::qWait(10);  // the close request is posted
     EXPECT_EQ(m_confirmations, 1);
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(LogLines().back(), "Exit selected by user.");
@@ -251,9 +263,9 @@ TEST_F(StepMachineTest, ModifierAndMenuKeysLeaveTheTipsAlone)
         Qt::KeyboardModifiers modifiers;
     };
     const Case cases[] = {
-        {"Alt", Qt::Key_Alt, Qt::NoModifier},        {"F10", Qt::Key_F10, Qt::NoModifier},
-        {"Shift", Qt::Key_Shift, Qt::NoModifier},    {"Control", Qt::Key_Control, Qt::NoModifier},
-        {"Menu", Qt::Key_Menu, Qt::NoModifier},      {"Alt+F4", Qt::Key_F4, Qt::AltModifier},
+        {"Alt", Qt::Key_Alt, Qt::NoModifier},     {"F10", Qt::Key_F10, Qt::NoModifier},
+        {"Shift", Qt::Key_Shift, Qt::NoModifier}, {"Control", Qt::Key_Control, Qt::NoModifier},
+        {"Menu", Qt::Key_Menu, Qt::NoModifier},   {"Alt+F4", Qt::Key_F4, Qt::AltModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,10 +285,10 @@ TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
         bool toggles;
     };
     const Case cases[] = {
-        {"Escape", Qt::Key_Escape, 1, false},   {"F1", Qt::Key_F1, 1, false},
-        {"Left in step 2", Qt::Key_Left, 2, true}, {"Left in step 3", Qt::Key_Left, 3, false},
-        {"Right in step 3", Qt::Key_Right, 3, false}, {"Up in step 3", Qt::Key_Up, 3, false},
-        {"Down in step 3", Qt::Key_Down, 3, false},   {"A in step 3", Qt::Key_A, 3, true},
+        {"Escape", Qt::Key_Escape, 1, false},           {"F1", Qt::Key_F1, 1, false},
+        {"Left in step 2", Qt::Key_Left, 2, true},      {"Left in step 3", Qt::Key_Left, 3, false},
+        {"Right in step 3", Qt::Key_Right, 3, false},   {"Up in step 3", Qt::Key_Up, 3, false},
+        {"Down in step 3", Qt::Key_Down, 3, false},     {"A in step 3", Qt::Key_A, 3, true},
         {"Escape in step 3", Qt::Key_Escape, 3, false}, {"Down in step 4", Qt::Key_Down, 4, true},
     };
     bool enabled = true;
@@ -309,7 +321,7 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     std::vector<platform::MessageRequest> messages;
     platform::SetMessageHandler([&](const platform::MessageRequest& request) {
         messages.push_back(request);
-        EXPECT_TRUE(m_dialog->IsBusy());   // no redraw behind the message
+        EXPECT_TRUE(m_dialog->IsBusy());  // no redraw behind the message
         return platform::MessageResult::Ok;
     });
     QImage good(40, 30, QImage::Format_RGB32);
@@ -336,7 +348,8 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     choice = Path("broken.bmp");
     Click(LoadPictureUp);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Could not load this picture.\n\nThe file is not a BMP, JPEG, PNG, WebP or TIFF picture.");
+    EXPECT_EQ(messages[0].text,
+              "Could not load this picture.\n\nThe file is not a BMP, JPEG, PNG, WebP or TIFF picture.");
     EXPECT_EQ(messages[0].buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(m_dialog->WorkingPicture(), Path("good.bmp").toStdString());
     EXPECT_EQ(Screen().Element(SelectArtPicture).surface.get(), shown);
@@ -355,7 +368,7 @@ TEST_F(StepMachineTest, HelpWithoutADesktopHandlerOpensOurReadmeWindow)
     QTest::keyClick(m_dialog.get(), Qt::Key_F1);
     QTest::keyClick(m_dialog.get(), Qt::Key_F1);
     const QList<app::ReadmeWindow*> windows = m_dialog->findChildren<app::ReadmeWindow*>();
-    ASSERT_EQ(windows.size(), 1);   // the second F1 raises the same window
+    ASSERT_EQ(windows.size(), 1);  // the second F1 raises the same window
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_TRUE(windows[0]->Browser()->toPlainText().contains("readme.html is missing"));
 }
@@ -425,7 +438,7 @@ TEST_F(StepMachineTest, FirstTickPresentsABlackFrameBeforeTheArtwork)
 
 TEST_F(StepMachineTest, OpeningReadsSettingsAndSetsCatalogDefaults)
 {
-    platform::WriteProfileString("Gilo Tips", "Enabled", "yes");   // only the exact "Yes" enables
+    platform::WriteProfileString("Gilo Tips", "Enabled", "yes");  // only the exact "Yes" enables
     platform::WriteProfileString("Art", "SourcePath", "/pictures");
     platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", "/games/nimos");
     CEaselwrightDlg dialog;

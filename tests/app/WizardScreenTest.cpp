@@ -64,7 +64,8 @@ protected:
     void Click(ElementId id)
     {
         const screen::ScreenElement& e = Screen().Element(id);
-        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(e.x + e.width / 2, e.y + e.height / 2));
+        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(e.x + e.width / 2, e.y + e.height / 2));
     }
 
     void GoToStep(int step)
@@ -103,7 +104,8 @@ TEST_F(WizardScreenTest, StepTwoCentresThePicture)
 // the formats read by Qt's readers, loaded in step 2 and shown upright in step 3.
 TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
 {
-    std::filesystem::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/libpixlode.so", m_folder.Path() + "/libpixlode.so");
+    std::filesystem::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/libpixlode.so",
+                               m_folder.Path() + "/libpixlode.so");
     // 200 by 100 upright: the left half red, the right half blue, or see-through.
     auto upright = [](bool seeThrough) {
         QImage image(200, 100, QImage::Format_ARGB32);
@@ -114,10 +116,12 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
     };
     struct Case {
         const char* name;
-        QRgb right;   // what shows in the right half
+        QRgb right;  // what shows in the right half
     };
-    const Case cases[] = {{"phone.jpg", qRgb(0, 0, 255)}, {"clear.png", qRgb(255, 255, 255)},
-                          {"web.webp", qRgb(255, 255, 255)}, {"scan.tiff", qRgb(255, 255, 255)}};
+    const Case cases[] = {{"phone.jpg", qRgb(0, 0, 255)},
+                          {"clear.png", qRgb(255, 255, 255)},
+                          {"web.webp", qRgb(255, 255, 255)},
+                          {"scan.tiff", qRgb(255, 255, 255)}};
     for (const Case& c : cases) {
         const std::string path = m_folder.Path() + "/pictures/" + c.name;
         std::filesystem::create_directories(m_folder.Path() + "/pictures");
@@ -133,7 +137,8 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
         std::vector<uint8_t> file(bytes.begin(), bytes.end());
         if (photo)
             file = testexif::WithApp1(file, testexif::OrientationBlock(6, true));
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
     GoToStep(2);
     for (const Case& c : cases) {
@@ -151,9 +156,9 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
         const platform::Surface& shown = *Screen().Element(ResizeArtPicture).surface;
         // Within one step of each RGB565 channel: the photo went through JPEG.
         auto near = [](uint16_t pixel, QRgb want) {
-            return std::abs((pixel >> 11) - (qRed(want) >> 3)) <= 1 &&
-                   std::abs((pixel >> 5 & 0x3F) - (qGreen(want) >> 2)) <= 2 &&
-                   std::abs((pixel & 0x1F) - (qBlue(want) >> 3)) <= 1;
+            return std::abs((pixel >> 11) - (qRed(want) >> 3)) <= 1
+                && std::abs((pixel >> 5 & 0x3F) - (qGreen(want) >> 2)) <= 2
+                && std::abs((pixel & 0x1F) - (qBlue(want) >> 3)) <= 1;
         };
         EXPECT_TRUE(near(shown.At(20, 50), qRgb(255, 0, 0))) << shown.At(20, 50);
         EXPECT_TRUE(near(shown.At(180, 50), c.right)) << shown.At(180, 50);
@@ -176,7 +181,7 @@ TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
     EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({189, 94}));
     EXPECT_EQ(CropOffset(), (Point{30, 4}));
 
-    Click(SmallerUp);   // 170 by 84 would not cover the crop, so Autoresize instead
+    Click(SmallerUp);  // 170 by 84 would not cover the crop, so Autoresize instead
     EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
     EXPECT_EQ(CropOffset(), (Point{22, 0}));
 }

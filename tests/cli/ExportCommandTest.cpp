@@ -81,16 +81,18 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     ASSERT_TRUE(clear.save(QString::fromStdString((folder / "pictures/glass.png").string()), "PNG"));
     std::ofstream(folder / "pictures/notes.txt") << "not a picture";
 
-    CommandRun run = RunIn(folder / "pictures", "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
-                                         "photo.JPG glass.png notes.txt shore.bmp");
+    CommandRun run = RunIn(folder / "pictures",
+                           "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
+                           "photo.JPG glass.png notes.txt shore.bmp");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("photo.JPG -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("glass.png -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("notes.txt: error: The file is not a BMP, JPEG, PNG, WebP or TIFF picture."),
-        std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"),
-        std::string::npos) << run.output;
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("[5/5]"), std::string::npos) << run.output;
 
     for (const char* name : {"shore.iff", "photo.iff", "glass.iff"}) {
@@ -100,7 +102,7 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
         auto header = exporter::ReadSprite2Header(*payload);
         ASSERT_TRUE(header);
         ASSERT_EQ(header->frameCount, 12u);
-        std::array<int, 12> widths {};
+        std::array<int, 12> widths{};
         for (uint32_t k = 0; k < 12; ++k) {
             auto frame = exporter::DecodeSprite2Frame(*exporter::Sprite2FrameBytes(*payload, *header, k));
             ASSERT_TRUE(frame);

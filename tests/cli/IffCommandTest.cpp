@@ -61,9 +61,10 @@ TEST_F(IffCliTest, EditsAFileStepByStep)
     ASSERT_EQ(Run("list obj.iff", &out), 0);
     // The first map (118 bytes at 145) was freed by the second put and is too small
     // for the 79-byte OBJD chunk; the second map follows it.
-    EXPECT_EQ(out, "IFF 2.5\tmap 342\tfree 118\n"
-                   "SPR2\t1\t0\t0x0000\t64\t5\tfirst\n"
-                   "OBJD\t200\t0\t0x0010\t263\t3\tan object\n");
+    EXPECT_EQ(out,
+              "IFF 2.5\tmap 342\tfree 118\n"
+              "SPR2\t1\t0\t0x0000\t64\t5\tfirst\n"
+              "OBJD\t200\t0\t0x0010\t263\t3\tan object\n");
     ASSERT_EQ(Run("get obj.iff OBJD 200", &out), 0);
     EXPECT_EQ(out, "xyz");
     EXPECT_EQ(Run("get obj.iff OBJD 201"), 1);
@@ -105,11 +106,8 @@ TEST_F(IffCliTest, InspectionNeverChangesTheFile)
         int status;
     };
     const Case cases[] = {
-        {"iff list old.iff", 0},
-        {"iff get old.iff STR# 1", 0},
-        {"strings old.iff STR# 1", 0},
-        {"catalog old.iff", 0},
-        {"sprite old.iff 1 frames", 1},  // no such sprite, but the file was opened
+        {"iff list old.iff", 0}, {"iff get old.iff STR# 1", 0},  {"strings old.iff STR# 1", 0},
+        {"catalog old.iff", 0},  {"sprite old.iff 1 frames", 1},  // no such sprite, but the file was opened
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -36,7 +36,8 @@ struct View {
 
 TEST(SpriteCommand, WritesEveryFrameThroughThePalette)
 {
-    auto folder = std::filesystem::temp_directory_path() / ("pictoria-sprite-" + std::to_string(std::random_device {}()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("pictoria-sprite-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "painting.iff").string();
 
@@ -45,13 +46,13 @@ TEST(SpriteCommand, WritesEveryFrameThroughThePalette)
     std::vector<View> views;
     std::vector<std::vector<std::uint8_t>> frames;
     for (int k = 0; k < 2; ++k) {
-        View view {Bitmap8(9 + k, 7, 0), Bitmap8(9 + k, 7, 0)};
+        View view{Bitmap8(9 + k, 7, 0), Bitmap8(9 + k, 7, 0)};
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < view.colour.width; ++x) {
                 view.colour.RowFromTop(y)[x] = static_cast<std::uint8_t>(random() % 200);
                 view.depth.RowFromTop(y)[x] = random() % 3 == 0 ? 255 : static_cast<std::uint8_t>(random() % 255);
             }
-        Rect16 whole {0, 0, 7, static_cast<std::int16_t>(view.colour.width)};
+        Rect16 whole{0, 0, 7, static_cast<std::int16_t>(view.colour.width)};
         frames.push_back(*EncodeSprite2Frame(view.colour.View(), view.depth.View(), whole, whole));
         views.push_back(std::move(view));
     }
@@ -73,7 +74,8 @@ TEST(SpriteCommand, WritesEveryFrameThroughThePalette)
     }
 
     const std::string out = (folder / "frames").string();
-    const std::string command = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli sprite '" + path + "' 100 '" + out + "' > /dev/null";
+    const std::string command =
+        std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli sprite '" + path + "' 100 '" + out + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     for (int k = 0; k < 2; ++k) {
@@ -99,7 +101,8 @@ TEST(SpriteCommand, WritesEveryFrameThroughThePalette)
     }
     EXPECT_FALSE(std::filesystem::exists(out + "/frame_02.png"));  // the missing view is empty
 
-    std::string missing = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli sprite '" + path + "' 101 '" + out + "' 2> /dev/null";
+    std::string missing =
+        std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli sprite '" + path + "' 101 '" + out + "' 2> /dev/null";
     EXPECT_NE(std::system(missing.c_str()), 0);
     std::filesystem::remove_all(folder);
 }

@@ -31,7 +31,7 @@ Strip RandomStrip(std::mt19937& random, int width, int height, int distinct, std
     }
     std::shuffle(pool.begin(), pool.end(), random);
     pool.resize(distinct);
-    Strip strip {width, height, size_t(width) + 3, {}};
+    Strip strip{width, height, size_t(width) + 3, {}};
     strip.values.assign(strip.stride * height, 0xFFFF);
     std::vector<uint16_t> pixels(size_t(width) * height);
     std::uniform_int_distribution<int> pick(0, distinct - 1);
@@ -66,7 +66,8 @@ Reduced Slow(const Strip& strip, const PixelFormat& format, long* ties = nullptr
     out.colours = reference::ListColours(strip.View(), format);
     out.palette.resize(PaletteSize(out.colours.size()));
     out.indices.assign(strip.stride * strip.height, 0xEE);
-    out.reserved = reference::ReduceColours(out.colours, out.palette, out.indices, strip.stride, strip.View(), format, ties);
+    out.reserved =
+        reference::ReduceColours(out.colours, out.palette, out.indices, strip.stride, strip.View(), format, ties);
     return out;
 }
 
@@ -86,7 +87,7 @@ void ExpectSame(const Reduced& fast, const Reduced& slow)
 Strip OneRow(std::vector<uint16_t> values)
 {
     int width = static_cast<int>(values.size());
-    return Strip {width, 1, size_t(width), std::move(values)};
+    return Strip{width, 1, size_t(width), std::move(values)};
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ TEST(PixelFormat, LowBitsAreZeroNotCopies)
 TEST(ListColours, FirstOccurrenceOrderWithCounts)
 {
     // Values 5, 9, 5 / 7, 9, 9 over two rows with a padding value between them.
-    Strip strip {3, 2, 4, {5, 9, 5, 1, 7, 9, 9, 1}};
+    Strip strip{3, 2, 4, {5, 9, 5, 1, 7, 9, 9, 1}};
     auto colours = ListColours(strip.View(), Rgb565Format());
     ASSERT_EQ(colours.size(), 3u);
     EXPECT_EQ(colours[0].blue, 5 << 3);
@@ -140,13 +141,13 @@ TEST(PaletteSize, OneMoreThanTheColoursUpToTheFullPalette)
 
 TEST(ReduceColours, SingleColourKeepsTheLastEntryFree)
 {
-    Strip strip {4, 3, 4, std::vector<uint16_t>(12, 0x07E0)};
+    Strip strip{4, 3, 4, std::vector<uint16_t>(12, 0x07E0)};
     Reduced out = Fast(strip, Rgb565Format());
     ASSERT_EQ(out.palette.size(), 2u);
     EXPECT_EQ(out.reserved, 1);
     EXPECT_EQ(out.palette[0].green, 252);
     EXPECT_EQ(out.palette[0].red, 0);
-    EXPECT_TRUE(out.palette[1] == PaletteEntry {});
+    EXPECT_TRUE(out.palette[1] == PaletteEntry{});
     EXPECT_EQ(out.indices, std::vector<uint8_t>(12, 0));
 }
 
@@ -158,7 +159,7 @@ TEST(ReduceColours, SplitsAlongTheWidestChannel)
     ASSERT_EQ(blue.palette.size(), 3u);
     EXPECT_EQ(blue.palette[0].blue, 248);
     EXPECT_EQ(blue.palette[1].blue, 0);
-    EXPECT_EQ(blue.indices, (std::vector<uint8_t> {1, 0, 1}));
+    EXPECT_EQ(blue.indices, (std::vector<uint8_t>{1, 0, 1}));
 
     // Blue, red, green: all three channels span 248. The first cut goes along red (red to
     // the front), the second along green, the first of the two equal channels left.
@@ -167,7 +168,7 @@ TEST(ReduceColours, SplitsAlongTheWidestChannel)
     EXPECT_EQ(tie.palette[0].red, 248);
     EXPECT_EQ(tie.palette[1].green, 248);
     EXPECT_EQ(tie.palette[2].blue, 248);
-    EXPECT_EQ(tie.indices, (std::vector<uint8_t> {2, 0, 1}));
+    EXPECT_EQ(tie.indices, (std::vector<uint8_t>{2, 0, 1}));
 }
 
 TEST(ReduceColours, LeafAverageIsWeightedAndTruncated)
@@ -205,7 +206,7 @@ TEST(ReduceColours, BelowTheFullPaletteEveryColourKeepsItsOwnEntry)
     Strip strip = RandomStrip(random, 40, 20, 254);
     Reduced out = Fast(strip, Rgb565Format());
     ASSERT_EQ(out.palette.size(), 255u);
-    EXPECT_TRUE(out.palette[254] == PaletteEntry {});
+    EXPECT_TRUE(out.palette[254] == PaletteEntry{});
     PixelFormat format = Rgb565Format();
     for (int row = 0; row < strip.height; ++row) {
         for (int column = 0; column < strip.width; ++column) {
@@ -242,7 +243,8 @@ TEST(ReduceColours, MatchesThePlainProcedure)
                 for (int g = 0; g < 64; g += 3)
                     for (int b : {0, 1, 16, 30, 31})
                         pool.push_back(uint16_t(r << 11 | g << 5 | b));
-        Strip strip = RandomStrip(random, c.width, c.height, std::min<int>(c.distinct, pool.empty() ? 65535 : int(pool.size())), pool);
+        Strip strip = RandomStrip(random, c.width, c.height,
+                                  std::min<int>(c.distinct, pool.empty() ? 65535 : int(pool.size())), pool);
         ExpectSame(Fast(strip, Rgb565Format()), Slow(strip, Rgb565Format()));
     }
 }
@@ -275,6 +277,6 @@ TEST(ReduceColours, RejectsBuffersThatDoNotFitTheStrip)
     std::vector<PaletteEntry> tooMany(257);
     std::vector<uint8_t> indices(4);
     EXPECT_EQ(ReduceColours(colours, tooMany, indices, 4, strip.View(), Rgb565Format()), -1);
-    Image16View lying {strip.values, 5, 1, 5};
+    Image16View lying{strip.values, 5, 1, 5};
     EXPECT_TRUE(ListColours(lying, Rgb565Format()).empty());
 }

@@ -19,8 +19,7 @@ class DrawGroupFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("pictoria-dgrp-" + std::to_string(std::random_device {}()));
+        m_folder = std::filesystem::temp_directory_path() / ("pictoria-dgrp-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(m_folder);
         m_path = (m_folder / "painting.iff").string();
         m_handles = iff::LiveHandleCount();
@@ -67,7 +66,7 @@ DrawGroupList SampleList()
 {
     DrawGroupList list;
     list.name = "Painting draw groups";
-    DrawGroupSprite sprite {100, 3, -12, 34, 0.25f, 1.0f, -1.0f, 1};
+    DrawGroupSprite sprite{100, 3, -12, 34, 0.25f, 1.0f, -1.0f, 1};
     list.images.push_back({0x01, 3, {sprite, sprite}});
     list.images.push_back({0x44, 1, {}});
     return list;
@@ -98,14 +97,15 @@ TEST_F(DrawGroupFile, MissingGroupsLeaveAnEmptyListThatStillStores)
     EXPECT_TRUE(list.images.empty());
     EXPECT_TRUE(list.name.empty());
     ASSERT_EQ(StoreDrawGroups(m_file, 100, list), iff::kNoError);
-    EXPECT_EQ(StoredPayload(100), (std::vector<std::uint8_t> {0x24, 0x4E, 0, 0, 0, 0}));
+    EXPECT_EQ(StoredPayload(100), (std::vector<std::uint8_t>{0x24, 0x4E, 0, 0, 0, 0}));
 }
 
 TEST_F(DrawGroupFile, OlderVersionIsStoredBackAs20004)
 {
     // Version 20003: one image, direction 2, zoom 2, one sprite without the two further floats.
-    std::vector<std::uint8_t> old = {0x23, 0x4E, 1, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-        100, 0, 0, 0, 5, 0, 0, 0, 0xF9, 0xFF, 0xFF, 0xFF, 9, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0};
+    std::vector<std::uint8_t> old = {0x23, 0x4E, 1, 0, 0,   0, 4, 0, 0,    0,    2, 0, 0,    0,
+                                     1,    0,    0, 0, 100, 0, 0, 0, 5,    0,    0, 0, 0xF9, 0xFF,
+                                     0xFF, 0xFF, 9, 0, 0,   0, 0, 0, 0x80, 0x3F, 0, 0, 0,    0};
     AddRaw(100, old);
     DrawGroupList list;
     ASSERT_EQ(LoadDrawGroups(m_file, 100, list), iff::kNoError);

@@ -39,7 +39,7 @@ DrawGroupSprite MakeSprite(uint32_t flags, int x = 111, int y = 222)
 
 DrawGroupImage MakeImage(int direction, int zoom, std::vector<DrawGroupSprite> sprites)
 {
-    return DrawGroupImage {1u << direction, static_cast<uint32_t>(zoom), std::move(sprites)};
+    return DrawGroupImage{1u << direction, static_cast<uint32_t>(zoom), std::move(sprites)};
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ TEST(DrawGroups, Version20004RoundTripsByteForByte)
 
     auto images = ReadDrawGroupPayload(payload);
     ASSERT_TRUE(images);
-    DrawGroupList back {list.name, *images};
+    DrawGroupList back{list.name, *images};
     EXPECT_EQ(WriteDrawGroupPayload(back), payload);
 }
 
@@ -192,8 +192,7 @@ TEST(DrawGroups, FlaggedSpritesAndUntouchedImages)
         {0, 0, 1, 1}, {0, 1, 111, 222},  // flagged in direction 0 keeps the template's offsets
         {1, 0, 2, 2}, {1, 1, 1, 1},      // flagged in 2 or 6: box 0
         {2, 0, 3, 3}, {2, 1, 2, 2},      // flagged in 4: box 1
-        {3, 0, 4, 4}, {3, 1, 1, 1},
-        {4, 0, 111, 222}, {5, 0, 111, 222},
+        {3, 0, 4, 4}, {3, 1, 1, 1},     {4, 0, 111, 222}, {5, 0, 111, 222},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(testing::Message() << e.image << "/" << e.sprite);

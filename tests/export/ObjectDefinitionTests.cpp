@@ -23,8 +23,14 @@ TEST(ObjectDefinition, PriceAndRoomScore)
         int32_t price;
         uint16_t priceWord;
         int score;
-    } cases[] = {{0, 0, 1}, {125, 125, 1}, {249, 249, 1}, {250, 250, 2}, {1250, 1250, 10}, {1375, 1375, 10},
-        {70000, 70000 & 0xFFFF, 10}, {-300, uint16_t(-300), 1}};
+    } cases[] = {{0, 0, 1},
+                 {125, 125, 1},
+                 {249, 249, 1},
+                 {250, 250, 2},
+                 {1250, 1250, 10},
+                 {1375, 1375, 10},
+                 {70000, 70000 & 0xFFFF, 10},
+                 {-300, uint16_t(-300), 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         std::vector<uint8_t> objd(200, 0xA3);

@@ -29,7 +29,8 @@ std::vector<ColourEntry> ListColours(const exporter::Image16View& strip, const e
     for (int row = 0; row < height; ++row)
         copy.insert(copy.end(), strip.Row(row), strip.Row(row) + width);
     auto entryOf = [&](uint16_t value, uint32_t count) {
-        return ColourEntry {Convert(value, format.blue), Convert(value, format.green), Convert(value, format.red), count};
+        return ColourEntry{Convert(value, format.blue), Convert(value, format.green), Convert(value, format.red),
+                           count};
     };
 
     const uint16_t first = copy[0];
@@ -137,8 +138,8 @@ void Leaves(Box* box, std::vector<Box*>& leaves)
 }  // namespace
 
 int ReduceColours(const std::vector<ColourEntry>& colours, std::vector<PaletteEntry>& palette,
-    std::vector<uint8_t>& indices, size_t indexStride, const exporter::Image16View& strip,
-    const exporter::PixelFormat& format, long* ties)
+                  std::vector<uint8_t>& indices, size_t indexStride, const exporter::Image16View& strip,
+                  const exporter::PixelFormat& format, long* ties)
 {
     const int paletteSize = static_cast<int>(palette.size());
     Box root;
@@ -157,7 +158,7 @@ int ReduceColours(const std::vector<ColourEntry>& colours, std::vector<PaletteEn
     std::vector<Box*> leaves;
     Leaves(&root, leaves);
     for (auto& entry : palette)
-        entry = PaletteEntry {};
+        entry = PaletteEntry{};
     for (int i = 0; i < static_cast<int>(leaves.size()) && i < paletteSize; ++i) {
         uint64_t red = 0, green = 0, blue = 0, total = 0;
         for (const ColourEntry& colour : leaves[i]->colours) {
@@ -174,7 +175,8 @@ int ReduceColours(const std::vector<ColourEntry>& colours, std::vector<PaletteEn
     for (int row = 0; row < strip.height; ++row) {
         for (int column = 0; column < strip.width; ++column) {
             uint16_t pixel = strip.Row(row)[column];
-            int red = Convert(pixel, format.red), green = Convert(pixel, format.green), blue = Convert(pixel, format.blue);
+            int red = Convert(pixel, format.red), green = Convert(pixel, format.green),
+                blue = Convert(pixel, format.blue);
             int best = 0, bestDistance = INT_MAX, tied = 0;
             for (int i = 0; i < paletteSize - 1; ++i) {
                 int distance = (palette[i].red - red) * (palette[i].red - red)

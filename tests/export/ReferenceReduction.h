@@ -15,7 +15,7 @@ std::vector<exporter::ColourEntry> ListColours(const exporter::Image16View& stri
 
 // Returns C − 1; `ties` (when given) counts pixels whose nearest entry was a tie.
 int ReduceColours(const std::vector<exporter::ColourEntry>& colours, std::vector<exporter::PaletteEntry>& palette,
-    std::vector<uint8_t>& indices, size_t indexStride, const exporter::Image16View& strip,
-    const exporter::PixelFormat& format, long* ties = nullptr);
+                  std::vector<uint8_t>& indices, size_t indexStride, const exporter::Image16View& strip,
+                  const exporter::PixelFormat& format, long* ties = nullptr);
 
 }  // namespace reference

@@ -26,7 +26,7 @@ Views FromRows(std::initializer_list<std::string> rows)
 {
     int height = static_cast<int>(rows.size());
     int width = static_cast<int>(rows.begin()->size());
-    Views views {Bitmap8(width, height, 0), Bitmap8(width, height, 0)};
+    Views views{Bitmap8(width, height, 0), Bitmap8(width, height, 0)};
     int y = 0;
     for (const std::string& row : rows) {
         for (int x = 0; x < width; ++x) {
@@ -47,7 +47,7 @@ Rect16 Whole(const Views& views)
 Bytes Encode(const Views& views)
 {
     auto frame = EncodeSprite2Frame(views.colour.View(), views.depth.View(), Whole(views), Whole(views));
-    return frame ? *frame : Bytes {};
+    return frame ? *frame : Bytes{};
 }
 
 // Builders for expected frames.
@@ -77,9 +77,22 @@ struct Expect {
 
 Bytes Header(int width, int height, int transparentColour, int yOffset = 0, int xOffset = 0)
 {
-    return {uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 3, 0, 0, 0, 0xA3, 0xA3,
-        uint8_t(transparentColour), uint8_t(transparentColour >> 8), uint8_t(yOffset), uint8_t(yOffset >> 8),
-        uint8_t(xOffset), uint8_t(xOffset >> 8)};
+    return {uint8_t(width),
+            uint8_t(width >> 8),
+            uint8_t(height),
+            uint8_t(height >> 8),
+            3,
+            0,
+            0,
+            0,
+            0xA3,
+            0xA3,
+            uint8_t(transparentColour),
+            uint8_t(transparentColour >> 8),
+            uint8_t(yOffset),
+            uint8_t(yOffset >> 8),
+            uint8_t(xOffset),
+            uint8_t(xOffset >> 8)};
 }
 
 Bytes Frame(Bytes header, const Expect& stream)
@@ -100,17 +113,18 @@ TEST(EncodeSprite2Frame, CommandStreams)
         {"five empty rows become one skip", FromRows({"...", "...", "...", "...", "..."}), Expect().Skip(5).End()},
         {"two empty rows stay rows", FromRows({"...", "..."}), Expect().Row(2).Row(2).End()},
         {"trailing empty rows leave no trace", FromRows({"ab", "cd", "..", "..", "..", ".."}),
-            Expect().Row(8).Opaque(2).Pixels("ab").Row(8).Opaque(2).Pixels("cd").End()},
+         Expect().Row(8).Opaque(2).Pixels("ab").Row(8).Opaque(2).Pixels("cd").End()},
         {"leading run stored, trailing run dropped", FromRows({"...ab...."}),
-            Expect().Row(10).Transparent(3).Opaque(2).Pixels("ab").End()},
+         Expect().Row(10).Transparent(3).Opaque(2).Pixels("ab").End()},
         {"opaque first has no transparent word", FromRows({"ab."}), Expect().Row(8).Opaque(2).Pixels("ab").End()},
         {"gap inside a row", FromRows({"a..b"}),
-            Expect().Row(12).Opaque(1).Pixels("a").Transparent(2).Opaque(1).Pixels("b").End()},
+         Expect().Row(12).Opaque(1).Pixels("a").Transparent(2).Opaque(1).Pixels("b").End()},
         {"three empty rows inside become a skip", FromRows({"a", ".", ".", ".", "b"}),
-            Expect().Row(6).Opaque(1).Pixels("a").Skip(3).Row(6).Opaque(1).Pixels("b").End()},
+         Expect().Row(6).Opaque(1).Pixels("a").Skip(3).Row(6).Opaque(1).Pixels("b").End()},
         {"two empty rows inside stay rows", FromRows({"a", ".", ".", "b"}),
-            Expect().Row(6).Opaque(1).Pixels("a").Row(2).Row(2).Row(6).Opaque(1).Pixels("b").End()},
-        {"leading empty rows skip", FromRows({".", ".", ".", "a"}), Expect().Skip(3).Row(6).Opaque(1).Pixels("a").End()},
+         Expect().Row(6).Opaque(1).Pixels("a").Row(2).Row(2).Row(6).Opaque(1).Pixels("b").End()},
+        {"leading empty rows skip", FromRows({".", ".", ".", "a"}),
+         Expect().Skip(3).Row(6).Opaque(1).Pixels("a").End()},
         {"one trailing empty row stays", FromRows({"a", "."}), Expect().Row(6).Opaque(1).Pixels("a").Row(2).End()},
     };
     for (const Case& c : cases) {
@@ -137,8 +151,9 @@ TEST(EncodeSprite2Frame, SubRectangleAndOffsets)
     auto frame = EncodeSprite2Frame(views.colour.View(), views.depth.View(), {0, 1, 3, 4}, {1, 2, 3, 4});
     ASSERT_TRUE(frame);
     // Rows 1-2, columns 2-3; the transparent colour is still the view's own top-left pixel.
-    EXPECT_EQ(*frame, Frame(Header(2, 2, 'w', 1, 1),
-                          Expect().Row(8).Transparent(1).Opaque(1).Pixels("b").Row(8).Opaque(2).Pixels("ef").End()));
+    EXPECT_EQ(*frame,
+              Frame(Header(2, 2, 'w', 1, 1),
+                    Expect().Row(8).Transparent(1).Opaque(1).Pixels("b").Row(8).Opaque(2).Pixels("ef").End()));
 }
 
 TEST(EncodeSprite2Frame, EmptyRectangleHasZeroSize)
@@ -158,10 +173,10 @@ TEST(EncodeSprite2Frame, RefusesWhatCannotBeEncoded)
     EXPECT_FALSE(EncodeSprite2Frame(views.colour.View(), views.depth.View(), Whole(views), {-1, 0, 2, 2}));
 
     // A row of 5000 opaque pixels takes more bytes than a 13-bit count can say.
-    Views wide {Bitmap8(5000, 1, 1), Bitmap8(5000, 1, 10)};
+    Views wide{Bitmap8(5000, 1, 1), Bitmap8(5000, 1, 10)};
     EXPECT_FALSE(EncodeSprite2Frame(wide.colour.View(), wide.depth.View(), Whole(wide), Whole(wide)));
     // 9000 empty rows cannot be one skip.
-    Views tall {Bitmap8(1, 9000, 1), Bitmap8(1, 9000, kTransparentDepth)};
+    Views tall{Bitmap8(1, 9000, 1), Bitmap8(1, 9000, kTransparentDepth)};
     EXPECT_FALSE(EncodeSprite2Frame(tall.colour.View(), tall.depth.View(), Whole(tall), Whole(tall)));
 }
 
@@ -169,7 +184,7 @@ namespace {
 
 Views RandomViews(std::mt19937& random, int width, int height)
 {
-    Views views {Bitmap8(width, height, 0), Bitmap8(width, height, 0)};
+    Views views{Bitmap8(width, height, 0), Bitmap8(width, height, 0)};
     std::uniform_int_distribution<int> byte(0, 254), percent(0, 99);
     int emptyRowChance = percent(random) / 2;
     for (int y = 0; y < height; ++y) {
@@ -179,7 +194,8 @@ Views RandomViews(std::mt19937& random, int width, int height)
             if (percent(random) < 20)
                 transparent = !transparent;
             views.colour.RowFromTop(y)[x] = static_cast<uint8_t>(byte(random));
-            views.depth.RowFromTop(y)[x] = emptyRow || transparent ? kTransparentDepth : static_cast<uint8_t>(byte(random));
+            views.depth.RowFromTop(y)[x] =
+                emptyRow || transparent ? kTransparentDepth : static_cast<uint8_t>(byte(random));
         }
     }
     return views;
@@ -196,7 +212,8 @@ void ExpectDecodesTo(const DecodedSprite2Frame& decoded, const Views& views)
             size_t at = size_t(y) * decoded.width + x;
             uint8_t depth = views.depth.RowFromTop(y)[x];
             ASSERT_EQ(decoded.depth[at], depth) << x << "," << y;
-            ASSERT_EQ(decoded.colour[at], depth == kTransparentDepth ? decoded.transparentColour : views.colour.RowFromTop(y)[x])
+            ASSERT_EQ(decoded.colour[at],
+                      depth == kTransparentDepth ? decoded.transparentColour : views.colour.RowFromTop(y)[x])
                 << x << "," << y;
         }
     }
@@ -265,8 +282,8 @@ TEST(DecodeSprite2Frame, StepsOverRunsTheEncoderNeverWrites)
     stream.Word(kSprite2NoData, 0).Opaque(1).Pixels("z").End();
     auto decoded = DecodeSprite2Frame(Frame(Header(4, 1, 5), stream));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->depth, (Bytes {255, 255, 255, kPaintedDepth}));
-    EXPECT_EQ(decoded->colour, (Bytes {5, 5, 5, 'z'}));
+    EXPECT_EQ(decoded->depth, (Bytes{255, 255, 255, kPaintedDepth}));
+    EXPECT_EQ(decoded->colour, (Bytes{5, 5, 5, 'z'}));
 }
 
 TEST(Sprite2Payload, HeaderTableFillAndFrames)
@@ -285,7 +302,7 @@ TEST(Sprite2Payload, HeaderTableFillAndFrames)
     }
     Bytes payload = BuildSprite2Payload(4321, frames);
 
-    EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 12), (Bytes {0xE8, 0x03, 0, 0, 12, 0, 0, 0, 0xE1, 0x10, 0, 0}));
+    EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 12), (Bytes{0xE8, 0x03, 0, 0, 12, 0, 0, 0, 0xE1, 0x10, 0, 0}));
     for (size_t i = 60; i < 576; ++i)
         ASSERT_EQ(payload[i], 0xA3) << i;
 

@@ -11,7 +11,10 @@ namespace {
 // A depth buffer cleared to `blank` with rectangles painted in at depth 15800.
 struct DepthBuffer {
     Image16 image;
-    DepthBuffer(int width, int height, uint16_t blank = kBlankDepth) : image(width, height, blank) {}
+    DepthBuffer(int width, int height, uint16_t blank = kBlankDepth)
+        : image(width, height, blank)
+    {
+    }
     DepthBuffer& Paint(int left, int top, int width, int height, uint16_t depth = 15800)
     {
         for (int y = top; y < top + height; ++y)
@@ -34,14 +37,23 @@ TEST(FindViewBox, EdgesAndLimits)
     } cases[] = {
         // Painted rows 50..70 and columns 300..340: the last row and column lie outside the box.
         {"plain", DepthBuffer(700, 560).Paint(300, 50, 41, 21), {300, 50, 40, 20}, false, {300, 50, 40, 20}},
-        {"starts left of the search", DepthBuffer(700, 560).Paint(90, 10, 60, 30), {100, 10, 49, 29}, false,
-            {284, 10, 49, 29}},
+        {"starts left of the search",
+         DepthBuffer(700, 560).Paint(90, 10, 60, 30),
+         {100, 10, 49, 29},
+         false,
+         {284, 10, 49, 29}},
         {"too wide", DepthBuffer(700, 560).Paint(300, 10, 201, 30), {336, 10, 128, 29}, true, {336, 10, 76, 29}},
-        {"right of the limit", DepthBuffer(700, 560).Paint(400, 10, 31, 30), {400, 10, 30, 29}, false,
-            {400, 10, 12, 29}},
+        {"right of the limit",
+         DepthBuffer(700, 560).Paint(400, 10, 31, 30),
+         {400, 10, 30, 29},
+         false,
+         {400, 10, 12, 29}},
         {"one row", DepthBuffer(700, 560).Paint(300, 10, 20, 1), {700, 10, 0, 0}, false, {700, 10, 0, 0}},
-        {"blank taken from the corner", DepthBuffer(700, 560, 0).Paint(300, 50, 41, 21, 0xFFFF), {300, 50, 40, 20},
-            false, {300, 50, 40, 20}},
+        {"blank taken from the corner",
+         DepthBuffer(700, 560, 0).Paint(300, 50, 41, 21, 0xFFFF),
+         {300, 50, 40, 20},
+         false,
+         {300, 50, 40, 20}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +83,7 @@ TEST(FindViewBox, NothingPaintedBeyondColumn99)
 
 TEST(ViewSizes, HalfAndQuarterRoundDown)
 {
-    std::array<ViewBox, kViewCount> boxes {};
+    std::array<ViewBox, kViewCount> boxes{};
     boxes[0] = {300, 10, 65, 101};
     boxes[3] = {300, 10, 1, 3};
     DeriveViewSizes(boxes);
@@ -88,8 +100,8 @@ TEST(DepthCode, BandAndWrap)
     struct Case {
         uint16_t depth;
         int code;
-    } cases[] = {{15840, 163}, {15938, 246}, {0xFFFF, 255}, {15777, 110}, {15822, 148}, {15839, 163}, {15648, 1},
-        {15645, 254}, {0xFFFE, 10}};
+    } cases[] = {{15840, 163}, {15938, 246}, {0xFFFF, 255}, {15777, 110}, {15822, 148},
+                 {15839, 163}, {15648, 1},   {15645, 254},  {0xFFFE, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
         EXPECT_EQ(DepthCode(c.depth), c.code);
@@ -104,7 +116,7 @@ TEST(ViewStrip, CopyDeriveAndCodes)
         for (int x = 0; x < 10; ++x)
             source.Row(y)[x] = static_cast<uint16_t>(15840 + 10 * y + x);
 
-    std::array<ViewBox, kViewCount> boxes {};
+    std::array<ViewBox, kViewCount> boxes{};
     boxes[0] = {1, 1, 5, 5};  // rows 1-5, columns 1-5
     boxes[1] = {2, 0, 4, 3};
     boxes[2] = {0, 0, 2, 2};

@@ -95,7 +95,8 @@ TEST_F(FileSystemTest, ExactNameWinsOverOtherCase)
     char buffer[8] = {};
     file->Read(buffer, 5);
     EXPECT_EQ(std::string(buffer), "upper");
-    EXPECT_EQ(ToHostPath(Path("A.txt")), Path("A.TXT")) << "several candidates: first in case-insensitive order, then byte order";
+    EXPECT_EQ(ToHostPath(Path("A.txt")), Path("A.TXT"))
+        << "several candidates: first in case-insensitive order, then byte order";
 }
 
 TEST_F(FileSystemTest, ExistsCreateDelete)
@@ -202,9 +203,9 @@ TEST(MatchPatternTest, CaseInsensitiveWildcards)
         bool match;
     };
     const Case cases[] = {
-        {"*.PCS", "classic.pcs", true}, {"*.PCS", "Classic.PCS", true}, {"*.PCS", "classic.pcs.bak", false},
-        {"*.pcs", "pcs", false},        {"*.*", "README", true},        {"*", "", true},
-        {"?.bmp", "a.BMP", true},       {"?.bmp", "ab.bmp", false},     {"a*b*c", "aXXbYYc", true},
+        {"*.PCS", "classic.pcs", true}, {"*.PCS", "Classic.PCS", true},   {"*.PCS", "classic.pcs.bak", false},
+        {"*.pcs", "pcs", false},        {"*.*", "README", true},          {"*", "", true},
+        {"?.bmp", "a.BMP", true},       {"?.bmp", "ab.bmp", false},       {"a*b*c", "aXXbYYc", true},
         {"a*b*c", "aXXbYY", false},     {"Wood*", "woodgrain.bmp", true}, {"", "x", false},
     };
     for (const Case& c : cases) {

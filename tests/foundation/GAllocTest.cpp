@@ -11,8 +11,7 @@ namespace {
 
 struct Printed {
     std::string text;
-    template <typename Fn>
-    explicit Printed(Fn&& fn)
+    template <typename Fn> explicit Printed(Fn&& fn)
     {
         testing::internal::CaptureStdout();
         fn();
@@ -20,10 +19,7 @@ struct Printed {
     }
 };
 
-unsigned char* BlockStart(void* payload)
-{
-    return static_cast<unsigned char*>(payload) - 8;
-}
+unsigned char* BlockStart(void* payload) { return static_cast<unsigned char*>(payload) - 8; }
 
 TEST(GAlloc, BlockCarriesSentinelsAndSize)
 {
@@ -31,9 +27,9 @@ TEST(GAlloc, BlockCarriesSentinelsAndSize)
     ASSERT_NE(payload, nullptr);
     const unsigned char* block = BlockStart(payload);
     EXPECT_EQ(std::memcmp(block, "GMEM", 4), 0);
-    const unsigned char size[4] = {5, 0, 0, 0};   // little-endian payload size
+    const unsigned char size[4] = {5, 0, 0, 0};  // little-endian payload size
     EXPECT_EQ(std::memcmp(block + 4, size, 4), 0);
-    EXPECT_EQ(std::memcmp(block + 8 + 5, "GEND", 4), 0);   // unaligned, right after the payload
+    EXPECT_EQ(std::memcmp(block + 8 + 5, "GEND", 4), 0);  // unaligned, right after the payload
     EXPECT_EQ(gfree(payload), 1);
 }
 
@@ -83,7 +79,7 @@ TEST(GFree, CorruptedBlockIsReportedAndKept)
 {
     struct Case {
         const char* name;
-        int offsetFromBlock;   // byte to damage, counted from the block start; payload is 7 bytes
+        int offsetFromBlock;  // byte to damage, counted from the block start; payload is 7 bytes
     };
     const Case cases[] = {
         {"first byte of the tail", 8 + 7},
@@ -132,7 +128,7 @@ TEST(GFree, BlocksAtTheSizeLimitAreNeverReleased)
     ASSERT_NE(payload, nullptr);
     Printed out([&] { EXPECT_EQ(gfree(payload), 0); });
     EXPECT_EQ(out.text, "gfree - SENTINAL CORRUPTED; PROBABLE MEMORY DATA CORRUPTION\n");
-    std::free(BlockStart(payload));   // the test's own clean-up of the kept block
+    std::free(BlockStart(payload));  // the test's own clean-up of the kept block
     void* below = galloc(foundation::kGuardedBlockLimit - 1);
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(gfree(below), 1);

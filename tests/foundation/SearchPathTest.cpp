@@ -65,7 +65,7 @@ TEST(SearchPathTest, Parse)
     }
 }
 
-class LocatorTest : public TempFolderTest {};
+class LocatorTest : public TempFolderTest { };
 
 TEST_F(LocatorTest, AllExist)
 {
@@ -90,8 +90,9 @@ TEST_F(LocatorTest, CollectTypes)
     std::vector<std::uint32_t> types;
     SearchPath path("a;b");
     EXPECT_EQ(path.CollectTypes(types), kLocated);
-    EXPECT_EQ(types, (std::vector<std::uint32_t>{TypeCodeFromExtension("BMP"), TypeCodeFromExtension("SPR"),
-                         TypeCodeFromExtension("bmp")}));
+    EXPECT_EQ(types,
+              (std::vector<std::uint32_t>{TypeCodeFromExtension("BMP"), TypeCodeFromExtension("SPR"),
+                                          TypeCodeFromExtension("bmp")}));
     EXPECT_EQ(path.CollectTypes(types), kNotLocated) << "nothing new";
     EXPECT_EQ(types.size(), 3u);
 }

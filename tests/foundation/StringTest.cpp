@@ -95,8 +95,8 @@ TEST(FixedStringTest, Compare)
         int expected;
     };
     const Case cases[] = {
-        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1}, {"abc", "ab", 1},
-        {"ABC", "abc", -1}, {"\xe9", "z", 1},  // unsigned bytes
+        {"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1},
+        {"abc", "ab", 1},  {"ABC", "abc", -1}, {"\xe9", "z", 1},  // unsigned bytes
         {"", "", 0},
     };
     for (const Case& c : cases) {
@@ -114,12 +114,9 @@ TEST(FixedStringTest, CompareNoCase)
         int expected;
     };
     const Case cases[] = {
-        {"ABC", "abd", 'c' - 'd'},
-        {"abc", "ab", 1},
-        {"ab", "ABCD", -2},
-        {"Hello", "hELLO", 0},
-        {"[", "a", '[' - 'a'},  // '[' is not folded, even though it sits just after 'Z'
-        {"\xc9", "\xe9", 0xC9 - 0xE9},  // only ASCII letters fold
+        {"ABC", "abd", 'c' - 'd'},     {"abc", "ab", 1},      {"ab", "ABCD", -2},
+        {"Hello", "hELLO", 0},         {"[", "a", '[' - 'a'},  // '[' is not folded, even though it sits just after 'Z'
+        {"\xc9", "\xe9", 0xC9 - 0xE9},                         // only ASCII letters fold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -213,7 +210,11 @@ TEST(CTGStringTest, TrimGoesThroughTheVirtualTable)
         using CTGString::CTGString;
         int lefts = 0, rights = 0;
         void TrimLeft() override { ++lefts; }
-        void TrimRight() override { ++rights; CTGString::TrimRight(); }
+        void TrimRight() override
+        {
+            ++rights;
+            CTGString::TrimRight();
+        }
     };
     Counting s("  a  ");
     s.Trim();

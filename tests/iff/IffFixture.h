@@ -26,8 +26,8 @@ inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.en
 inline void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
 // A 2.x chunk: header (big-endian) with label zero-filled to 64, then the payload.
-inline Bytes Chunk2(std::uint32_t type, std::int16_t id, std::uint16_t flags, std::string_view label, const Bytes& payload,
-                    std::uint32_t sizeOverride = 0)
+inline Bytes Chunk2(std::uint32_t type, std::int16_t id, std::uint16_t flags, std::string_view label,
+                    const Bytes& payload, std::uint32_t sizeOverride = 0)
 {
     Bytes out;
     foundation::ByteWriter w(out);
@@ -42,7 +42,8 @@ inline Bytes Chunk2(std::uint32_t type, std::int16_t id, std::uint16_t flags, st
     return out;
 }
 
-inline Bytes Chunk10(std::uint32_t type, std::int16_t id, std::uint16_t flags, std::int32_t nameKey, const Bytes& payload)
+inline Bytes Chunk10(std::uint32_t type, std::int16_t id, std::uint16_t flags, std::int32_t nameKey,
+                     const Bytes& payload)
 {
     Bytes out;
     foundation::ByteWriter w(out);

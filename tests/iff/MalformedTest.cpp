@@ -12,8 +12,7 @@ namespace {
 constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
 
 // Opens, loads every resource of every type, writes one and closes: must never crash.
-template <typename File>
-std::int32_t Exercise(const std::string& path, std::int32_t& loaded)
+template <typename File> std::int32_t Exercise(const std::string& path, std::int32_t& loaded)
 {
     File file;
     std::int32_t error = file.Open(path);
@@ -103,7 +102,7 @@ TEST_F(IffFixture, MalformedTwoPointFiveFiles)
         {"map offset beyond the file", mapBeyond, kNoError, 1},
         {"freed map", mapFree, kNoError, 1},
         {"map of the wrong type", mapWrongType, kNoError, 2},  // scanned: an ordinary chunk
-        {"map body ends early", mapShortBody, kNoError, 2},  // scanned: SPR2 and the rsmp chunk itself
+        {"map body ends early", mapShortBody, kNoError, 2},    // scanned: SPR2 and the rsmp chunk itself
         {"map with a huge type count", mapHugeCount, kNoError, 2},
         {"map with a negative entry count", mapNegativeCount, kNoError, 2},
         {"map entry far out", mapBadOffset, kNoError, 0},
@@ -140,7 +139,8 @@ TEST_F(IffFixture, MalformedOnePointOhFiles)
     Bytes pastEnd = good;
     pastEnd[64 + 6] = 0x10;
     Bytes badNames = good;
-    Append(badNames, Chunk10(kTypeNameList, 1, kFlagInternal, -1, {0, 0, 0, 0, 0, 0, 0, 0, 'E', 'M', 'A', 'N', 5, 0, 0, 0}));
+    Append(badNames,
+           Chunk10(kTypeNameList, 1, kFlagInternal, -1, {0, 0, 0, 0, 0, 0, 0, 0, 'E', 'M', 'A', 'N', 5, 0, 0, 0}));
     Bytes oldNamesCut = good;
     Append(oldNamesCut, Chunk10(kTypeNameList, 0, kFlagInternal, -1, {1, 0, 0, 0, 200, 'a'}));
     struct Case {

@@ -42,12 +42,12 @@ TEST(ReconTest, WritesLittleEndianWithHeaderAndPad)
     Handle h = SerialiseObject(recon, 0);
     ASSERT_NE(h, nullptr);
     const Bytes expected = {
-        0, 0, 0, 0,  0, 0, 0, 0,  'L', 'P', 'M', 'S',  // order, zeros, version, tag
-        0x02, 0x01,                                    // Int16
-        0x06, 0x05, 0x04, 0x03,                        // Int32
-        0x0A, 0x09, 0x08, 0x07,                        // Raw32
-        'a', 'b', 'c', 0,                              // at 10..13: ends even, no pad
-        1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,            // count, element
+        0,    0,    0,    0,    0,    0,    0,    0,    'L', 'P', 'M', 'S',  // order, zeros, version, tag
+        0x02, 0x01,                                                          // Int16
+        0x06, 0x05, 0x04, 0x03,                                              // Int32
+        0x0A, 0x09, 0x08, 0x07,                                              // Raw32
+        'a',  'b',  'c',  0,                                                 // at 10..13: ends even, no pad
+        1,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF,                      // count, element
     };
     EXPECT_EQ(BytesOf(h), expected);
     DisposeHandle(h);
@@ -87,12 +87,12 @@ TEST(ReconTest, EmptyNameListIsSixteenBytes)
 TEST(ReconTest, OrderByteSwapsNumbersOnly)
 {
     const Bytes payload = {
-        1, 0, 0, 0,  0, 0, 0, 7,  0, 0, 0, 0,  // order byte 1
-        0x01, 0x02,                            // Int16 big-endian
-        0x03, 0x04, 0x05, 0x06,                // Int32 big-endian
-        0x0A, 0x09, 0x08, 0x07,                // Raw32: as stored
-        'h', 'i', 0, 0xA3,                     // string: as stored, padded
-        0, 0, 0, 1,  0, 0, 0, 9,               // count 1, element 9
+        1,    0,    0,    0,    0, 0, 0, 7, 0, 0, 0, 0,  // order byte 1
+        0x01, 0x02,                                      // Int16 big-endian
+        0x03, 0x04, 0x05, 0x06,                          // Int32 big-endian
+        0x0A, 0x09, 0x08, 0x07,                          // Raw32: as stored
+        'h',  'i',  0,    0xA3,                          // string: as stored, padded
+        0,    0,    0,    1,    0, 0, 0, 9,              // count 1, element 9
     };
     Handle h = HandleOf(payload);
     Sample sample;
@@ -186,7 +186,8 @@ TEST(ReconTest, PaletteColours)
     EXPECT_EQ(PALTColourCount(payload), 3u);
     const PALTColour colours[] = {{{10, 11, 12}}, {{20, 21, 22}}, {{30, 31, 32}}, {{40, 41, 42}}};
     EXPECT_EQ(WritePALTColours(payload, colours), 3u) << "never past the count";
-    Bytes expected = {0xAA, 0xBB, 0xCC, 0xDD, 3, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 20, 21, 22, 30, 31, 32, 0xEE};
+    Bytes expected = {0xAA, 0xBB, 0xCC, 0xDD, 3,  0,  0,  0,  1,  2,  3,  4,  5,
+                      6,    7,    8,    10,   11, 12, 20, 21, 22, 30, 31, 32, 0xEE};
     EXPECT_EQ(payload, expected);
 
     Bytes shortPayload = {0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2};

@@ -22,8 +22,9 @@ TEST_F(ResFile10Test, NewFileHoldsAnEmptyNameList)
     Bytes expected = Header10();
     ASSERT_EQ(std::string(expected.begin(), expected.end()),
               std::string("IFF FILE 1.0:TYPE FOLLOWED BY SIZE\0 PELLO KRATHWIN & TORVA 1996\0", 64));
-    Append(expected, Chunk10(kTypeNameList, 1, kFlagInternal | kFlagNative, -1,
-                             {0, 0, 0, 0, 0, 0, 0, 0, 'E', 'M', 'A', 'N', 0, 0, 0, 0}));
+    Append(expected,
+           Chunk10(kTypeNameList, 1, kFlagInternal | kFlagNative, -1,
+                   {0, 0, 0, 0, 0, 0, 0, 0, 'E', 'M', 'A', 'N', 0, 0, 0, 0}));
     EXPECT_EQ(ReadFile(), expected);
     EXPECT_EQ(file.Suspend(), kErrOpenFailed);
 }

@@ -55,7 +55,8 @@ TEST_F(ResFile2Test, NewFileIsTheBareHeader)
     IFFResFile2 file;
     ASSERT_EQ(file.Create(Path()), kNoError);
     EXPECT_FALSE(file.IsOpen());
-    const Bytes expected = ToBytes(std::string_view("IFF FILE 2.5:TYPE FOLLOWED BY SIZE\0 PELLO KRATHWIN & TORVA 1\0\0\0\0", 64));
+    const Bytes expected =
+        ToBytes(std::string_view("IFF FILE 2.5:TYPE FOLLOWED BY SIZE\0 PELLO KRATHWIN & TORVA 1\0\0\0\0", 64));
     EXPECT_EQ(ReadFile(), expected);
     EXPECT_EQ(file.Create(Path()), kErrFileExists);
 }
@@ -73,17 +74,17 @@ TEST_F(ResFile2Test, FirstResourceAndMapBytes)
     Bytes expected = Header25(144);  // the map follows the one 80-byte chunk
     Append(expected, Chunk2(kSPR2, 1, 0x0000, "abc", {1, 2, 3, 4}));
     const Bytes map = {
-        0, 0, 0, 0,              // order byte: little-endian body, three zero bytes
-        0, 0, 0, 0,              // version 0
-        'p', 'm', 's', 'r',      // type tag `rsmp`, little-endian
-        0, 0, 0, 0,              // free bytes
-        1, 0, 0, 0,              // one type
-        '2', 'R', 'P', 'S',      // SPR2, little-endian
-        1, 0, 0, 0,              // one entry
-        64, 0, 0, 0,             // at offset 64
-        1, 0,                    // id 1
-        0, 0,                    // flags
-        'a', 'b', 'c', 0,        // label; ends at an even position, no pad
+        0,   0,   0,   0,    // order byte: little-endian body, three zero bytes
+        0,   0,   0,   0,    // version 0
+        'p', 'm', 's', 'r',  // type tag `rsmp`, little-endian
+        0,   0,   0,   0,    // free bytes
+        1,   0,   0,   0,    // one type
+        '2', 'R', 'P', 'S',  // SPR2, little-endian
+        1,   0,   0,   0,    // one entry
+        64,  0,   0,   0,    // at offset 64
+        1,   0,              // id 1
+        0,   0,              // flags
+        'a', 'b', 'c', 0,    // label; ends at an even position, no pad
     };
     Append(expected, Chunk2(kTypeMap, 0, kFlagNative, "", map));
     EXPECT_EQ(ReadFile(), expected);
@@ -660,8 +661,8 @@ TEST_F(ResFile2Test, RecordedPayloadsAreChecked)
     SimpleReconObject<IFFResMap> recon(map, kTypeMap);
     Handle payload = SerialiseObject(recon, 0);
     Bytes image = Header25();
-    Append(image, Chunk2(kOBJD, 1, 0, "", Payload(10)));                          // wrong type for SPR2 1
-    Append(image, Chunk2(kSPR2, 2, 0, "", Payload(10), 0x3FFFFFFF));              // claims a gigabyte
+    Append(image, Chunk2(kOBJD, 1, 0, "", Payload(10)));              // wrong type for SPR2 1
+    Append(image, Chunk2(kSPR2, 2, 0, "", Payload(10), 0x3FFFFFFF));  // claims a gigabyte
     std::uint32_t mapAt = static_cast<std::uint32_t>(image.size());
     Append(image, Chunk2(kTypeMap, 0, kFlagNative, "", BytesOf(payload)));
     DisposeHandle(payload);

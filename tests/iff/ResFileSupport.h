@@ -84,8 +84,7 @@ protected:
     }
 
     // A new 2.x file with the given resources, closed again.
-    template <typename Fill>
-    void MakeFile(const std::string& path, Fill fill)
+    template <typename Fill> void MakeFile(const std::string& path, Fill fill)
     {
         iff::IFFResFile2 file;
         ASSERT_EQ(file.Create(path), 0);

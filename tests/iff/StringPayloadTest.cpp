@@ -85,8 +85,18 @@ TEST(StringPayloadTest, ConverterSwapsFormatAndCount)
 TEST(StringPayloadTest, LanguageWalkRestartsTheIndexAtEachChange)
 {
     const Bytes payload = B({0xFD, 0xFF, 0x04, 0x00})  //
-        + std::string("\x01" "first\0c1\0", 10) + std::string("\x01" "second\0\0", 9)
-        + std::string("\x02" "third\0\0", 8) + std::string("\x01" "fourth\0c4\0", 11);
+        + std::string("\x01"
+                      "first\0c1\0",
+                      10)
+        + std::string("\x01"
+                      "second\0\0",
+                      9)
+        + std::string("\x02"
+                      "third\0\0",
+                      8)
+        + std::string("\x01"
+                      "fourth\0c4\0",
+                      11);
 
     StringSet one;
     Bound(one).ReadPayload(payload, false, false, false);
@@ -123,25 +133,46 @@ TEST(StringPayloadTest, FormatsAndTruncatedPayloads)
         std::vector<std::string> comments;  // empty: not checked
     };
     const Case cases[] = {
-        {"length-prefixed, 0xD5 and 0xA1", B({0x02, 0x00, 0x05, 'D', 0xA1, 'n', 0xD5, 't', 0x00}), false,
-            {"Don't", ""}, {}},
+        {"length-prefixed, 0xD5 and 0xA1",
+         B({0x02, 0x00, 0x05, 'D', 0xA1, 'n', 0xD5, 't', 0x00}),
+         false,
+         {"Don't", ""},
+         {}},
         {"length-prefixed, length past the end", B({0x02, 0x00, 0x05, 'a', 'b'}), false, {"ab"}, {}},
         {"length-prefixed, count past the end", B({0x05, 0x00, 0x01, 'a', 0x01, 'b'}), false, {"a", "b"}, {}},
-        {"C strings, last one unterminated", B({0xFF, 0xFF, 0x05, 0x00, 'a', 0x00, 'b', 'c'}), false,
-            {"a", "bc"}, {}},
+        {"C strings, last one unterminated", B({0xFF, 0xFF, 0x05, 0x00, 'a', 0x00, 'b', 'c'}), false, {"a", "bc"}, {}},
         {"C strings, no count", B({0xFF, 0xFF, 0x05}), false, {}, {}},
-        {"commented", B({0xFE, 0xFF, 0x02, 0x00}) + std::string("a\0ca\0b\0cb\0", 10), false, {"a", "b"},
-            {"ca", "cb"}},
-        {"commented, comment missing at the end", B({0xFE, 0xFF, 0x03, 0x00}) + std::string("a\0ca\0b\0", 7),
-            false, {"a", "b"}, {"ca", "<absent>"}},
-        {"languages, dangling language byte", B({0xFD, 0xFF, 0x09, 0x00}) + std::string("\x01" "a\0x\0\x01", 6),
-            false, {"a"}, {"x"}},
-        {"languages, codes outside 1..20 skipped", B({0xFD, 0xFF, 0x03, 0x00})
-            + std::string("\x00" "z\0\0\x15" "y\0\0\x01" "a\0\0", 12), false, {"a"}, {}},
+        {"commented", B({0xFE, 0xFF, 0x02, 0x00}) + std::string("a\0ca\0b\0cb\0", 10), false, {"a", "b"}, {"ca", "cb"}},
+        {"commented, comment missing at the end",
+         B({0xFE, 0xFF, 0x03, 0x00}) + std::string("a\0ca\0b\0", 7),
+         false,
+         {"a", "b"},
+         {"ca", "<absent>"}},
+        {"languages, dangling language byte",
+         B({0xFD, 0xFF, 0x09, 0x00})
+             + std::string("\x01"
+                           "a\0x\0\x01",
+                           6),
+         false,
+         {"a"},
+         {"x"}},
+        {"languages, codes outside 1..20 skipped",
+         B({0xFD, 0xFF, 0x03, 0x00})
+             + std::string("\x00"
+                           "z\0\0\x15"
+                           "y\0\0\x01"
+                           "a\0\0",
+                           12),
+         false,
+         {"a"},
+         {}},
         {"unknown format", B({0xFC, 0xFF, 0x01, 0x00, 'a', 0x00}), false, {}, {}},
         {"empty", B({}), false, {}, {}},
-        {"caret", Bytes() + std::string("junk^one^ mid ^two^^three^ tail ^unpaired"), true,
-            {"one", "two", "three"}, {}},
+        {"caret",
+         Bytes() + std::string("junk^one^ mid ^two^^three^ tail ^unpaired"),
+         true,
+         {"one", "two", "three"},
+         {}},
         {"caret, empty string", Bytes() + std::string("^^"), true, {""}, {}},
     };
     for (const Case& c : cases) {
@@ -176,11 +207,11 @@ TEST(StringPayloadTest, WriterGroupsBySlotAndLeavesTheFillByte)
     set.SetComment(1, "c");
     set.SetString(2, "bb");
     set.SetString(1, "x", 2);
-    const Bytes expected = B({0xFD, 0xFF, 0x03, 0x00,  // format -3, three records
-        0x01, 'a', 0x00, 'c', 0x00,                    // language 1: text, comment
-        0x01, 'b', 'b', 0x00, 0x00,                    // absent comment: empty
-        0x03, 'x', 0x00, 0x00,                         // language 3
-        0xA3, 0xA3, 0xA3});                            // one unused byte per record
+    const Bytes expected = B({0xFD, 0xFF, 0x03, 0x00,        // format -3, three records
+                              0x01, 'a',  0x00, 'c',  0x00,  // language 1: text, comment
+                              0x01, 'b',  'b',  0x00, 0x00,  // absent comment: empty
+                              0x03, 'x',  0x00, 0x00,        // language 3
+                              0xA3, 0xA3, 0xA3});            // one unused byte per record
     EXPECT_EQ(set.WritePayload(), expected);
 
     StringSet empty;

@@ -37,7 +37,7 @@ Bytes LanguagePayloadOf(const std::vector<Tagged>& records)
     return out;
 }
 
-class StringSetFileTest : public ResFileTest {};
+class StringSetFileTest : public ResFileTest { };
 
 TEST_F(StringSetFileTest, NativeFlagDecidesTheByteOrder)
 {
@@ -157,8 +157,8 @@ TEST_F(StringSetFileTest, SaveOfAnotherLanguageKeepsCopiesBesideIt)
     ASSERT_EQ(set.Save(), 0);
     // Language 3 gets its own first string, the first language's comment, and a
     // copy of the second string.
-    const Bytes expected = LanguagePayloadOf({{1, "a", "note"}, {1, "b", ""}, {3, "x", "note"}, {3, "b", ""}})
-        + std::string(4, '\xA3');
+    const Bytes expected =
+        LanguagePayloadOf({{1, "a", "note"}, {1, "b", ""}, {3, "x", "note"}, {3, "b", ""}}) + std::string(4, '\xA3');
     EXPECT_EQ(Get(file, kTypeStringTable, 9), expected);
 
     StringSet back;
@@ -257,8 +257,10 @@ TEST_F(StringSetFileTest, WriteCatalogStringsReplacesTheOldChunk)
     bool found = true;
     Get(file, kTypeOldCatalogStrings, kCatalogStringsId, &found);
     EXPECT_FALSE(found) << "CATS removed";
-    EXPECT_EQ(Get(file, kTypeCatalogStrings, kCatalogStringsId),
-        LanguagePayloadOf({{1, "A fine painting", ""}, {1, "Dress up the walls.", ""}, {2, "m", ""}, {2, "Dress up the walls.", ""}})
+    EXPECT_EQ(
+        Get(file, kTypeCatalogStrings, kCatalogStringsId),
+        LanguagePayloadOf(
+            {{1, "A fine painting", ""}, {1, "Dress up the walls.", ""}, {2, "m", ""}, {2, "Dress up the walls.", ""}})
             + std::string(4, '\xA3'));
     ASSERT_EQ(file.Close(), 0);
 
@@ -282,7 +284,7 @@ TEST_F(StringSetFileTest, SaveThatWouldOverflowTheRecordCountIsRefusedAndChanges
     Bytes stored = B({0xFD, 0xFF, 0x21, 0x4E});  // format -3, 20,001 records
     for (int i = 0; i < 20000; ++i)
         stored = stored + std::string("\x01s\0\0", 4);  // code 1, "s", no comment
-    stored = stored + std::string("\x02t\0\0", 4);  // code 2, "t"
+    stored = stored + std::string("\x02t\0\0", 4);      // code 2, "t"
     MakeFile("big.iff", [&](iResFile& file) { Put(file, kTypeStringTable, 5, "big", stored); });
     const std::string before = ReadFile("big.iff");
 

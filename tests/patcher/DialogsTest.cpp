@@ -93,8 +93,7 @@ TEST_F(PatcherDialogTest, OkPatchesThroughTheRealDialogsAndCloses)
 
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Complete"));
-    EXPECT_EQ(answerer.seen[0].text,
-              QStringLiteral("Pictoria has been patched. You can run it from the Start menu."));
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Pictoria has been patched. You can run it from the Start menu."));
     EXPECT_FALSE(answerer.seen[0].progressVisible);
     EXPECT_TRUE(ReadFile(root.filePath(QStringLiteral("installed/Pictoria"))) == PatternBytes(2500));
     EXPECT_FALSE(dialog.isVisible());
@@ -123,9 +122,7 @@ TEST_F(PatcherDialogTest, CancelAndEscapeCloseWithoutPatching)
     WriteFile(root.filePath(QStringLiteral("new/Pictoria")), PatternBytes(2500));
     const auto before = Snapshot(root.path());
     const std::pair<const char*, std::function<void(CPatcherDlg&)>> ways[] = {
-        {"Cancel", [this](CPatcherDlg& d) {
-             QTest::mouseClick(Button(d, QStringLiteral("Cancel")), Qt::LeftButton);
-         }},
+        {"Cancel", [this](CPatcherDlg& d) { QTest::mouseClick(Button(d, QStringLiteral("Cancel")), Qt::LeftButton); }},
         {"Escape", [](CPatcherDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
     };
     for (const auto& [name, close] : ways) {
@@ -207,4 +204,4 @@ TEST(PatcherClick, IsTheShortClickAndPlaysHarmlesslyWithOrWithoutADevice)
     QTest::qWait(100);
 }
 
-} // namespace
+}  // namespace

@@ -21,14 +21,10 @@
 
 namespace {
 
-const std::string kNotFound =
-    "message: Error: Pictoria was not found on your computer. Please install Pictoria first.";
-const std::string kMissing =
-    "message: Error: Pictoria Patch file is missing. Try downloading again.";
-const std::string kCannotCopy =
-    "message: Error: Can not open files for copy. Close all programs and try again.";
-const std::string kComplete =
-    "message: Complete Pictoria has been patched. You can run it from the Start menu.";
+const std::string kNotFound = "message: Error: Pictoria was not found on your computer. Please install Pictoria first.";
+const std::string kMissing = "message: Error: Pictoria Patch file is missing. Try downloading again.";
+const std::string kCannotCopy = "message: Error: Can not open files for copy. Close all programs and try again.";
+const std::string kComplete = "message: Complete Pictoria has been patched. You can run it from the Start menu.";
 const std::string kShowProgress = "progress: Patching Pictoria ...";
 
 // A new program in `new/`, an installed one in `installed/`, settings naming `installed/`.
@@ -128,14 +124,14 @@ TEST_F(PatchTest, CopiesTheNewProgramOverTheInstalledOneOneStepPerThousandBytes)
 
         const RecordingView view = Run();
 
-        EXPECT_EQ(view.events, (std::vector<std::string>{
-                                   kShowProgress, "range: " + std::to_string(c.steps),
-                                   "close progress", kComplete}));
+        EXPECT_EQ(view.events,
+                  (std::vector<std::string>{kShowProgress, "range: " + std::to_string(c.steps), "close progress",
+                                            kComplete}));
         EXPECT_EQ(view.steps, c.steps);
         EXPECT_TRUE(ReadFile(Installed()) == program);
         EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
         // The installed program stays executable as it was.
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(Installed()).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0750u);
         if (root) {
@@ -206,8 +202,7 @@ public:
         if (::syscall(SYS_capget, &m_header, m_saved) != 0)
             return;
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) |
-                                  (1u << CAP_FOWNER));
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
         m_dropped = ::syscall(SYS_capset, &m_header, reduced) == 0;
     }
     ~WithoutPermissionOverride()
@@ -254,9 +249,7 @@ TEST_F(PatchTest, AFailedCopyShowsTheCopyErrorAndLeavesTheInstalledProgramIntact
     const auto plainRun = [](PatchTest& t) { return t.Run(); };
     const Case cases[] = {
         {"installation folder not writable",
-         [](PatchTest& t) {
-             ::chmod(QFile::encodeName(t.Path(QStringLiteral("installed"))).constData(), 0555);
-         },
+         [](PatchTest& t) { ::chmod(QFile::encodeName(t.Path(QStringLiteral("installed"))).constData(), 0555); },
          [](PatchTest& t) {
              WithoutPermissionOverride unprivileged;
              if (!unprivileged.Holds())
@@ -275,8 +268,8 @@ TEST_F(PatchTest, AFailedCopyShowsTheCopyErrorAndLeavesTheInstalledProgramIntact
              WriteFile(t.Installed() + "/keep", "folder content");
          },
          plainRun},
-        {"installation folder gone",
-         [](PatchTest& t) { t.WriteSettings(t.Path(QStringLiteral("removed"))); }, plainRun},
+        {"installation folder gone", [](PatchTest& t) { t.WriteSettings(t.Path(QStringLiteral("removed"))); },
+         plainRun},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,8 +284,7 @@ TEST_F(PatchTest, AFailedCopyShowsTheCopyErrorAndLeavesTheInstalledProgramIntact
         const RecordingView view = c.run(*this);
         ::chmod(QFile::encodeName(Path(QStringLiteral("installed"))).constData(), 0755);
 
-        EXPECT_EQ(view.events, (std::vector<std::string>{kShowProgress, "range: 8", kCannotCopy,
-                                                         "close progress"}));
+        EXPECT_EQ(view.events, (std::vector<std::string>{kShowProgress, "range: 8", kCannotCopy, "close progress"}));
         EXPECT_EQ(Snapshot(root.path()), before) << "the old program or folder changed, or a "
                                                     "temporary file was left behind";
     }
@@ -323,15 +315,17 @@ TEST(FindInstallation, PrefersTheUsersOwnInstallationWhileItHoldsTheProgram)
     }
     auto record = [&](const QString& file, const char* folder) {
         if (folder)
-            WriteFile(file, "[Art]\nSourcePath=/pictures\n\n[General]\nPICTORIA_PATH=" +
-                                root.filePath(QString::fromLatin1(folder)).toUtf8() + "\n");
+            WriteFile(file,
+                      "[Art]\nSourcePath=/pictures\n\n[General]\nPICTORIA_PATH="
+                          + root.filePath(QString::fromLatin1(folder)).toUtf8() + "\n");
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Files of their own per case: QSettings caches a file it has read by its time stamp and size.
         const QString prefix = root.filePath(QString::number(++number));
-        const PatchPlaces places{root.path(), prefix + QStringLiteral("machine.ini"), prefix + QStringLiteral("user.ini")};
+        const PatchPlaces places{root.path(), prefix + QStringLiteral("machine.ini"),
+                                 prefix + QStringLiteral("user.ini")};
         record(places.userSettingsFile, c.user);
         record(places.settingsFile, c.machine);
         const std::optional<QString> expected =
@@ -368,4 +362,4 @@ TEST(MachineSettingsFile, LiesUnderTheFirstConfigurationFolder)
         qunsetenv("XDG_CONFIG_DIRS");
 }
 
-} // namespace
+}  // namespace

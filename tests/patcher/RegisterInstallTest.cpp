@@ -92,4 +92,4 @@ TEST_F(RegisterInstallTest, LeavesAnotherExistingInstallationAlone)
     EXPECT_EQ(FindInstallation(SettingsFile()), other);
 }
 
-} // namespace
+}  // namespace

@@ -17,25 +17,13 @@ void EnsureApplication()
     new QApplication(argc, argv);
 }
 
-void RecordingView::ShowProgress(const QString& message)
-{
-    events.push_back("progress: " + message.toStdString());
-}
+void RecordingView::ShowProgress(const QString& message) { events.push_back("progress: " + message.toStdString()); }
 
-void RecordingView::SetProgressRange(int maximum)
-{
-    events.push_back("range: " + std::to_string(maximum));
-}
+void RecordingView::SetProgressRange(int maximum) { events.push_back("range: " + std::to_string(maximum)); }
 
-void RecordingView::StepProgress()
-{
-    ++steps;
-}
+void RecordingView::StepProgress() { ++steps; }
 
-void RecordingView::CloseProgress()
-{
-    events.push_back("close progress");
-}
+void RecordingView::CloseProgress() { events.push_back("close progress"); }
 
 void RecordingView::ShowMessage(const QString& title, const QString& text)
 {
@@ -78,10 +66,9 @@ std::map<std::string, std::string> Snapshot(const QString& root)
         // are what count.
         std::string record = "folder";
         if (!info.isDir()) {
-            record = info.lastModified().toString(Qt::ISODateWithMs).toStdString() + " mode " +
-                     std::to_string(static_cast<int>(info.permissions())) + " " +
-                     std::to_string(info.size()) + " bytes, hash " +
-                     std::to_string(qHash(ReadFile(path)));
+            record = info.lastModified().toString(Qt::ISODateWithMs).toStdString() + " mode "
+                + std::to_string(static_cast<int>(info.permissions())) + " " + std::to_string(info.size())
+                + " bytes, hash " + std::to_string(qHash(ReadFile(path)));
         }
         entries[QDir(root).relativeFilePath(path).toStdString()] = record;
     }
@@ -90,6 +77,5 @@ std::map<std::string, std::string> Snapshot(const QString& root)
 
 QStringList Entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }

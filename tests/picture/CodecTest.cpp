@@ -41,12 +41,9 @@ TEST(PlainEntryName, DropsDecoration)
         const char* plain;
     };
     const Case cases[] = {
-        {"_PIXLODE_gopen@8", "PIXLODE_gopen"},
-        {"_PIXLODE_open@16", "PIXLODE_open"},
-        {"_PIXLODE_init@0", "PIXLODE_init"},
-        {"PIXLODEabout", "PIXLODEabout"},
-        {"_not_decorated", "_not_decorated"},
-        {"name@", "name@"},
+        {"_PIXLODE_gopen@8", "PIXLODE_gopen"}, {"_PIXLODE_open@16", "PIXLODE_open"},
+        {"_PIXLODE_init@0", "PIXLODE_init"},   {"PIXLODEabout", "PIXLODEabout"},
+        {"_not_decorated", "_not_decorated"},  {"name@", "name@"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exported);
@@ -61,7 +58,7 @@ TEST(CodecBinding, MissingLibraryDoesNotBind)
     EXPECT_EQ(picture::BindCodec(), 0);
     EXPECT_FALSE(picture::CodecBound());
     void* place = reinterpret_cast<void*>(1);
-    EXPECT_EQ(picture::PixlodeOpen(&place, nullptr, "x"), 0);   // wrappers without a library give 0
+    EXPECT_EQ(picture::PixlodeOpen(&place, nullptr, "x"), 0);  // wrappers without a library give 0
     EXPECT_EQ(picture::PixlodeGopen("x", nullptr), nullptr);
 }
 
@@ -69,12 +66,28 @@ TEST(CodecBinding, EveryEntryIsExported)
 {
     auto library = platform::DynamicLibrary::Load(std::string(PICTORIA_PROGRAM_DIR) + "/libpixlode.so");
     ASSERT_NE(library, nullptr);
-    for (const char* name : {"_PIXLODE_installcallbacks@4", "_PIXLODE_init@0", "_PIXLODE_restore@0", "_PIXLODE_gopen@8",
-                             "_PIXLODE_is@4", "_PIXLODE_about@0", "_PIXLODE_get@0", "_PIXLODE_open@16",
-                             "_PIXLODE_open@12", "_PIXLODE_info@8", "_PIXLODE_read@16", "_PIXLODE_close@4",
-                             "_PIXLODE_wopen@16", "_PIXLODE_write@16", "_PIXLODE_wclose@4", "_PIXLODE_gopenstream@8",
-                             "_PIXLODE_set@4", "_PIXLODE_find@8", "_PIXLODE_count@0", "_PIXLODE_freebitmap@4",
-                             "_PIXLODE_loadframe@8", "PIXLODEabout"}) {
+    for (const char* name : {"_PIXLODE_installcallbacks@4",
+                             "_PIXLODE_init@0",
+                             "_PIXLODE_restore@0",
+                             "_PIXLODE_gopen@8",
+                             "_PIXLODE_is@4",
+                             "_PIXLODE_about@0",
+                             "_PIXLODE_get@0",
+                             "_PIXLODE_open@16",
+                             "_PIXLODE_open@12",
+                             "_PIXLODE_info@8",
+                             "_PIXLODE_read@16",
+                             "_PIXLODE_close@4",
+                             "_PIXLODE_wopen@16",
+                             "_PIXLODE_write@16",
+                             "_PIXLODE_wclose@4",
+                             "_PIXLODE_gopenstream@8",
+                             "_PIXLODE_set@4",
+                             "_PIXLODE_find@8",
+                             "_PIXLODE_count@0",
+                             "_PIXLODE_freebitmap@4",
+                             "_PIXLODE_loadframe@8",
+                             "PIXLODEabout"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(library->Entry(name), nullptr);
     }
@@ -129,7 +142,7 @@ TEST_F(BoundCodec, DecodesTopRowFirstWithinJpegTolerance)
         const std::string path = folder.File("gradient.jpg");
         ASSERT_TRUE(testjpeg::WriteFile(path, testjpeg::Encode(source, 95, c.subsampling, c.flags)));
         int width = 0, height = 0;
-        const int pitch = c.width + 3;   // a pitch wider than the row must be honoured
+        const int pitch = c.width + 3;  // a pitch wider than the row must be honoured
         std::vector<uint8_t> pixels = Decode(path, pitch, width, height);
         ASSERT_EQ(width, c.width);
         ASSERT_EQ(height, c.height);
@@ -137,8 +150,8 @@ TEST_F(BoundCodec, DecodesTopRowFirstWithinJpegTolerance)
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
                 for (int ch = 0; ch < 3; ++ch)
-                    worst = std::max(worst, std::abs(int(pixels[(size_t(y) * pitch + x) * 4 + ch]) -
-                                                     int(source.At(x, y, ch))));
+                    worst = std::max(
+                        worst, std::abs(int(pixels[(size_t(y) * pitch + x) * 4 + ch]) - int(source.At(x, y, ch))));
             for (int x = width; x < pitch; ++x)
                 EXPECT_EQ(pixels[(size_t(y) * pitch + x) * 4], 0xEE) << "padding written at row " << y;
         }
@@ -207,7 +220,7 @@ TEST_F(BoundCodec, PicturesBeyondThePixelLimitAreRefusedAtOpen)
     const Case cases[] = {
         {23000, 23000, false},  // about 2 GiB of pixels from a truncated file
         {10000, 10001, false},
-        {10000, 10000, true},   // exactly the limit
+        {10000, 10000, true},  // exactly the limit
         {16, 16, true},
     };
     for (const Case& c : cases) {
@@ -237,9 +250,8 @@ TEST(PictureSizeAllowed, UpToTheLimitOnly)
         bool allowed;
     };
     const Case cases[] = {
-        {1, 1, true},           {10000, 10000, true},   {100000000, 1, true},
-        {10000, 10001, false},  {23000, 23000, false},  {INT32_MAX, INT32_MAX, false},
-        {0, 5, false},          {5, -1, false},
+        {1, 1, true},          {10000, 10000, true},          {100000000, 1, true}, {10000, 10001, false},
+        {23000, 23000, false}, {INT32_MAX, INT32_MAX, false}, {0, 5, false},        {5, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -250,7 +262,7 @@ TEST(PictureSizeAllowed, UpToTheLimitOnly)
 TEST_F(BoundCodec, StrayBytesBeforeTheEndMarkerStillDecode)
 {
     std::vector<uint8_t> bytes = testjpeg::Encode(testjpeg::Gradient(40, 30));
-    bytes.insert(bytes.end() - 2, {0x12, 0x34, 0x56});   // junk before FF D9, as some cameras write
+    bytes.insert(bytes.end() - 2, {0x12, 0x34, 0x56});  // junk before FF D9, as some cameras write
     const std::string path = folder.File("stray.jpg");
     ASSERT_TRUE(testjpeg::WriteFile(path, bytes));
     int width = 0, height = 0;
@@ -294,7 +306,7 @@ TEST_F(Streams, ReadsAcrossBufferRefillsUpToTheSize)
     std::vector<uint8_t> got(30000, 0);
     EXPECT_EQ(picture::StreamRead(stream, got.data(), 100), 100);
     EXPECT_EQ(picture::StreamRead(stream, got.data() + 100, 10000), 10000);   // crosses the 8192-byte buffer
-    EXPECT_EQ(picture::StreamRead(stream, got.data() + 10100, 15000), 9900);   // stops at the size
+    EXPECT_EQ(picture::StreamRead(stream, got.data() + 10100, 15000), 9900);  // stops at the size
     EXPECT_EQ(picture::StreamRead(stream, got.data(), 10), 0);
     got.resize(20000);
     EXPECT_EQ(got, bytes);
@@ -340,7 +352,7 @@ TEST_F(Streams, WriteModeGrowsAndRefusesNegativeSeek)
     EXPECT_EQ(picture::StreamSeek(stream, -1), 0);
     EXPECT_EQ(picture::StreamTell(stream), 0);
     uint8_t b[4];
-    EXPECT_EQ(picture::StreamRead(stream, b, 4), 0);   // a write stream is not read
+    EXPECT_EQ(picture::StreamRead(stream, b, 4), 0);  // a write stream is not read
     EXPECT_EQ(picture::StreamClose(stream), 1);
     std::vector<uint8_t> written = testjpeg::ReadFile(out);
     ASSERT_EQ(written.size(), 300u);

@@ -28,13 +28,10 @@ TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
         std::optional<QSize> expected;
     };
     const Case cases[] = {
-        {200, 250, std::nullopt},       // shown at its own size
-        {220, 259, std::nullopt},       // exactly the box
-        {221, 100, QSize(220, 99)},
-        {300, 600, QSize(110, 220)},
-        {400, 400, QSize(220, 220)},
-        {220, 260, QSize(186, 220)},
-        {4000, 3000, QSize(220, 165)},
+        {200, 250, std::nullopt},  // shown at its own size
+        {220, 259, std::nullopt},  // exactly the box
+        {221, 100, QSize(220, 99)},  {300, 600, QSize(110, 220)},   {400, 400, QSize(220, 220)},
+        {220, 260, QSize(186, 220)}, {4000, 3000, QSize(220, 165)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -95,14 +92,14 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
     struct Case {
         const char* name;
         QSize shown;
-        QSize green;   // part of the preview covered by the picture
+        QSize green;  // part of the preview covered by the picture
     };
     const Case cases[] = {
         {"fits.bmp", QSize(200, 250), QSize(200, 250)},
         {"wide.bmp", QSize(220, 259), QSize(220, 99)},
         {"tall.bmp", QSize(220, 259), QSize(110, 220)},
         {"photo.jpg", QSize(220, 259), QSize(0, 0)},
-        {".", QSize(220, 259), QSize(0, 0)},   // a folder
+        {".", QSize(220, 259), QSize(0, 0)},  // a folder
     };
     const QRgb green = QColor(10, 200, 30).rgb();
     for (const Case& c : cases) {
@@ -138,7 +135,7 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
         const char* format;
         QSize size;
         QSize shown;
-        QSize drawn;   // the picture's part: the left half green, the see-through right half white
+        QSize drawn;  // the picture's part: the left half green, the see-through right half white
     };
     const Case cases[] = {
         {"fits.png", "png", QSize(200, 250), QSize(200, 250), QSize(200, 250)},
@@ -177,7 +174,7 @@ QStringList ListedNames(picture::CFileBitmapDialog& dialog, QListView*& list)
     QModelIndex root = list->rootIndex();
     if (!QTest::qWaitFor([&] { return model->rowCount(root) > 0 && !model->canFetchMore(root); }, 5000))
         return {};
-    QTest::qWait(100);   // the model sorts and filters once the folder has been read
+    QTest::qWait(100);  // the model sorts and filters once the folder has been read
     QStringList names;
     for (int row = 0; row < model->rowCount(root); ++row)
         names << model->index(row, 0, root).data().toString();
@@ -204,8 +201,9 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;
-    EXPECT_EQ(ListedNames(dialog, list), (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg", "f.jpeg", "g.JPEG",
-                                                      "h.jpe", "i.Jpe", "l.PNG", "m.webp", "n.Tif", "o.TIFF"}));
+    EXPECT_EQ(ListedNames(dialog, list),
+              (QStringList{"a.bmp", "b.Bmp", "c.BMP", "d.JPG", "e.jpg", "f.jpeg", "g.JPEG", "h.jpe", "i.Jpe", "l.PNG",
+                           "m.webp", "n.Tif", "o.TIFF"}));
 }
 
 TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)

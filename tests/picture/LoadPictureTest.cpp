@@ -32,13 +32,13 @@
 
 namespace {
 
-using testsupport::ProgramFolder;
 using screen::ElementId;
+using testsupport::ProgramFolder;
 
 class LoadPictureTest : public testing::Test {
 protected:
     ProgramFolder program{true};
-    QTemporaryDir pictures;       // where the user's pictures are
+    QTemporaryDir pictures;  // where the user's pictures are
     QTemporaryDir config;
     std::filesystem::path savedFolder = std::filesystem::current_path();
     platform::Surface back{screen::kScreenSize.width, screen::kScreenSize.height};
@@ -50,7 +50,7 @@ protected:
     std::string lastFolder = "*";
     bool busy = false;
     bool busyDuringDialog = false;
-    std::optional<std::string> choice;   // empty: the user cancels
+    std::optional<std::string> choice;  // empty: the user cancels
     QString dialogFolder;
 
     void SetUp() override
@@ -146,8 +146,8 @@ TEST_F(LoadPictureTest, ThreeByTwoJpegBecomesTheTemporaryBitmap)
     // Top row red, bottom row blue; 4:4:4 at full quality keeps the colours apart.
     testjpeg::Pixels source{3, 2, std::vector<uint8_t>(24)};
     for (int x = 0; x < 3; ++x) {
-        source.bgrx[size_t(x) * 4 + 2] = 255;        // top row: red
-        source.bgrx[size_t(3 + x) * 4 + 0] = 255;    // bottom row: blue
+        source.bgrx[size_t(x) * 4 + 2] = 255;      // top row: red
+        source.bgrx[size_t(3 + x) * 4 + 0] = 255;  // bottom row: blue
     }
     choice = Picture("tiny.jpg");
     ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(source, 100)));
@@ -162,10 +162,11 @@ TEST_F(LoadPictureTest, ThreeByTwoJpegBecomesTheTemporaryBitmap)
     ASSERT_EQ(file.size(), 1078u + 24u);
     // Headers byte for byte: file header, information header, zero colour table.
     std::vector<uint8_t> expected(1078, 0);
-    const uint8_t head[] = {'B', 'M', 0x4E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,   // size 1102, offset 1078
-                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0,          // 3 × 2, 1 plane, 32 bits
-                            0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,            // no compression, 24 bytes
-                            0, 1, 0, 0, 0, 1, 0, 0};                                    // 256 colours, 256 important
+    const uint8_t head[] = {
+        'B', 'M', 0x4E, 0x04, 0,  0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,         // size 1102, offset 1078
+        40,  0,   0,    0,    3,  0, 0, 0, 2, 0, 0,    0,    1, 0, 32, 0,  // 3 × 2, 1 plane, 32 bits
+        0,   0,   0,    0,    24, 0, 0, 0, 0, 0, 0,    0,    0, 0, 0,  0,  // no compression, 24 bytes
+        0,   1,   0,    0,    0,  1, 0, 0};                                // 256 colours, 256 important
     std::copy(std::begin(head), std::end(head), expected.begin());
     EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 1078), expected);
     EXPECT_EQ(Le32(file, 2), 1102u);
@@ -209,8 +210,8 @@ TEST_F(LoadPictureTest, DecodedPixelsMatchAnIndependentDecode)
     for (int y = 0; y < ours.height(); ++y)
         for (int x = 0; x < ours.width(); ++x) {
             QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         }
     EXPECT_LE(worst, 4);
 }
@@ -259,7 +260,7 @@ TEST_F(LoadPictureTest, EveryJpegExtensionLoadsInAnyCase)
         EXPECT_EQ(Shown(), (c.loads ? std::array<int, 4>{8, 8, 286, 150} : kPrevious));
         EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
         EXPECT_EQ(loaded.problem, c.loads ? std::nullopt : std::optional(picture::PictureProblem::NotAPicture));
-        EXPECT_EQ(lastFolder, pictures.path().toStdString());   // remembered whatever the file
+        EXPECT_EQ(lastFolder, pictures.path().toStdString());  // remembered whatever the file
     }
 }
 
@@ -275,7 +276,8 @@ TEST_F(LoadPictureTest, BitmapIsTakenAsItIsWithoutTheCodec)
         const char* name;
         QImage::Format format;
     };
-    const Case cases[] = {{"photo.bmp", QImage::Format_RGB888}, {"PALETTE.BMP", QImage::Format_Indexed8},
+    const Case cases[] = {{"photo.bmp", QImage::Format_RGB888},
+                          {"PALETTE.BMP", QImage::Format_Indexed8},
                           {"mixed.Bmp", QImage::Format_RGB32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +307,7 @@ TEST_F(LoadPictureTest, CancellingChangesNothing)
     EXPECT_FALSE(Run().problem);
     EXPECT_TRUE(busyDuringDialog);
     EXPECT_FALSE(busy);
-    EXPECT_EQ(dialogFolder.toStdString(), lastFolder);   // the last folder opens the dialog
+    EXPECT_EQ(dialogFolder.toStdString(), lastFolder);  // the last folder opens the dialog
     EXPECT_EQ(workingPicture, "Classic/Default.bmp");
     EXPECT_EQ(lastFolder, pictures.path().toStdString());
     EXPECT_EQ(platform::GetProfileString("Art", "SourcePath", "*"), "kept");
@@ -337,9 +339,9 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
     const std::vector<uint8_t> bitmap = testjpeg::ReadFile(Picture("good.bmp"));
     std::vector<uint8_t> corruptJpeg = jpeg;
     for (size_t i = 0; i < 40; ++i)
-        corruptJpeg[200 + i] = 0xFF;   // markers where the scan should be
+        corruptJpeg[200 + i] = 0xFF;  // markers where the scan should be
     std::vector<uint8_t> hugeBitmap = bitmap;
-    hugeBitmap[18] = 0xFF, hugeBitmap[19] = 0xFF, hugeBitmap[20] = 0xFF;   // width 16 million
+    hugeBitmap[18] = 0xFF, hugeBitmap[19] = 0xFF, hugeBitmap[20] = 0xFF;  // width 16 million
     // Headers whole, the last rows of pixels missing.
     const std::vector<uint8_t> shortBitmap(bitmap.begin(), bitmap.end() - 30 * 4 * 5);
 
@@ -389,7 +391,7 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
 
 // Six blocks of distinct colours, 16 pixels square, three across and two down: no turn or
 // mirror of it looks like another.
-const QColor kBlockColours[] = {QColor(230, 20, 20), QColor(20, 200, 20), QColor(20, 20, 230),
+const QColor kBlockColours[] = {QColor(230, 20, 20),  QColor(20, 200, 20),  QColor(20, 20, 230),
                                 QColor(240, 240, 20), QColor(230, 20, 230), QColor(20, 230, 230)};
 
 QImage UprightBlocks()
@@ -434,8 +436,8 @@ testing::AssertionResult ShowsUprightBlocks(const QImage& image)
         const QColor want = kBlockColours[block];
         for (QPoint at : {QPoint(3, 3), QPoint(12, 12)}) {
             const QColor got = image.pixelColor((block % 3) * 16 + at.x(), (block / 3) * 16 + at.y());
-            if (std::abs(got.red() - want.red()) > 24 || std::abs(got.green() - want.green()) > 24 ||
-                std::abs(got.blue() - want.blue()) > 24)
+            if (std::abs(got.red() - want.red()) > 24 || std::abs(got.green() - want.green()) > 24
+                || std::abs(got.blue() - want.blue()) > 24)
                 return testing::AssertionFailure() << "block " << block << " is " << got.name().toStdString();
         }
     }
@@ -451,7 +453,7 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
 {
     const QImage upright = UprightBlocks();
     for (int orientation = 1; orientation <= 8; ++orientation) {
-        const bool bigEndian = orientation % 2 == 1;   // cameras write both byte orders
+        const bool bigEndian = orientation % 2 == 1;  // cameras write both byte orders
         SCOPED_TRACE(testing::Message() << "orientation " << orientation << (bigEndian ? " MM" : " II"));
         foundation::StartLog("Log Started");
         choice = Picture("phone" + std::to_string(orientation) + ".jpg");
@@ -478,7 +480,7 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
 
 TEST_F(LoadPictureTest, DamagedExifBlockLoadsAsStored)
 {
-    const QImage stored = StoredFor(UprightBlocks(), 6);   // 32 by 48, on its side
+    const QImage stored = StoredFor(UprightBlocks(), 6);  // 32 by 48, on its side
     const std::vector<uint8_t> good = testexif::OrientationBlock(6, false);
     auto changed = [&](size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> block = good;
@@ -528,14 +530,11 @@ QByteArray Encoded(const QImage& image, const char* format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    writer.setQuality(100);   // lossless WebP
+    writer.setQuality(100);  // lossless WebP
     return writer.write(image) ? bytes : QByteArray();
 }
 
-std::vector<uint8_t> Bytes(const QByteArray& bytes)
-{
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
+std::vector<uint8_t> Bytes(const QByteArray& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
 
 TEST_F(LoadPictureTest, PngWebPAndTiffLoadOverWhite)
 {
@@ -549,8 +548,10 @@ TEST_F(LoadPictureTest, PngWebPAndTiffLoadOverWhite)
         const char* logLine;
     };
     const Case cases[] = {
-        {"clear.png", "png", "Load PNG Image:"},   {"web.WebP", "webp", "Load WebP Image:"},
-        {"scan.tif", "tiff", "Load TIFF Image:"},  {"SCAN.TIFF", "tiff", "Load TIFF Image:"},
+        {"clear.png", "png", "Load PNG Image:"},
+        {"web.WebP", "webp", "Load WebP Image:"},
+        {"scan.tif", "tiff", "Load TIFF Image:"},
+        {"SCAN.TIFF", "tiff", "Load TIFF Image:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -567,11 +568,11 @@ TEST_F(LoadPictureTest, PngWebPAndTiffLoadOverWhite)
 
         const std::vector<uint8_t> file = testjpeg::ReadFile(workingPicture);
         ASSERT_EQ(file.size(), 1078u + 40u * 30u * 4u);
-        EXPECT_EQ(Le32(file, 22), 30u);   // bottom row first, as a decoded JPEG
+        EXPECT_EQ(Le32(file, 22), 30u);  // bottom row first, as a decoded JPEG
         const QImage shown(QString::fromStdString(workingPicture), "BMP");
         ASSERT_EQ(shown.size(), QSize(40, 30));
         EXPECT_EQ(shown.pixel(5, 0), qRgb(255, 0, 0));
-        EXPECT_EQ(shown.pixel(25, 29), qRgb(127, 127, 255));   // half blue over white
+        EXPECT_EQ(shown.pixel(25, 29), qRgb(127, 127, 255));  // half blue over white
         EXPECT_EQ(shown.pixel(35, 15), qRgb(255, 255, 255));
     }
 }
@@ -623,9 +624,9 @@ TEST(PictureKind, DecidedByTheExtensionInAnyCase)
         PictureKind kind;
     };
     const Case cases[] = {
-        {"a.bmp", PictureKind::Bitmap}, {"a.JPG", PictureKind::Jpeg},    {"a.Png", PictureKind::Png},
-        {"a.webp", PictureKind::WebP},  {"a.TIF", PictureKind::Tiff},    {"a.tiff", PictureKind::Tiff},
-        {"a.gif", PictureKind::None},   {"png", PictureKind::None},      {"dir.png/file", PictureKind::None},
+        {"a.bmp", PictureKind::Bitmap},   {"a.JPG", PictureKind::Jpeg},    {"a.Png", PictureKind::Png},
+        {"a.webp", PictureKind::WebP},    {"a.TIF", PictureKind::Tiff},    {"a.tiff", PictureKind::Tiff},
+        {"a.gif", PictureKind::None},     {"png", PictureKind::None},      {"dir.png/file", PictureKind::None},
         {"a.png.txt", PictureKind::None}, {"a.tar.png", PictureKind::Png}, {"", PictureKind::None},
     };
     for (const Case& c : cases) {
@@ -648,8 +649,8 @@ TEST(PictureOrientation, EveryTurnIsUndoneByItsOpposite)
         picture::OrientPixels(source.data(), width, height, orientation, turned.data());
         const bool swapped = picture::SwapsSides(orientation);
         EXPECT_EQ(turned == source, orientation == 1);
-        picture::OrientPixels(turned.data(), swapped ? height : width, swapped ? width : height,
-                              opposite[orientation], back.data());
+        picture::OrientPixels(turned.data(), swapped ? height : width, swapped ? width : height, opposite[orientation],
+                              back.data());
         EXPECT_TRUE(back == source);
     }
 }

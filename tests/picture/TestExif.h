@@ -30,14 +30,14 @@ inline std::vector<uint8_t> OrientationBlock(int orientation, bool bigEndian)
     std::vector<uint8_t> b = {'E', 'x', 'i', 'f', 0, 0};
     b.insert(b.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'} : std::initializer_list<uint8_t>{'I', 'I'});
     u16(b, 42);
-    u32(b, 8);                  // first directory right after the header
-    u16(b, 1);                  // one entry
-    u16(b, 0x0112);             // orientation
-    u16(b, 3);                  // SHORT
-    u32(b, 1);                  // one value
+    u32(b, 8);       // first directory right after the header
+    u16(b, 1);       // one entry
+    u16(b, 0x0112);  // orientation
+    u16(b, 3);       // SHORT
+    u32(b, 1);       // one value
     u16(b, unsigned(orientation));
-    u16(b, 0);                  // the value field's unused half
-    u32(b, 0);                  // no next directory
+    u16(b, 0);  // the value field's unused half
+    u32(b, 0);  // no next directory
     return b;
 }
 

@@ -35,8 +35,7 @@ inline Pixels Gradient(int width, int height)
     return p;
 }
 
-inline std::vector<uint8_t> Encode(const Pixels& p, int quality = 95, int subsampling = TJSAMP_444,
-                                   int flags = 0)
+inline std::vector<uint8_t> Encode(const Pixels& p, int quality = 95, int subsampling = TJSAMP_444, int flags = 0)
 {
     tjhandle encoder = tjInitCompress();
     unsigned char* out = nullptr;

@@ -44,34 +44,56 @@ TEST(PlanUserFolder, LinksWhatIsMissingAndNeverTouchesTheUsersOwnFiles)
     };
     const std::string oldStyle = "/opt/old/share/pictoria/Classic.PCS";
     const Case cases[] = {
-        {"first start: everything linked", {}, {},
+        {"first start: everything linked",
+         {},
+         {},
          {{FolderStep::Link, kStyle.name, kStyle.source}, {FolderStep::Link, kTextures.name, kTextures.source}},
          {Linked(kStyle), Linked(kTextures)}},
-        {"up to date: nothing to do", {Linked(kStyle), Linked(kTextures)},
-         {{kStyle.name, LinkTo(kStyle.source)}, {kTextures.name, LinkTo(kTextures.source)}}, {},
+        {"up to date: nothing to do",
+         {Linked(kStyle), Linked(kTextures)},
+         {{kStyle.name, LinkTo(kStyle.source)}, {kTextures.name, LinkTo(kTextures.source)}},
+         {},
          {Linked(kStyle), Linked(kTextures)}},
-        {"right link not yet recorded: recorded", {},
-         {{kStyle.name, LinkTo(kStyle.source)}, {kTextures.name, LinkTo(kTextures.source)}}, {},
+        {"right link not yet recorded: recorded",
+         {},
+         {{kStyle.name, LinkTo(kStyle.source)}, {kTextures.name, LinkTo(kTextures.source)}},
+         {},
          {Linked(kStyle), Linked(kTextures)}},
-        {"installation moved: our link follows", {Linked(kStyle, oldStyle), Linked(kTextures)},
+        {"installation moved: our link follows",
+         {Linked(kStyle, oldStyle), Linked(kTextures)},
          {{kStyle.name, LinkTo(oldStyle)}, {kTextures.name, LinkTo(kTextures.source)}},
-         {{FolderStep::Link, kStyle.name, kStyle.source}}, {Linked(kStyle), Linked(kTextures)}},
-        {"link of ours deleted by the user: made again", {Linked(kStyle), Linked(kTextures)},
-         {{kTextures.name, LinkTo(kTextures.source)}}, {{FolderStep::Link, kStyle.name, kStyle.source}},
+         {{FolderStep::Link, kStyle.name, kStyle.source}},
          {Linked(kStyle), Linked(kTextures)}},
-        {"user's own link and file under installed names: left alone", {},
-         {{kStyle.name, LinkTo("/home/me/MyClassic.PCS")}, {kTextures.name, kRealFile}}, {}, {}},
-        {"our link replaced by a file of the user's: left alone and forgotten", {Linked(kStyle), Linked(kTextures)},
-         {{kStyle.name, kRealFile}, {kTextures.name, LinkTo(kTextures.source)}}, {}, {Linked(kTextures)}},
-        {"our copy still current: kept", {Copied(kStyle, 100), Linked(kTextures)},
-         {{kStyle.name, kRealFile}, {kTextures.name, LinkTo(kTextures.source)}}, {},
+        {"link of ours deleted by the user: made again",
+         {Linked(kStyle), Linked(kTextures)},
+         {{kTextures.name, LinkTo(kTextures.source)}},
+         {{FolderStep::Link, kStyle.name, kStyle.source}},
+         {Linked(kStyle), Linked(kTextures)}},
+        {"user's own link and file under installed names: left alone",
+         {},
+         {{kStyle.name, LinkTo("/home/me/MyClassic.PCS")}, {kTextures.name, kRealFile}},
+         {},
+         {}},
+        {"our link replaced by a file of the user's: left alone and forgotten",
+         {Linked(kStyle), Linked(kTextures)},
+         {{kStyle.name, kRealFile}, {kTextures.name, LinkTo(kTextures.source)}},
+         {},
+         {Linked(kTextures)}},
+        {"our copy still current: kept",
+         {Copied(kStyle, 100), Linked(kTextures)},
+         {{kStyle.name, kRealFile}, {kTextures.name, LinkTo(kTextures.source)}},
+         {},
          {Copied(kStyle, 100), Linked(kTextures)}},
-        {"our copy older than the installation: refreshed", {Copied(kStyle, 99), Linked(kTextures)},
+        {"our copy older than the installation: refreshed",
+         {Copied(kStyle, 99), Linked(kTextures)},
          {{kStyle.name, kRealFile}, {kTextures.name, LinkTo(kTextures.source)}},
-         {{FolderStep::Refresh, kStyle.name, kStyle.source}}, {Copied(kStyle, 100), Linked(kTextures)}},
-        {"our copy from a moved installation: refreshed", {Copied(kStyle, 100, oldStyle), Linked(kTextures)},
+         {{FolderStep::Refresh, kStyle.name, kStyle.source}},
+         {Copied(kStyle, 100), Linked(kTextures)}},
+        {"our copy from a moved installation: refreshed",
+         {Copied(kStyle, 100, oldStyle), Linked(kTextures)},
          {{kStyle.name, kRealFile}, {kTextures.name, LinkTo(kTextures.source)}},
-         {{FolderStep::Refresh, kStyle.name, kStyle.source}}, {Copied(kStyle, 100), Linked(kTextures)}},
+         {{FolderStep::Refresh, kStyle.name, kStyle.source}},
+         {Copied(kStyle, 100), Linked(kTextures)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,11 +130,11 @@ TEST(PlacedRecord, ReadsBackWhatItWroteAndDropsDamagedLines)
     EXPECT_EQ(platform::ParsePlacedRecord(platform::FormatPlacedRecord(record)), record);
 
     const std::string damaged = "link\tA\t/a\t1\n"
-                                "link\tB\t/b\n"            // a field short
-                                "move\tC\t/c\t1\n"         // no such kind
-                                "copy\tD\t/d\tsoon\n"      // no stamp
-                                "link\t\t/e\t1\n"          // no name
-                                "copy\tF\t/f\t2";          // last line without its line end
+                                "link\tB\t/b\n"        // a field short
+                                "move\tC\t/c\t1\n"     // no such kind
+                                "copy\tD\t/d\tsoon\n"  // no stamp
+                                "link\t\t/e\t1\n"      // no name
+                                "copy\tF\t/f\t2";      // last line without its line end
     EXPECT_EQ(platform::ParsePlacedRecord(damaged),
               (std::vector<PlacedEntry>{{"A", "/a", 1, false}, {"F", "/f", 2, true}}));
 

@@ -76,8 +76,10 @@ TEST_F(CD3DGraphicsTest, PositionAndLookAtOnMissingSlotsDoNothing)
     const struct {
         const char* name;
         int slot, other;
-    } cases[] = {{"missing slot", 50, kRootSlot}, {"missing reference", kHolderSlot, 50},
-                 {"negative", -1, kRootSlot},     {"past the capacity", 200, kRootSlot}};
+    } cases[] = {{"missing slot", 50, kRootSlot},
+                 {"missing reference", kHolderSlot, 50},
+                 {"negative", -1, kRootSlot},
+                 {"past the capacity", 200, kRootSlot}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Graphics().SetPosition(c.slot, c.other, 5, 5, 5);
@@ -134,9 +136,9 @@ TEST_F(CD3DGraphicsTest, LoadingAgainReplacesTheModel)
 TEST_F(CD3DGraphicsTest, SlotAndNumberLimits)
 {
     EXPECT_FALSE(Graphics().AddSlot(kRootSlot, 200, 0, 0, 0));
-    EXPECT_FALSE(Graphics().AddSlot(77, 5, 0, 0, 0));            // parent missing
+    EXPECT_FALSE(Graphics().AddSlot(77, 5, 0, 0, 0));  // parent missing
     EXPECT_TRUE(Graphics().AddSlot(kRootSlot, 199, 0, 0, 0));
-    EXPECT_FALSE(Graphics().AddMeshSlot(kRootSlot, 20, 0, 0, 0, 42));   // mesh never loaded
+    EXPECT_FALSE(Graphics().AddMeshSlot(kRootSlot, 20, 0, 0, 0, 42));  // mesh never loaded
     EXPECT_FALSE(Graphics().ApplyTexture(-1, 0));
     EXPECT_FALSE(Graphics().ApplyTexture(0, 500));
     EXPECT_FALSE(Graphics().LoadTexture(3, Path("Nowhere")));
@@ -189,8 +191,8 @@ TEST_F(CD3DGraphicsTest, FrameColourAndTextureReachTheFrameMesh)
 TEST(PictureTexture, CropLandsTopLeftMirroredOrNotAndTheEdgesRepeat)
 {
     // A 4 by 1 bitmap of four greys; crop 2 by 1 from its middle (columns 1 and 2).
-    std::vector<uint8_t> file{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0,
-                              1, 0, 24, 0};
+    std::vector<uint8_t> file{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                              0,   0,   0, 4, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
     file.resize(54, 0);
     for (uint8_t grey : {0x10, 0x40, 0x80, 0xF0})
         for (int k = 0; k < 3; ++k)
@@ -204,8 +206,8 @@ TEST(PictureTexture, CropLandsTopLeftMirroredOrNotAndTheEdgesRepeat)
             std::swap(first, second);
         EXPECT_EQ(surface->At(0, 0), first);
         EXPECT_EQ(surface->At(1, 0), second);
-        EXPECT_EQ(surface->At(3, 0), second);   // last column repeated
-        EXPECT_EQ(surface->At(1, 1), second);   // last row repeated
+        EXPECT_EQ(surface->At(3, 0), second);  // last column repeated
+        EXPECT_EQ(surface->At(1, 1), second);  // last row repeated
     }
     EXPECT_FALSE(render::PictureTextureFromBitmap(std::vector<uint8_t>{'B', 'M'}, 2, 1, 4, 2, false));
 }

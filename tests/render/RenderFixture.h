@@ -21,8 +21,8 @@ protected:
             return platform::MessageResult::Ok;
         });
         render::CreateOffscreenDisplay(700, 560);
-        folder = std::filesystem::temp_directory_path() /
-                 ("render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = std::filesystem::temp_directory_path()
+            / ("render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -18,26 +18,54 @@ namespace {
 struct Bitmap {
     const char* name;
     int width, height;
-    bool keyed;   // drawn with black as the colour key
+    bool keyed;  // drawn with black as the colour key
 };
 
 // Every bitmap of the screen layout, the assistant and the dialogs, at the size the layout
 // positions it by.
 const Bitmap kBitmaps[] = {
-    {"INT_BKG", 700, 560, false},      {"EXIT1", 50, 50, true},          {"EXIT2", 50, 50, true},
-    {"BUTTONUP", 125, 41, true},       {"BUTTONDOWN", 124, 41, true},    {"WELL", 133, 43, true},
-    {"SCROLLLEFT1", 8, 49, true},      {"SCROLLLEFT2", 8, 49, true},     {"SCROLLRIGHT1", 8, 49, true},
-    {"SCROLLRIGHT2", 8, 49, true},     {"EASEL1", 110, 192, true},       {"EASEL2", 110, 192, true},
-    {"EASEL3", 110, 192, true},        {"EASEL4", 110, 192, true},       {"GILOHEYT1", 150, 262, true},
-    {"GILOHEYT2", 150, 262, true},     {"GILOHEYT3", 150, 262, true},    {"GILOHEY1", 150, 262, true},
-    {"GILOHEY2", 150, 262, true},      {"GILOHEY3", 150, 262, true},     {"GILOHEY4", 150, 262, true},
-    {"GILOGETPAINT", 119, 176, true},  {"GILOPAINTREACH", 119, 176, true}, {"GILOPAINTUP", 119, 176, true},
-    {"GILOPAINTMID", 119, 176, true},  {"GILOPAINTDOWN", 119, 176, true}, {"GILOTIPBOX", 412, 207, true},
-    {"GILOTIPBOXOK", 101, 42, true},   {"267", 640, 480, false},         {"Preview", 220, 259, false},
-    {"OKU", 131, 40, false},           {"OKD", 131, 40, false},          {"OKF", 131, 40, false},
-    {"OKX", 131, 40, false},           {"CANCELU", 131, 40, false},      {"CANCELD", 131, 40, false},
-    {"CANCELF", 131, 40, false},       {"CANCELX", 131, 40, false},      {"HELPU", 131, 40, false},
-    {"HELPD", 131, 40, false},         {"HELPF", 131, 40, false},        {"HELPX", 131, 40, false},
+    {"INT_BKG", 700, 560, false},
+    {"EXIT1", 50, 50, true},
+    {"EXIT2", 50, 50, true},
+    {"BUTTONUP", 125, 41, true},
+    {"BUTTONDOWN", 124, 41, true},
+    {"WELL", 133, 43, true},
+    {"SCROLLLEFT1", 8, 49, true},
+    {"SCROLLLEFT2", 8, 49, true},
+    {"SCROLLRIGHT1", 8, 49, true},
+    {"SCROLLRIGHT2", 8, 49, true},
+    {"EASEL1", 110, 192, true},
+    {"EASEL2", 110, 192, true},
+    {"EASEL3", 110, 192, true},
+    {"EASEL4", 110, 192, true},
+    {"GILOHEYT1", 150, 262, true},
+    {"GILOHEYT2", 150, 262, true},
+    {"GILOHEYT3", 150, 262, true},
+    {"GILOHEY1", 150, 262, true},
+    {"GILOHEY2", 150, 262, true},
+    {"GILOHEY3", 150, 262, true},
+    {"GILOHEY4", 150, 262, true},
+    {"GILOGETPAINT", 119, 176, true},
+    {"GILOPAINTREACH", 119, 176, true},
+    {"GILOPAINTUP", 119, 176, true},
+    {"GILOPAINTMID", 119, 176, true},
+    {"GILOPAINTDOWN", 119, 176, true},
+    {"GILOTIPBOX", 412, 207, true},
+    {"GILOTIPBOXOK", 101, 42, true},
+    {"267", 640, 480, false},
+    {"Preview", 220, 259, false},
+    {"OKU", 131, 40, false},
+    {"OKD", 131, 40, false},
+    {"OKF", 131, 40, false},
+    {"OKX", 131, 40, false},
+    {"CANCELU", 131, 40, false},
+    {"CANCELD", 131, 40, false},
+    {"CANCELF", 131, 40, false},
+    {"CANCELX", 131, 40, false},
+    {"HELPU", 131, 40, false},
+    {"HELPD", 131, 40, false},
+    {"HELPF", 131, 40, false},
+    {"HELPX", 131, 40, false},
 };
 
 // The screen works in RGB565, where every colour this dark becomes the black colour key.
@@ -116,8 +144,10 @@ TEST(Resources, ButtonLabelAreasAreOpaque)
         const char* name;
         int left, top, rightInset, bottomInset;
     } cases[] = {
-        {"BUTTONUP", 15, 7, 15, 7},   {"BUTTONDOWN", 17, 9, 17, 9},   // side buttons
-        {"BUTTONUP", 3, 7, 0, 7},     {"BUTTONDOWN", 3, 9, 0, 9},     // centre and step-3 buttons
+        {"BUTTONUP", 15, 7, 15, 7},
+        {"BUTTONDOWN", 17, 9, 17, 9},  // side buttons
+        {"BUTTONUP", 3, 7, 0, 7},
+        {"BUTTONDOWN", 3, 9, 0, 9},  // centre and step-3 buttons
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(c.left));
@@ -187,8 +217,8 @@ TEST(Resources, SoundsAreMono16BitPcmAt22050)
         EXPECT_EQ(U32(*wav, 4), uint32_t(wav->size() - 8));
         EXPECT_EQ(wav->mid(8, 8), QByteArray("WAVEfmt "));
         EXPECT_EQ(U32(*wav, 16), 16u);
-        EXPECT_EQ(U16(*wav, 20), 1);       // PCM
-        EXPECT_EQ(U16(*wav, 22), 1);       // mono
+        EXPECT_EQ(U16(*wav, 20), 1);  // PCM
+        EXPECT_EQ(U16(*wav, 22), 1);  // mono
         EXPECT_EQ(U32(*wav, 24), 22050u);
         EXPECT_EQ(U32(*wav, 28), 44100u);
         EXPECT_EQ(U16(*wav, 32), 2);
@@ -212,7 +242,7 @@ TEST(Resources, AboutAnimationLoopsThroughItsFrames)
     QImageReader reader(&buffer, "gif");
     ASSERT_TRUE(reader.canRead());
     EXPECT_GT(reader.imageCount(), 10);
-    EXPECT_EQ(reader.loopCount(), -1);   // forever
+    EXPECT_EQ(reader.loopCount(), -1);  // forever
     // Every frame decodes whole: a broken LZW stream shows up as a short or failed frame.
     QImage first = reader.read();
     ASSERT_FALSE(first.isNull());

@@ -81,7 +81,7 @@ TEST_F(LayoutTest, PressedButtonsCarryTheirLabelTwoPixelsLower)
     for (const screen::LayoutRow& row : screen::LayoutTable()) {
         if (!row.label || screen::IsPressedImage(row.id))
             continue;
-        const ElementId down = screen::IdAt(screen::Index(row.id) + 1);   // each pressed image follows its up image
+        const ElementId down = screen::IdAt(screen::Index(row.id) + 1);  // each pressed image follows its up image
         SCOPED_TRACE(row.label);
         const auto up = WhiteRows(*m_screen.Element(row.id).surface, "BUTTONUP");
         const auto pressed = WhiteRows(*m_screen.Element(down).surface, "BUTTONDOWN");

@@ -64,7 +64,7 @@ protected:
 struct ClipCase {
     const char* name;
     int x, y;
-    int visibleWidth, visibleHeight;   // of a 20 by 10 element
+    int visibleWidth, visibleHeight;  // of a 20 by 10 element
 };
 
 }  // namespace
@@ -106,10 +106,10 @@ TEST_F(ScreenTest, BlackIsTransparentAndIdsDrawInOrder)
         for (int x = 5; x < 15; ++x)
             ring.Row(y)[x] = 0;
     Give(GiloPaintMid, std::move(ring), 110, 110);
-    Give(TipBox, SolidSurface(10, 10, kBlue), 300, 300, false);   // hidden
+    Give(TipBox, SolidSurface(10, 10, kBlue), 300, 300, false);  // hidden
     m_screen.DrawScreen();
-    EXPECT_EQ(m_back.At(112, 112), kGreen);   // higher id on top
-    EXPECT_EQ(m_back.At(120, 120), kRed);     // through the black hole
+    EXPECT_EQ(m_back.At(112, 112), kGreen);  // higher id on top
+    EXPECT_EQ(m_back.At(120, 120), kRed);    // through the black hole
     EXPECT_EQ(m_back.At(135, 135), kRed);
     EXPECT_EQ(CountPixels(kBlue), 0);
 }
@@ -198,10 +198,17 @@ TEST_F(ScreenTest, PressedLabelsSitTwoPixelsLower)
     struct Pair {
         ElementId up, down;
     };
-    const Pair pairs[] = {{AboutUp, AboutDown},           {StartUp, StartDown},     {NextUp, NextDown},
-                          {BackUp, BackDown},             {LoadPictureUp, LoadPictureDown},
-                          {AutoresizeUp, AutoresizeDown}, {BiggerUp, BiggerDown},   {SmallerUp, SmallerDown},
-                          {CatalogUp, CatalogDown},       {SaveUp, SaveDown},       {ColorUp, ColorDown},
+    const Pair pairs[] = {{AboutUp, AboutDown},
+                          {StartUp, StartDown},
+                          {NextUp, NextDown},
+                          {BackUp, BackDown},
+                          {LoadPictureUp, LoadPictureDown},
+                          {AutoresizeUp, AutoresizeDown},
+                          {BiggerUp, BiggerDown},
+                          {SmallerUp, SmallerDown},
+                          {CatalogUp, CatalogDown},
+                          {SaveUp, SaveDown},
+                          {ColorUp, ColorDown},
                           {TextureUp, TextureDown}};
     for (const Pair& p : pairs) {
         SCOPED_TRACE(screen::Index(p.up));
@@ -246,7 +253,7 @@ TEST_F(ScreenTest, LabelTooWideWrapsOntoASecondCentredLine)
     int left = 0, right = 0;
     const int oneLine = paintedRows("Next", left, right);
     // Centred: the white text's margins inside the rectangle match within a few pixels.
-    EXPECT_NEAR(left - rect.left, rect.right - 1 - right, 8);   // side bearings differ
+    EXPECT_NEAR(left - rect.left, rect.right - 1 - right, 8);  // side bearings differ
     const int twoLines = paintedRows("Wrapping happens here", left, right);
     EXPECT_GT(twoLines, oneLine + 8);
     EXPECT_NEAR(left - rect.left, rect.right - 1 - right, 8);
@@ -275,7 +282,7 @@ TEST_F(ScreenTest, StatusTextIsDrawnCentredAtTheBottom)
     }
     EXPECT_GT(white, 50);
     EXPECT_GT(shadow, 10);
-    EXPECT_NEAR(left - 47, 653 - right, 8);   // side bearings differ
+    EXPECT_NEAR(left - 47, 653 - right, 8);  // side bearings differ
 }
 
 TEST_F(ScreenTest, PresentHandsOverTheBackBuffer)

@@ -90,7 +90,7 @@ TEST_F(SurfaceLoadingTest, MissingOrForeignFileLeavesTheElementEmpty)
         EXPECT_EQ(m_screen.Element(SelectArtPicture).surface, nullptr);
         EXPECT_EQ(ElementSize(SelectArtPicture).w, 0);
         EXPECT_EQ(ElementSize(SelectArtPicture).h, 0);
-        EXPECT_TRUE(m_screen.IsElementVisible(SelectArtPicture));   // the step machine owns visibility
+        EXPECT_TRUE(m_screen.IsElementVisible(SelectArtPicture));  // the step machine owns visibility
         m_screen.DrawScreen();
         EXPECT_EQ(m_back.At(290, 155), 0);
     }
@@ -182,8 +182,8 @@ TEST_F(SurfaceLoadingTest, OnlyTheUserPictureDrawsItsBlackOpaque)
         ElementId id;
         bool blackShows;
     };
-    const Case cases[] = {{SelectArtPicture, true}, {ResizeArtPicture, true}, {StylePreview, false},
-                          {CropFrame, false}};
+    const Case cases[] = {
+        {SelectArtPicture, true}, {ResizeArtPicture, true}, {StylePreview, false}, {CropFrame, false}};
     constexpr uint16_t kWall = Rgb565(0, 255, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(screen::Index(c.id));

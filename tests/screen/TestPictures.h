@@ -31,7 +31,10 @@ platform::Surface SolidSurface(int w, int h, uint16_t colour);
 // window and the renderer's texture.
 class TestDisplay : public screen::Display {
 public:
-    explicit TestDisplay(platform::Surface* backBuffer) : back(backBuffer) {}
+    explicit TestDisplay(platform::Surface* backBuffer)
+        : back(backBuffer)
+    {
+    }
     platform::Surface* BackBuffer() override { return back; }
     void DrawRendererView() override
     {

@@ -65,7 +65,9 @@ TEST(CreateBufferFromWaveTest, RefusesWhatCannotPlay)
     auto module = [](const std::string& name) -> std::optional<QByteArray> {
         if (name == "ShortFormat")
             return QByteArray("RIFF\x22\0\0\0WAVE"
-                              "fmt \x0d\0\0\0" "\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02" "\0"   // 13 bytes, pad
+                              "fmt \x0d\0\0\0"
+                              "\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02"
+                              "\0"  // 13 bytes, pad
                               "data\0\0\0\0",
                               42);
         if (name == "NotWave")

@@ -63,7 +63,7 @@ TEST(ParseWaveTest, FindsTheFormatAndTheSamples)
     Bytes truncated = Riff({Chunk("fmt ", Format()), Chunk("data", kSamples)});
     truncated.resize(truncated.size() - 1);
     Bytes headerCut = Riff({Chunk("fmt ", Format())});
-    headerCut.resize(headerCut.size() + 4);   // "data" id and nothing more
+    headerCut.resize(headerCut.size() + 4);  // "data" id and nothing more
     std::copy_n("data", 4, headerCut.end() - 4);
 
     const Case cases[] = {
@@ -71,10 +71,13 @@ TEST(ParseWaveTest, FindsTheFormatAndTheSamples)
         {"data before format", Riff({Chunk("data", kSamples), Chunk("fmt ", Format())}), true, 16, kSamples},
         {"shortest format", Riff({Chunk("fmt ", Format(14)), Chunk("data", kSamples)}), true, 14, kSamples},
         {"format of 13 bytes", Riff({Chunk("fmt ", Format(13)), Chunk("data", kSamples)}), false},
-        {"odd chunk is padded", Riff({Chunk("LIST", {7, 7, 7}), Chunk("fmt ", Format()), Chunk("data", kSamples)}), true, 16, kSamples},
-        {"odd chunk without its pad", Riff({Chunk("LIST", {7, 7, 7}, false), Chunk("fmt ", Format()), Chunk("data", kSamples)}), false},
+        {"odd chunk is padded", Riff({Chunk("LIST", {7, 7, 7}), Chunk("fmt ", Format()), Chunk("data", kSamples)}),
+         true, 16, kSamples},
+        {"odd chunk without its pad",
+         Riff({Chunk("LIST", {7, 7, 7}, false), Chunk("fmt ", Format()), Chunk("data", kSamples)}), false},
         {"odd data is ok", Riff({Chunk("fmt ", Format()), Chunk("data", {9, 8, 7})}), true, 16, {9, 8, 7}},
-        {"second format ignored", Riff({Chunk("fmt ", Format()), Chunk("fmt ", Format(4)), Chunk("data", kSamples)}), true, 16, kSamples},
+        {"second format ignored", Riff({Chunk("fmt ", Format()), Chunk("fmt ", Format(4)), Chunk("data", kSamples)}),
+         true, 16, kSamples},
         {"data runs past the end", truncated, false},
         {"chunk header past the end", headerCut, false},
         {"no data", Riff({Chunk("fmt ", Format())}), false},
@@ -87,7 +90,7 @@ TEST(ParseWaveTest, FindsTheFormatAndTheSamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::span<const uint8_t> format{c.image.data(), 1};   // cleared first
+        std::span<const uint8_t> format{c.image.data(), 1};  // cleared first
         std::span<const uint8_t> samples{c.image.data(), 1};
         uint32_t size = 77;
         EXPECT_EQ(sound::ParseWave(c.image, &format, &samples, &size), c.ok);

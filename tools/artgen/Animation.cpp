@@ -110,10 +110,13 @@ QByteArray Gif(const std::vector<QImage>& frames, int delayHundredths)
 {
     Palette palette;
     QByteArray gif("GIF89a");
-    auto u16 = [&](int v) { gif.append(char(v & 0xff)); gif.append(char((v >> 8) & 0xff)); };
+    auto u16 = [&](int v) {
+        gif.append(char(v & 0xff));
+        gif.append(char((v >> 8) & 0xff));
+    };
     u16(kWidth);
     u16(kHeight);
-    gif.append(char(0xF7));   // global colour table of 256 entries
+    gif.append(char(0xF7));  // global colour table of 256 entries
     gif.append(char(0));
     gif.append(char(0));
     for (QRgb c : palette.colours) {
@@ -121,9 +124,9 @@ QByteArray Gif(const std::vector<QImage>& frames, int delayHundredths)
         gif.append(char(qGreen(c)));
         gif.append(char(qBlue(c)));
     }
-    gif.append(QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19));   // loop forever
+    gif.append(QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19));  // loop forever
     for (const QImage& frame : frames) {
-        gif.append(QByteArray("\x21\xF9\x04\x04", 4));   // graphic control: keep the frame
+        gif.append(QByteArray("\x21\xF9\x04\x04", 4));  // graphic control: keep the frame
         u16(delayHundredths);
         gif.append(char(0));
         gif.append(char(0));
@@ -139,7 +142,7 @@ QByteArray Gif(const std::vector<QImage>& frames, int delayHundredths)
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 indices.push_back(palette.Index(rgb.pixel(x, y)));
-        gif.append(char(8));   // minimum code size
+        gif.append(char(8));  // minimum code size
         QByteArray data = Lzw(indices);
         for (int at = 0; at < data.size(); at += 255) {
             int n = std::min<int>(255, int(data.size()) - at);
@@ -161,7 +164,8 @@ QImage Frame(int index)
     QRectF canvas(8, 8, 56, 40);
     QPainterPath frame;
     frame.addRoundedRect(canvas.adjusted(-3, -3, 3, 3), 3, 3);
-    FillOutlined(p, frame, Vertical(5, 51, {{0, QColor(252, 222, 140)}, {1, QColor(190, 130, 46)}}), 1, QColor(90, 50, 12));
+    FillOutlined(p, frame, Vertical(5, 51, {{0, QColor(252, 222, 140)}, {1, QColor(190, 130, 46)}}), 1,
+                 QColor(90, 50, 12));
     p.fillRect(canvas, QColor(250, 244, 230));
     // Painting progress: the first 16 frames draw the arc, then it rests and fades.
     double progress = std::min(1.0, index / 15.0);

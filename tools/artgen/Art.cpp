@@ -59,15 +59,9 @@ void BeginPaint(QPainter& p, QImage& image)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-bool IsKeyIn565(QRgb pixel)
-{
-    return (qRed(pixel) >> 3) == 0 && (qGreen(pixel) >> 2) == 0 && (qBlue(pixel) >> 3) == 0;
-}
+bool IsKeyIn565(QRgb pixel) { return (qRed(pixel) >> 3) == 0 && (qGreen(pixel) >> 2) == 0 && (qBlue(pixel) >> 3) == 0; }
 
-static QRgb ClearOfKey(QRgb pixel)
-{
-    return IsKeyIn565(pixel) ? kNearBlack.rgb() : (pixel | 0xff000000u);
-}
+static QRgb ClearOfKey(QRgb pixel) { return IsKeyIn565(pixel) ? kNearBlack.rgb() : (pixel | 0xff000000u); }
 
 QImage FlattenOver(const QImage& art, const QImage& matte, int threshold)
 {
@@ -86,8 +80,8 @@ QImage FlattenOver(const QImage& art, const QImage& matte, int threshold)
             }
             QRgb u = m[std::min(x, under.width() - 1)];
             auto blend = [a](int premul, int back) { return std::clamp(premul + back * (255 - a) / 255, 0, 255); };
-            o[x] = ClearOfKey(qRgb(blend(qRed(s[x]), qRed(u)), blend(qGreen(s[x]), qGreen(u)),
-                                   blend(qBlue(s[x]), qBlue(u))));
+            o[x] = ClearOfKey(
+                qRgb(blend(qRed(s[x]), qRed(u)), blend(qGreen(s[x]), qGreen(u)), blend(qBlue(s[x]), qBlue(u))));
         }
     }
     return out;

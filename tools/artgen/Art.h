@@ -24,14 +24,14 @@ namespace artgen {
 inline const QColor kAccent(0, 80, 143);
 inline const QColor kAccentLight(46, 138, 214);
 inline const QColor kAccentDeep(0, 46, 88);
-inline const QColor kInk(34, 24, 40);         // cartoon outline
+inline const QColor kInk(34, 24, 40);  // cartoon outline
 inline const QColor kGold(236, 186, 78);
 inline const QColor kGoldDeep(168, 112, 34);
 inline const QColor kCream(248, 242, 228);
 inline const QColor kNearBlack(8, 8, 8);
 
 struct Fonts {
-    QString family;        // Comic Neue, registered from its font files
+    QString family;  // Comic Neue, registered from its font files
     QFont Regular(double pixelSize) const;
     QFont Bold(double pixelSize) const;
 };
@@ -54,8 +54,8 @@ bool IsKeyIn565(QRgb pixel);
 
 // Drawing conveniences.
 QColor Mix(QColor a, QColor b, double t);
-QColor Lighter(QColor c, double amount);   // towards white, 0..1
-QColor Darker(QColor c, double amount);    // towards black, 0..1
+QColor Lighter(QColor c, double amount);  // towards white, 0..1
+QColor Darker(QColor c, double amount);   // towards black, 0..1
 QColor WithAlpha(QColor c, int alpha);
 QLinearGradient Vertical(double y0, double y1, std::initializer_list<std::pair<double, QColor>> stops);
 void FillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, double outline,
@@ -66,8 +66,8 @@ void SoftShadow(QPainter& p, const QPainterPath& path, QPointF offset, double bl
 void ShadowText(QPainter& p, const QRectF& rect, int flags, const QString& text, const QFont& font,
                 QColor colour = Qt::white, QColor shadow = QColor(25, 25, 25), double offset = 2);
 // Outlined title text (fill gradient, outline, drop shadow).
-void TitleText(QPainter& p, QPointF baselineCentre, const QString& text, const QFont& font,
-               const QBrush& fill, QColor outline, double outlineWidth);
+void TitleText(QPainter& p, QPointF baselineCentre, const QString& text, const QFont& font, const QBrush& fill,
+               QColor outline, double outlineWidth);
 
 // Deterministic noise for textures.
 double Hash01(int x, int y, int seed);
@@ -75,9 +75,9 @@ double ValueNoise(double x, double y, int seed);
 
 // One generated resource.
 struct Output {
-    QString fileName;   // e.g. "INT_BKG.bmp"
-    QImage image;       // for pictures
-    QByteArray bytes;   // for other files
+    QString fileName;  // e.g. "INT_BKG.bmp"
+    QImage image;      // for pictures
+    QByteArray bytes;  // for other files
 };
 
 // The pictures of the main screen, positioned by their layout; shared by the mocks.
@@ -86,8 +86,8 @@ struct Interface {
     QImage buttonUp, buttonDown, well;
     QImage scrollLeft[2], scrollRight[2], exit[2];
     QImage easels[4];
-    QImage giloWave[7];    // GILOHEYT1-3, GILOHEY1-4
-    QImage giloPaint[5];   // GETPAINT, REACH, UP, MID, DOWN
+    QImage giloWave[7];   // GILOHEYT1-3, GILOHEY1-4
+    QImage giloPaint[5];  // GETPAINT, REACH, UP, MID, DOWN
     QImage tipBox, tipBoxOk;
 };
 
@@ -100,10 +100,10 @@ std::vector<Output> Sounds();
 std::vector<Output> Animations();
 
 // Pieces shared by the bigger pictures.
-void PaintEasel(QPainter& p, int stage, bool badge);   // 110 by 192, stage 0..3
+void PaintEasel(QPainter& p, int stage, bool badge);  // 110 by 192, stage 0..3
 struct GiloPose;
-GiloPose WavePose(int frame);                     // 0..6: GILOHEYT1-3, GILOHEY1-4
-GiloPose PaintPose(int frame);                    // 0..4: GETPAINT, REACH, UP, MID, DOWN
+GiloPose WavePose(int frame);   // 0..6: GILOHEYT1-3, GILOHEY1-4
+GiloPose PaintPose(int frame);  // 0..4: GETPAINT, REACH, UP, MID, DOWN
 
 // Mock screens of the wizard steps, for looking at the artwork in place.
 QImage MockStep(const Interface& ui, int step);

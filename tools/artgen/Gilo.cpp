@@ -126,8 +126,8 @@ void DrawPalette(QPainter& p, QPointF centre, double degrees, bool withHand)
     wood.setColorAt(1, QColor(206, 156, 96));
     FillOutlined(p, board, wood, kOutline);
     const std::pair<QPointF, QColor> blobs[] = {
-        {{-3, -6}, QColor(226, 52, 52)},  {{5, -7}, QColor(252, 210, 48)}, {{11, -1}, QColor(44, 118, 214)},
-        {{8, 6}, QColor(64, 176, 86)},    {{0, 3}, QColor(252, 252, 250)},
+        {{-3, -6}, QColor(226, 52, 52)}, {{5, -7}, QColor(252, 210, 48)}, {{11, -1}, QColor(44, 118, 214)},
+        {{8, 6}, QColor(64, 176, 86)},   {{0, 3}, QColor(252, 252, 250)},
     };
     QTransform t;
     t.translate(centre.x(), centre.y());
@@ -173,8 +173,8 @@ void DrawBrush(QPainter& p, QPointF hand, QPointF tip)
 
 QPainterPath Cloud(QPointF c, double scale)
 {
-    const double bumps[][3] = {{0, 0, 27}, {-24, 6, 16}, {24, 6, 16}, {-14, -14, 17},
-                               {12, -15, 18}, {-12, 14, 15}, {12, 14, 15}, {-30, -4, 11}, {30, -4, 11}};
+    const double bumps[][3] = {{0, 0, 27},    {-24, 6, 16}, {24, 6, 16},   {-14, -14, 17}, {12, -15, 18},
+                               {-12, 14, 15}, {12, 14, 15}, {-30, -4, 11}, {30, -4, 11}};
     QPainterPath cloud;
     for (auto& b : bumps)
         cloud = cloud.united(Ellipse(c + QPointF(b[0], b[1]) * scale, b[2] * scale * 1.08, b[2] * scale));
@@ -240,7 +240,8 @@ void DrawBulb(QPainter& p, QPointF c, double glow)
     FillOutlined(p, glass, g, 1.6);
     QPainterPath base;
     base.addRoundedRect(QRectF(c.x() - 5, c.y() + 8, 10, 6.5), 2, 2);
-    FillOutlined(p, base, Vertical(c.y() + 8, c.y() + 14.5, {{0, QColor(214, 218, 228)}, {1, QColor(130, 134, 150)}}), 1.4);
+    FillOutlined(p, base, Vertical(c.y() + 8, c.y() + 14.5, {{0, QColor(214, 218, 228)}, {1, QColor(130, 134, 150)}}),
+                 1.4);
     p.save();
     p.setPen(QPen(QColor(120, 124, 140), 1));
     p.drawLine(QPointF(c.x() - 4, c.y() + 10.5), QPointF(c.x() + 4, c.y() + 10.5));

@@ -12,17 +12,17 @@ namespace artgen {
 struct GiloPose {
     enum class Arm { Rest, Raised, Brush };
     Arm arm = Arm::Rest;
-    QPointF hand{28, -44};       // right hand (viewer's right), Gilo coordinates
-    QPointF elbow{0, 0};         // raised arm's elbow; (0, 0) lets the arm bow by itself
-    QPointF brushTip{0, 0};      // where the brush points, for Arm::Brush
-    bool paletteInFront = false; // palette held before the belly (taking paint)
-    int balloon = 0;             // 0 none, 1 first bubble, 2 small balloon, 3 balloon with the idea
-    double glow = 0;             // light of the idea bulb, 0..1
-    QPointF look{0, 1};          // pupil offset
+    QPointF hand{28, -44};        // right hand (viewer's right), Gilo coordinates
+    QPointF elbow{0, 0};          // raised arm's elbow; (0, 0) lets the arm bow by itself
+    QPointF brushTip{0, 0};       // where the brush points, for Arm::Brush
+    bool paletteInFront = false;  // palette held before the belly (taking paint)
+    int balloon = 0;              // 0 none, 1 first bubble, 2 small balloon, 3 balloon with the idea
+    double glow = 0;              // light of the idea bulb, 0..1
+    QPointF look{0, 1};           // pupil offset
     bool openSmile = true;
-    bool tongue = false;         // painter's concentration
-    double bob = 0;              // body squash, a pixel or two
-    double lid = 0.1;            // upper lids: 0 wide open .. 1 half closed
+    bool tongue = false;  // painter's concentration
+    double bob = 0;       // body squash, a pixel or two
+    double lid = 0.1;     // upper lids: 0 wide open .. 1 half closed
 };
 
 void DrawGilo(QPainter& p, const GiloPose& pose);

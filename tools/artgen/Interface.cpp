@@ -13,11 +13,11 @@ namespace artgen {
 
 namespace {
 
-const QRect kPictureArea(40, 17, 615, 405);   // (40, 17)-(655, 422)
+const QRect kPictureArea(40, 17, 615, 405);  // (40, 17)-(655, 422)
 const QPoint kGiloWaveAt(54, 173);
 const QPoint kGiloPaintAt(64, 233);
 const QPoint kEaselAt(104, 213);
-const QPoint kGiloFeet(104, 404);             // on the screen, for every frame
+const QPoint kGiloFeet(104, 404);  // on the screen, for every frame
 const QColor kPanel(14, 28, 52);
 
 QImage Crop(const QImage& image, QPoint at, QSize size) { return image.copy(QRect(at, size)); }
@@ -51,8 +51,9 @@ QImage DrawBackground()
 
     // The studio behind the picture area: a calm dusky wall with a soft skylight and a floor.
     const QRectF area = kPictureArea;
-    p.fillRect(area, Vertical(area.top(), area.bottom(),
-                              {{0, QColor(44, 56, 84)}, {0.6, QColor(34, 44, 68)}, {1, QColor(28, 36, 56)}}));
+    p.fillRect(area,
+               Vertical(area.top(), area.bottom(),
+                        {{0, QColor(44, 56, 84)}, {0.6, QColor(34, 44, 68)}, {1, QColor(28, 36, 56)}}));
     QImage texture(kPictureArea.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < texture.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(texture.scanLine(y));
@@ -87,7 +88,8 @@ QImage DrawBackground()
     }
     // Skirting board and floorboards.
     const double floorTop = 378;
-    p.fillRect(QRectF(40, floorTop - 9, 615, 9), Vertical(floorTop - 9, floorTop, {{0, QColor(58, 70, 100)}, {1, QColor(30, 38, 58)}}));
+    p.fillRect(QRectF(40, floorTop - 9, 615, 9),
+               Vertical(floorTop - 9, floorTop, {{0, QColor(58, 70, 100)}, {1, QColor(30, 38, 58)}}));
     p.setPen(QPen(QColor(110, 128, 168, 140), 1));
     p.drawLine(QPointF(40, floorTop - 8.5), QPointF(655, floorTop - 8.5));
     p.fillRect(QRectF(40, floorTop, 615, 422 - floorTop),
@@ -129,7 +131,8 @@ QImage DrawBackground()
         p.drawLine(seat + QPointF(-15, 30), seat + QPointF(15, 30));
         QPainterPath top;
         top.addRoundedRect(QRectF(seat.x() - 24, seat.y() - 4, 48, 8), 3, 3);
-        FillOutlined(p, top, Vertical(seat.y() - 4, seat.y() + 4, {{0, Lighter(dimWood, 0.1)}, {1, dimWood}}), 1.2, dimInk);
+        FillOutlined(p, top, Vertical(seat.y() - 4, seat.y() + 4, {{0, Lighter(dimWood, 0.1)}, {1, dimWood}}), 1.2,
+                     dimInk);
         const QColor handles[] = {QColor(90, 60, 56), QColor(56, 70, 100), QColor(96, 86, 50)};
         for (int i = 0; i < 3; ++i) {
             QPointF base = seat + QPointF(-4 + i * 4, -12);
@@ -141,7 +144,8 @@ QImage DrawBackground()
         }
         QPainterPath jar;
         jar.addRoundedRect(QRectF(seat.x() - 10, seat.y() - 22, 20, 18), 4, 4);
-        FillOutlined(p, jar, Vertical(seat.y() - 22, seat.y() - 4, {{0, QColor(74, 92, 112)}, {1, QColor(48, 60, 78)}}), 1.2, dimInk);
+        FillOutlined(p, jar, Vertical(seat.y() - 22, seat.y() - 4, {{0, QColor(74, 92, 112)}, {1, QColor(48, 60, 78)}}),
+                     1.2, dimInk);
         p.setPen(QPen(QColor(120, 140, 170, 90), 1.2));
         p.drawLine(QPointF(seat.x() - 6, seat.y() - 19), QPointF(seat.x() - 6, seat.y() - 8));
     }
@@ -168,7 +172,9 @@ QImage DrawBackground()
     QPainterPath panelPath;
     panelPath.addRoundedRect(panel, 10, 10);
     SoftShadow(p, panelPath, QPointF(0, 2), 4, QColor(0, 0, 0, 140));
-    p.fillPath(panelPath, Vertical(panel.top(), panel.bottom(), {{0, QColor(18, 36, 66)}, {0.35, kPanel}, {1, QColor(10, 20, 38)}}));
+    p.fillPath(
+        panelPath,
+        Vertical(panel.top(), panel.bottom(), {{0, QColor(18, 36, 66)}, {0.35, kPanel}, {1, QColor(10, 20, 38)}}));
     QImage leather(panel.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < leather.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(leather.scanLine(y));
@@ -221,7 +227,14 @@ QImage DrawBackground()
         QRadialGradient g(c + QPointF(-1.5, -1.5), 6);
         g.setColorAt(0, QColor(255, 246, 210));
         g.setColorAt(1, QColor(190, 130, 50));
-        FillOutlined(p, [&] { QPainterPath r; r.addEllipse(c, 4.5, 4.5); return r; }(), g, 1, QColor(90, 50, 16));
+        FillOutlined(
+            p,
+            [&] {
+                QPainterPath r;
+                r.addEllipse(c, 4.5, 4.5);
+                return r;
+            }(),
+            g, 1, QColor(90, 50, 16));
     }
 
     // Decoration in the panel's left corner: a palette with brushes.
@@ -242,7 +255,7 @@ QImage DrawBackground()
         wood.setColorAt(1, QColor(176, 124, 70));
         FillOutlined(p, board, wood, 1.6, QColor(70, 40, 18));
         const std::tuple<double, double, QColor> blobs[] = {
-            {-16, -16, QColor(226, 52, 52)}, {2, -20, QColor(252, 210, 48)}, {20, -14, QColor(44, 118, 214)},
+            {-16, -16, QColor(226, 52, 52)}, {2, -20, QColor(252, 210, 48)},  {20, -14, QColor(44, 118, 214)},
             {28, 4, QColor(64, 176, 86)},    {14, 18, QColor(250, 250, 246)}, {-4, 2, QColor(150, 70, 180)},
         };
         for (auto& [x, y, colour] : blobs) {
@@ -294,13 +307,15 @@ QImage DrawButton(int width, bool pressed, QColor matte)
     QRectF base(0.5, 2.5, width - 1, 38);
     QPainterPath basePath;
     basePath.addRoundedRect(base, r, r);
-    FillOutlined(p, basePath, Vertical(2, 41, {{0, QColor(0, 30, 62)}, {1, QColor(0, 18, 40)}}), 1.2, QColor(4, 12, 26));
+    FillOutlined(p, basePath, Vertical(2, 41, {{0, QColor(0, 30, 62)}, {1, QColor(0, 18, 40)}}), 1.2,
+                 QColor(4, 12, 26));
     QRectF face = pressed ? QRectF(1.5, 4.0, width - 3, 35) : QRectF(1.5, 1.0, width - 3, 34);
     QPainterPath facePath;
     facePath.addRoundedRect(face, r - 1, r - 1);
     if (pressed) {
-        FillOutlined(p, facePath, Vertical(face.top(), face.bottom(),
-                                           {{0, QColor(0, 48, 92)}, {0.5, QColor(0, 70, 128)}, {1, QColor(6, 88, 156)}}),
+        FillOutlined(p, facePath,
+                     Vertical(face.top(), face.bottom(),
+                              {{0, QColor(0, 48, 92)}, {0.5, QColor(0, 70, 128)}, {1, QColor(6, 88, 156)}}),
                      1.0, QColor(0, 26, 56));
         // The rim's shadow along the top inside edge.
         p.save();
@@ -309,14 +324,17 @@ QImage DrawButton(int width, bool pressed, QColor matte)
                    Vertical(face.top(), face.top() + 6, {{0, QColor(0, 0, 0, 110)}, {1, QColor(0, 0, 0, 0)}}));
         p.restore();
     } else {
-        FillOutlined(p, facePath, Vertical(face.top(), face.bottom(),
-                                           {{0, QColor(36, 124, 204)}, {0.45, QColor(0, 86, 154)}, {1, QColor(0, 64, 120)}}),
+        FillOutlined(p, facePath,
+                     Vertical(face.top(), face.bottom(),
+                              {{0, QColor(36, 124, 204)}, {0.45, QColor(0, 86, 154)}, {1, QColor(0, 64, 120)}}),
                      1.0, QColor(0, 26, 56));
         // Glossy highlight over the upper half and a light rim.
         QPainterPath gloss;
-        gloss.addRoundedRect(QRectF(face.left() + 3, face.top() + 2, face.width() - 6, face.height() * 0.42), r - 3, r - 3);
-        p.fillPath(gloss, Vertical(face.top() + 2, face.top() + 2 + face.height() * 0.42,
-                                   {{0, QColor(255, 255, 255, 64)}, {1, QColor(255, 255, 255, 10)}}));
+        gloss.addRoundedRect(QRectF(face.left() + 3, face.top() + 2, face.width() - 6, face.height() * 0.42), r - 3,
+                             r - 3);
+        p.fillPath(gloss,
+                   Vertical(face.top() + 2, face.top() + 2 + face.height() * 0.42,
+                            {{0, QColor(255, 255, 255, 64)}, {1, QColor(255, 255, 255, 10)}}));
         p.setPen(QPen(QColor(150, 200, 250, 150), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(face.adjusted(1, 1, -1, -1), r - 2, r - 2);
@@ -368,11 +386,15 @@ QImage DrawScrollArrow(bool right, bool highlighted, const QImage& matte)
     arrow.closeSubpath();
     if (highlighted) {
         SoftShadow(p, arrow, QPointF(0, 0), 1.2, QColor(255, 240, 160, 130));
-        FillOutlined(p, arrow, Vertical(2, 47, {{0, QColor(255, 255, 245)}, {0.5, QColor(255, 246, 190)}, {1, QColor(255, 214, 100)}}),
-                     1.0, QColor(150, 90, 10));
+        FillOutlined(
+            p, arrow,
+            Vertical(2, 47, {{0, QColor(255, 255, 245)}, {0.5, QColor(255, 246, 190)}, {1, QColor(255, 214, 100)}}),
+            1.0, QColor(150, 90, 10));
     } else {
-        FillOutlined(p, arrow, Vertical(2, 47, {{0, QColor(248, 214, 130)}, {0.5, QColor(214, 156, 56)}, {1, QColor(160, 104, 30)}}),
-                     1.0, QColor(70, 40, 10));
+        FillOutlined(
+            p, arrow,
+            Vertical(2, 47, {{0, QColor(248, 214, 130)}, {0.5, QColor(214, 156, 56)}, {1, QColor(160, 104, 30)}}), 1.0,
+            QColor(70, 40, 10));
     }
     p.end();
     return FlattenOver(art, matte);
@@ -435,10 +457,11 @@ void DrawCanvasPainting(QPainter& p, const QRectF& canvas, int stage)
     QPen pencil(QColor(120, 110, 100, 170), 1.0, Qt::SolidLine, Qt::RoundCap);
     auto hills = [&](double dy) {
         QPainterPath h(QPointF(canvas.left(), canvas.top() + 62 + dy));
-        h.cubicTo(QPointF(canvas.left() + 20, canvas.top() + 48 + dy), QPointF(canvas.left() + 36, canvas.top() + 52 + dy),
+        h.cubicTo(QPointF(canvas.left() + 20, canvas.top() + 48 + dy),
+                  QPointF(canvas.left() + 36, canvas.top() + 52 + dy),
                   QPointF(canvas.left() + 50, canvas.top() + 60 + dy));
-        h.cubicTo(QPointF(canvas.left() + 62, canvas.top() + 50 + dy), QPointF(canvas.left() + 76, canvas.top() + 50 + dy),
-                  QPointF(canvas.right(), canvas.top() + 58 + dy));
+        h.cubicTo(QPointF(canvas.left() + 62, canvas.top() + 50 + dy),
+                  QPointF(canvas.left() + 76, canvas.top() + 50 + dy), QPointF(canvas.right(), canvas.top() + 58 + dy));
         return h;
     };
     QPointF sun(canvas.left() + 62, canvas.top() + 24);
@@ -452,7 +475,8 @@ void DrawCanvasPainting(QPainter& p, const QRectF& canvas, int stage)
         ground.lineTo(canvas.bottomRight());
         ground.lineTo(canvas.bottomLeft());
         ground.closeSubpath();
-        p.fillPath(ground, Vertical(canvas.top() + 48, canvas.bottom(), {{0, QColor(120, 196, 90)}, {1, QColor(60, 140, 60)}}));
+        p.fillPath(ground,
+                   Vertical(canvas.top() + 48, canvas.bottom(), {{0, QColor(120, 196, 90)}, {1, QColor(60, 140, 60)}}));
         QPainterPath far = hills(-10);
         far.lineTo(canvas.right(), canvas.top() + 70);
         far.lineTo(canvas.left(), canvas.top() + 70);
@@ -497,7 +521,8 @@ void DrawCanvasPainting(QPainter& p, const QRectF& canvas, int stage)
         p.drawRect(QRectF(house.left() + 10, house.top() + 5, 4, 7));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 230));
-        for (QPointF c : {QPointF(canvas.left() + 20, canvas.top() + 16), QPointF(canvas.left() + 36, canvas.top() + 32)}) {
+        for (QPointF c :
+             {QPointF(canvas.left() + 20, canvas.top() + 16), QPointF(canvas.left() + 36, canvas.top() + 32)}) {
             p.drawEllipse(c, 8, 4.5);
             p.drawEllipse(c + QPointF(5, -3), 5, 4);
             p.drawEllipse(c + QPointF(-5, -1), 4.5, 3.5);
@@ -556,7 +581,8 @@ void PaintEasel(QPainter& p, int stage, bool badge)
     QImage weave(canvas.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < weave.height(); ++y)
         for (int x = 0; x < weave.width(); ++x)
-            weave.setPixel(x, y, qPremultiply(qRgba(120, 100, 70, int(((x + y) % 3 == 0 ? 14 : 4) + Hash01(x, y, 4) * 10))));
+            weave.setPixel(x, y,
+                           qPremultiply(qRgba(120, 100, 70, int(((x + y) % 3 == 0 ? 14 : 4) + Hash01(x, y, 4) * 10))));
     p.drawImage(canvas.topLeft(), weave);
     DrawCanvasPainting(p, canvas, stage);
     if (stage == 3) {
@@ -670,26 +696,26 @@ GiloPose PaintPose(int frame)
     pose.openSmile = false;
     pose.arm = GiloPose::Arm::Brush;
     pose.look = QPointF(1.0, -0.5);
-    pose.lid = 0.3;   // concentrating
+    pose.lid = 0.3;  // concentrating
     switch (frame) {
-    case 0:   // taking paint from the palette
+    case 0:  // taking paint from the palette
         pose.paletteInFront = true;
         pose.hand = QPointF(14, -62);
         pose.brushTip = QPointF(-4, -50);
         pose.look = QPointF(-0.6, 1.0);
         pose.openSmile = true;
         break;
-    case 1:   // reach
+    case 1:  // reach
         pose.hand = QPointF(38, -96);
         pose.brushTip = QPointF(64, -112);
         break;
-    case 2:   // up
+    case 2:  // up
         pose.hand = QPointF(40, -108);
         pose.brushTip = QPointF(62, -134);
         pose.look = QPointF(0.9, -1.0);
         pose.tongue = true;
         break;
-    case 3:   // middle
+    case 3:  // middle
         pose.hand = QPointF(42, -94);
         pose.brushTip = QPointF(70, -104);
         pose.tongue = true;
@@ -728,15 +754,19 @@ void DrawTipOkButton(QPainter& p, QPointF at, bool pressed)
     QPainterPath facePath;
     facePath.addRoundedRect(face, 11, 11);
     if (pressed) {
-        FillOutlined(p, facePath, Vertical(face.top(), face.bottom(), {{0, QColor(200, 130, 30)}, {1, QColor(240, 180, 60)}}),
-                     1.0, QColor(90, 50, 8));
+        FillOutlined(p, facePath,
+                     Vertical(face.top(), face.bottom(), {{0, QColor(200, 130, 30)}, {1, QColor(240, 180, 60)}}), 1.0,
+                     QColor(90, 50, 8));
     } else {
-        FillOutlined(p, facePath, Vertical(face.top(), face.bottom(),
-                                           {{0, QColor(255, 220, 120)}, {0.5, QColor(240, 176, 50)}, {1, QColor(214, 140, 30)}}),
+        FillOutlined(p, facePath,
+                     Vertical(face.top(), face.bottom(),
+                              {{0, QColor(255, 220, 120)}, {0.5, QColor(240, 176, 50)}, {1, QColor(214, 140, 30)}}),
                      1.0, QColor(90, 50, 8));
         QPainterPath gloss;
         gloss.addRoundedRect(QRectF(face.left() + 4, face.top() + 2, face.width() - 8, 13), 7, 7);
-        p.fillPath(gloss, Vertical(face.top() + 2, face.top() + 15, {{0, QColor(255, 255, 255, 130)}, {1, QColor(255, 255, 255, 20)}}));
+        p.fillPath(gloss,
+                   Vertical(face.top() + 2, face.top() + 15,
+                            {{0, QColor(255, 255, 255, 130)}, {1, QColor(255, 255, 255, 20)}}));
     }
     ShadowText(p, face.adjusted(0, 0, 0, -1), Qt::AlignCenter, "OK", AppFonts().Bold(20), QColor(0, 50, 100),
                QColor(255, 240, 200, 160), 1);
@@ -751,7 +781,8 @@ QImage DrawTipBox(const QImage& matte, QImage* okPressed)
     QRectF box(4.5, 3.5, 403, 199);
     QPainterPath body;
     body.addRoundedRect(box, 20, 20);
-    FillOutlined(p, body, Vertical(box.top(), box.bottom(), {{0, QColor(20, 112, 190)}, {0.4, kAccent}, {1, QColor(0, 50, 96)}}),
+    FillOutlined(p, body,
+                 Vertical(box.top(), box.bottom(), {{0, QColor(20, 112, 190)}, {0.4, kAccent}, {1, QColor(0, 50, 96)}}),
                  3.0, QColor(226, 176, 80));
     p.setPen(QPen(QColor(255, 236, 180, 120), 1));
     p.setBrush(Qt::NoBrush);
@@ -765,7 +796,9 @@ QImage DrawTipBox(const QImage& matte, QImage* okPressed)
     QRectF textPanel(100, 18, 304, 128);
     QPainterPath panel;
     panel.addRoundedRect(textPanel, 12, 12);
-    p.fillPath(panel, Vertical(textPanel.top(), textPanel.bottom(), {{0, QColor(0, 34, 70, 200)}, {1, QColor(0, 44, 86, 160)}}));
+    p.fillPath(
+        panel,
+        Vertical(textPanel.top(), textPanel.bottom(), {{0, QColor(0, 34, 70, 200)}, {1, QColor(0, 44, 86, 160)}}));
     p.setPen(QPen(QColor(120, 170, 230, 110), 1));
     p.drawPath(panel);
 
@@ -789,8 +822,8 @@ QImage DrawTipBox(const QImage& matte, QImage* okPressed)
     p.setPen(QPen(QColor(80, 50, 10), 1.4));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(portrait, 41.5, 41.5);
-    ShadowText(p, QRectF(6, 112, 96, 24), Qt::AlignCenter, "Gilo's Tip", AppFonts().Bold(15), kGold,
-               QColor(0, 20, 40), 1.5);
+    ShadowText(p, QRectF(6, 112, 96, 24), Qt::AlignCenter, "Gilo's Tip", AppFonts().Bold(15), kGold, QColor(0, 20, 40),
+               1.5);
     DrawBulb(p, QPointF(24, 148), 0.6);
 
     DrawTipOkButton(p, QPointF(155, 150), false);
@@ -851,12 +884,18 @@ Interface DrawInterface()
 std::vector<Output> InterfaceOutputs(const Interface& ui)
 {
     std::vector<Output> out = {
-        {"INT_BKG.bmp", ui.background, {}},  {"BUTTONUP.bmp", ui.buttonUp, {}},
-        {"BUTTONDOWN.bmp", ui.buttonDown, {}}, {"WELL.bmp", ui.well, {}},
-        {"SCROLLLEFT1.bmp", ui.scrollLeft[0], {}}, {"SCROLLLEFT2.bmp", ui.scrollLeft[1], {}},
-        {"SCROLLRIGHT1.bmp", ui.scrollRight[0], {}}, {"SCROLLRIGHT2.bmp", ui.scrollRight[1], {}},
-        {"EXIT1.bmp", ui.exit[0], {}}, {"EXIT2.bmp", ui.exit[1], {}},
-        {"GILOTIPBOX.bmp", ui.tipBox, {}}, {"GILOTIPBOXOK.bmp", ui.tipBoxOk, {}},
+        {"INT_BKG.bmp", ui.background, {}},
+        {"BUTTONUP.bmp", ui.buttonUp, {}},
+        {"BUTTONDOWN.bmp", ui.buttonDown, {}},
+        {"WELL.bmp", ui.well, {}},
+        {"SCROLLLEFT1.bmp", ui.scrollLeft[0], {}},
+        {"SCROLLLEFT2.bmp", ui.scrollLeft[1], {}},
+        {"SCROLLRIGHT1.bmp", ui.scrollRight[0], {}},
+        {"SCROLLRIGHT2.bmp", ui.scrollRight[1], {}},
+        {"EXIT1.bmp", ui.exit[0], {}},
+        {"EXIT2.bmp", ui.exit[1], {}},
+        {"GILOTIPBOX.bmp", ui.tipBox, {}},
+        {"GILOTIPBOXOK.bmp", ui.tipBoxOk, {}},
     };
     for (int s = 0; s < 4; ++s)
         out.push_back({QString("EASEL%1.bmp").arg(s + 1), ui.easels[s], {}});
@@ -873,27 +912,62 @@ QImage MockStep(const Interface& ui, int step)
 {
     QImage screen = ui.background.copy();
     QPainter p;
-    struct Button { bool pressed; QPoint at; QString label; bool side; };
+    struct Button {
+        bool pressed;
+        QPoint at;
+        QString label;
+        bool side;
+    };
     std::vector<std::pair<QImage, QPoint>> wells;
     std::vector<Button> buttons;
     auto centre = [&](const QString& label, QPoint at) { buttons.push_back({false, at, label, false}); };
     auto side = [&](const QString& label, QPoint at) { buttons.push_back({false, at, label, true}); };
     switch (step) {
-    case 0: side("About...", {129, 512}); side("Start", {442, 512}); break;
-    case 1: side("Back", {129, 512}); side("Next", {442, 512}); break;
-    case 2: side("Back", {129, 512}); side("Next", {442, 512}); wells.push_back({ui.well, {284, 509}});
-            centre("Load Picture", {287, 512}); break;
-    case 3: side("Back", {129, 512}); side("Next", {442, 512});
-            wells.push_back({ui.well, {128, 467}}); wells.push_back({ui.well, {284, 467}}); wells.push_back({ui.well, {440, 467}});
-            centre("Autoresize", {287, 470}); centre("Make Bigger", {443, 470}); centre("Make Smaller", {131, 470}); break;
-    case 4: side("Back", {129, 512}); side("Next", {442, 512}); wells.push_back({ui.well, {284, 509}});
-            wells.push_back({ui.well, {284, 467}}); centre("Color", {287, 512}); centre("Texture", {287, 470}); break;
-    case 5: side("Back", {129, 512}); side("Next", {442, 512}); wells.push_back({ui.well, {284, 509}});
-            centre("Catalog Info", {287, 512}); break;
-    default: side("Back", {129, 512}); side("Save", {442, 512}); break;
+    case 0:
+        side("About...", {129, 512});
+        side("Start", {442, 512});
+        break;
+    case 1:
+        side("Back", {129, 512});
+        side("Next", {442, 512});
+        break;
+    case 2:
+        side("Back", {129, 512});
+        side("Next", {442, 512});
+        wells.push_back({ui.well, {284, 509}});
+        centre("Load Picture", {287, 512});
+        break;
+    case 3:
+        side("Back", {129, 512});
+        side("Next", {442, 512});
+        wells.push_back({ui.well, {128, 467}});
+        wells.push_back({ui.well, {284, 467}});
+        wells.push_back({ui.well, {440, 467}});
+        centre("Autoresize", {287, 470});
+        centre("Make Bigger", {443, 470});
+        centre("Make Smaller", {131, 470});
+        break;
+    case 4:
+        side("Back", {129, 512});
+        side("Next", {442, 512});
+        wells.push_back({ui.well, {284, 509}});
+        wells.push_back({ui.well, {284, 467}});
+        centre("Color", {287, 512});
+        centre("Texture", {287, 470});
+        break;
+    case 5:
+        side("Back", {129, 512});
+        side("Next", {442, 512});
+        wells.push_back({ui.well, {284, 509}});
+        centre("Catalog Info", {287, 512});
+        break;
+    default:
+        side("Back", {129, 512});
+        side("Save", {442, 512});
+        break;
     }
     if (step == 4)
-        buttons[0].pressed = true;   // show the pressed look once
+        buttons[0].pressed = true;  // show the pressed look once
     Blit(screen, ui.exit[step == 2 ? 1 : 0], {621, 489});
     for (auto& [image, at] : wells)
         Blit(screen, image, at);
@@ -903,8 +977,9 @@ QImage MockStep(const Interface& ui, int step)
         QPainter q(&face);
         q.setRenderHint(QPainter::TextAntialiasing);
         int w = face.width(), h = face.height();
-        QRect r = b.side ? (b.pressed ? QRect(QPoint(17, 9), QPoint(w - 17, h - 9)) : QRect(QPoint(15, 7), QPoint(w - 15, h - 7)))
-                         : (b.pressed ? QRect(QPoint(3, 9), QPoint(w, h - 9)) : QRect(QPoint(3, 7), QPoint(w, h - 7)));
+        QRect r = b.side
+            ? (b.pressed ? QRect(QPoint(17, 9), QPoint(w - 17, h - 9)) : QRect(QPoint(15, 7), QPoint(w - 15, h - 7)))
+            : (b.pressed ? QRect(QPoint(3, 9), QPoint(w, h - 9)) : QRect(QPoint(3, 7), QPoint(w, h - 7)));
         ShadowText(q, r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, b.label, labelFont);
         q.end();
         Blit(screen, face, b.at);
@@ -943,10 +1018,13 @@ QImage MockStep(const Interface& ui, int step)
     else
         Blit(screen, ui.giloPaint[step / 2 % 5 + 1], kGiloPaintAt);
 
-    static const char* const titles[] = {
-        "Click on the Nimo for help when he waves with an idea balloon.", "Step 1 of 6: Choose a picture type.",
-        "Step 2 of 6: Select a graphic.", "Step 3 of 6: Resize the art", "Step 4 of 6: Select Frame",
-        "Step 5 of 6: Set Catalog Information.", "Step 6 of 6: Save the painting."};
+    static const char* const titles[] = {"Click on the Nimo for help when he waves with an idea balloon.",
+                                         "Step 1 of 6: Choose a picture type.",
+                                         "Step 2 of 6: Select a graphic.",
+                                         "Step 3 of 6: Resize the art",
+                                         "Step 4 of 6: Select Frame",
+                                         "Step 5 of 6: Set Catalog Information.",
+                                         "Step 6 of 6: Save the painting."};
     BeginPaint(p, screen);
     ShadowText(p, QRectF(QPointF(47, 438), QPointF(654, 560)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                titles[step], labelFont);

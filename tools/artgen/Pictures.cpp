@@ -26,7 +26,9 @@ QImage DrawSplash()
     p.fillRect(art.rect(), sky);
     // Big soft strokes of paint sweeping across the backdrop.
     const std::tuple<double, QColor, double> strokes[] = {
-        {120, QColor(255, 200, 60, 46), 70}, {200, QColor(240, 80, 90, 36), 50}, {290, QColor(90, 200, 140, 34), 60},
+        {120, QColor(255, 200, 60, 46), 70},
+        {200, QColor(240, 80, 90, 36), 50},
+        {290, QColor(90, 200, 140, 34), 60},
     };
     for (auto& [y, colour, width] : strokes) {
         QPainterPath sweep(QPointF(-40, y + 80));
@@ -75,8 +77,8 @@ QImage DrawSplash()
 
     ShadowText(p, QRectF(20, 446, 300, 24), Qt::AlignLeft | Qt::AlignVCenter, "Version 1.2", AppFonts().Regular(17),
                QColor(240, 230, 210), QColor(20, 10, 4), 1.5);
-    ShadowText(p, QRectF(320, 446, 300, 24), Qt::AlignRight | Qt::AlignVCenter, "Click to begin", AppFonts().Regular(17),
-               QColor(240, 230, 210), QColor(20, 10, 4), 1.5);
+    ShadowText(p, QRectF(320, 446, 300, 24), Qt::AlignRight | Qt::AlignVCenter, "Click to begin",
+               AppFonts().Regular(17), QColor(240, 230, 210), QColor(20, 10, 4), 1.5);
     p.end();
     QImage out = Opaque(art, kAccent);
     AvoidKey(out);
@@ -90,7 +92,8 @@ void PaintPaletteIcon(QPainter& p, double size)
     p.scale(size / 48.0, size / 48.0);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(1.5, 1.5, 45, 45), 10, 10);
-    FillOutlined(p, tile, Vertical(1.5, 46.5, {{0, kAccentLight}, {0.6, kAccent}, {1, kAccentDeep}}), 1.5, QColor(0, 24, 50));
+    FillOutlined(p, tile, Vertical(1.5, 46.5, {{0, kAccentLight}, {0.6, kAccent}, {1, kAccentDeep}}), 1.5,
+                 QColor(0, 24, 50));
     p.setPen(QPen(QColor(226, 176, 80), 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(3.5, 3.5, 41, 41), 8, 8);
@@ -105,8 +108,10 @@ void PaintPaletteIcon(QPainter& p, double size)
     wood.setColorAt(0, QColor(250, 218, 160));
     wood.setColorAt(1, QColor(200, 146, 86));
     FillOutlined(p, board, wood, 1.4, QColor(60, 34, 14));
-    const std::tuple<double, double, QColor> blobs[] = {
-        {17, 20, QColor(230, 52, 52)}, {25, 17, QColor(252, 210, 48)}, {33, 21, QColor(44, 130, 224)}, {34, 30, QColor(64, 180, 86)}};
+    const std::tuple<double, double, QColor> blobs[] = {{17, 20, QColor(230, 52, 52)},
+                                                        {25, 17, QColor(252, 210, 48)},
+                                                        {33, 21, QColor(44, 130, 224)},
+                                                        {34, 30, QColor(64, 180, 86)}};
     for (auto& [x, y, colour] : blobs) {
         QPainterPath blob;
         blob.addEllipse(QPointF(x, y), 3.4, 3);
@@ -131,7 +136,7 @@ QImage DrawIcon(int size)
     BeginPaint(p, art);
     PaintPaletteIcon(p, size);
     p.end();
-    return art;   // PNG with alpha: the platform's icons are not colour-keyed
+    return art;  // PNG with alpha: the platform's icons are not colour-keyed
 }
 
 QImage DrawAboutPicture()
@@ -235,7 +240,9 @@ QImage DrawDialogButton(const QString& label, char state)
     if (!pressed && !disabled) {
         QPainterPath gloss;
         gloss.addRoundedRect(QRectF(face.left() + 4, face.top() + 2.5, face.width() - 8, 12), 8, 8);
-        p.fillPath(gloss, Vertical(face.top() + 2.5, face.top() + 14.5, {{0, QColor(255, 255, 255, 90)}, {1, QColor(255, 255, 255, 8)}}));
+        p.fillPath(gloss,
+                   Vertical(face.top() + 2.5, face.top() + 14.5,
+                            {{0, QColor(255, 255, 255, 90)}, {1, QColor(255, 255, 255, 8)}}));
     }
     if (pressed) {
         p.save();
@@ -246,7 +253,8 @@ QImage DrawDialogButton(const QString& label, char state)
     }
     QColor text = disabled ? QColor(200, 206, 216) : Qt::white;
     QColor shadow = disabled ? QColor(90, 100, 116) : QColor(25, 25, 25);
-    ShadowText(p, face.adjusted(0, -1, 0, -1), Qt::AlignCenter, label, AppFonts().Bold(19), text, shadow, disabled ? 1 : 2);
+    ShadowText(p, face.adjusted(0, -1, 0, -1), Qt::AlignCenter, label, AppFonts().Bold(19), text, shadow,
+               disabled ? 1 : 2);
     if (focused) {
         QPen dots(QColor(255, 255, 255, 170), 1, Qt::DotLine);
         p.setPen(dots);
@@ -275,12 +283,9 @@ QImage DrawProgramIcon(int size) { return DrawIcon(size); }
 std::vector<Output> DialogPictures(const Interface&)
 {
     std::vector<Output> out = {
-        {"267.bmp", DrawSplash(), {}},
-        {"290.bmp", DrawAboutPicture(), {}},
-        {"Preview.bmp", DrawPreview(), {}},
-        {"128.png", {}, Png(DrawIcon(48))},
-        {"128_32.png", {}, Png(DrawIcon(32))},
-        {"128_16.png", {}, Png(DrawIcon(16))},
+        {"267.bmp", DrawSplash(), {}},         {"290.bmp", DrawAboutPicture(), {}},
+        {"Preview.bmp", DrawPreview(), {}},    {"128.png", {}, Png(DrawIcon(48))},
+        {"128_32.png", {}, Png(DrawIcon(32))}, {"128_16.png", {}, Png(DrawIcon(16))},
     };
     const std::pair<const char*, const char*> buttons[] = {{"OK", "OK"}, {"CANCEL", "Cancel"}, {"HELP", "Help"}};
     for (auto& [name, label] : buttons)

@@ -21,7 +21,8 @@ double Bar(double f, double t, double decay, double brightness)
 {
     if (t < 0)
         return 0;
-    const double partials[][3] = {{1.0, 1.0, 1.0}, {2.0, 0.35, 1.8}, {3.98, 0.22 * brightness, 3.5}, {5.4, 0.08 * brightness, 6}};
+    const double partials[][3] = {
+        {1.0, 1.0, 1.0}, {2.0, 0.35, 1.8}, {3.98, 0.22 * brightness, 3.5}, {5.4, 0.08 * brightness, 6}};
     double attack = std::min(1.0, t / 0.004);
     double v = 0;
     for (auto& pt : partials)
@@ -58,20 +59,26 @@ QByteArray Wave(std::vector<double> samples, double peak, double fadeSeconds)
         data.append(char(v & 0xff));
         data.append(char((v >> 8) & 0xff));
     }
-    auto u32 = [](QByteArray& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [](QByteArray& b, uint16_t v) { b.append(char(v & 0xff)); b.append(char(v >> 8)); };
+    auto u32 = [](QByteArray& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [](QByteArray& b, uint16_t v) {
+        b.append(char(v & 0xff));
+        b.append(char(v >> 8));
+    };
     QByteArray wav;
     wav.append("RIFF");
     u32(wav, uint32_t(36 + data.size()));
     wav.append("WAVE");
     wav.append("fmt ");
     u32(wav, 16);
-    u16(wav, 1);               // PCM
-    u16(wav, 1);               // mono
+    u16(wav, 1);  // PCM
+    u16(wav, 1);  // mono
     u32(wav, kRate);
-    u32(wav, kRate * 2);       // bytes per second
-    u16(wav, 2);               // block alignment
-    u16(wav, 16);              // bits per sample
+    u32(wav, kRate * 2);  // bytes per second
+    u16(wav, 2);          // block alignment
+    u16(wav, 16);         // bits per sample
     wav.append("data");
     u32(wav, uint32_t(data.size()));
     wav.append(data);
@@ -84,9 +91,8 @@ QByteArray Click()
     Noise noise;
     for (size_t i = 0; i < s.size(); ++i) {
         double t = double(i) / kRate;
-        s[i] = 0.55 * std::exp(-t / 0.0035) * std::sin(2 * M_PI * 2300 * t) +
-               0.30 * std::exp(-t / 0.0012) * noise.Next() +
-               0.35 * std::exp(-t / 0.010) * std::sin(2 * M_PI * 820 * t);
+        s[i] = 0.55 * std::exp(-t / 0.0035) * std::sin(2 * M_PI * 2300 * t)
+            + 0.30 * std::exp(-t / 0.0012) * noise.Next() + 0.35 * std::exp(-t / 0.010) * std::sin(2 * M_PI * 820 * t);
     }
     return Wave(std::move(s), 0.7, 0.01);
 }
@@ -116,13 +122,12 @@ QByteArray Jingle()
     const double beat = 0.4;
     // Melody in eighths (beat offset, MIDI note), a bouncy bass on the beats, then a chord.
     const std::pair<double, int> melody[] = {
-        {0, 67},   {0.5, 72}, {1, 76},   {1.5, 79}, {2, 76},   {2.5, 72}, {3, 74},   {3.5, 77},
-        {4, 81},   {4.5, 79}, {5, 77},   {5.5, 74}, {6, 76},   {6.5, 79}, {7, 84},   {7.5, 83},
-        {8, 81},   {8.5, 79}, {9, 77},   {9.5, 76}, {10, 74},  {10.5, 76}, {11, 79}, {11.5, 71},
-        {12, 72},  {12, 76},  {12, 79},  {12, 84},
+        {0, 67},  {0.5, 72},  {1, 76},  {1.5, 79},  {2, 76},  {2.5, 72}, {3, 74},  {3.5, 77}, {4, 81}, {4.5, 79},
+        {5, 77},  {5.5, 74},  {6, 76},  {6.5, 79},  {7, 84},  {7.5, 83}, {8, 81},  {8.5, 79}, {9, 77}, {9.5, 76},
+        {10, 74}, {10.5, 76}, {11, 79}, {11.5, 71}, {12, 72}, {12, 76},  {12, 79}, {12, 84},
     };
-    const std::pair<double, int> bass[] = {{0, 48}, {1, 55}, {2, 48}, {3, 53}, {4, 53}, {5, 57}, {6, 48}, {7, 55},
-                                           {8, 53}, {9, 50}, {10, 55}, {11, 55}, {12, 36}, {12, 48}};
+    const std::pair<double, int> bass[] = {{0, 48}, {1, 55}, {2, 48}, {3, 53},  {4, 53},  {5, 57},  {6, 48},
+                                           {7, 55}, {8, 53}, {9, 50}, {10, 55}, {11, 55}, {12, 36}, {12, 48}};
     Noise noise;
     for (size_t i = 0; i < s.size(); ++i) {
         double t = double(i) / kRate, v = 0;

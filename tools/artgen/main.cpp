@@ -20,7 +20,11 @@ namespace {
 QImage ContactSheet(const std::vector<artgen::Output>& outputs)
 {
     const int margin = 12, labelHeight = 18, rowWidth = 1400;
-    struct Cell { QImage image; QString name; QPoint at; };
+    struct Cell {
+        QImage image;
+        QString name;
+        QPoint at;
+    };
     std::vector<Cell> cells;
     int x = margin, y = margin, rowHeight = 0;
     for (const artgen::Output& o : outputs) {
@@ -85,13 +89,20 @@ int main(int argc, char** argv)
     QString fonts, out, sheet, mocks, icons, iconName, iconSizes;
     QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--fonts") fonts = args[i + 1];
-        else if (args[i] == "--out") out = args[i + 1];
-        else if (args[i] == "--sheet") sheet = args[i + 1];
-        else if (args[i] == "--mocks") mocks = args[i + 1];
-        else if (args[i] == "--icons") icons = args[i + 1];
-        else if (args[i] == "--icon-name") iconName = args[i + 1];
-        else if (args[i] == "--icon-sizes") iconSizes = args[i + 1];
+        if (args[i] == "--fonts")
+            fonts = args[i + 1];
+        else if (args[i] == "--out")
+            out = args[i + 1];
+        else if (args[i] == "--sheet")
+            sheet = args[i + 1];
+        else if (args[i] == "--mocks")
+            mocks = args[i + 1];
+        else if (args[i] == "--icons")
+            icons = args[i + 1];
+        else if (args[i] == "--icon-name")
+            iconName = args[i + 1];
+        else if (args[i] == "--icon-sizes")
+            iconSizes = args[i + 1];
     }
     if (!icons.isEmpty())
         return WriteIcons(icons, iconName, iconSizes);
@@ -116,8 +127,8 @@ int main(int argc, char** argv)
 
     for (const artgen::Output& o : outputs) {
         QString path = QDir(out).filePath(o.fileName);
-        bool ok = o.image.isNull() ? Write(path, o.bytes)
-                                   : o.image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+        bool ok =
+            o.image.isNull() ? Write(path, o.bytes) : o.image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
         if (!ok) {
             std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
             return 1;

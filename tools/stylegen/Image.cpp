@@ -60,20 +60,20 @@ bool Image::WriteBmp(const std::string& path) const
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, 14 + 40 + imageSize);   // file size
-    Put32(out, 0);                     // reserved
-    Put32(out, 14 + 40);               // pixel offset
-    Put32(out, 40);                    // header size
+    Put32(out, 14 + 40 + imageSize);  // file size
+    Put32(out, 0);                    // reserved
+    Put32(out, 14 + 40);              // pixel offset
+    Put32(out, 40);                   // header size
     Put32(out, static_cast<uint32_t>(m_width));
-    Put32(out, static_cast<uint32_t>(m_height));   // positive: bottom-up rows
-    Put16(out, 1);                     // planes
-    Put16(out, 24);                    // bits per pixel
-    Put32(out, 0);                     // no compression
+    Put32(out, static_cast<uint32_t>(m_height));  // positive: bottom-up rows
+    Put16(out, 1);                                // planes
+    Put16(out, 24);                               // bits per pixel
+    Put32(out, 0);                                // no compression
     Put32(out, imageSize);
-    Put32(out, 2835);                  // 72 dpi, both ways
+    Put32(out, 2835);  // 72 dpi, both ways
     Put32(out, 2835);
-    Put32(out, 0);                     // colours used
-    Put32(out, 0);                     // colours important
+    Put32(out, 0);  // colours used
+    Put32(out, 0);  // colours important
     for (int y = m_height - 1; y >= 0; --y) {
         for (int x = 0; x < m_width; ++x) {
             Rgb p = At(x, y);

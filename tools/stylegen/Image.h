@@ -16,8 +16,8 @@ public:
     int Height() const { return m_height; }
     Rgb& At(int x, int y) { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
     Rgb At(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
-    void FillRect(int x0, int y0, int x1, int y1, Rgb colour);   // x1, y1 exclusive, clipped
-    Image Scaled(int width, int height) const;                   // box-filtered
+    void FillRect(int x0, int y0, int x1, int y1, Rgb colour);  // x1, y1 exclusive, clipped
+    Image Scaled(int width, int height) const;                  // box-filtered
     bool WriteBmp(const std::string& path) const;
 
 private:

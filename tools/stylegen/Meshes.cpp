@@ -74,8 +74,7 @@ private:
         Vec normal;
     };
     static const char* Separator(size_t i, size_t n) { return i + 1 == n ? ";" : ","; }
-    template <typename... Args>
-    static std::string Line(const char* format, Args... args)
+    template <typename... Args> static std::string Line(const char* format, Args... args)
     {
         char buffer[160];
         std::snprintf(buffer, sizeof buffer, format, args...);
@@ -101,11 +100,11 @@ std::string FrameMesh(double w, double h, const Profile& profile)
     // Each side: where it runs (from, to at offset 0), its outward direction and the
     // axis along it that gives the texture's u, so the grain follows the side.
     struct Side {
-        double fx, fy, tx, ty;   // signs of the corners at its ends
+        double fx, fy, tx, ty;  // signs of the corners at its ends
         Vec outward;
     };
-    const Side sides[] = {{-1, 1, 1, 1, {0, 1, 0}}, {1, 1, 1, -1, {1, 0, 0}},
-                          {1, -1, -1, -1, {0, -1, 0}}, {-1, -1, -1, 1, {-1, 0, 0}}};
+    const Side sides[] = {
+        {-1, 1, 1, 1, {0, 1, 0}}, {1, 1, 1, -1, {1, 0, 0}}, {1, -1, -1, -1, {0, -1, 0}}, {-1, -1, -1, 1, {-1, 0, 0}}};
     const double hw = w / 2, hh = h / 2;
     double v0 = 0;
     for (size_t k = 0; k + 1 < profile.size(); ++k) {

@@ -11,8 +11,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Smooth value noise from an integer hash, so every build draws the same pictures.
 double Hash(int x, int y, int seed)
 {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u
+        + static_cast<uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFFFF) / double(0xFFFFFF);
@@ -36,15 +36,17 @@ double TileNoise(double x, double y, int period, int seed)
     double fx = x - xi, fy = y - yi;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    auto h = [&](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    auto h = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
     double a = h(xi, yi), b = h(xi + 1, yi), c = h(xi, yi + 1), d = h(xi + 1, yi + 1);
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
 double Fractal(double x, double y, int seed)
 {
-    return 0.5 * Noise(x, y, seed) + 0.25 * Noise(2 * x, 2 * y, seed + 1) + 0.125 * Noise(4 * x, 4 * y, seed + 2) +
-           0.125 * Noise(8 * x, 8 * y, seed + 3);
+    return 0.5 * Noise(x, y, seed) + 0.25 * Noise(2 * x, 2 * y, seed + 1) + 0.125 * Noise(4 * x, 4 * y, seed + 2)
+        + 0.125 * Noise(8 * x, 8 * y, seed + 3);
 }
 
 Image Wood(int size, Rgb light, Rgb dark, int seed)
@@ -68,12 +70,9 @@ Image Wood(int size, Rgb light, Rgb dark, int seed)
 Image MakeTexture(Material material, int size)
 {
     switch (material) {
-    case Material::WoodMedium:
-        return Wood(size, {196, 140, 88}, {128, 82, 44}, 11);
-    case Material::WoodLight:
-        return Wood(size, {236, 204, 152}, {196, 156, 102}, 23);
-    case Material::WoodDark:
-        return Wood(size, {120, 78, 48}, {70, 42, 24}, 37);
+    case Material::WoodMedium: return Wood(size, {196, 140, 88}, {128, 82, 44}, 11);
+    case Material::WoodLight: return Wood(size, {236, 204, 152}, {196, 156, 102}, 23);
+    case Material::WoodDark: return Wood(size, {120, 78, 48}, {70, 42, 24}, 37);
     case Material::Plastic: {
         Image image(size, size);
         for (int y = 0; y < size; ++y)
@@ -88,7 +87,8 @@ Image MakeTexture(Material material, int size)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 // Brushed along u: fine streaks that vary across rows only.
-                double streak = TileNoise(x / 32.0, y * 1.0, size / 32, 53) * 40 + TileNoise(x / 4.0, y / 2.0, size / 4, 59) * 12;
+                double streak =
+                    TileNoise(x / 32.0, y * 1.0, size / 32, 53) * 40 + TileNoise(x / 4.0, y / 2.0, size / 4, 59) * 12;
                 double g = 170 + streak;
                 image.At(x, y) = {Channel(g), Channel(g + 2), Channel(g + 8)};
             }
@@ -133,8 +133,11 @@ void Lakeside(Image& image)
 void Flowers(Image& image)
 {
     const int w = image.Width(), h = image.Height();
-    struct Bloom { double x, y, r; Rgb colour; };
-    const Bloom blooms[] = {{0.50, 0.22, 0.11, {230, 60, 70}},  {0.30, 0.30, 0.09, {250, 200, 60}},
+    struct Bloom {
+        double x, y, r;
+        Rgb colour;
+    };
+    const Bloom blooms[] = {{0.50, 0.22, 0.11, {230, 60, 70}},   {0.30, 0.30, 0.09, {250, 200, 60}},
                             {0.70, 0.32, 0.09, {240, 120, 200}}, {0.42, 0.42, 0.08, {250, 250, 240}},
                             {0.60, 0.46, 0.08, {120, 90, 220}},  {0.24, 0.48, 0.07, {250, 140, 50}}};
     for (int y = 0; y < h; ++y)
@@ -143,7 +146,7 @@ void Flowers(Image& image)
             Rgb c = Mix({48, 56, 84}, {96, 70, 60}, v);
             c = Mix(c, {30, 30, 40}, Fractal(u * 5, v * 5, 29) * 0.4);
             if (v > 0.82)
-                c = Mix({120, 84, 52}, {80, 54, 34}, (v - 0.82) * 5);   // table
+                c = Mix({120, 84, 52}, {80, 54, 34}, (v - 0.82) * 5);  // table
             // Vase.
             double vx = (u - 0.5) / (0.13 + 0.06 * std::sin((v - 0.58) / 0.26 * kPi));
             if (v > 0.58 && v < 0.86 && std::fabs(vx) < 1)
@@ -198,8 +201,13 @@ void Mountains(Image& image)
             double sun = std::hypot((u - 0.3) * w / h, v - 0.55);
             if (sun < 0.12)
                 c = Mix({255, 220, 120}, c, sun / 0.12 * 0.3);
-            const struct { double base, height, freq; Rgb colour; int seed; } ridges[] = {
-                {0.62, 0.30, 3, {120, 80, 120}, 61}, {0.74, 0.26, 5, {80, 50, 90}, 67}, {0.86, 0.18, 8, {40, 28, 52}, 71}};
+            const struct {
+                double base, height, freq;
+                Rgb colour;
+                int seed;
+            } ridges[] = {{0.62, 0.30, 3, {120, 80, 120}, 61},
+                          {0.74, 0.26, 5, {80, 50, 90}, 67},
+                          {0.86, 0.18, 8, {40, 28, 52}, 71}};
             for (const auto& r : ridges) {
                 double top = r.base - r.height * Fractal(u * r.freq, r.seed * 0.1, r.seed);
                 if (v > top)

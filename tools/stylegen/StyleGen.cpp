@@ -19,21 +19,21 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct StyleDefinition {
     const char* name;
-    int cropWidth, cropHeight;       // crop rectangle, screen pixels
-    int textureWidth, textureHeight; // picture texture
-    double pictureWidth;             // mesh units; the height follows the crop's aspect
+    int cropWidth, cropHeight;        // crop rectangle, screen pixels
+    int textureWidth, textureHeight;  // picture texture
+    double pictureWidth;              // mesh units; the height follows the crop's aspect
     Profile profile;
-    int colour;                      // index into the frame colour table
+    int colour;  // index into the frame colour table
     Scene scene;
-    int pictureWidthPixels, pictureHeightPixels;   // default picture
+    int pictureWidthPixels, pictureHeightPixels;  // default picture
     int previewWidth, previewHeight, previewBorder;
     Rgb previewFrame;
 };
 
 Profile Classic()
 {
-    return {{-0.04, 0.02}, {-0.04, -0.03}, {0.02, -0.07}, {0.08, -0.09}, {0.14, -0.08}, {0.19, -0.05},
-            {0.20, -0.03}, {0.20, 0.08}};
+    return {{-0.04, 0.02}, {-0.04, -0.03}, {0.02, -0.07}, {0.08, -0.09},
+            {0.14, -0.08}, {0.19, -0.05},  {0.20, -0.03}, {0.20, 0.08}};
 }
 
 Profile Rounded()
@@ -49,14 +49,11 @@ Profile Rounded()
 
 Profile WideFlat()
 {
-    return {{-0.04, 0.02}, {-0.04, -0.06}, {0.0, -0.06}, {0.03, -0.03}, {0.24, -0.03},
-            {0.26, -0.06}, {0.28, -0.06}, {0.28, 0.08}};
+    return {{-0.04, 0.02}, {-0.04, -0.06}, {0.0, -0.06},  {0.03, -0.03},
+            {0.24, -0.03}, {0.26, -0.06},  {0.28, -0.06}, {0.28, 0.08}};
 }
 
-Profile Slim()
-{
-    return {{-0.03, 0.02}, {-0.03, -0.05}, {0.10, -0.05}, {0.10, 0.06}};
-}
+Profile Slim() { return {{-0.03, 0.02}, {-0.03, -0.05}, {0.10, -0.05}, {0.10, 0.06}}; }
 
 bool WriteText(const std::filesystem::path& path, const std::string& text)
 {
@@ -101,15 +98,15 @@ bool WriteStyle(const std::filesystem::path& program, const StyleDefinition& s)
     for (int y = 0; y < s.cropHeight; ++y)
         for (int x = 0; x < s.cropWidth; ++x)
             crop.At(x, y) = picture.At(cx + x, cy + y);
-    return WriteText(program / (std::string(s.name) + ".PCS"), StyleFile(s)) &&
-           WriteText(folder / "Picture.x",
+    return WriteText(program / (std::string(s.name) + ".PCS"), StyleFile(s))
+        && WriteText(folder / "Picture.x",
                      PictureMesh(s.pictureWidth, pictureHeight, double(s.cropWidth) / s.textureWidth,
-                                 double(s.cropHeight) / s.textureHeight)) &&
-           WriteText(folder / "Frame.x", FrameMesh(s.pictureWidth, pictureHeight, s.profile)) &&
-           picture.WriteBmp((folder / "Default.bmp").string()) &&
-           MakePreview(crop, s.previewWidth, s.previewHeight, s.previewBorder, s.previewFrame)
-               .WriteBmp((folder / "Preview.bmp").string()) &&
-           MakeCutOut(s.cropWidth, s.cropHeight).WriteBmp((folder / "CutOut.bmp").string());
+                                 double(s.cropHeight) / s.textureHeight))
+        && WriteText(folder / "Frame.x", FrameMesh(s.pictureWidth, pictureHeight, s.profile))
+        && picture.WriteBmp((folder / "Default.bmp").string())
+        && MakePreview(crop, s.previewWidth, s.previewHeight, s.previewBorder, s.previewFrame)
+               .WriteBmp((folder / "Preview.bmp").string())
+        && MakeCutOut(s.cropWidth, s.cropHeight).WriteBmp((folder / "CutOut.bmp").string());
 }
 
 }  // namespace
@@ -126,7 +123,21 @@ int main(int argc, char** argv)
     const StyleDefinition styles[] = {
         {"Landscape", 128, 86, 128, 128, 1.80, Classic(), 2, Scene::Lakeside, 192, 128, 110, 80, 8, {150, 100, 60}},
         {"Portrait", 86, 128, 128, 128, 1.20, Rounded(), 5, Scene::Flowers, 128, 192, 74, 104, 7, {190, 150, 60}},
-        {"Square", 110, 110, 128, 128, 1.40, WideFlat(), 1, Scene::Composition, 160, 160, 100, 100, 12, {170, 160, 150}},
+        {"Square",
+         110,
+         110,
+         128,
+         128,
+         1.40,
+         WideFlat(),
+         1,
+         Scene::Composition,
+         160,
+         160,
+         100,
+         100,
+         12,
+         {170, 160, 150}},
         {"Panorama", 128, 48, 128, 64, 2.00, Slim(), 3, Scene::Mountains, 256, 96, 112, 50, 4, {120, 120, 128}},
     };
     for (const StyleDefinition& style : styles)
@@ -138,8 +149,11 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         Material material;
-    } textures[] = {{"WoodMd", Material::WoodMedium}, {"WoodLt", Material::WoodLight}, {"WoodDk", Material::WoodDark},
-                    {"Plastic", Material::Plastic},   {"Metal", Material::Metal}};
+    } textures[] = {{"WoodMd", Material::WoodMedium},
+                    {"WoodLt", Material::WoodLight},
+                    {"WoodDk", Material::WoodDark},
+                    {"Plastic", Material::Plastic},
+                    {"Metal", Material::Metal}};
     for (const auto& t : textures)
         if (!MakeTexture(t.material, 128).WriteBmp((program / "Textures" / (std::string(t.name) + ".bmp")).string())) {
             std::fprintf(stderr, "stylegen: cannot write texture %s\n", t.name);

@@ -98,7 +98,7 @@ std::vector<std::uint8_t> Palette()
 }
 
 bool Add(iff::iResFile& file, std::uint32_t type, std::int16_t id, const char* name,
-    const std::vector<std::uint8_t>& payload)
+         const std::vector<std::uint8_t>& payload)
 {
     iff::Handle handle = iff::NewHandle(static_cast<std::uint32_t>(payload.size()));
     if (!handle)
@@ -122,8 +122,11 @@ bool Write(const std::string& path)
         && Add(file, foundation::TypeCode("SPR2"), kBaseId, "Painting", Sprite())
         && exporter::StoreDrawGroups(file, kBaseId, DrawGroups()) == iff::kNoError
         && Add(file, iff::kTypePalette, kBaseId, "Painting", Palette());
-    ok = ok && iff::WriteCatalogStrings(file, iff::kCatalogStringsId,
-        {"A fine User Created Painting", "Dress up the walls with this fine User Created painting."}) == iff::kNoError;
+    ok = ok
+        && iff::WriteCatalogStrings(
+               file, iff::kCatalogStringsId,
+               {"A fine User Created Painting", "Dress up the walls with this fine User Created painting."})
+            == iff::kNoError;
     if (ok) {
         iff::StringSet set;
         set.Bind(&file, kObjectId, kTypeStringSetCopy, false, iff::kCurrentLanguage);

@@ -39,8 +39,8 @@ testing::AssertionResult Near(const scene::Matrix4& a, const scene::Matrix4& b)
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             if (std::abs(a.m[i][j] - b.m[i][j]) > 1e-5f)
-                return testing::AssertionFailure() << "differs at " << i << "," << j << ": " << a.m[i][j]
-                                                   << " against " << b.m[i][j];
+                return testing::AssertionFailure()
+                    << "differs at " << i << "," << j << ": " << a.m[i][j] << " against " << b.m[i][j];
     return testing::AssertionSuccess();
 }
 
@@ -48,7 +48,7 @@ void WriteOld(const std::string& path) { std::ofstream(path, std::ios::binary).w
 
 }  // namespace
 
-class SavePaintingTest : public PipelineFixture {};
+class SavePaintingTest : public PipelineFixture { };
 
 TEST_F(SavePaintingTest, WritesTheFinishedObject)
 {
@@ -59,7 +59,7 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(rendererMessages.empty());
     EXPECT_EQ(host.presented, 12);  // four rotations, three passes
-    EXPECT_EQ(Files(), std::vector<std::string> {"painting.iff"});
+    EXPECT_EQ(Files(), std::vector<std::string>{"painting.iff"});
     EXPECT_EQ(ReadBytes(ProgramFolder() + "/EWPaintingTemplate.iff"), templateBytes);
 
     // Full views inside the limits; smaller views halve the view four places earlier.
@@ -152,16 +152,39 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
     EXPECT_GE(black, 1u);
     EXPECT_LT(black, 256u);
 
-    const std::vector<std::string> expected = {"Bringing up save dialog box.", "File Selected: " + path,
-        "Creating new object", "Opening new object for save.", "Setting catalog information for new object.",
-        "Name: Harbour at dusk", "Catalog Information Saved.", "Getting object definition.",
-        "Room Score: 2 Price: 250", "Getting Object image.", "Getting Bounding Boxes.", "Getting: 0",
-        "Blank Z-Buffer = 65535", "Bounding Box top found!", "Getting image: 3", "Creating Bitmap Image.",
-        "Reducing color depth.", "Finished getting image.", "Getting object Z-Buffer.", "Getting Z-Buffer.",
-        "Converting Z-Buffer to a bitmap.", "Converting Z-Buffer color depth.", "Finished getting Z-Buffer.",
-        "Creating Drawgroups.", "Draw Groups saved.", "Creating Object sprites.", "Creating Sprite: 12 of 12",
-        "Creating Object Z-Buffer sprites.", "Creating Z-Buffer Sprite: 1 of 12", "Compressing.",
-        "Compressing Sprite: 12 of 12", "Saving Object palette.", "Save function complete."};
+    const std::vector<std::string> expected = {"Bringing up save dialog box.",
+                                               "File Selected: " + path,
+                                               "Creating new object",
+                                               "Opening new object for save.",
+                                               "Setting catalog information for new object.",
+                                               "Name: Harbour at dusk",
+                                               "Catalog Information Saved.",
+                                               "Getting object definition.",
+                                               "Room Score: 2 Price: 250",
+                                               "Getting Object image.",
+                                               "Getting Bounding Boxes.",
+                                               "Getting: 0",
+                                               "Blank Z-Buffer = 65535",
+                                               "Bounding Box top found!",
+                                               "Getting image: 3",
+                                               "Creating Bitmap Image.",
+                                               "Reducing color depth.",
+                                               "Finished getting image.",
+                                               "Getting object Z-Buffer.",
+                                               "Getting Z-Buffer.",
+                                               "Converting Z-Buffer to a bitmap.",
+                                               "Converting Z-Buffer color depth.",
+                                               "Finished getting Z-Buffer.",
+                                               "Creating Drawgroups.",
+                                               "Draw Groups saved.",
+                                               "Creating Object sprites.",
+                                               "Creating Sprite: 12 of 12",
+                                               "Creating Object Z-Buffer sprites.",
+                                               "Creating Z-Buffer Sprite: 1 of 12",
+                                               "Compressing.",
+                                               "Compressing Sprite: 12 of 12",
+                                               "Saving Object palette.",
+                                               "Save function complete."};
     std::vector<std::string> log = Log();
     auto at = log.begin();
     for (const std::string& line : expected) {
@@ -191,7 +214,7 @@ TEST_F(SavePaintingTest, ReplacesAnExistingFileOnlyWhenFinished)
     WriteOld(Path("painting.iff"));
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
     EXPECT_NE(ReadBytes(Path("painting.iff")), kOldBytes);
-    EXPECT_EQ(Files(), std::vector<std::string> {"painting.iff"});
+    EXPECT_EQ(Files(), std::vector<std::string>{"painting.iff"});
 }
 
 TEST_F(SavePaintingTest, CancelWritesNothing)
@@ -225,28 +248,28 @@ TEST_F(SavePaintingTest, FailuresLeaveTheOldFileAndNoWorkingFile)
     };
     const Case cases[] = {
         {"missing template", [](SavePaintingTest& t) { return t.Path("nowhere.iff"); }, "Create new object failed!",
-            "Error:|Could not create new object."},
+         "Error:|Could not create new object."},
         {"template not an object file",
-            [](SavePaintingTest& t) {
-                std::ofstream(t.Path("junk.iff")) << "not an object file at all";
-                return t.Path("junk.iff");
-            },
-            "Create new object failed!", "Error:|Could not create new object."},
+         [](SavePaintingTest& t) {
+             std::ofstream(t.Path("junk.iff")) << "not an object file at all";
+             return t.Path("junk.iff");
+         },
+         "Create new object failed!", "Error:|Could not create new object."},
         {"no object definition", edited([](iff::IFFResFile2& f) { RemoveResource(f, kOBJD, kTemplateObjectId); }),
-            "Get object definition failed!", "Error:|Could not get new object definition."},
+         "Get object definition failed!", "Error:|Could not get new object definition."},
         {"sprite of 11 frames", edited(elevenFrames), "Template file is incorrect.",
-            "Save Object Error|Wrong Template File"},
-        {"no sprite", edited([](iff::IFFResFile2& f) { RemoveResource(f, kSPR2, 100); }),
-            "Template file is incorrect.", "Save Object Error|Wrong Template File"},
+         "Save Object Error|Wrong Template File"},
+        {"no sprite", edited([](iff::IFFResFile2& f) { RemoveResource(f, kSPR2, 100); }), "Template file is incorrect.",
+         "Save Object Error|Wrong Template File"},
         {"nothing painted",
-            [](SavePaintingTest& t) {
-                render::ResetModel();
-                render::LoadPaintingModel(t.Path("none"), t.Path("none"), t.request.elevation, t.request.azimuth);
-                return ProgramFolder() + "/EWPaintingTemplate.iff";
-            },
-            "Illegal Bounding Box!", "Error:|Could not save the painting.\nThe painting could not be captured"},
+         [](SavePaintingTest& t) {
+             render::ResetModel();
+             render::LoadPaintingModel(t.Path("none"), t.Path("none"), t.request.elevation, t.request.azimuth);
+             return ProgramFolder() + "/EWPaintingTemplate.iff";
+         },
+         "Illegal Bounding Box!", "Error:|Could not save the painting.\nThe painting could not be captured"},
         {"no palette", edited([](iff::IFFResFile2& f) { RemoveResource(f, iff::kTypePalette, 100); }), "",
-            "Error:|Could not save the painting.\nThe template has no palette"},
+         "Error:|Could not save the painting.\nThe template has no palette"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,16 +303,17 @@ TEST_F(SavePaintingTest, ATemplateWithoutDrawGroupsStillExports)
     ASSERT_TRUE(Export(templatePath).saved);
     auto dgrp = ReadResource(Path("painting.iff"), kDGRP, 100);
     ASSERT_TRUE(dgrp);
-    EXPECT_EQ(*dgrp, (std::vector<uint8_t> {0x24, 0x4E, 0, 0, 0, 0}));  // version 20004, no images
+    EXPECT_EQ(*dgrp, (std::vector<uint8_t>{0x24, 0x4E, 0, 0, 0, 0}));  // version 20004, no images
 }
 
 TEST_F(SavePaintingTest, AViewWithoutPixelsGetsAFourByteFrame)
 {
     // A box about 2.6 pixels wide: its quarter-size views have no pixels at all.
-    std::ofstream(Path("Tiny.x")) << "xof 0302txt 0032\nMesh {\n8;\n"
-        "-0.025;0.025;-0.025;,0.025;0.025;-0.025;,0.025;-0.025;-0.025;,-0.025;-0.025;-0.025;,\n"
-        "-0.025;0.025;0.025;,0.025;0.025;0.025;,0.025;-0.025;0.025;,-0.025;-0.025;0.025;;\n"
-        "6;\n4;0,1,2,3;,\n4;5,4,7,6;,\n4;4,5,1,0;,\n4;3,2,6,7;,\n4;4,0,3,7;,\n4;1,5,6,2;;\n}\n";
+    std::ofstream(Path("Tiny.x"))
+        << "xof 0302txt 0032\nMesh {\n8;\n"
+           "-0.025;0.025;-0.025;,0.025;0.025;-0.025;,0.025;-0.025;-0.025;,-0.025;-0.025;-0.025;,\n"
+           "-0.025;0.025;0.025;,0.025;0.025;0.025;,0.025;-0.025;0.025;,-0.025;-0.025;0.025;;\n"
+           "6;\n4;0,1,2,3;,\n4;5,4,7,6;,\n4;4,5,1,0;,\n4;3,2,6,7;,\n4;4,0,3,7;,\n4;1,5,6,2;;\n}\n";
     render::ResetModel();
     render::LoadPaintingModel(Path("Tiny"), Path("Tiny"), request.elevation, request.azimuth);
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
@@ -302,7 +326,7 @@ TEST_F(SavePaintingTest, AViewWithoutPixelsGetsAFourByteFrame)
         if (job.boxes[k].width > 0 && job.boxes[k].height > 0)
             continue;
         ++empty;
-        EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()), (std::vector<uint8_t> {0, 0, 0, 0})) << k;
+        EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()), (std::vector<uint8_t>{0, 0, 0, 0})) << k;
     }
     EXPECT_GE(empty, 4);
 }
@@ -311,7 +335,7 @@ TEST_F(SavePaintingTest, AFullDiskLeavesTheOldFile)
 {
     WriteOld(Path("painting.iff"));
     // Writes past 6000 bytes fail as on a full disk.
-    rlimit old {};
+    rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;
@@ -323,7 +347,7 @@ TEST_F(SavePaintingTest, AFullDiskLeavesTheOldFile)
 
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(ReadBytes(Path("painting.iff")), kOldBytes);
-    EXPECT_EQ(Files(), std::vector<std::string> {"painting.iff"});
+    EXPECT_EQ(Files(), std::vector<std::string>{"painting.iff"});
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].rfind("Error:|Could not", 0), 0u) << host.messages[0];
 }
@@ -335,7 +359,7 @@ TEST_F(SavePaintingTest, AnUnwritableFolderIsReported)
     ExportOutcome outcome = Export(ProgramFolder() + "/EWPaintingTemplate.iff");
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(Logged("Create new object failed!"));
-    EXPECT_EQ(host.messages, std::vector<std::string> {"Error:|Could not create new object."});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Error:|Could not create new object."});
 }
 
 TEST(GetSpriteFrameCount, MissingSpriteSetsTheErrorText)

@@ -81,9 +81,9 @@ public:
         const std::string program = ProgramFolder();
         render::SetModelFolder(program);
         render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame",
-            request.elevation, request.azimuth);
-        auto texture = render::PictureTextureFromBitmap(ReadBytes(program + "/" + style + "/Default.bmp"), 128, 86,
-            128, 128, false);
+                                  request.elevation, request.azimuth);
+        auto texture = render::PictureTextureFromBitmap(ReadBytes(program + "/" + style + "/Default.bmp"), 128, 86, 128,
+                                                        128, false);
         ASSERT_TRUE(texture);
         render::SetPictureTexture(*texture);
         render::SetFrameTexture(program + "/Textures/WoodMd");
@@ -124,7 +124,7 @@ public:
     {
         const std::string path = Path("template.iff");
         std::filesystem::copy_file(ProgramFolder() + "/EWPaintingTemplate.iff", path,
-            std::filesystem::copy_options::overwrite_existing);
+                                   std::filesystem::copy_options::overwrite_existing);
         iff::IFFResFile2 file;
         EXPECT_EQ(file.Open(path), iff::kNoError);
         edit(file);

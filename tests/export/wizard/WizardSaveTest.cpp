@@ -89,13 +89,13 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     dialog->show();
     dialog->Tick();
     using enum screen::ElementId;
-    Click(StartUp);       // step 1, the first style
-    Click(NextUp);        // step 2: the style's own picture
-    Click(NextUp);        // step 3
+    Click(StartUp);  // step 1, the first style
+    Click(NextUp);   // step 2: the style's own picture
+    Click(NextUp);   // step 3
     Click(AutoresizeUp);
-    Click(NextUp);        // step 4: the framed painting
-    Click(NextUp);        // step 5
-    Click(NextUp);        // step 6
+    Click(NextUp);  // step 4: the framed painting
+    Click(NextUp);  // step 5
+    Click(NextUp);  // step 6
     ASSERT_EQ(dialog->CurrentStep(), 6);
 
     std::string openedIn;
@@ -130,8 +130,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     app::ScanStyles(program.string(), styles);
     ASSERT_FALSE(styles.entries.empty());
     const std::string style = styles.entries.front().name;  // the wizard starts with it
-    const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string()
-        + "' '" + (program / style / "Default.bmp").string() + "' 2>/dev/null";
+    const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string() + "' '"
+        + (program / style / "Default.bmp").string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<uint8_t> wizard = ReadBytes(saved), cli = ReadBytes(out / "Default.iff");
     ASSERT_EQ(wizard.size(), cli.size());

@@ -19,12 +19,13 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
 }
 
 // File header and 40-byte info header; the palette and pixels follow.
-std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32_t paletteEntries, uint32_t compression = 0)
+std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32_t paletteEntries,
+                            uint32_t compression = 0)
 {
     std::vector<uint8_t> out{'B', 'M'};
-    Put32(out, 0);                                 // file size (not trusted)
-    Put32(out, 0);                                 // reserved
-    Put32(out, 14 + 40 + paletteEntries * 4);      // pixel offset
+    Put32(out, 0);                             // file size (not trusted)
+    Put32(out, 0);                             // reserved
+    Put32(out, 14 + 40 + paletteEntries * 4);  // pixel offset
     Put32(out, 40);
     Put32(out, static_cast<uint32_t>(width));
     Put32(out, static_cast<uint32_t>(height));
@@ -58,8 +59,8 @@ TEST(Bmp, Decodes24BitBottomUpRows)
 TEST(Bmp, DecodesPalettedTopDownRows)
 {
     auto file = Header(3, -1, 8, 2);
-    Put32(file, 0x00000000);      // entry 0: black (blue, green, red, unused)
-    Put32(file, 0x00FF8000);      // entry 1: red 0xFF, green 0x80, blue 0
+    Put32(file, 0x00000000);  // entry 0: black (blue, green, red, unused)
+    Put32(file, 0x00FF8000);  // entry 1: red 0xFF, green 0x80, blue 0
     for (uint8_t b : {1, 0, 1, 0})
         file.push_back(b);
     auto texture = scene::DecodeBmp(file);
@@ -73,15 +74,15 @@ TEST(Bmp, DecodesTheCoreHeaderWithThreeBytePaletteEntries)
     std::vector<uint8_t> file{'B', 'M'};
     Put32(file, 0);
     Put32(file, 0);
-    Put32(file, 14 + 12 + 2 * 3);   // pixel offset
-    Put32(file, 12);                // core header: 16-bit sizes
+    Put32(file, 14 + 12 + 2 * 3);  // pixel offset
+    Put32(file, 12);               // core header: 16-bit sizes
     Put16(file, 2);
     Put16(file, 1);
-    Put16(file, 1);                 // planes
-    Put16(file, 1);                 // bits per pixel
-    for (uint8_t b : {0, 0, 0, 0x10, 0x20, 0x30})   // blue, green, red
+    Put16(file, 1);                                // planes
+    Put16(file, 1);                                // bits per pixel
+    for (uint8_t b : {0, 0, 0, 0x10, 0x20, 0x30})  // blue, green, red
         file.push_back(b);
-    Put32(file, 0x40);              // one row: pixels 0 and 1 -> entries 0 and 1
+    Put32(file, 0x40);  // one row: pixels 0 and 1 -> entries 0 and 1
     auto texture = scene::DecodeBmp(file);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Width(), 2);

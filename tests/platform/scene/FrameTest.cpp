@@ -35,7 +35,7 @@ TEST(Frame, PositionIsGivenInTheReferenceFrame)
 
     child->SetPosition(root.get(), {1, 1, 1});
     ExpectVector(child->WorldPosition(), {1, 1, 1});
-    child->SetPosition(parent.get(), {1, 1, 1});   // parent units are twice as large
+    child->SetPosition(parent.get(), {1, 1, 1});  // parent units are twice as large
     ExpectVector(child->WorldPosition(), {7, 2, 2});
 
     // Moving the parent carries the child.

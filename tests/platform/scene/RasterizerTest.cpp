@@ -75,14 +75,17 @@ TEST(Rasterizer, NearerSurfaceWinsAndBackFacesAreCulled)
     scene::DrawTriangle(target.Target(), a, b, c, nullptr, true);
     EXPECT_EQ(target.Colour(310, 210), 0xF800);
     // The same triangle nearer in green wins; farther in blue loses.
-    for (auto* v : {&a, &b, &c}) v->z = 20, v->lit = {0, 1, 0};
+    for (auto* v : {&a, &b, &c})
+        v->z = 20, v->lit = {0, 1, 0};
     scene::DrawTriangle(target.Target(), a, b, c, nullptr, true);
     EXPECT_EQ(target.Colour(310, 210), 0x07E0);
-    for (auto* v : {&a, &b, &c}) v->z = 40, v->lit = {0, 0, 1};
+    for (auto* v : {&a, &b, &c})
+        v->z = 40, v->lit = {0, 0, 1};
     scene::DrawTriangle(target.Target(), a, b, c, nullptr, true);
     EXPECT_EQ(target.Colour(310, 210), 0x07E0);
     // Counter-clockwise on screen: a back face, nothing drawn.
-    for (auto* v : {&a, &b, &c}) v->z = 5, v->lit = {1, 1, 1};
+    for (auto* v : {&a, &b, &c})
+        v->z = 5, v->lit = {1, 1, 1};
     scene::DrawTriangle(target.Target(), a, c, b, nullptr, true);
     EXPECT_EQ(target.Colour(310, 210), 0x07E0);
 }
@@ -136,9 +139,9 @@ TEST(Texture, BilinearSamplingHitsTexelCentresAndRepeats)
     scene::Colour c = texture.Sample(0.25f, 0.25f);
     EXPECT_FLOAT_EQ(c.r, 1.0f);
     EXPECT_FLOAT_EQ(c.g, 0.0f);
-    c = texture.Sample(1.75f, 0.25f);   // one repeat to the right
+    c = texture.Sample(1.75f, 0.25f);  // one repeat to the right
     EXPECT_FLOAT_EQ(c.g, 1.0f);
-    c = texture.Sample(0.5f, 0.25f);    // half way between red and green
+    c = texture.Sample(0.5f, 0.25f);  // half way between red and green
     EXPECT_FLOAT_EQ(c.r, 0.5f);
     EXPECT_FLOAT_EQ(c.g, 0.5f);
 }

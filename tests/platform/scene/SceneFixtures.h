@@ -14,10 +14,7 @@ struct TestTarget {
     std::vector<uint16_t> colour = std::vector<uint16_t>(700 * 560, 0);
     std::vector<uint16_t> depth = std::vector<uint16_t>(700 * 560, scene::kDepthCleared);
 
-    scene::RenderTarget Target()
-    {
-        return {colour.data(), width, depth.data(), width, width, height};
-    }
+    scene::RenderTarget Target() { return {colour.data(), width, depth.data(), width, width, height}; }
     uint16_t Colour(int x, int y) const { return colour[static_cast<size_t>(y) * width + x]; }
     uint16_t Depth(int x, int y) const { return depth[static_cast<size_t>(y) * width + x]; }
 
@@ -46,6 +43,6 @@ inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(
 inline std::string QuadFile(float half)
 {
     std::string h = std::to_string(half);
-    return "xof 0302txt 0032\nMesh {\n 4;\n -" + h + ";" + h + ";0;,\n " + h + ";" + h + ";0;,\n " + h + ";-" + h +
-           ";0;,\n -" + h + ";-" + h + ";0;;\n 1;\n 4;0,1,2,3;;\n}\n";
+    return "xof 0302txt 0032\nMesh {\n 4;\n -" + h + ";" + h + ";0;,\n " + h + ";" + h + ";0;,\n " + h + ";-" + h
+        + ";0;,\n -" + h + ";-" + h + ";0;;\n 1;\n 4;0,1,2,3;;\n}\n";
 }

@@ -29,10 +29,10 @@ TEST(XFile, ReadsFramedMeshesWithNormalsCoordinatesAndMaterials)
 {
     scene::MeshBuilder builder;
     ASSERT_TRUE(scene::ReadXFile(Bytes(kFramedMesh), builder));
-    ASSERT_EQ(builder.Faces().size(), 3u);      // the quad as two triangles, then the triangle
+    ASSERT_EQ(builder.Faces().size(), 3u);  // the quad as two triangles, then the triangle
     ASSERT_EQ(builder.Vertices().size(), 7u);
     const scene::MeshVertex& v = builder.Vertices()[1];
-    EXPECT_FLOAT_EQ(v.position.x, 12.0f);       // (1, 1, 0) scaled by 2, moved by 10
+    EXPECT_FLOAT_EQ(v.position.x, 12.0f);  // (1, 1, 0) scaled by 2, moved by 10
     EXPECT_FLOAT_EQ(v.position.y, 2.0f);
     EXPECT_FLOAT_EQ(v.u, 1.0f);
     EXPECT_FLOAT_EQ(v.normal.z, -1.0f);
@@ -58,16 +58,24 @@ TEST(XFile, MalformedFilesFailAndLeaveTheBuilderAlone)
         {"two-sided face", "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }"},
         {"negative count", "xof 0302txt 0032\nMesh { -3; 0;0;0;; }"},
         {"fractional count", "xof 0302txt 0032\nMesh { 1.5; 0;0;0;; }"},
-        {"unknown material", "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; { Missing } } }"},
-        {"normals for another face count", "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; } }"},
+        {"unknown material",
+         "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; { Missing } } "
+         "}"},
+        {"normals for another face count",
+         "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, "
+         "3;0,0,0;; } }"},
         {"short matrix", "xof 0302txt 0032\nFrame { FrameTransformMatrix { 1,0,0; } }"},
         {"stray character", "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } @"},
         {"unterminated string", "xof 0302txt 0032\nMesh { \"abc"},
-        {"nesting too deep", "xof 0302txt 0032\n" + std::string(200, 'F').replace(0, 200, [] {
-             std::string s;
-             for (int i = 0; i < 100; ++i) s += "Frame { ";
-             return s;
-         }())},
+        {"nesting too deep",
+         "xof 0302txt 0032\n"
+             + std::string(200, 'F').replace(0, 200,
+                                             [] {
+                                                 std::string s;
+                                                 for (int i = 0; i < 100; ++i)
+                                                     s += "Frame { ";
+                                                 return s;
+                                             }())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
