@@ -112,7 +112,7 @@ fs::path RunningProgramFolder()
 fs::path UserProgramFolder()
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    // The base directory specification says a relative value is to be ignored.
+    // A relative XDG_DATA_HOME is ignored, as desktops do.
     if (dataHome && fs::path(dataHome).is_absolute())
         return fs::path(dataHome) / "pictoria";
     const char* home = std::getenv("HOME");
