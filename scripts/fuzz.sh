@@ -19,6 +19,24 @@ seeds=$build/seeds/$target
 corpus=$build/corpus/$target
 mkdir -p "$seeds" "$corpus"
 picture() { convert-im6.q16 -size "$1" plasma:fractal -seed 7 "${@:2}"; }
+# The command-line tool; any build of it makes the same files, the plain one is quicker.
+cli() {
+  local tool=build/program/pictoria-cli
+  if [ ! -x "$tool" ]; then
+    cmake --build "$build" --target pictoria-cli >&2
+    tool=$(find "$build" -type f -name pictoria-cli -perm -u+x | head -1)
+  fi
+  "$tool" "$@"
+}
+# A painting exported from a made-up picture, for the targets that read the save's output.
+exported() {
+  local object=$build/seeds/export/seed.iff
+  if [ ! -f "$object" ]; then
+    picture 64x48 -type TrueColor "BMP3:$build/seeds/seed.bmp"
+    cli export --jobs 1 --out "$build/seeds/export" "$build/seeds/seed.bmp" >&2
+  fi
+  echo "$object"
+}
 case $target in
   bmp_fuzz)
     picture 7x5 -type TrueColor "BMP3:$seeds/rgb24.bmp"
@@ -41,20 +59,14 @@ case $target in
     printf 'Exif\0\0MM\0*\0\0\0\10\0\1\1\22\0\3\0\0\0\1\0\10\0\0\0\0\0\0' > "$seeds/motorola.exif"
     ;;
   iff_fuzz)
-    # Any build of the command-line tool makes the same files; the plain one is quicker.
-    cli=build/program/pictoria-cli
-    if [ ! -x "$cli" ]; then
-      cmake --build "$build" --target pictoria-cli
-      cli=$(find "$build" -type f -name pictoria-cli -perm -u+x | head -1)
-    fi
     for layout in create create-1.0; do
       file=$seeds/$layout.iff
       rm -f "$file"
-      "$cli" iff "$layout" "$file"
-      printf 'first payload' | "$cli" iff put "$file" STR# 128 "Strings"
-      printf '\x01\x02\x03\x04' | "$cli" iff put "$file" SPR2 200 "Sprite"
-      printf 'x' | "$cli" iff put "$file" STR# 129 "More"
-      "$cli" iff remove "$file" STR# 129
+      cli iff "$layout" "$file"
+      printf 'first payload' | cli iff put "$file" STR# 128 "Strings"
+      printf '\x01\x02\x03\x04' | cli iff put "$file" SPR2 200 "Sprite"
+      printf 'x' | cli iff put "$file" STR# 129 "More"
+      cli iff remove "$file" STR# 129
     done
     ;;
   wave_fuzz)
@@ -107,8 +119,16 @@ MESH
         cat "$mesh" "$build/seeds/texture.bmp"; } >"$seeds/textured.bin"
     fi
     ;;
-  fuzz_export_sprite2 | fuzz_export_draw_groups)
-    # Real payloads come from an exported painting; without one the fuzzer starts empty.
+  fuzz_export_sprite2)
+    cli iff get "$(exported)" SPR2 100 >"$seeds/painting.spr2"
+    ;;
+  fuzz_export_draw_groups)
+    cli iff get "$(exported)" DGRP 100 >"$seeds/painting.dgrp"
+    ;;
+  fuzz_export_template)
+    cp build/program/EWPaintingTemplate.iff "$seeds/template.iff" 2>/dev/null ||
+      cp "$(find "$build" -name EWPaintingTemplate.iff | head -1)" "$seeds/template.iff"
+    cp "$(exported)" "$seeds/painting.iff"
     ;;
 esac
 

@@ -195,12 +195,35 @@ void RecolourPalette(std::span<uint8_t> palt, const std::vector<PaletteEntry>& c
     iff::WritePALTColours(palt, entries);
 }
 
-struct Failure {
-    std::string reason;
-};
+// Steps 7 to 23 on the open file. Nothing on success, else the reason still to tell. The
+// scene is put back as soon as the views are captured: what follows needs only the boxes.
+std::optional<std::string> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request,
+                                       ExportHost& host)
+{
+    if (std::optional<std::string> failure = PrepareObject(file, job, request, host))
+        return failure;
 
-// Steps 7 to 23 on the open file. Nothing on success; a failure that still needs telling.
-std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request, ExportHost& host)
+    std::optional<ViewStrip> colourStrip, depthStrip;
+    {
+        InteractiveSceneRestorer scene(job, request);
+        foundation::WriteLog("Getting Object image.");
+        colourStrip = CaptureViewImages(job.ViewCount(), job, host);
+        if (!colourStrip) {
+            foundation::WriteLog("Getting object image failed, must bail.");
+            return "The painting could not be captured from the 3D view.";
+        }
+        foundation::WriteLog("Getting object Z-Buffer.");
+        depthStrip = CaptureViewDepths(job.ViewCount(), job, host);
+        if (!depthStrip)
+            return "The painting's depth could not be captured from the 3D view.";
+    }
+    return StoreViews(file, job, *colourStrip, *depthStrip);
+}
+
+}  // namespace
+
+std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportRequest& request,
+                                         ExportHost& host)
 {
     foundation::WriteLog("Setting catalog information for new object.");
     iff::CatalogStrings catalog;
@@ -211,7 +234,7 @@ std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const Ex
     LogFormat("Name: %s", catalog.name.c_str());
     LogFormat("Description: %s", catalog.description.c_str());
     if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
-        return Failure{WithError("The catalog text could not be stored", error)};
+        return WithError("The catalog text could not be stored", error);
     foundation::WriteLog("Catalog Information Saved.");
 
     foundation::WriteLog("Getting object definition.");
@@ -219,83 +242,73 @@ std::optional<Failure> BuildObject(iff::iResFile& file, ExportJob& job, const Ex
     if (!objd) {
         foundation::WriteLog("Get object definition failed!");
         host.ShowMessage("Could not get new object definition.", "Error:");
-        return Failure{};
+        return "";
     }
     const bool priced = SetObjectPrice(iff::HandleBytes(objd), request.price);
     LogFormat("Room Score: %d Price: %d", RoomScoreForPrice(request.price), request.price);
     int32_t error = priced ? file.WriteResource(objd) : iff::kErrShortRead;
     int32_t released = file.ReleaseAndDispose(objd);
     if (!priced)
-        return Failure{"The template's object definition is too short."};
+        return "The template's object definition is too short.";
     if (error || released)
-        return Failure{WithError("The object definition could not be stored", error ? error : released)};
+        return WithError("The object definition could not be stored", error ? error : released);
 
     if (GetSpriteFrameCount(file, job.baseId) != static_cast<uint32_t>(job.ViewCount())) {
         foundation::WriteLog("Template file is incorrect.");
         host.ShowMessage("Wrong Template File", "Save Object Error");
-        return Failure{};
+        return "";
     }
+    return std::nullopt;
+}
 
-    InteractiveSceneRestorer scene(job, request);
-    foundation::WriteLog("Getting Object image.");
-    std::optional<ViewStrip> colourStrip = CaptureViewImages(job.ViewCount(), job, host);
-    if (!colourStrip) {
-        foundation::WriteLog("Getting object image failed, must bail.");
-        return Failure{"The painting could not be captured from the 3D view."};
-    }
-    foundation::WriteLog("Getting object Z-Buffer.");
-    std::optional<ViewStrip> depthStrip = CaptureViewDepths(job.ViewCount(), job, host);
-    if (!depthStrip)
-        return Failure{"The painting's depth could not be captured from the 3D view."};
-
+std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
+                                      const ViewStrip& depthStrip)
+{
     // A template without draw groups gets an empty list stored.
     DrawGroupList groups;
     LoadDrawGroups(file, job.baseId, groups);
     foundation::WriteLog("Creating Drawgroups.");
     FitDrawGroupOffsets(groups, std::span(job.boxes).first(static_cast<size_t>(job.rotationCount)), job.rotationCount);
     if (int32_t stored = StoreDrawGroups(file, job.baseId, groups))
-        return Failure{WithError("The draw groups could not be stored", stored)};
+        return WithError("The draw groups could not be stored", stored);
     foundation::WriteLog("Draw Groups saved.");
-    scene.Restore();
 
     foundation::WriteLog("Creating Object sprites.");
     iff::Handle oldSprite = file.GetResourceVariant(kTypeSprite2, job.baseId, 0);
     if (!oldSprite)
-        return Failure{"The template has no sprite to replace."};
+        return "The template has no sprite to replace.";
     const std::optional<Sprite2Header> oldHeader = ReadSprite2Header(iff::HandleBytes(oldSprite));
     foundation::NameString spriteName;
     file.GetResName(oldSprite, spriteName);
     if (!oldHeader)
-        return Failure{"The template's sprite is damaged."};
+        return "The template's sprite is damaged.";
 
     ViewBitmaps views;
-    if (!CutViews(*colourStrip, job, "Creating Sprite: %d of %d", views.colour))
-        return Failure{"A view of the painting could not be cut out."};
+    if (!CutViews(colourStrip, job, "Creating Sprite: %d of %d", views.colour))
+        return "A view of the painting could not be cut out.";
     foundation::WriteLog("Creating Object Z-Buffer sprites.");
-    if (!CutViews(*depthStrip, job, "Creating Z-Buffer Sprite: %d of %d", views.depth))
-        return Failure{"A view of the painting's depth could not be cut out."};
+    if (!CutViews(depthStrip, job, "Creating Z-Buffer Sprite: %d of %d", views.depth))
+        return "A view of the painting's depth could not be cut out.";
 
     foundation::WriteLog("Compressing.");
     auto frames = CompressViews(views, job.ViewCount());
     if (!frames)
-        return Failure{"A view of the painting could not be encoded."};
+        return "A view of the painting could not be encoded.";
     if (int32_t stored = AddPayload(file, BuildSprite2Payload(oldHeader->paletteId, *frames), kTypeSprite2, job.baseId,
                                     std::string(spriteName.View())))
-        return Failure{WithError("The sprite could not be stored", stored)};
+        return WithError("The sprite could not be stored", stored);
 
     foundation::WriteLog("Saving Object palette.");
     iff::Handle palette = file.GetResourceVariant(iff::kTypePalette, static_cast<int16_t>(oldHeader->paletteId), 0);
     if (!palette)
-        return Failure{"The template has no palette for the sprite."};
-    RecolourPalette(iff::HandleBytes(palette), colourStrip->colours);
-    error = file.WriteResource(palette);
-    released = file.ReleaseAndDispose(palette);
+        return "The template has no palette for the sprite.";
+    RecolourPalette(iff::HandleBytes(palette), colourStrip.colours);
+    int32_t error = file.WriteResource(palette);
+    int32_t released = file.ReleaseAndDispose(palette);
     if (error || released)
-        return Failure{WithError("The palette could not be stored", error ? error : released)};
+        return WithError("The palette could not be stored", error ? error : released);
     return std::nullopt;
 }
-
-}  // namespace
 
 const std::string& LastErrorText() { return LastError(); }
 
@@ -362,9 +375,9 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
         return outcome;
     }
 
-    if (std::optional<Failure> failure = BuildObject(object.file, job, request, host)) {
-        if (!failure->reason.empty())
-            TellFailure(host, failure->reason);
+    if (std::optional<std::string> failure = BuildObject(object.file, job, request, host)) {
+        if (!failure->empty())
+            TellFailure(host, *failure);
         return outcome;
     }
     if (int32_t error = object.Close()) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportJob.h"
 #include "export/pipeline/ObjectCloner.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The save of step 6: from the framed painting on the renderer to a finished object file.
@@ -39,6 +41,15 @@ struct ExportOutcome {
 // The steps in order: save-as dialog, copy of the template, catalog strings, price and
 // room score, template check, capture, draw groups, scene put back, sprite, palette.
 ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host);
+
+// The two halves around the capture, on the new object opened for the save. Each gives
+// nothing when it succeeded, else the reason still to tell the user (empty when a message
+// was already shown). Before: catalog strings, price and room score, the template check.
+std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportRequest& request,
+                                         ExportHost& host);
+// After, with the job's boxes filled: draw groups, sprite and palette from the two strips.
+std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
+                                      const ViewStrip& depthStrip);
 
 // The export of the template at `templatePath`, with the painting holder moved to the
 // scene's origin for the capture and back beside it afterwards, the light aimed at it again.
