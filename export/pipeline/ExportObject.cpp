@@ -185,10 +185,12 @@ int32_t AddPayload(iff::iResFile& file, const std::vector<uint8_t>& payload, uin
 }
 
 // Entry k of the PALT takes colour k of the reduced palette; entries from the palette's
-// size on are black.
+// size on are black. Only the entries the payload holds are made: its header may claim
+// billions.
 void RecolourPalette(std::span<uint8_t> palt, const std::vector<PaletteEntry>& colours)
 {
-    const uint32_t count = iff::PALTColourCount(palt).value_or(0);
+    const size_t room = palt.size() > iff::kPALTHeaderSize ? (palt.size() - iff::kPALTHeaderSize) / 3 : 0;
+    const size_t count = std::min<size_t>(iff::PALTColourCount(palt).value_or(0), room);
     std::vector<iff::PALTColour> entries(count, iff::PALTColour{0, 0, 0});
     for (size_t k = 0; k < entries.size() && k < colours.size(); ++k)
         entries[k] = {colours[k].red, colours[k].green, colours[k].blue};

@@ -306,6 +306,26 @@ TEST_F(SavePaintingTest, ATemplateWithoutDrawGroupsStillExports)
     EXPECT_EQ(*dgrp, (std::vector<uint8_t>{0x24, 0x4E, 0, 0, 0, 0}));  // version 20004, no images
 }
 
+// A palette whose header claims four billion colours in a payload of 256: the save
+// recolours what the payload holds instead of making room for the claim.
+TEST_F(SavePaintingTest, APaletteClaimingMoreColoursThanItHoldsIsRecolouredInPlace)
+{
+    const std::string templatePath = TemplateCopy([](iff::IFFResFile2& f) {
+        iff::Handle handle = f.GetResource(iff::kTypePalette, 100);
+        ASSERT_TRUE(handle);
+        std::span<uint8_t> bytes = iff::HandleBytes(handle);
+        std::fill(bytes.begin() + 4, bytes.begin() + 8, uint8_t(0xFF));
+        f.WriteResource(handle);
+        f.ReleaseAndDispose(handle);
+    });
+    ASSERT_TRUE(Export(templatePath).saved);
+    auto before = ReadResource(templatePath, iff::kTypePalette, 100);
+    auto after = ReadResource(Path("painting.iff"), iff::kTypePalette, 100);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(after->size(), before->size());
+    EXPECT_NE(*after, *before);  // the colours of the painting went in
+}
+
 TEST_F(SavePaintingTest, AViewWithoutPixelsGetsAFourByteFrame)
 {
     // A box about 2.6 pixels wide: its quarter-size views have no pixels at all.
