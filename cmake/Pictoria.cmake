@@ -29,9 +29,9 @@ function(pictoria_test name)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  # Test code is compiled for every run and mostly checks; -Og builds it in about half the
-  # time of -O2 and keeps it debuggable. The libraries under test keep the tree's flags.
-  target_compile_options(${name} PRIVATE -Og)
+  # Test code is compiled for every run and mostly checks; unoptimised it builds in about half
+  # the time of -O2. The libraries under test keep the tree's flags.
+  target_compile_options(${name} PRIVATE -O0)
   pictoria_build_paths(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

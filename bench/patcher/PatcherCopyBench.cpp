@@ -68,7 +68,7 @@ void BM_PatcherCopy(benchmark::State& state)
 {
     const Files& files = TheFiles();
     const PatchPlaces places{QString::fromStdString((files.folder / "new").string()),
-                             QString::fromStdString(files.settings)};
+                             QString::fromStdString(files.settings), QString()};
     for (auto _ : state) {
         CountingView view;
         Patcher(view, places).Patch();

@@ -165,8 +165,9 @@ TEST_F(IffFixture, MalformedOnePointOhFiles)
         std::int32_t loaded = -1;
         EXPECT_EQ(Exercise<IFFResFile>(Path(), loaded), c.closed);
         EXPECT_EQ(loaded, c.loaded);
-        if (c.closed != kNoError)
+        if (c.closed != kNoError) {
             EXPECT_EQ(ReadFile(), c.image);
+        }
     }
 }
 

@@ -120,8 +120,9 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
             const QRgb plain = empty.pixel(0, 0);
             for (int y = 0; y < shown.height(); ++y)
                 for (int x = 0; x < shown.width(); ++x)
-                    if (x >= c.green.width() || y >= c.green.height())
+                    if (x >= c.green.width() || y >= c.green.height()) {
                         ASSERT_EQ(shown.pixel(x, y), plain) << x << ", " << y;
+                    }
         }
     }
     dialog.PreviewHook(picture::PreviewMessage::FileAccepted);
