@@ -32,6 +32,9 @@ function(pictoria_test name)
   # Test code is compiled for every run and mostly checks; unoptimised it builds in about half
   # the time of -O2. The libraries under test keep the tree's flags.
   target_compile_options(${name} PRIVATE -O0)
+  # One compilation per test program: the test and Qt headers, most of each file's cost, are
+  # read once instead of once per file. Helpers in anonymous namespaces must not share names.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   pictoria_build_paths(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

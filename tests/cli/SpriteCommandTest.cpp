@@ -1,4 +1,5 @@
 #include "BuildPaths.h"
+#include "IffFixture.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
@@ -17,7 +18,7 @@ using namespace exporter;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
+using ifftest::kSPR2;
 
 void Add(iff::IFFResFile2& file, std::uint32_t type, std::int16_t id, const std::vector<std::uint8_t>& payload)
 {

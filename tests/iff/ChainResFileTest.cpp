@@ -12,10 +12,7 @@ using namespace iff;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
-constexpr std::uint32_t kOBJD = foundation::TypeCode("OBJD");
 constexpr std::uint32_t kDGRP = foundation::TypeCode("DGRP");
-constexpr std::uint32_t kBMP = foundation::TypeCode("BMP_");
 
 class ChainTest : public ResFileTest {
 protected:

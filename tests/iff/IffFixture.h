@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/ByteIO.h"
+#include "foundation/TypeCode.h"
 #include "iff/IFFFormat.h"
 #include "iff/MemoryHandle.h"
 
@@ -20,6 +21,10 @@
 namespace ifftest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
+inline constexpr std::uint32_t kOBJD = foundation::TypeCode("OBJD");
+inline constexpr std::uint32_t kBMP = foundation::TypeCode("BMP_");
 
 inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 

@@ -9,8 +9,6 @@ using namespace ifftest;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
-
 // Opens, loads every resource of every type, writes one and closes: must never crash.
 template <typename File> std::int32_t Exercise(const std::string& path, std::int32_t& loaded)
 {

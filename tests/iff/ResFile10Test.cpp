@@ -9,7 +9,6 @@ using namespace ifftest;
 
 namespace {
 
-constexpr std::uint32_t kBMP = foundation::TypeCode("BMP_");
 constexpr std::uint32_t kSTR = foundation::TypeCode("STR#");
 
 using ResFile10Test = IffFixture;

@@ -12,9 +12,6 @@ using namespace ifftest;
 
 namespace {
 
-constexpr std::uint32_t kSPR2 = foundation::TypeCode("SPR2");
-constexpr std::uint32_t kOBJD = foundation::TypeCode("OBJD");
-
 class ResFile2Test : public IffFixture {
 protected:
     // The chunks of a file, walked from offset 64 by their size fields.

@@ -8,16 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "IffFixture.h"
 #include "tests/TempFolder.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
+#include "iff/StringSet.h"
 
 // Resource-file helpers over the public interface, and a check that every memory
 // handle made during a test was disposed.
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using ifftest::Bytes;
+using ifftest::BytesOf;
+using ifftest::HandleOf;
+using ifftest::kBMP;
+using ifftest::kOBJD;
+using ifftest::kSPR2;
+using ifftest::ToBytes;
 
 // Payloads written out in a test: bytes, then text.
 inline Bytes B(std::initializer_list<int> values)
@@ -34,17 +40,15 @@ inline Bytes operator+(Bytes a, const std::string& text)
     return a;
 }
 
-inline iff::Handle HandleOf(const Bytes& bytes)
+// The strings of one language slot (the set's own when -1), "<absent>" for a missing one.
+inline std::vector<std::string> Strings(const iff::StringSet& set, int slot = -1)
 {
-    iff::Handle handle = iff::NewHandle(static_cast<std::uint32_t>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), iff::HandleBytes(handle).begin());
-    return handle;
-}
-
-inline Bytes BytesOf(iff::Handle handle)
-{
-    auto bytes = iff::HandleBytes(handle);
-    return Bytes(bytes.begin(), bytes.end());
+    std::vector<std::string> strings;
+    for (int i = 1; i <= set.Count(slot); ++i) {
+        const char* text = set.GetString(i, slot);
+        strings.push_back(text ? text : "<absent>");
+    }
+    return strings;
 }
 
 // Adds, writes and releases one resource.

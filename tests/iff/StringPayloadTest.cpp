@@ -12,16 +12,6 @@ using namespace iff;
 
 namespace {
 
-std::vector<std::string> Strings(const StringSet& set, int slot)
-{
-    std::vector<std::string> strings;
-    for (int i = 1; i <= set.Count(slot); ++i) {
-        const char* text = set.GetString(i, slot);
-        strings.push_back(text ? text : "<absent>");
-    }
-    return strings;
-}
-
 StringSet& Bound(StringSet& set, std::uint8_t language = kCurrentLanguage)
 {
     set.Bind(nullptr, 1, kTypeStringTable, false, language);

@@ -10,14 +10,6 @@ using namespace iff;
 
 namespace {
 
-std::vector<std::string> Strings(const StringSet& set, int slot = -1)
-{
-    std::vector<std::string> strings;
-    for (int i = 1; i <= set.Count(slot); ++i)
-        strings.push_back(set.GetString(i, slot) ? set.GetString(i, slot) : "<absent>");
-    return strings;
-}
-
 // A language-tagged payload: {code, text, comment} records.
 struct Tagged {
     int code;
