@@ -8,7 +8,7 @@
 #include "DialogLook.h"
 
 namespace {
-constexpr int kMessageId = 1064;
+constexpr int kProgressMessageId = 1064;
 constexpr int kBarId = 1065;
 }  // namespace
 
@@ -21,7 +21,7 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("Patching..."));
     setModal(false);
 
-    m_message->setObjectName(QString::number(kMessageId));
+    m_message->setObjectName(QString::number(kProgressMessageId));
     m_message->setAlignment(Qt::AlignCenter);
     m_bar->setObjectName(QString::number(kBarId));
     m_bar->setTextVisible(false);

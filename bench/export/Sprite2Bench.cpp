@@ -9,7 +9,7 @@ using namespace exporter;
 
 namespace {
 
-struct View {
+struct SpriteViews {
     Bitmap8 colour;
     Bitmap8 depth;
 };
@@ -17,15 +17,15 @@ struct View {
 // Twelve views shaped like an export of a framed painting: each full-size view 66 × 104
 // holds a slanted parallelogram (the painting seen from a corner), transparent around it;
 // the half and quarter views are point samples of it.
-std::vector<View> TypicalViews()
+std::vector<SpriteViews> TypicalViews()
 {
     std::mt19937 random(1);
     std::uniform_int_distribution<int> colour(0, 254), depth(100, 160);
-    std::vector<View> views;
+    std::vector<SpriteViews> views;
     for (int zoom = 0; zoom < 3; ++zoom) {
         for (int rotation = 0; rotation < kRotationCount; ++rotation) {
             const int width = 66 >> zoom, height = 104 >> zoom;
-            View view{Bitmap8(width, height, 0), Bitmap8(width, height, kTransparentDepth)};
+            SpriteViews view{Bitmap8(width, height, 0), Bitmap8(width, height, kTransparentDepth)};
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     // Edges slope one pixel down per two across, mirrored for odd rotations.
@@ -45,12 +45,12 @@ std::vector<View> TypicalViews()
 
 void BM_EncodeTwelveFrames(benchmark::State& state)
 {
-    const std::vector<View> views = TypicalViews();
+    const std::vector<SpriteViews> views = TypicalViews();
     size_t bytes = 0;
     for (auto _ : state) {
         std::vector<std::vector<uint8_t>> frames;
         frames.reserve(views.size());
-        for (const View& view : views) {
+        for (const SpriteViews& view : views) {
             Rect16 whole{0, 0, static_cast<int16_t>(view.colour.height), static_cast<int16_t>(view.colour.width)};
             frames.push_back(*EncodeSprite2Frame(view.colour.View(), view.depth.View(), whole, whole));
         }
@@ -64,9 +64,9 @@ BENCHMARK(BM_EncodeTwelveFrames)->Unit(benchmark::kMicrosecond)->Repetitions(7)-
 
 void BM_DecodeTwelveFrames(benchmark::State& state)
 {
-    const std::vector<View> views = TypicalViews();
+    const std::vector<SpriteViews> views = TypicalViews();
     std::vector<std::vector<uint8_t>> frames;
-    for (const View& view : views) {
+    for (const SpriteViews& view : views) {
         Rect16 whole{0, 0, static_cast<int16_t>(view.colour.height), static_cast<int16_t>(view.colour.width)};
         frames.push_back(*EncodeSprite2Frame(view.colour.View(), view.depth.View(), whole, whole));
     }

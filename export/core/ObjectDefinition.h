@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TypeCode.h"
+
 #include <cstdint>
 #include <span>
 
@@ -7,6 +9,8 @@
 // the template's. All fields are little-endian.
 
 namespace exporter {
+
+inline constexpr uint32_t kTypeObjectDefinition = foundation::TypeCode("OBJD");
 
 constexpr size_t kObjdUniqueIdOffset = 28;
 constexpr size_t kObjdPriceOffset = 36;

@@ -21,7 +21,6 @@ namespace exporter {
 
 namespace {
 
-constexpr uint32_t kTypeObjectDefinition = foundation::TypeCode("OBJD");
 constexpr uint32_t kTypeSprite = foundation::TypeCode("SPR#");
 constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 constexpr size_t kTitleLimit = 51;

@@ -15,8 +15,6 @@ namespace exporter {
 
 namespace {
 
-constexpr uint32_t kTypeObjectDefinition = foundation::TypeCode("OBJD");
-
 int32_t CopyStringSet(iff::iResFile& from, iff::iResFile& to, int16_t id)
 {
     const uint8_t language = iff::kCurrentLanguage;

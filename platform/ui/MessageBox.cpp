@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-MessageHandler& Handler()
+MessageHandler& InstalledMessageHandler()
 {
     static MessageHandler handler;
     return handler;
@@ -24,12 +24,12 @@ QMessageBox::Icon ToQt(MessageIcon icon)
 }
 }  // namespace
 
-void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
+void SetMessageHandler(MessageHandler handler) { InstalledMessageHandler() = std::move(handler); }
 
 MessageResult ShowMessage(const MessageRequest& request)
 {
-    if (Handler())
-        return Handler()(request);
+    if (InstalledMessageHandler())
+        return InstalledMessageHandler()(request);
 
     QMessageBox box(ToQt(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
                     QMessageBox::NoButton, request.owner);

@@ -6,19 +6,19 @@
 namespace platform {
 
 namespace {
-SaveFileHandler& Handler()
+SaveFileHandler& InstalledSaveFileHandler()
 {
     static SaveFileHandler handler;
     return handler;
 }
 }  // namespace
 
-void SetSaveFileHandler(SaveFileHandler handler) { Handler() = std::move(handler); }
+void SetSaveFileHandler(SaveFileHandler handler) { InstalledSaveFileHandler() = std::move(handler); }
 
 std::optional<std::string> AskSaveFileName(const SaveFileRequest& request)
 {
-    if (Handler())
-        return Handler()(request);
+    if (InstalledSaveFileHandler())
+        return InstalledSaveFileHandler()(request);
     QFileDialog dialog(request.owner);
     dialog.setWindowTitle("Save As");
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -1,12 +1,11 @@
 #include "Pictures.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Smooth value noise from an integer hash, so every build draws the same pictures.
 double Hash(int x, int y, int seed)
@@ -57,7 +56,7 @@ Image Wood(int size, Rgb light, Rgb dark, int seed)
             double u = double(x) / size, v = double(y) / size;
             // Grain runs along u; the rings wander with tileable noise.
             double wobble = TileNoise(u * 4, v * 8, 4, seed) * 1.5 + TileNoise(u * 8, v * 16, 8, seed + 7) * 0.5;
-            double rings = 0.5 + 0.5 * std::sin((v * 9 + wobble) * 2 * kPi);
+            double rings = 0.5 + 0.5 * std::sin((v * 9 + wobble) * 2 * std::numbers::pi);
             rings = std::pow(rings, 3);
             double fibre = TileNoise(u * 64, v * 32, 64, seed + 3) * 0.25;
             image.At(x, y) = Mix(light, dark, std::clamp(rings * 0.8 + fibre, 0.0, 1.0));
@@ -148,7 +147,7 @@ void Flowers(Image& image)
             if (v > 0.82)
                 c = Mix({120, 84, 52}, {80, 54, 34}, (v - 0.82) * 5);  // table
             // Vase.
-            double vx = (u - 0.5) / (0.13 + 0.06 * std::sin((v - 0.58) / 0.26 * kPi));
+            double vx = (u - 0.5) / (0.13 + 0.06 * std::sin((v - 0.58) / 0.26 * std::numbers::pi));
             if (v > 0.58 && v < 0.86 && std::fabs(vx) < 1)
                 c = Mix({60, 120, 160}, {20, 50, 80}, std::fabs(vx));
             // Stems.

@@ -7,6 +7,7 @@
 #include "Meshes.h"
 #include "Pictures.h"
 
+#include <numbers>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct StyleDefinition {
     const char* name;
@@ -41,7 +40,7 @@ Profile Rounded()
     Profile p{{-0.04, 0.02}, {-0.04, -0.04}, {0.0, -0.04}};
     for (int i = 0; i <= 8; ++i) {
         double t = i / 8.0;
-        p.push_back({0.02 + 0.16 * t, -0.04 - 0.07 * std::sin(kPi * t)});
+        p.push_back({0.02 + 0.16 * t, -0.04 - 0.07 * std::sin(std::numbers::pi * t)});
     }
     p.push_back({0.18, 0.08});
     return p;
