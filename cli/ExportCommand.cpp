@@ -41,6 +41,7 @@
 #include <unistd.h>
 
 namespace {
+namespace export_command {
 
 namespace fs = std::filesystem;
 
@@ -519,4 +520,5 @@ int RunExport(int argc, char** argv)
 
 const cli::CommandRegistrar kRegistrar({"export", kUsage, RunExport});
 
+}  // namespace export_command
 }  // namespace

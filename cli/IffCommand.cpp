@@ -19,6 +19,7 @@
 #include "iff/ResFile.h"
 
 namespace {
+namespace iff_command {
 
 using namespace iff;
 
@@ -276,4 +277,5 @@ const cli::CommandRegistrar registrar({
     "  --native      put: the payload is already in native (little-endian) order",
 });
 
+}  // namespace iff_command
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace {
+namespace preview_command {
 
 constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 constexpr int kScale = 2;  // frames are small; every pixel is drawn as 2 by 2
@@ -169,4 +170,5 @@ const cli::CommandRegistrar
                 "                          every frame of the object's sprite over a wall, depth beside it",
                 RunPreview});
 
+}  // namespace preview_command
 }  // namespace

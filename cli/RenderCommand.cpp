@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace {
+namespace render_command {
 
 constexpr const char* kUsage =
     "render --picture-mesh PATH --frame-mesh PATH --picture FILE.bmp --texture PATH\n"
@@ -175,4 +176,5 @@ constexpr const char* kHelp =
 
 const cli::CommandRegistrar kRegistrar({"render", kUsage, Run, kHelp});
 
+}  // namespace render_command
 }  // namespace

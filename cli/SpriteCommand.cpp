@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace {
+namespace sprite_command {
 
 constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
@@ -124,4 +125,5 @@ const cli::CommandRegistrar
                "sprite names, undrawn pixels transparent, and the depth bytes as a grey picture. One line\n"
                "per frame tells its size, offset and transparent colour. No options."});
 
+}  // namespace sprite_command
 }  // namespace

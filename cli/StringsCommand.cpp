@@ -15,6 +15,7 @@
 #include "iff/StringSet.h"
 
 namespace {
+namespace strings_command {
 
 int Fail(const char* command, const char* what, std::int32_t error)
 {
@@ -163,4 +164,5 @@ const cli::CommandRegistrar
                  "in FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), and writes the\n"
                  "file back. No options."});
 
+}  // namespace strings_command
 }  // namespace
