@@ -35,6 +35,8 @@ function(pictoria_test name)
   # One compilation per test program: the test and Qt headers, most of each file's cost, are
   # read once instead of once per file. Helpers in anonymous namespaces must not share names.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  # Fixtures in anonymous namespaces of an included file are what the unity build makes of them.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   pictoria_build_paths(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
