@@ -133,4 +133,8 @@ MESH
 esac
 
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)
-"$exe" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=4096 -print_final_stats=1 "$corpus" "$seeds"
+# Crashing, slow and oversized inputs land in the build folder, never in the working tree.
+artifacts=$build/artifacts/$target
+mkdir -p "$artifacts"
+"$exe" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=4096 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$corpus" "$seeds"
