@@ -4,12 +4,11 @@
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"
+#include "fuzz/ScratchFolder.h"
 #include "iff/ResFile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -19,15 +18,6 @@ public:
     void ShowMessage(const std::string&, const std::string&) override { }
     void PresentView() override { }
 };
-
-// Files in memory where the machine has it: every flush of a resource file syncs.
-std::string Folder()
-{
-    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    const std::string folder = base + "/pictoria-template-fuzz-" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 exporter::ExportJob SmallViews()
 {
@@ -54,7 +44,7 @@ exporter::ViewStrip Strip(const exporter::ExportJob& job, int colours)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = Folder();
+    static const std::string folder = ScratchFolder("template-fuzz");
     static const std::string templatePath = folder + "/template.iff", objectPath = folder + "/object.iff";
     foundation::SetStartFolder(folder);
     foundation::StartLog("Log Started");

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz/ScratchFolder.h"
 #include "iff/IFFResMap.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -53,9 +52,7 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // In memory where the machine has it: every flush of a resource file syncs.
-    static const std::string path = std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp")
-        + "/pictoria-iff-fuzz-" + std::to_string(::getpid()) + ".iff";
+    static const std::string path = ScratchFolder("iff-fuzz") + "/object.iff";
     WriteFile(path, data, size);
     Exercise<iff::IFFResFile2>(path);
     WriteFile(path, data, size);
