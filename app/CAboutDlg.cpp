@@ -113,3 +113,5 @@ void CAboutDlg::OnHelp()
     sound::PlaySound("Click", sound::PlayMode::Sync);
     platform::ShellOpen("readme.txt");
 }
+
+#include "moc_CAboutDlg.cpp"

@@ -48,3 +48,5 @@ void CBitmapButton::paintEvent(QPaintEvent* event)
 }
 
 }  // namespace app
+
+#include "moc_CBitmapButton.cpp"

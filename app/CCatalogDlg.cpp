@@ -187,3 +187,5 @@ bool EditCatalog(CatalogInfo& catalog, QWidget* owner, const DialogRunner& run)
 }
 
 }  // namespace app
+
+#include "moc_CCatalogDlg.cpp"

@@ -391,3 +391,5 @@ void CEaselwrightDlg::reject()
     if (ConfirmClose())
         QDialog::done(QDialog::Rejected);
 }
+
+#include "moc_CEaselwrightDlg.cpp"

@@ -44,3 +44,5 @@ void CQuitProgram::reject()
     sound::PlaySound("Click", sound::PlayMode::Async);
     QDialog::reject();
 }
+
+#include "moc_CQuitProgram.cpp"

@@ -56,3 +56,5 @@ void CSplashWindow::paintEvent(QPaintEvent* event)
     const QPixmap icon = windowIcon().pixmap(32, 32);
     painter.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);
 }
+
+#include "moc_CSplashWindow.cpp"

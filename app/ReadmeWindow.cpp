@@ -70,3 +70,5 @@ ReadmeWindow& ShowReadmeWindow(QWidget* owner, const std::string& htmlPath)
 }
 
 }  // namespace app
+
+#include "moc_ReadmeWindow.cpp"

@@ -23,12 +23,9 @@ endfunction()
 # pictoria_test(NAME SOURCES ... LIBS ...): one GoogleTest program registered in CTest.
 # Tests run offscreen, with settings folders of their own.
 function(pictoria_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/LeakSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(T_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  endif()
   # Test code is compiled for every run and mostly checks; unoptimised it builds in about half
   # the time of -O2. The libraries under test keep the tree's flags.
   target_compile_options(${name} PRIVATE -O0)
@@ -46,12 +43,9 @@ endfunction()
 
 # pictoria_bench(NAME SOURCES ... LIBS ...)
 function(pictoria_bench name)
-  cmake_parse_arguments(B "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  if(B_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  endif()
   pictoria_build_paths(${name})
 endfunction()
 

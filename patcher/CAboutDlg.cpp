@@ -48,3 +48,5 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ok->setFocus();
 }
+
+#include "moc_CAboutDlg.cpp"

@@ -32,3 +32,5 @@ void CBitmapButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), *face);
 }
+
+#include "moc_CBitmapButton.cpp"

@@ -54,3 +54,5 @@ void CMessageDlg::accept()
     Pause(100);
     QDialog::accept();
 }
+
+#include "moc_CMessageDlg.cpp"

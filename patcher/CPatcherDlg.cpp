@@ -87,3 +87,5 @@ void CPatcherDlg::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("&About PictoriaPatcher..."), this, &CPatcherDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
+
+#include "moc_CPatcherDlg.cpp"

@@ -72,3 +72,5 @@ void CProgressDlg::KeepPainted()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_sincePaint.start();
 }
+
+#include "moc_CProgressDlg.cpp"

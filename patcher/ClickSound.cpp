@@ -81,3 +81,5 @@ void ClickSound::Play()
     m_sink = std::make_unique<QAudioSink>(device, ClickFormat());
     m_sink->start(&m_buffer);
 }
+
+#include "moc_ClickSound.cpp"

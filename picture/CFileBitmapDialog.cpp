@@ -147,3 +147,5 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
 }
 
 }  // namespace picture
+
+#include "moc_CFileBitmapDialog.cpp"

@@ -71,3 +71,5 @@ void CJPEGProgress::Advance(int steps)
 }
 
 }  // namespace picture
+
+#include "moc_CJPEGProgress.cpp"

@@ -38,3 +38,5 @@ void Presenter::paintEvent(QPaintEvent*)
 }
 
 }  // namespace platform
+
+#include "moc_Presenter.cpp"

@@ -273,10 +273,11 @@ TEST_F(StringSetFileTest, SaveThatWouldOverflowTheRecordCountIsRefusedAndChanges
 {
     // 20,000 strings of language 1 and one of language 2: saving pads language 2 to
     // 20,000 copies, 40,000 records in all, more than the 16-bit count holds.
-    Bytes stored = B({0xFD, 0xFF, 0x21, 0x4E});  // format -3, 20,001 records
+    std::string records;
     for (int i = 0; i < 20000; ++i)
-        stored = stored + std::string("\x01s\0\0", 4);  // code 1, "s", no comment
-    stored = stored + std::string("\x02t\0\0", 4);      // code 2, "t"
+        records.append("\x01s\0\0", 4);  // code 1, "s", no comment
+    records.append("\x02t\0\0", 4);      // code 2, "t"
+    const Bytes stored = B({0xFD, 0xFF, 0x21, 0x4E}) + records;  // format -3, 20,001 records
     MakeFile("big.iff", [&](iResFile& file) { Put(file, kTypeStringTable, 5, "big", stored); });
     const std::string before = ReadFile("big.iff");
 
