@@ -3,14 +3,12 @@
 // memory and open descriptors are read after a warm-up and at the end of each phase; the
 // program fails when either grew. Run by scripts/soak.sh, not part of the test suite.
 
-#include "BuildPaths.h"
 #include "app/CEaselwrightDlg.h"
-#include "foundation/RunLog.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "screen/ElementId.h"
 #include "screen/Screen.h"
+#include "tests/WizardInstallation.h"
 
 #include <QApplication>
 #include <QTest>
@@ -60,22 +58,10 @@ public:
     explicit Soak(const fs::path& root)
         : m_root(root)
     {
-        const fs::path program = root / "program";
-        fs::create_directories(program);
-        fs::create_directories(Objects());
-        fs::create_directories(root / "config");
-        fs::create_directories(root / "machine");
-        for (const auto& entry : fs::directory_iterator(PICTORIA_PROGRAM_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory() || name.ends_with(".PCS") || name == "EWPaintingTemplate.iff")
-                fs::copy(entry.path(), program / name, fs::copy_options::recursive);
+        if (!LayOutWizardInstallation(root)) {
+            std::fprintf(stderr, "soak: the game folder could not be recorded in the settings\n");
+            std::exit(1);
         }
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
-        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString((root / "machine").string()));
-        platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", (root / "game").string());
-        fs::current_path(program);
-        foundation::SetStartFolder(program.string());
-        foundation::StartLog("Log Started");
 
         m_dialog = std::make_unique<CEaselwrightDlg>();
         m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });

@@ -6,17 +6,15 @@
 #include "app/CEaselwrightDlg.h"
 #include "app/PaintingStyles.h"
 #include "export/core/Sprite2.h"
-#include "foundation/RunLog.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "screen/ElementId.h"
 #include "screen/Screen.h"
+#include "tests/WizardInstallation.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -44,23 +42,8 @@ protected:
         fs::remove_all(root);
         program = root / "program";
         objects = root / "game/GameData/UserObjects";
-        fs::create_directories(objects);
-        fs::create_directories(root / "config");
-        fs::create_directories(root / "machine");
-        // The program folder's data: styles, textures and the template.
-        fs::create_directories(program);
-        for (const auto& entry : fs::directory_iterator(kProgram)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory() || name.ends_with(".PCS") || name == "EWPaintingTemplate.iff")
-                fs::copy(entry.path(), program / name, fs::copy_options::recursive);
-        }
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
-        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString((root / "machine").string()));
-        ASSERT_TRUE(platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", (root / "game").string()));
         previous = fs::current_path();
-        fs::current_path(program);
-        foundation::SetStartFolder(program.string());
-        foundation::StartLog("Log Started");
+        ASSERT_TRUE(LayOutWizardInstallation(root));
     }
     void TearDown() override
     {
