@@ -1,0 +1,66 @@
+#include "platform/settings/GameSettings.h"
+#include "platform/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Settings folders and a home of the test's own, with one Wine prefix holding the game.
+class GameSettingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / "pictoria-game-settings";
+        fs::remove_all(m_root);
+        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (m_root / "xdg").c_str(), 1);
+        m_places = {m_root / "home", {}, m_root / "home/.local/share", m_root / "config"};
+        const fs::path prefix = m_root / "home/.wine";
+        fs::create_directories(prefix / "drive_c/Games/Nimos/GameData/UserObjects");
+        std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n\n[Software\\\\Torva\\\\The Nimos] 1\n"
+                                                "\"NIMOS_DATA\"=\"C:\\\\Games\\\\Nimos\"\n";
+        fs::create_directories(m_root / "copy/GameData/UserObjects");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path m_root;
+    game::Places m_places;
+};
+
+TEST_F(GameSettingsTest, APickedFolderIsRememberedAndWins)
+{
+    game::GameChoice choice = game::FindGame(platform::ReadGameSettings(), m_places);
+    ASSERT_NE(choice.Chosen(), nullptr);
+    EXPECT_EQ(choice.reason, game::ChoiceReason::Only);
+
+    ASSERT_TRUE(platform::RememberPickedGameFolder((m_root / "copy").string()));
+    choice = game::FindGame(platform::ReadGameSettings(), m_places);
+    EXPECT_EQ(choice.reason, game::ChoiceReason::Picked);
+    EXPECT_EQ(choice.Chosen()->gameFolder, m_root / "copy");
+
+    ASSERT_TRUE(platform::RememberPickedGameFolder(""));
+    EXPECT_EQ(game::FindGame(platform::ReadGameSettings(), m_places).reason, game::ChoiceReason::Only);
+}
+
+TEST_F(GameSettingsTest, TheChoiceAmongSeveralIsRemembered)
+{
+    // Our machine-wide setting names another copy: two installations, none chosen yet.
+    ASSERT_TRUE(platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", (m_root / "copy").string()));
+    game::GameChoice choice = game::FindGame(platform::ReadGameSettings(), m_places);
+    ASSERT_EQ(choice.installations.size(), 2u);
+    EXPECT_TRUE(choice.ShouldAsk());
+    EXPECT_EQ(choice.Chosen()->source, game::InstallationSource::Setting);
+
+    ASSERT_TRUE(platform::RememberChosenInstallation(choice.installations[1]));
+    choice = game::FindGame(platform::ReadGameSettings(), m_places);
+    EXPECT_EQ(choice.reason, game::ChoiceReason::Remembered);
+    EXPECT_EQ(choice.chosen, 1u);
+    EXPECT_EQ(choice.Chosen()->kind, game::PrefixKind::Wine);
+}
+
+}  // namespace
