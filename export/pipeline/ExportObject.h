@@ -30,6 +30,12 @@ struct ExportRequest {
     float elevation = -0.5235988f;  // the interactive view angles, radians
     float azimuth = 0.7853982f;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
+    // The program folder, whose files the save refuses to replace (with the template and an
+    // installation's folders, which are refused always).
+    std::string programFolder;
+    // Files beside the chosen one whose names differ only in case are removed once the
+    // painting is in place (the user agreed to replace them): the game cannot tell them apart.
+    bool replaceCaseVariants = false;
 };
 
 struct ExportOutcome {
