@@ -19,6 +19,10 @@ protected:
         fs::remove_all(m_root);
         ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (m_root / "xdg").c_str(), 1);
+        m_oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        ::setenv("HOME", (m_root / "home").c_str(), 1);
+        ::unsetenv("WINEPREFIX");
+        ::unsetenv("XDG_DATA_HOME");
         m_places = {m_root / "home", {}, m_root / "home/.local/share", m_root / "config"};
         const fs::path prefix = m_root / "home/.wine";
         fs::create_directories(prefix / "drive_c/Games/Nimos/GameData/UserObjects");
@@ -26,9 +30,14 @@ protected:
                                                 "\"NIMOS_DATA\"=\"C:\\\\Games\\\\Nimos\"\n";
         fs::create_directories(m_root / "copy/GameData/UserObjects");
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override
+    {
+        ::setenv("HOME", m_oldHome.c_str(), 1);
+        fs::remove_all(m_root);
+    }
 
     fs::path m_root;
+    std::string m_oldHome;
     game::Places m_places;
 };
 
@@ -61,6 +70,31 @@ TEST_F(GameSettingsTest, TheChoiceAmongSeveralIsRemembered)
     EXPECT_EQ(choice.reason, game::ChoiceReason::Remembered);
     EXPECT_EQ(choice.chosen, 1u);
     EXPECT_EQ(choice.Chosen()->kind, game::PrefixKind::Wine);
+}
+
+// What the window reads as the game's folder.
+TEST_F(GameSettingsTest, TheGameFolderComesFromThePrefixesUnlessOurSettingNamesAHostFolder)
+{
+    const fs::path wineGame = m_root / "home/.wine/drive_c/Games/Nimos";
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"", wineGame.string()},
+        {"/games/nimos", "/games/nimos"},  // a host folder as it stands, as before
+        {"C:\\Games\\Nimos", wineGame.string()},
+        {"D:\\Nope", wineGame.string()},  // maps nowhere: the game found wins
+    };
+    for (const auto& [own, expected] : cases) {
+        SCOPED_TRACE(own);
+        ASSERT_TRUE(platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", own));
+        if (own.empty())
+            fs::remove(platform::MachineSettingsFile("Software\\Torva\\The Nimos"));
+        EXPECT_EQ(platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA"), expected);
+        EXPECT_EQ(platform::ReadOwnMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA").value_or(""), own);
+    }
+    // Without the prefix: passed on as written, as before; nothing when nothing names the game.
+    fs::remove_all(m_root / "home/.wine");
+    EXPECT_EQ(platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA"), "D:\\Nope");
+    fs::remove(platform::MachineSettingsFile("Software\\Torva\\The Nimos"));
+    EXPECT_EQ(platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA"), std::nullopt);
 }
 
 }  // namespace
