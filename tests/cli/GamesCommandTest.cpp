@@ -25,7 +25,8 @@ class GamesCommandTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / "pictoria-games-command";
+        m_root = fs::temp_directory_path()
+            / ("pictoria-games-command-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
         const fs::path prefix = m_root / "home/.wine";
         m_objects = prefix / "drive_c/Program Files/Torva/The Nimos/GameData/UserObjects";

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -15,11 +18,15 @@ class GameSettingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / "pictoria-game-settings";
-        fs::remove_all(m_root);
+        char pattern[] = "/tmp/pictoria-game-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "HOME", "WINEPREFIX", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(name);
+            m_oldEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (m_root / "xdg").c_str(), 1);
-        m_oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
         ::setenv("HOME", (m_root / "home").c_str(), 1);
         ::unsetenv("WINEPREFIX");
         ::unsetenv("XDG_DATA_HOME");
@@ -32,12 +39,17 @@ protected:
     }
     void TearDown() override
     {
-        ::setenv("HOME", m_oldHome.c_str(), 1);
+        for (const auto& [name, value] : m_oldEnvironment) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         fs::remove_all(m_root);
     }
 
     fs::path m_root;
-    std::string m_oldHome;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_oldEnvironment;
     game::Places m_places;
 };
 

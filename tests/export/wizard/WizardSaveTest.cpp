@@ -38,7 +38,8 @@ class WizardSaveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / "pictoria-wizard-save";
+        root = fs::temp_directory_path()
+            / ("pictoria-wizard-save-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         program = root / "program";
         objects = root / "game/GameData/UserObjects";
