@@ -3,6 +3,7 @@
 #include "PipelineFixture.h"
 
 #include "export/pipeline/ProgramFiles.h"
+#include "export/pipeline/SaveName.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,28 @@ TEST(ProgramFiles, AreFoundThroughLinksAndCase)
         EXPECT_EQ(exporter::IsProgramFile(path.string(), own), expected);
     }
     fs::remove_all(root);
+}
+
+TEST(SuggestedFileName, IsThePicturesNameAsTheGameAcceptsIt)
+{
+    const std::string long60(60, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/me/Pictures/Harbour at dusk.JPG", "Harbour at dusk.iff"},
+        {"Square\\Default.bmp", "Default.iff"},
+        {"/p/holiday.2024.png", "holiday.2024.iff"},
+        {"/p/.hidden", ".hidden.iff"},
+        {"/p/a:b|c?.jpg", "a_b_c_.iff"},
+        {"/p/trailing. .jpg", "trailing.iff"},
+        {"/p/con.jpg", "con_.iff"},
+        {"/p/COM1.png", "COM1_.iff"},
+        {"/p/COM10.png", "COM10.iff"},
+        {"/p/...jpg", "Painting.iff"},
+        {"", "Painting.iff"},
+        {"/p/" + long60 + ".jpg", std::string(59, 'x') + ".iff"},
+        {"/p/" + std::string(58, 'x') + "\xC3\xA9.jpg", std::string(58, 'x') + ".iff"},
+    };
+    for (const auto& [picture, expected] : cases) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(exporter::SuggestedFileName(picture), expected);
+    }
 }
