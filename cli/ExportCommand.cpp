@@ -9,6 +9,7 @@
 #include "app/PictureFitting.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
+#include "foundation/FileSystem.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
@@ -230,6 +231,9 @@ public:
     Result Export(const fs::path& picture)
     {
         m_host.messages.clear();
+        // A FIFO or a device would hold the reader until something writes to it.
+        if (!foundation::FileSystem::IsRegularFile(picture.string()))
+            return {false, "not a file"};
         const app::PaintingStyle& style = m_style;
         // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
         // codec, the other formats through Qt's readers, both into a temporary bitmap.
@@ -459,6 +463,10 @@ int RunExport(int argc, char** argv)
         picture = fs::absolute(picture).string();
     if (!options.templatePath.empty())
         options.templatePath = fs::absolute(options.templatePath).string();
+    if (!options.templatePath.empty() && !foundation::FileSystem::IsRegularFile(options.templatePath)) {
+        std::fprintf(stderr, "pictoria-cli export: %s: not a file\n", options.templatePath.c_str());
+        return 1;
+    }
 
     app::StyleList styles;
     app::ScanStyles(programFolder, styles);

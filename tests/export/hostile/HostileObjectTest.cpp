@@ -6,6 +6,7 @@
 // figures, not assertions.
 
 #include "BuildPaths.h"
+#include "ProgramRun.h"
 #include "export/core/DrawGroupStorage.h"
 #include "export/core/Sprite2.h"
 #include "foundation/ByteIO.h"
@@ -16,22 +17,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace exporter;
+using hostile::ProgramRun;
+using hostile::RunProgram;
 namespace fs = std::filesystem;
 
 namespace {
@@ -125,56 +120,6 @@ void Write(const HostileFile& hostile, const std::string& path)
     ASSERT_EQ(iff::WriteCatalogStrings(file, iff::kCatalogStringsId, {"Hostile", "Made to break readers."}),
               iff::kNoError);
     ASSERT_EQ(file.Close(), iff::kNoError);
-}
-
-struct ProgramRun {
-    bool finished = false;  // ended by itself, not by a signal or the watchdog
-    int status = -1;
-    double seconds = 0;
-    long peakKiB = 0;
-    std::string output;  // standard output and error together
-};
-
-// Runs the program with its output in a file; a watchdog far beyond any sane run ends it,
-// so a hang fails the test instead of stalling the suite.
-ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outputFile)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int fd = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ProgramRun run;
-    int status = 0;
-    struct rusage usage {};
-    for (;;) {
-        pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid)
-            break;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKiB = usage.ru_maxrss;
-    run.finished = WIFEXITED(status);
-    run.status = run.finished ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
 }
 
 struct Expectation {
