@@ -57,7 +57,7 @@ public:
     const std::string& Path() const { return m_path; }
     bool PlaceAs(const std::string& chosenPath)
     {
-        m_placed = foundation::FileSystem::Rename(m_path, chosenPath);
+        m_placed = foundation::FileSystem::ReplaceDurably(m_path, chosenPath);
         return m_placed;
     }
 
@@ -66,11 +66,13 @@ private:
     bool m_placed = false;
 };
 
-// Closes the object file on every way out; a failed close is a failed save.
+// Closes the object file on every way out; a failed close is a failed save. Its writes
+// are synced once, when the finished file is put in place.
 class OpenObject {
 public:
     iff::IFFResFile2 file;
 
+    OpenObject() { file.SetSyncOnFlush(false); }
     ~OpenObject()
     {
         if (file.IsOpen())

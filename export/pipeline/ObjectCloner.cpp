@@ -60,6 +60,8 @@ int32_t ObjectCloner::CreateFromTemplate(std::string_view templatePath, std::str
     // An object file named other than "x.iff" is one 2.x file; the new file is made under
     // a working name, so it is opened as that file directly.
     iff::IFFResFile2 target;
+    // Whoever finishes the new file makes it durable once; a sync per resource is wasted.
+    target.SetSyncOnFlush(false);
     int32_t error = target.Create(newPath);
     if (error == iff::kNoError)
         error = target.Open(newPath);
