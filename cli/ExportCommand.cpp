@@ -10,6 +10,7 @@
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/FileSystem.h"
+#include "foundation/InterruptCleanup.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
@@ -201,9 +202,9 @@ public:
         : m_options(options)
         , m_programFolder(folders.data)
     {
-        char scratch[] = "/tmp/pictoria-export-XXXXXX";
-        if (::mkdtemp(scratch))
-            m_scratch = scratch;
+        // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
+        // export's worker.
+        m_scratch = m_scratchFolder.Path();
         // JPEG decoding looks for the codec in the folder it decodes in.
         std::error_code ignored;
         if (!folders.codec.empty() && !m_scratch.empty())
@@ -223,9 +224,6 @@ public:
     {
         render::ReleaseDisplayDevice();
         platform::SetMessageHandler(nullptr);
-        std::error_code ignored;
-        if (!m_scratch.empty())
-            fs::remove_all(m_scratch, ignored);
     }
 
     Result Export(const fs::path& picture)
@@ -306,6 +304,7 @@ private:
 
     const Options& m_options;
     std::string m_programFolder;
+    foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
     std::string m_scratch;
     CommandLineHost m_host;
     app::PaintingStyle m_style;
@@ -381,7 +380,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     new (next) std::atomic<int>(0);
     std::vector<pid_t> workers;
     for (int j = 0; j < jobs; ++j) {
-        pid_t pid = ::fork();
+        pid_t pid = foundation::ForkWorker();
         if (pid == 0) {
             ::close(lines[0]);
             RunWorker(options, folders, *next, [&](int index, const Result& result) {
@@ -427,8 +426,10 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
         }
     }
     ::close(lines[0]);
-    for (pid_t pid : workers)
+    for (pid_t pid : workers) {
         ::waitpid(pid, nullptr, 0);
+        foundation::ForgetWorker(pid);
+    }
     ::munmap(next, sizeof(std::atomic<int>));
 
     for (size_t i = 0; i < reported.size(); ++i) {
@@ -448,6 +449,8 @@ int RunExport(int argc, char** argv)
         std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
         return 2;
     }
+    // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
+    foundation::InstallInterruptCleanup();
     const ProgramFolders folders = FindProgramFolders();
     const std::string& programFolder = folders.data;
     std::error_code error;

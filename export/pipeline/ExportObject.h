@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 
 // The save of step 6: from the framed painting on the renderer to a finished object file.
 // The file is built under a working name beside the chosen one (a name the game does not
@@ -69,5 +71,7 @@ std::string WithoutCarriageReturns(std::string text);
 // The working name of the file being built for `chosenPath`: in the same folder, ending
 // in ".part"; `attempt` tells apart several tries.
 std::string WorkingPathFor(const std::string& chosenPath, int attempt);
+// The process that made a working file, read from its name; none for any other name.
+std::optional<pid_t> WorkingFileOwner(std::string_view name);
 
 }  // namespace exporter

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <set>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace exporter;
 
@@ -215,6 +217,44 @@ TEST_F(SavePaintingTest, ReplacesAnExistingFileOnlyWhenFinished)
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
     EXPECT_NE(ReadBytes(Path("painting.iff")), kOldBytes);
     EXPECT_EQ(Files(), std::vector<std::string>{"painting.iff"});
+}
+
+// What a save killed outright leaves beside its file is cleared by the next save into the
+// folder, once its process has ended; a running save's working file is not touched.
+TEST_F(SavePaintingTest, WorkingFilesOfEndedSavesAreClearedByTheNextSave)
+{
+    pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::vector<std::string> kept = {"notes.part", "other.iff.1-0.part", "painting.iff.x-0.part"};
+    for (const std::string& name : kept)
+        WriteOld(Path(name));
+    WriteOld(Path("painting.iff." + std::to_string(ended) + "-0.part"));
+    WriteOld(Path("old.iff." + std::to_string(ended) + "-3.part"));
+    ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
+    std::vector<std::string> expected = kept;
+    expected.push_back("painting.iff");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+}
+
+TEST(WorkingFileOwner, ReadsTheProcessFromWorkingNamesOnly)
+{
+    EXPECT_EQ(WorkingFileOwner(std::filesystem::path(WorkingPathFor("/a/b c.iff", 7)).filename().string()), ::getpid());
+    const struct {
+        const char* name;
+        std::optional<pid_t> owner;
+    } cases[] = {
+        {"painting.iff.4242-0.part", 4242}, {"painting.iff.4242-0.parts", std::nullopt},
+        {"painting.iff.4242.part", std::nullopt}, {"painting.iff.-0.part", std::nullopt},
+        {"painting.iff.42a-0.part", std::nullopt}, {".4242-0.part", std::nullopt},
+        {"painting.iff", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorkingFileOwner(c.name), c.owner);
+    }
 }
 
 TEST_F(SavePaintingTest, CancelWritesNothing)
