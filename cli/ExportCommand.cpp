@@ -287,6 +287,7 @@ private:
             m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
         render::SetFrameColour(colour.red, colour.green, colour.blue);
 
+        request.style = style.name;
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
@@ -356,9 +357,6 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Worker processes would otherwise all draw the same sequence for the identifiers of
-    // the objects they write at nearly the same moment.
-    std::srand(static_cast<unsigned>(::getpid()));
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))

@@ -430,6 +430,7 @@ ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest&
 {
     ExportJob job;
     job.templatePath = templatePath;
+    job.styleName = request.style;
     render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
     foundation::WriteLog("Calling save function.");
     ExportOutcome outcome = ExportObject(job, request, host);

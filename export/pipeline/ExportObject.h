@@ -32,6 +32,7 @@ struct ExportRequest {
     float elevation = -0.5235988f;  // the interactive view angles, radians
     float azimuth = 0.7853982f;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
+    std::string style;  // the painting style's name, for the messages that concern it
 };
 
 struct ExportOutcome {
