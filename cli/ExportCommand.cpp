@@ -10,6 +10,8 @@
 #include "app/PictureFitting.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
+#include "foundation/FileSystem.h"
+#include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
@@ -210,9 +212,9 @@ public:
         : m_options(options)
         , m_programFolder(folders.data)
     {
-        char scratch[] = "/tmp/pictoria-export-XXXXXX";
-        if (::mkdtemp(scratch))
-            m_scratch = scratch;
+        // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
+        // export's worker.
+        m_scratch = m_scratchFolder.Path();
         // JPEG decoding looks for the codec in the folder it decodes in.
         std::error_code ignored;
         if (!folders.codec.empty() && !m_scratch.empty())
@@ -232,14 +234,14 @@ public:
     {
         render::ReleaseDisplayDevice();
         platform::SetMessageHandler(nullptr);
-        std::error_code ignored;
-        if (!m_scratch.empty())
-            fs::remove_all(m_scratch, ignored);
     }
 
     Result Export(const fs::path& picture)
     {
         m_host.messages.clear();
+        // A FIFO or a device would hold the reader until something writes to it.
+        if (!foundation::FileSystem::IsRegularFile(picture.string()))
+            return {false, "not a file"};
         const app::PaintingStyle& style = m_style;
         // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
         // codec, the other formats through Qt's readers, both into a temporary bitmap.
@@ -295,6 +297,7 @@ private:
             m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
         render::SetFrameColour(colour.red, colour.green, colour.blue);
 
+        request.style = style.name;
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
@@ -313,6 +316,7 @@ private:
 
     const Options& m_options;
     std::string m_programFolder;
+    foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
     std::string m_scratch;
     CommandLineHost m_host;
     app::PaintingStyle m_style;
@@ -364,9 +368,6 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Worker processes would otherwise all draw the same sequence for the identifiers of
-    // the objects they write at nearly the same moment.
-    std::srand(static_cast<unsigned>(::getpid()));
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
@@ -388,7 +389,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     new (next) std::atomic<int>(0);
     std::vector<pid_t> workers;
     for (int j = 0; j < jobs; ++j) {
-        pid_t pid = ::fork();
+        pid_t pid = foundation::ForkWorker();
         if (pid == 0) {
             ::close(lines[0]);
             RunWorker(options, folders, *next, [&](int index, const Result& result) {
@@ -434,8 +435,10 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
         }
     }
     ::close(lines[0]);
-    for (pid_t pid : workers)
+    for (pid_t pid : workers) {
         ::waitpid(pid, nullptr, 0);
+        foundation::ForgetWorker(pid);
+    }
     ::munmap(next, sizeof(std::atomic<int>));
 
     for (size_t i = 0; i < reported.size(); ++i) {
@@ -455,6 +458,8 @@ int RunExport(int argc, char** argv)
         std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
         return 2;
     }
+    // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
+    foundation::InstallInterruptCleanup();
     if (options.game >= 0) {
         options.out = cli::GameObjectsFolder(options.game, problem);
         if (options.out.empty()) {
@@ -477,6 +482,10 @@ int RunExport(int argc, char** argv)
         picture = fs::absolute(picture).string();
     if (!options.templatePath.empty())
         options.templatePath = fs::absolute(options.templatePath).string();
+    if (!options.templatePath.empty() && !foundation::FileSystem::IsRegularFile(options.templatePath)) {
+        std::fprintf(stderr, "pictoria-cli export: %s: not a file\n", options.templatePath.c_str());
+        return 1;
+    }
 
     app::StyleList styles;
     app::ScanStyles(programFolder, styles);

@@ -8,6 +8,8 @@
 #include "export/pipeline/ProgramFiles.h"
 #include "export/pipeline/RunLogFormat.h"
 #include "foundation/FileSystem.h"
+#include "foundation/HostPath.h"
+#include "foundation/InterruptCleanup.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -16,6 +18,7 @@
 #include "render/DisplayDevice.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unistd.h>
 
 namespace exporter {
@@ -41,11 +44,15 @@ class WorkingFile {
 public:
     explicit WorkingFile(const std::string& chosenPath)
     {
+        // What an export killed outright left beside its file, once its process is gone.
+        const std::filesystem::path folder = std::filesystem::path(foundation::ToHostPath(chosenPath)).parent_path();
+        foundation::RemoveLeftovers(folder.empty() ? "." : folder.string(), WorkingFileOwner);
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_path = WorkingPathFor(chosenPath, attempt);
             if (!foundation::FileSystem::Exists(m_path))
                 break;
         }
+        m_guard.emplace(foundation::ToHostPath(m_path));
     }
     ~WorkingFile()
     {
@@ -58,20 +65,23 @@ public:
     const std::string& Path() const { return m_path; }
     bool PlaceAs(const std::string& chosenPath)
     {
-        m_placed = foundation::FileSystem::Rename(m_path, chosenPath);
+        m_placed = foundation::FileSystem::ReplaceDurably(m_path, chosenPath);
         return m_placed;
     }
 
 private:
     std::string m_path;
     bool m_placed = false;
+    std::optional<foundation::RemovedOnInterrupt> m_guard;  // removed should the process be interrupted
 };
 
-// Closes the object file on every way out; a failed close is a failed save.
+// Closes the object file on every way out; a failed close is a failed save. Its writes
+// are synced once, when the finished file is put in place.
 class OpenObject {
 public:
     iff::IFFResFile2 file;
 
+    OpenObject() { file.SetSyncOnFlush(false); }
     ~OpenObject()
     {
         if (file.IsOpen())
@@ -325,6 +335,26 @@ std::string WorkingPathFor(const std::string& chosenPath, int attempt)
     return chosenPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
 }
 
+std::optional<pid_t> WorkingFileOwner(std::string_view name)
+{
+    constexpr std::string_view kSuffix = ".part";
+    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
+        return std::nullopt;
+    name.remove_suffix(kSuffix.size());
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    // "<pid>-<attempt>" after the last dot.
+    const std::string_view tail = name.substr(dot + 1);
+    const size_t dash = tail.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1)))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
+}
+
 uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id)
 {
     for (uint32_t type : {kTypeSprite, kTypeSprite2}) {
@@ -411,6 +441,7 @@ ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest&
 {
     ExportJob job;
     job.templatePath = templatePath;
+    job.styleName = request.style;
     render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
     foundation::WriteLog("Calling save function.");
     ExportOutcome outcome = ExportObject(job, request, host);
