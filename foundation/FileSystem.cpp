@@ -160,9 +160,9 @@ bool FileSystem::Delete(std::string_view path) { return ::unlink(ToHostPath(path
 
 namespace {
 
-// The new name of a rename: only its folder is looked up without regard to case. The name
-// itself stays as written: a file whose name differs only in case is a different file here.
-std::string RenameTarget(std::string_view to)
+// Only a new name's folder is looked up without regard to case. The name itself stays as
+// written: a file whose name differs only in case is a different file here.
+std::string NewNamePath(std::string_view to)
 {
     std::string target(to);
     std::replace(target.begin(), target.end(), '\\', '/');
@@ -176,12 +176,12 @@ std::string RenameTarget(std::string_view to)
 
 bool FileSystem::Rename(std::string_view from, std::string_view to)
 {
-    return std::rename(ToHostPath(from).c_str(), RenameTarget(to).c_str()) == 0;
+    return std::rename(ToHostPath(from).c_str(), NewNamePath(to).c_str()) == 0;
 }
 
 bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to)
 {
-    const std::string source = ToHostPath(from), target = RenameTarget(to);
+    const std::string source = ToHostPath(from), target = NewNamePath(to);
     int fd = OpenRegular(source, O_RDONLY, nullptr);
     if (fd < 0)
         return false;
