@@ -3,7 +3,8 @@
 // colour and texture, captured offscreen and written as DIR/<picture name>.iff. Batches
 // run in worker processes, one renderer each, which take the next picture as they finish.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 
 #include "app/PaintingStyles.h"
 #include "app/PictureFitting.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <climits>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,15 +40,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
-namespace export_command {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kUsage =
-    "  export [--style NAME] [--colour N] [--texture NAME] [--title TEXT] [--price N]\n"
-    "         [--description TEXT] [--template FILE] [--jobs N] --out DIR PICTURE...\n"
-    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff";
 
 struct Options {
     std::string style;  // empty: the first style, as the wizard starts
@@ -64,84 +60,15 @@ struct Options {
     std::vector<std::string> names;     // as given, for the progress lines
 };
 
-std::optional<long> Number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || errno != 0 || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
+// What the catalog dialog lets the user enter: the price it accepts, the characters it keeps.
+constexpr int kHighestPrice = 15000;
+constexpr std::size_t kTitleCharacters = 39;
+constexpr std::size_t kDescriptionCharacters = 299;
 
-bool Parse(int argc, char** argv, Options& o, std::string& problem)
-{
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (flag.rfind("--", 0) != 0) {
-            o.pictures.push_back(flag);
-            continue;
-        }
-        if (i + 1 >= argc) {
-            problem = flag + " needs a value";
-            return false;
-        }
-        const char* value = argv[++i];
-        if (flag == "--style")
-            o.style = value;
-        else if (flag == "--texture")
-            o.texture = value;
-        else if (flag == "--title")
-            o.title = value;
-        else if (flag == "--description")
-            o.description = value;
-        else if (flag == "--template")
-            o.templatePath = value;
-        else if (flag == "--out")
-            o.out = value;
-        else if (flag == "--colour") {
-            auto n = Number(value, 0, app::kFrameColourCount - 1);
-            if (!n) {
-                problem = "--colour takes 0 to 8";
-                return false;
-            }
-            o.colour = static_cast<int>(*n);
-        } else if (flag == "--price") {
-            auto n = Number(value, 0, INT32_MAX);
-            if (!n) {
-                problem = "--price takes a whole number from 0";
-                return false;
-            }
-            o.price = static_cast<int32_t>(*n);
-        } else if (flag == "--jobs") {
-            auto n = Number(value, 1, 256);
-            if (!n) {
-                problem = "--jobs takes 1 to 256";
-                return false;
-            }
-            o.jobs = static_cast<int>(*n);
-        } else {
-            problem = "unknown option " + flag;
-            return false;
-        }
-    }
-    if (o.out.empty()) {
-        problem = "--out DIR is required";
-        return false;
-    }
-    if (o.pictures.empty()) {
-        problem = "no pictures given";
-        return false;
-    }
-    return true;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+// Names for the help; the numbers are the frame colour table's, which the wizard's Color
+// button steps through.
+constexpr const char* kColourNames =
+    "0 black, 1 light grey, 2 white, 3 dark grey, 4 red, 5 gold, 6 brown, 7 blue, 8 green";
 
 // Where the data and the codec library are, found from where this program lives, whatever
 // the current folder: the build's program folder holds both; an installation keeps them
@@ -413,7 +340,8 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
             size_t space = line.find(' '), second = line.find(' ', space + 1);
             if (space == std::string::npos || second == std::string::npos)
                 continue;
-            auto index = Number(line.substr(0, space).c_str(), 0, static_cast<long>(options.pictures.size()) - 1);
+            const auto index = ParseInteger(std::string_view(line).substr(0, space), 0,
+                                            static_cast<long long>(options.pictures.size()) - 1);
             if (!index)
                 continue;
             reported[static_cast<size_t>(*index)] = true;
@@ -436,64 +364,62 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     return failures;
 }
 
-int RunExport(int argc, char** argv)
+std::vector<std::string> StyleNames(const std::string& programFolder)
 {
-    Options options;
-    std::string problem;
-    if (!Parse(argc, argv, options, problem)) {
-        std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
-        return 2;
-    }
-    const ProgramFolders folders = FindProgramFolders();
-    const std::string& programFolder = folders.data;
-    std::error_code error;
-    fs::create_directories(options.out, error);
-    if (!fs::is_directory(options.out)) {
-        std::fprintf(stderr, "pictoria-cli export: cannot make the folder %s\n", options.out.c_str());
-        return 1;
-    }
-    // Workers change their current folder (JPEG decoding does), so every path is absolute.
-    options.out = fs::absolute(options.out).string();
-    options.names = options.pictures;
-    for (std::string& picture : options.pictures)
-        picture = fs::absolute(picture).string();
-    if (!options.templatePath.empty())
-        options.templatePath = fs::absolute(options.templatePath).string();
-
     app::StyleList styles;
     app::ScanStyles(programFolder, styles);
-    if (styles.entries.empty()) {
-        std::fprintf(stderr, "pictoria-cli export: no painting styles in %s\n", programFolder.c_str());
-        return 1;
-    }
-    if (options.style.empty()) {
-        options.style = styles.entries.front().name;
-    } else {
-        auto found = std::find_if(styles.entries.begin(), styles.entries.end(), [&](const app::StyleEntry& entry) {
-            return Lower(entry.name) == Lower(options.style);
-        });
-        if (found == styles.entries.end()) {
-            std::string names;
-            for (const app::StyleEntry& entry : styles.entries)
-                names += " " + entry.name;
-            std::fprintf(stderr, "pictoria-cli export: no style %s; the styles are:%s\n", options.style.c_str(),
-                         names.c_str());
-            return 2;
-        }
-        options.style = found->name;
-    }
+    std::vector<std::string> names;
+    for (const app::StyleEntry& entry : styles.entries)
+        names.push_back(entry.name);
+    return names;
+}
 
-    // Two pictures of one name would write one file: the later ones are refused.
-    Progress progress(options.pictures.size());
-    int failures = 0;
+std::vector<std::string> TextureNames(const std::string& programFolder)
+{
+    app::TextureList textures;
+    app::ScanTextures(programFolder, textures);
+    return textures.names;
+}
+
+CommandLine ExportLine(Options& o, const std::vector<std::string>& styles, const std::vector<std::string>& textures)
+{
+    return {"export",
+            {"[OPTIONS] --out DIR PICTURE..."},
+            "Saves each picture (BMP, JPEG, PNG, WebP or TIFF) as a framed painting DIR/<name>.iff, as the wizard "
+            "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
+            "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
+            "processes; one line per picture tells where its painting went or why it failed.",
+            {Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out).Required(),
+             Choice("--style", "NAME", "the painting style", o.style, "style", styles).Default("the first"),
+             Integer("--colour", "N", "the frame colour", o.colour, 0, app::kFrameColourCount - 1)
+                 .Values(kColourNames)
+                 .Default("the style's own"),
+             Choice("--texture", "NAME", "the frame texture", o.texture, "texture", textures),
+             GameText("--title", "TEXT", "the catalog title", o.title, kTitleCharacters),
+             Integer("--price", "N", "the catalog price", o.price, 0, kHighestPrice),
+             GameText("--description", "TEXT", "the catalog description", o.description, kDescriptionCharacters),
+             Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
+                 .Default("the program folder's " + std::string(exporter::kTemplateFileName)),
+             Integer("--jobs", "N", "worker processes", o.jobs, 1, 256).Default("one per core")},
+            1};
+}
+
+// The pictures that go to the workers. A missing one is reported, and so are the later of
+// two that would write one file.
+void PlanPictures(Options& options, Progress& progress, int& failures)
+{
     std::vector<std::string> pictures, names, stems;
     for (size_t i = 0; i < options.pictures.size(); ++i) {
         const std::string stem = fs::path(options.pictures[i]).stem().string();
         auto same = std::find(stems.begin(), stems.end(), stem);
-        if (same != stems.end()) {
-            progress.Report(
-                options.names[i],
-                {false, "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())]});
+        std::error_code error;
+        std::string problem;
+        if (!fs::exists(options.pictures[i], error))
+            problem = "the file does not exist";
+        else if (same != stems.end())
+            problem = "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())];
+        if (!problem.empty()) {
+            progress.Report(options.names[i], {false, problem});
             ++failures;
             continue;
         }
@@ -503,7 +429,41 @@ int RunExport(int argc, char** argv)
     }
     options.pictures = std::move(pictures);
     options.names = std::move(names);
+}
 
+}  // namespace
+
+int RunExport(int argc, char** argv)
+{
+    const ProgramFolders folders = FindProgramFolders();
+    const std::vector<std::string> styles = StyleNames(folders.data);
+    Options options;
+    const CommandLine line = ExportLine(options, styles, TextureNames(folders.data));
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
+    if (styles.empty())
+        return Fail(line.name, "no painting styles in " + folders.data);
+    if (options.style.empty())
+        options.style = styles.front();
+
+    std::error_code error;
+    fs::create_directories(options.out, error);
+    if (!fs::is_directory(options.out))
+        return Fail(line.name, "cannot make the folder " + options.out);
+    // Workers change their current folder (JPEG decoding does), so every path is absolute.
+    options.out = fs::absolute(options.out).string();
+    options.names = arguments.operands;
+    for (const std::string& picture : arguments.operands)
+        options.pictures.push_back(fs::absolute(picture).string());
+    if (!options.templatePath.empty())
+        options.templatePath = fs::absolute(options.templatePath).string();
+
+    Progress progress(options.pictures.size());
+    int failures = 0;
+    PlanPictures(options, progress, failures);
+    if (options.pictures.empty())
+        return 1;
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
     if (jobs <= 1) {
@@ -518,7 +478,4 @@ int RunExport(int argc, char** argv)
     return failures ? 1 : 0;
 }
 
-const cli::CommandRegistrar kRegistrar({"export", kUsage, RunExport});
-
-}  // namespace export_command
-}  // namespace
+}  // namespace cli

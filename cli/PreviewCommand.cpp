@@ -2,7 +2,8 @@
 // shows it, drawn through the file's palette over a neutral wall with its depth as grey
 // beside it; the twelve frames of a painting as four directions by three zooms.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 #include "ObjectFile.h"
 
 #include "export/core/Sprite2.h"
@@ -21,10 +22,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-namespace preview_command {
+namespace cli {
 
-constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+namespace {
+
 constexpr int kScale = 2;  // frames are small; every pixel is drawn as 2 by 2
 constexpr int kMargin = 12;
 constexpr int kLabelHeight = 18;
@@ -127,22 +128,31 @@ QImage Compose(const Sprite& sprite)
     return image;
 }
 
+}  // namespace
+
 int RunPreview(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pictoria-cli preview OBJECT.iff OUT.png\n");
-        return 2;
-    }
-    std::unique_ptr<iff::iResFile> file = cli::OpenObjectFile(argv[1]);
-    if (!file) {
-        std::fprintf(stderr, "pictoria-cli preview: cannot open %s as an object file\n", argv[1]);
+    const CommandLine line{"preview",
+                           {"OBJECT.iff OUT.png"},
+                           "Draws every frame of the object's sprite as the game shows it, through the object's "
+                           "palette over a neutral wall, with its depth as grey beside it, into the PNG picture "
+                           "OUT.png: the twelve frames of a painting as four directions by three zooms.",
+                           {},
+                           2,
+                           2};
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
+    const std::string& object = arguments.operands[0];
+    const std::string& out = arguments.operands[1];
+    std::unique_ptr<iff::iResFile> file = OpenObject(line.name, object, true);
+    if (!file)
         return 1;
-    }
     std::string problem;
     std::optional<Sprite> sprite = ReadSprite(*file, problem);
     file->Close();
     if (!sprite) {
-        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", argv[1], problem.c_str());
+        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", object.c_str(), problem.c_str());
         return 1;
     }
 
@@ -152,23 +162,16 @@ int RunPreview(int argc, char** argv)
     static char name[] = "pictoria-cli";
     static char* qtArgv[] = {name, nullptr};
     QGuiApplication application(qtArgc, qtArgv);
-    if (!Compose(*sprite).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "pictoria-cli preview: cannot write %s\n", argv[2]);
+    if (!Compose(*sprite).save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
+        std::fprintf(stderr, "pictoria-cli preview: cannot write %s\n", out.c_str());
         return 1;
     }
     int malformed = 0;
     for (const auto& frame : sprite->frames)
         malformed += frame ? 0 : 1;
     std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->frames.size(),
-                malformed ? " (some malformed)" : "", argv[2]);
+                malformed ? " (some malformed)" : "", out.c_str());
     return malformed ? 1 : 0;
 }
 
-const cli::CommandRegistrar
-    kRegistrar({"preview",
-                "  preview OBJECT.iff OUT.png\n"
-                "                          every frame of the object's sprite over a wall, depth beside it",
-                RunPreview});
-
-}  // namespace preview_command
-}  // namespace
+}  // namespace cli
