@@ -14,7 +14,7 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kLineWidth = 79;
-constexpr std::size_t kWidestLabelColumn = 26;  // longer option labels put their help on the next line
+constexpr std::size_t kWidestLabelColumn = 26;  // a longer option label has its help on the next line
 
 std::string Joined(const std::vector<std::string>& words, std::string_view separator)
 {
@@ -74,7 +74,8 @@ void AppendOptions(std::string& out, const std::vector<Option>& options)
     const Option help{"--help", "", "shows this help", "", "", nullptr};
     std::size_t column = Label(help).size();
     for (const Option& option : options)
-        column = std::max(column, std::min(Label(option).size(), kWidestLabelColumn));
+        if (Label(option).size() <= kWidestLabelColumn)
+            column = std::max(column, Label(option).size());
     column += 4;  // two spaces before the label, two after
     auto append = [&](const Option& option) {
         std::string label = "  " + Label(option);
