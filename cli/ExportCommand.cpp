@@ -290,45 +290,27 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     return 0;
 }
 
-// Worker processes take pictures from a counter they share and send one line per picture
-// ("index ok|fail message") through a pipe to the parent, which prints the progress.
-int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Progress& progress)
+// One line a worker sends for a picture: "index ok|fail message".
+void SendReport(int line, int index, const Result& result)
 {
-    auto* next = static_cast<std::atomic<int>*>(
-        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    int lines[2];
-    if (next == MAP_FAILED || ::pipe(lines) != 0) {
-        std::fprintf(stderr, "pictoria-cli export: cannot start worker processes\n");
-        return 1;
-    }
-    new (next) std::atomic<int>(0);
-    std::vector<pid_t> workers;
-    for (int j = 0; j < jobs; ++j) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(lines[0]);
-            RunWorker(options, folders, *next, [&](int index, const Result& result) {
-                std::string line = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
-                std::replace(line.begin(), line.end(), '\n', ' ');
-                line += '\n';
-                // One line stays below the size that a pipe writes in one piece.
-                if (line.size() > PIPE_BUF)
-                    line = line.substr(0, PIPE_BUF - 1) + '\n';
-                [[maybe_unused]] ssize_t written = ::write(lines[1], line.data(), line.size());
-            });
-            ::_exit(0);
-        }
-        if (pid > 0)
-            workers.push_back(pid);
-    }
-    ::close(lines[1]);
+    std::string text = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text += '\n';
+    // One line stays below the size that a pipe writes in one piece.
+    if (text.size() > PIPE_BUF)
+        text = text.substr(0, PIPE_BUF - 1) + '\n';
+    [[maybe_unused]] ssize_t written = ::write(line, text.data(), text.size());
+}
 
-    std::vector<bool> reported(options.pictures.size(), false);
+// The workers' lines until the last worker has closed its end, each printed as progress;
+// `reported` marks the pictures that had one. Returns the number of failures among them.
+int ReadReports(int lines, const Options& options, Progress& progress, std::vector<bool>& reported)
+{
     int failures = 0;
     std::string pending;
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(lines[0], buffer, sizeof buffer)) != 0) {
+    while ((got = ::read(lines, buffer, sizeof buffer)) != 0) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -350,6 +332,37 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
             progress.Report(options.names[static_cast<size_t>(*index)], result);
         }
     }
+    return failures;
+}
+
+// Worker processes take pictures from a counter they share and send one line per picture
+// through a pipe to the parent, which prints the progress.
+int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Progress& progress)
+{
+    auto* next = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    int lines[2];
+    if (next == MAP_FAILED || ::pipe(lines) != 0) {
+        std::fprintf(stderr, "pictoria-cli export: cannot start worker processes\n");
+        return 1;
+    }
+    new (next) std::atomic<int>(0);
+    std::vector<pid_t> workers;
+    for (int j = 0; j < jobs; ++j) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(lines[0]);
+            RunWorker(options, folders, *next,
+                      [&](int index, const Result& result) { SendReport(lines[1], index, result); });
+            ::_exit(0);
+        }
+        if (pid > 0)
+            workers.push_back(pid);
+    }
+    ::close(lines[1]);
+
+    std::vector<bool> reported(options.pictures.size(), false);
+    int failures = ReadReports(lines[0], options, progress, reported);
     ::close(lines[0]);
     for (pid_t pid : workers)
         ::waitpid(pid, nullptr, 0);
