@@ -4,6 +4,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "Latin1.h"
 #include "ObjectFile.h"
 
 #include "foundation/TypeCode.h"
@@ -55,7 +56,8 @@ CommandLine IffLine(IffOptions& o)
             "  rename      gives the resource a new id and label\n"
             "\n"
             "TYPE is four characters (STR#, SPR2, OBJD, ...) or a number such as 0x00435354; ids run from -32768 to "
-            "32767. A FILE without an extension that names no file is the object kept as FILE.iff and FILE.spf.",
+            "32767. Labels are shown and taken as UTF-8 and kept in Latin-1. A FILE without an extension that names no "
+            "file is the object kept as FILE.iff and FILE.spf.",
             {Integer("--variant", "V", "the resource variant; 1.0 files have none", o.variant, 0, 255),
              Switch("--native", "put: the payload is already in native (little-endian) order", o.native)},
             2};
@@ -80,7 +82,8 @@ void ListLayout2(iff::IFFResFile2& file)
         for (const iff::IFFResEntry& entry : type.entries) {
             std::string size = PayloadSize(file, type.type, ++index);
             std::printf("%s\t%d\t%u\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), entry.id,
-                        entry.Variant(), entry.diskFlags, entry.offset, size.c_str(), entry.label.c_str());
+                        entry.Variant(), entry.diskFlags, entry.offset, size.c_str(),
+                        Utf8FromLatin1(entry.label).c_str());
         }
     }
 }
@@ -93,7 +96,8 @@ void ListLayout10(iff::IFFResFile& file)
         for (const iff::IFFResFile::Node& node : type.entries) {
             std::string size = PayloadSize(file, type.type, ++index);
             std::printf("%s\t%d\t0\t0x%04X\t%d\t%s\t%s\n", foundation::TypeCodeText(type.type).c_str(), node.id,
-                        node.diskFlags, node.offset, size.c_str(), file.NameOfKey(node.nameKey).c_str());
+                        node.diskFlags, node.offset, size.c_str(),
+                        Utf8FromLatin1(file.NameOfKey(node.nameKey)).c_str());
         }
     }
 }
@@ -175,6 +179,11 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     const std::optional<long long> newId = verb == "rename" ? ParseInteger(operands[4], kLowestId, kHighestId) : id;
     if (!newId)
         return Refuse(line, NotAWholeNumber("NEW_ID", kLowestId, kHighestId, operands[4]));
+    // Labels are Latin-1 in the file, as the game's texts are.
+    const bool labelled = verb == "put" || verb == "rename";
+    const Latin1Text label = Latin1FromUtf8(labelled ? operands.back() : std::string());
+    if (!label.text)
+        return Refuse(line, (verb == "put" ? "LABEL " : "NEW_LABEL ") + label.problem);
 
     iff::OpenedObject opened = iff::OpenAnyLayout(operands[1], verb == "get");
     if (!opened.file)
@@ -186,7 +195,7 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     if (verb == "get") {
         error = Get(file, *type, rid, variant);
     } else if (verb == "put") {
-        error = Put(file, *type, rid, operands[4], options);
+        error = Put(file, *type, rid, *label.text, options);
     } else {
         iff::Handle h = FindExact(file, *type, rid, variant);
         if (!h)
@@ -194,7 +203,7 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
         else if (verb == "remove")
             error = file.RemoveResource(h);
         else
-            error = file.SetResInfo(h, static_cast<std::int16_t>(*newId), operands[5], variant);
+            error = file.SetResInfo(h, static_cast<std::int16_t>(*newId), *label.text, variant);
     }
     const std::int32_t closeError = file.Close();
     if (error)

@@ -182,6 +182,13 @@ TEST_F(CommandTexts, CatalogTextsAreUtf8OutsideAndLatin1Inside)
     }
     EXPECT_NE(Run("catalog nothing.iff").output.find("pictoria-cli catalog: nothing.iff does not exist"),
               std::string::npos);
+
+    // Resource labels cross the same way.
+    ASSERT_EQ(Run("iff put obj.iff STR# 5 '" + name + "'").status, 0);
+    EXPECT_NE(Run("iff list obj.iff").output.find("\t" + name + "\n"), std::string::npos);
+    run = Run("iff rename obj.iff STR# 5 6 '\xE2\x82\xAC'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("NEW_LABEL holds \xE2\x82\xAC"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandTexts, NoWordFromQtAboutTheDesktopSession)
