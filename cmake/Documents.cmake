@@ -1,5 +1,5 @@
 # Build step: writes the compressed manual pages and change log into OUT.
-# pictoria-cli's page is made from the program's own help, so every registered command and
+# pictoria-cli's page is made from the program's own help, so every command in its table and
 # option appears in it; the others are written by hand.
 #   cmake -DCLI=<pictoria-cli> -DPACKAGING=<dir> -DOUT=<dir> -DVERSION=<x.y> -P Documents.cmake
 
