@@ -66,7 +66,9 @@ std::string Quoted(const std::string& text) { return text.empty() ? text : "\"" 
 
 std::string Label(const Option& option)
 {
-    return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
+    if (option.valueName.empty())
+        return option.name;
+    return option.name + (option.valueOptional ? " [" + option.valueName + "]" : " " + option.valueName);
 }
 
 void AppendOptions(std::string& out, const std::vector<Option>& options)
@@ -125,6 +127,13 @@ std::optional<std::string> TakeOption(const CommandLine& command, int argc, char
     }
     if (equals != std::string_view::npos)
         return option->take(word.substr(equals + 1));
+    if (option->valueOptional) {
+        if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--") && !option->take(argv[i + 1])) {
+            ++i;
+            return std::nullopt;
+        }
+        return option->take("");
+    }
     if (i + 1 >= argc)
         return std::string(name) + " needs a value " + option->valueName;
     return option->take(argv[++i]);
@@ -134,12 +143,12 @@ std::optional<std::string> TakeOption(const CommandLine& command, int argc, char
 // arguments.
 std::string UsageLines(const CommandLine& command, std::string_view lead, std::string_view next)
 {
-    const std::string program = "pictoria-cli " + command.name + " ";
+    const std::string program = "pictoria-cli " + command.name;
     std::string text;
     for (const std::string& form : command.usage) {
         const std::string_view margin = text.empty() ? lead : next;
-        text += std::string(margin) + program;
-        AppendWrapped(text, form, margin.size() + program.size(), margin.size() + program.size());
+        text += std::string(margin) + program + (form.empty() ? "" : " ");
+        AppendWrapped(text, form, margin.size() + program.size() + 1, margin.size() + program.size() + 1);
     }
     return text;
 }
@@ -232,6 +241,20 @@ Option Integer(std::string name, std::string valueName, std::string help, int& t
                 target = static_cast<int>(*number);
                 return std::nullopt;
             }};
+}
+
+Option OptionalInteger(std::string name, std::string valueName, std::string help, int& target, int low, int high,
+                       int alone)
+{
+    Option option = Integer(std::move(name), std::move(valueName), std::move(help), target, low, high);
+    option.valueOptional = true;
+    option.take = [number = std::move(option.take), &target, alone](std::string_view value) {
+        if (!value.empty())
+            return number(value);
+        target = alone;
+        return std::optional<std::string>();
+    };
+    return option;
 }
 
 Option GameText(std::string name, std::string valueName, std::string help, std::string& target, std::size_t most)

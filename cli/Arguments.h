@@ -37,7 +37,8 @@ struct Option {
     std::string defaultText;  // what applies without it; empty: nothing to say
     // Stores the value in the command's variable, or says why it is refused.
     std::function<std::optional<std::string>(std::string_view value)> take;
-    bool required = false;  // the command cannot do without it
+    bool required = false;       // the command cannot do without it
+    bool valueOptional = false;  // it may stand alone: then it takes "" as its value
 
     Option&& Values(std::string text) &&;
     Option&& Default(std::string text) &&;
@@ -52,6 +53,10 @@ Option Integer(std::string name, std::string valueName, std::string help, int& t
 // Text the game keeps in Latin-1 (catalog texts): taken as UTF-8, stored as Latin-1, at most
 // `most` characters; what Latin-1 cannot hold is refused.
 Option GameText(std::string name, std::string valueName, std::string help, std::string& target, std::size_t most);
+// A whole number from `low` to `high`, or none: the option alone stores `alone`. The word
+// after it is its value only when it is such a number.
+Option OptionalInteger(std::string name, std::string valueName, std::string help, int& target, int low, int high,
+                       int alone);
 // One of `choices`, without regard to case; the target gets the choice's own spelling.
 // `noun` names one value in the refusal ("no texture Gold; the textures are: ...").
 Option Choice(std::string name, std::string valueName, std::string help, std::string& target, std::string noun,

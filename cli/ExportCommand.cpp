@@ -5,11 +5,15 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "GameFolders.h"
 
 #include "app/PaintingStyles.h"
 #include "app/PictureFitting.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
+#include "foundation/FileSystem.h"
+#include "foundation/InterruptCleanup.h"
+#include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
@@ -56,6 +60,7 @@ struct Options {
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
+    int game = -1;                      // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
     std::vector<std::string> pictures;  // absolute paths once parsed
     std::vector<std::string> names;     // as given, for the progress lines
 };
@@ -127,9 +132,9 @@ public:
         : m_options(options)
         , m_programFolder(folders.data)
     {
-        char scratch[] = "/tmp/pictoria-export-XXXXXX";
-        if (::mkdtemp(scratch))
-            m_scratch = scratch;
+        // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
+        // export's worker.
+        m_scratch = m_scratchFolder.Path();
         // JPEG decoding looks for the codec in the folder it decodes in.
         std::error_code ignored;
         if (!folders.codec.empty() && !m_scratch.empty())
@@ -149,14 +154,14 @@ public:
     {
         render::ReleaseDisplayDevice();
         platform::SetMessageHandler(nullptr);
-        std::error_code ignored;
-        if (!m_scratch.empty())
-            fs::remove_all(m_scratch, ignored);
     }
 
     Result Export(const fs::path& picture)
     {
         m_host.messages.clear();
+        // A FIFO or a device would hold the reader until something writes to it.
+        if (!foundation::FileSystem::IsRegularFile(picture.string()))
+            return {false, "not a file"};
         const app::PaintingStyle& style = m_style;
         // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
         // codec, the other formats through Qt's readers, both into a temporary bitmap.
@@ -212,9 +217,12 @@ private:
             m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
         render::SetFrameColour(colour.red, colour.green, colour.blue);
 
+        request.style = style.name;
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
+        request.programFolder = m_programFolder;
+        request.replaceCaseVariants = true;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
@@ -229,6 +237,7 @@ private:
 
     const Options& m_options;
     std::string m_programFolder;
+    foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
     std::string m_scratch;
     CommandLineHost m_host;
     app::PaintingStyle m_style;
@@ -280,9 +289,6 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Worker processes would otherwise all draw the same sequence for the identifiers of
-    // the objects they write at nearly the same moment.
-    std::srand(static_cast<unsigned>(::getpid()));
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
@@ -349,7 +355,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     new (next) std::atomic<int>(0);
     std::vector<pid_t> workers;
     for (int j = 0; j < jobs; ++j) {
-        pid_t pid = ::fork();
+        pid_t pid = foundation::ForkWorker();
         if (pid == 0) {
             ::close(lines[0]);
             RunWorker(options, folders, *next,
@@ -364,8 +370,10 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     std::vector<bool> reported(options.pictures.size(), false);
     int failures = ReadReports(lines[0], options, progress, reported);
     ::close(lines[0]);
-    for (pid_t pid : workers)
+    for (pid_t pid : workers) {
         ::waitpid(pid, nullptr, 0);
+        foundation::ForgetWorker(pid);
+    }
     ::munmap(next, sizeof(std::atomic<int>));
 
     for (size_t i = 0; i < reported.size(); ++i) {
@@ -397,12 +405,17 @@ std::vector<std::string> TextureNames(const std::string& programFolder)
 CommandLine ExportLine(Options& o, const std::vector<std::string>& styles, const std::vector<std::string>& textures)
 {
     return {"export",
-            {"[OPTIONS] --out DIR PICTURE..."},
+            {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
             "Saves each picture (BMP, JPEG, PNG, WebP or TIFF) as a framed painting DIR/<name>.iff, as the wizard "
             "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
             "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
             "processes; one line per picture tells where its painting went or why it failed.",
-            {Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out).Required(),
+            {Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out),
+             OptionalInteger("--game", "N",
+                             "into the game's objects folder instead: the installation paintings go to, or "
+                             "installation N",
+                             o.game, 1, INT_MAX, 0)
+                 .Values("the numbers `pictoria-cli games` lists"),
              Choice("--style", "NAME", "the painting style", o.style, "style", styles).Default("the first"),
              Integer("--colour", "N", "the frame colour", o.colour, 0, app::kFrameColourCount - 1)
                  .Values(kColourNames)
@@ -424,7 +437,8 @@ void PlanPictures(Options& options, Progress& progress, int& failures)
     std::vector<std::string> pictures, names, stems;
     for (size_t i = 0; i < options.pictures.size(); ++i) {
         const std::string stem = fs::path(options.pictures[i]).stem().string();
-        auto same = std::find(stems.begin(), stems.end(), stem);
+        auto same = std::find_if(stems.begin(), stems.end(),
+                                 [&](const std::string& other) { return foundation::EqualNoCase(other, stem); });
         std::error_code error;
         std::string problem;
         if (!fs::exists(options.pictures[i], error))
@@ -444,6 +458,29 @@ void PlanPictures(Options& options, Progress& progress, int& failures)
     options.names = std::move(names);
 }
 
+// Where the paintings go and the template, as absolute paths: workers change their current
+// folder (JPEG decoding does). The status to end with when either cannot be.
+std::optional<int> SettleFolders(Options& options, const CommandLine& line)
+{
+    if (options.game >= 0) {
+        std::string problem;
+        options.out = GameObjectsFolder(options.game, problem);
+        if (options.out.empty())
+            return Fail(line.name, problem);
+    }
+    std::error_code error;
+    fs::create_directories(options.out, error);
+    if (!fs::is_directory(options.out))
+        return Fail(line.name, "cannot make the folder " + options.out);
+    options.out = fs::absolute(options.out).string();
+    if (!options.templatePath.empty()) {
+        options.templatePath = fs::absolute(options.templatePath).string();
+        if (!foundation::FileSystem::IsRegularFile(options.templatePath))
+            return Fail(line.name, options.templatePath + ": not a file");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunExport(int argc, char** argv)
@@ -455,22 +492,20 @@ int RunExport(int argc, char** argv)
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
+    if (options.out.empty() == (options.game < 0))
+        return Refuse(line,
+                      options.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined");
     if (styles.empty())
         return Fail(line.name, "no painting styles in " + folders.data);
     if (options.style.empty())
         options.style = styles.front();
-
-    std::error_code error;
-    fs::create_directories(options.out, error);
-    if (!fs::is_directory(options.out))
-        return Fail(line.name, "cannot make the folder " + options.out);
-    // Workers change their current folder (JPEG decoding does), so every path is absolute.
-    options.out = fs::absolute(options.out).string();
+    // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
+    foundation::InstallInterruptCleanup();
+    if (const std::optional<int> status = SettleFolders(options, line))
+        return *status;
     options.names = arguments.operands;
     for (const std::string& picture : arguments.operands)
         options.pictures.push_back(fs::absolute(picture).string());
-    if (!options.templatePath.empty())
-        options.templatePath = fs::absolute(options.templatePath).string();
 
     Progress progress(options.pictures.size());
     int failures = 0;

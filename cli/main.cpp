@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"catalog", cli::RunCatalog, "prints the catalog name and description of an object"},
     {"catalog-set", cli::RunCatalogSet, "stores the catalog name and description of an object"},
     {"export", cli::RunExport, "saves pictures as framed paintings, as the wizard does"},
+    {"games", cli::RunGames, "lists the installations of the game and their objects folders"},
     {"iff", cli::RunIff, "lists, reads and edits the resources of an object file"},
     {"preview", cli::RunPreview, "draws every frame of an object's sprite over a wall"},
     {"render", cli::RunRender, "renders the painting model as the preview or a save shows it"},

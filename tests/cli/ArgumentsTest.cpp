@@ -60,6 +60,7 @@ struct Parsed {
     std::string text = "plain";
     std::string choice;
     std::string catalog = "Fine";
+    int game = -1;
     std::string out, err;  // what the parser printed
 };
 
@@ -73,7 +74,8 @@ Parsed Parse(std::vector<std::string> words)
         {cli::Integer("--number", "N", "a number", parsed.number, 0, 15000),
          cli::Switch("--flag", "a switch", parsed.flag), cli::Text("--text", "TEXT", "any text", parsed.text),
          cli::Choice("--choice", "NAME", "one of three", parsed.choice, "choice", {"Metal", "WoodMd", "Plastic"}),
-         cli::GameText("--catalog", "TEXT", "Latin-1", parsed.catalog, 5)},
+         cli::GameText("--catalog", "TEXT", "Latin-1", parsed.catalog, 5),
+         cli::OptionalInteger("--game", "N", "a number or none", parsed.game, 1, 99, 0)},
         1};
     words.insert(words.begin(), "demo");
     std::vector<char*> argv;
@@ -100,6 +102,24 @@ TEST(ParseArguments, FillsTheOptionsAndKeepsTheOperands)
 
     p = Parse({"--catalog", "Caf\xC3\xA9", "a"});
     EXPECT_EQ(p.catalog, "Caf\xE9") << "stored as Latin-1";
+
+    // An option whose value may be left out takes the next word only when it is a value.
+    struct Case {
+        std::vector<std::string> words;
+        int game;
+        std::vector<std::string> operands;
+    };
+    const Case optional[] = {
+        {{"--game", "a"}, 0, {"a"}}, {{"--game", "3", "a"}, 3, {"a"}},          {{"--game=4", "a"}, 4, {"a"}},
+        {{"a", "--game"}, 0, {"a"}}, {{"--game", "100", "a"}, 0, {"100", "a"}}, {{"--game", "--flag", "a"}, 0, {"a"}},
+    };
+    for (const Case& c : optional) {
+        p = Parse(c.words);
+        EXPECT_EQ(p.arguments.exitStatus, std::nullopt);
+        EXPECT_EQ(p.game, c.game);
+        EXPECT_EQ(p.arguments.operands, c.operands);
+    }
+    EXPECT_EQ(Parse({"--game=100", "a"}).arguments.exitStatus, 2);
 }
 
 TEST(ParseArguments, RefusesWhatTheOptionsDoNotTake)

@@ -65,12 +65,13 @@ TEST_F(CommandTexts, ExportRefusesWhatTheWizardWouldNotTake)
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
         if (c.status == 2) {
-            EXPECT_NE(run.output.find("usage: pictoria-cli export [OPTIONS] --out DIR PICTURE...\n"), std::string::npos)
+            EXPECT_NE(run.output.find("usage: pictoria-cli export [OPTIONS] (--out DIR | --game [N]) PICTURE...\n"),
+                      std::string::npos)
                 << run.output;
         }
         EXPECT_EQ(run.output.find("not a BMP"), std::string::npos) << run.output;
     }
-    EXPECT_NE(Run("export missing.jpg").output.find("--out DIR is required"), std::string::npos);
+    EXPECT_NE(Run("export missing.jpg").output.find("--out DIR or --game is required"), std::string::npos);
     EXPECT_EQ(Run("export --out paintings").status, 2) << "no picture";
 }
 
@@ -105,15 +106,17 @@ TEST_F(CommandTexts, HelpExplainsEveryOptionInAlignedColumns)
         listing = listing || line == "commands:";
     }
     EXPECT_EQ(commands,
-              (std::vector<std::string>{"catalog", "catalog-set", "export", "iff", "preview", "render", "sprite",
-                                        "strings"}));
+              (std::vector<std::string>{"catalog", "catalog-set", "export", "games", "iff", "preview", "render",
+                                        "sprite", "strings"}));
 
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         const CliRun help = Run(command + " --help");
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(Run("help " + command).output, help.output);
-        EXPECT_TRUE(help.output.starts_with("usage:\n  pictoria-cli " + command + " ")) << help.output;
+        EXPECT_TRUE(help.output.starts_with("usage:\n  pictoria-cli " + command + " ")
+                    || help.output.starts_with("usage:\n  pictoria-cli " + command + "\n"))
+            << help.output;
         column = 0;
         listing = false;
         for (const std::string& line : Lines(help.output)) {
@@ -130,7 +133,7 @@ TEST_F(CommandTexts, HelpExplainsEveryOptionInAlignedColumns)
 
     const std::string exportHelp = Run("export --help").output;
     for (const char* said :
-         {"--out DIR", "--style NAME", "--colour N", "--texture NAME", "--title TEXT", "--price N",
+         {"--out DIR", "--game [N]", "--style NAME", "--colour N", "--texture NAME", "--title TEXT", "--price N",
           "--description TEXT", "--template FILE", "--jobs N", "values: 0 to 15000", "default: 125",
           "values: Landscape, Panorama, Portrait, Square", "values: Metal, Plastic, WoodDk, WoodLt, WoodMd",
           "default: WoodMd", "0 black", "8 green", "at most 39 characters", "at most 299 characters"}) {
