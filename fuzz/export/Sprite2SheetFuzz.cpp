@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Small bounds keep each input quick; the code that keeps them is the same for the
     // real ones.
     const exporter::Sprite2Limits limits{64, 1 << 14, 1 << 16};
-    constexpr size_t kSheetPixels = size_t(1) << 18;
+    constexpr size_t kSheetPixels = size_t(1) << 17;
     auto sprite = exporter::DecodeSprite2(std::span<const uint8_t>(data, size), limits);
     if (!sprite)
         return 0;
