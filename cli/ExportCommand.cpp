@@ -4,6 +4,7 @@
 // run in worker processes, one renderer each, which take the next picture as they finish.
 
 #include "Command.h"
+#include "GameFolders.h"
 
 #include "app/PaintingStyles.h"
 #include "app/PictureFitting.h"
@@ -11,6 +12,7 @@
 #include "export/pipeline/ExportObject.h"
 #include "foundation/FileSystem.h"
 #include "foundation/InterruptCleanup.h"
+#include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
@@ -49,8 +51,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "  export [--style NAME] [--colour N] [--texture NAME] [--title TEXT] [--price N]\n"
-    "         [--description TEXT] [--template FILE] [--jobs N] --out DIR PICTURE...\n"
-    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff";
+    "         [--description TEXT] [--template FILE] [--jobs N] (--out DIR | --game [N]) PICTURE...\n"
+    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff;\n"
+    "                          --game: into the objects folder of the game (installation N of `games`)";
 
 struct Options {
     std::string style;  // empty: the first style, as the wizard starts
@@ -62,6 +65,7 @@ struct Options {
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
+    int game = -1;  // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
     std::vector<std::string> pictures;  // absolute paths once parsed
     std::vector<std::string> names;     // as given, for the progress lines
 };
@@ -82,6 +86,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem)
         std::string flag = argv[i];
         if (flag.rfind("--", 0) != 0) {
             o.pictures.push_back(flag);
+            continue;
+        }
+        if (flag == "--game") {
+            std::optional<long> number = i + 1 < argc ? Number(argv[i + 1], 1, INT_MAX) : std::nullopt;
+            o.game = number ? static_cast<int>(*number) : 0;
+            i += number ? 1 : 0;
             continue;
         }
         if (i + 1 >= argc) {
@@ -127,8 +137,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem)
             return false;
         }
     }
-    if (o.out.empty()) {
-        problem = "--out DIR is required";
+    if (o.out.empty() == (o.game < 0)) {
+        problem = o.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined";
         return false;
     }
     if (o.pictures.empty()) {
@@ -291,6 +301,8 @@ private:
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
+        request.programFolder = m_programFolder;
+        request.replaceCaseVariants = true;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
@@ -449,6 +461,13 @@ int RunExport(int argc, char** argv)
     }
     // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
     foundation::InstallInterruptCleanup();
+    if (options.game >= 0) {
+        options.out = cli::GameObjectsFolder(options.game, problem);
+        if (options.out.empty()) {
+            std::fprintf(stderr, "pictoria-cli export: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     const ProgramFolders folders = FindProgramFolders();
     const std::string& programFolder = folders.data;
     std::error_code error;
@@ -492,13 +511,15 @@ int RunExport(int argc, char** argv)
         options.style = found->name;
     }
 
-    // Two pictures of one name would write one file: the later ones are refused.
+    // Two pictures of one name would write one file, also when the names differ only in case
+    // (the game cannot tell them apart): the later ones are refused.
     Progress progress(options.pictures.size());
     int failures = 0;
     std::vector<std::string> pictures, names, stems;
     for (size_t i = 0; i < options.pictures.size(); ++i) {
         const std::string stem = fs::path(options.pictures[i]).stem().string();
-        auto same = std::find(stems.begin(), stems.end(), stem);
+        auto same = std::find_if(stems.begin(), stems.end(),
+                                 [&](const std::string& other) { return foundation::EqualNoCase(other, stem); });
         if (same != stems.end()) {
             progress.Report(
                 options.names[i],

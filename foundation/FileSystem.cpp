@@ -1,5 +1,6 @@
 #include "foundation/FileSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -159,7 +160,14 @@ bool FileSystem::Delete(std::string_view path) { return ::unlink(ToHostPath(path
 
 bool FileSystem::Rename(std::string_view from, std::string_view to)
 {
-    return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+    // Only the new name's folder is looked up without regard to case. The name itself stays
+    // as written: a file whose name differs only in case is a different file here.
+    std::string target(to);
+    std::replace(target.begin(), target.end(), '\\', '/');
+    const std::size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos)
+        target = ToHostPath(target.substr(0, slash + 1)) + target.substr(slash + 1);
+    return std::rename(ToHostPath(from).c_str(), target.c_str()) == 0;
 }
 
 bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to)

@@ -61,7 +61,8 @@ public:
     static bool Create(std::string_view path);
     static bool Delete(std::string_view path);
     // Puts `from` in the place of `to` in one step, replacing an existing `to`; both
-    // must lie on the same file system. On failure `to` is left as it was.
+    // must lie on the same file system. On failure `to` is left as it was. `to`'s folder
+    // is looked up without regard to case, its name is kept exactly as written.
     static bool Rename(std::string_view from, std::string_view to);
     // Rename, made to survive a power cut: `from`'s data reaches the disk before the
     // rename (one data sync), the folder's new entry after it (one folder sync). False,

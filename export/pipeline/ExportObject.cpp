@@ -5,6 +5,7 @@
 #include "export/core/Sprite2.h"
 #include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportHost.h"
+#include "export/pipeline/ProgramFiles.h"
 #include "export/pipeline/RunLogFormat.h"
 #include "foundation/FileSystem.h"
 #include "foundation/HostPath.h"
@@ -380,6 +381,13 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
         foundation::WriteLog("Save was cancelled by the user.");
         return outcome;
     }
+    if (IsProgramFile(*chosen, ProgramPaths(job.templatePath, request.programFolder))) {
+        LogFormat("Refused to save over a file of Pictoria: %s", chosen->c_str());
+        host.ShowMessage(*chosen + "\nis one of Pictoria's own files and cannot be replaced by a painting. "
+                                   "Please choose another name or folder.",
+                         "Error:");
+        return outcome;
+    }
     outcome.confirmed = true;
     outcome.path = *chosen;
     host.OnFileChosen();
@@ -419,6 +427,9 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
         TellFailure(host, "The finished object could not be put in place of " + *chosen + ".");
         return outcome;
     }
+    if (request.replaceCaseVariants)
+        for (const std::string& variant : CaseVariantsOf(*chosen))
+            foundation::FileSystem::Delete(variant);
     outcome.saved = true;
     foundation::WriteLog("Save function complete.");
     return outcome;

@@ -33,6 +33,12 @@ struct ExportRequest {
     float azimuth = 0.7853982f;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
     std::string style;  // the painting style's name, for the messages that concern it
+    // The program folder, whose files the save refuses to replace (with the template and an
+    // installation's folders, which are refused always).
+    std::string programFolder;
+    // Files beside the chosen one whose names differ only in case are removed once the
+    // painting is in place (the user agreed to replace them): the game cannot tell them apart.
+    bool replaceCaseVariants = false;
 };
 
 struct ExportOutcome {
