@@ -133,7 +133,11 @@ MESH
 esac
 
 case $target in
-  fuzz_export_sprite2 | fuzz_export_sprite2_sheet) rss_mb=512 ;;
+  fuzz_export_sprite2 | fuzz_export_sprite2_sheet)
+    rss_mb=512
+    # Freed blocks wait in a smaller quarantine before reuse: these targets free a picture
+    # per input, and fresh pages for each one made them several times slower.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} ;;
   *) rss_mb=4096 ;;
 esac
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)
