@@ -1,7 +1,7 @@
 #include "picture/CFileBitmapDialog.h"
 
-#include "picture/PictureImport.h"
-#include "picture/PictureKind.h"
+#include "picture/PictureDecoders.h"
+#include "picture/PictureFormat.h"
 #include "platform/resources/Resources.h"
 #include "screen/SurfaceLoading.h"
 
@@ -54,13 +54,11 @@ QImage LoadBitmapFile(const QString& path)
 
 QImage LoadPreviewPicture(const QString& path)
 {
-    if (!ImportedThroughQt(KindOfPicture(path.toStdString())))
+    const PictureFormat* format = FormatOfName(path.toStdString());
+    if (!format || format->decode != DecodeThroughQt)
         return LoadBitmapFile(path);
-    if (!QFileInfo(path).isFile())
-        return {};
-    std::variant<ImportedImage, PictureProblem> imported = ReadImportedImage(path);
-    const ImportedImage* image = std::get_if<ImportedImage>(&imported);
-    return image ? image->image : QImage();
+    PictureResult<Picture> picture = LoadPictureFile(path.toStdString());
+    return picture ? picture->image : QImage();
 }
 
 QImage EmptyPreview()

@@ -57,11 +57,11 @@ template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const
 
 }  // namespace
 
-int32_t BindCodec()
+int32_t BindCodec(const std::string& libraryPath)
 {
     UnbindCodec();
     Binding& codec = Codec();
-    codec.library = platform::DynamicLibrary::Load(LibraryName());
+    codec.library = platform::DynamicLibrary::Load(libraryPath.empty() ? LibraryName() : libraryPath);
     if (!codec.library)
         return 0;
 

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The codec library "pixlode", bound for the duration of one JPEG load. Every wrapper
 // returns 0 (or null) when the library is not bound or lacks the entry.
 
 namespace picture {
 
-// Loads the library from the current folder (or beside the program), resolves its
-// entries, installs the callback table and initialises it. 0: not bound.
-int32_t BindCodec();
+// Loads the library from the current folder (or beside the program), or from the path
+// `library` when one is given; resolves its entries, installs the callback table and
+// initialises it. 0: not bound.
+int32_t BindCodec(const std::string& library = {});
 // Restores the library's state and releases it; harmless when nothing is bound.
 void UnbindCodec();
 bool CodecBound();

@@ -8,6 +8,7 @@
 #include "foundation/PictureLimits.h"
 
 #include <bit>
+#include <utility>
 
 namespace scene {
 
@@ -144,9 +145,7 @@ std::optional<InfoHeader> ReadInfoHeader(ByteReader& file)
     if (!read)
         return std::nullopt;
 
-    if (read->width <= 0 || read->width > kMaxSide || read->rows <= 0 || read->rows > kMaxSide)
-        return std::nullopt;
-    if (read->width * read->rows > foundation::kMaxPicturePixels)
+    if (read->width <= 0 || read->rows <= 0)
         return std::nullopt;
     if (!SupportedDepth(read->bitCount))
         return std::nullopt;
@@ -233,21 +232,40 @@ std::optional<Texture> ReadRows(ByteReader& file, uint32_t pixelOffset, const In
     return texture;
 }
 
+bool TooLarge(const InfoHeader& header)
+{
+    return header.width > kMaxSide || header.rows > kMaxSide
+        || header.width * header.rows > foundation::kMaxPicturePixels;
+}
+
 }  // namespace
 
-std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes)
+std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
 {
     ByteReader file(bytes);
     auto pixelOffset = ReadFileHeader(file);
     if (!pixelOffset)
-        return std::nullopt;
+        return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? BmpRefusal::Damaged : BmpRefusal::NotABitmap;
     auto header = ReadInfoHeader(file);
     if (!header)
-        return std::nullopt;
+        return BmpRefusal::Damaged;
+    if (TooLarge(*header))
+        return BmpRefusal::TooLarge;
     auto palette = ReadPalette(file, *header);
     if (!palette)
-        return std::nullopt;
-    return ReadRows(file, *pixelOffset, *header, *palette);
+        return BmpRefusal::Damaged;
+    std::optional<Texture> texture = ReadRows(file, *pixelOffset, *header, *palette);
+    if (!texture)
+        return BmpRefusal::Damaged;
+    return std::move(*texture);
+}
+
+std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes)
+{
+    std::variant<Texture, BmpRefusal> decoded = DecodeBmpFile(bytes);
+    if (Texture* texture = std::get_if<Texture>(&decoded))
+        return std::move(*texture);
+    return std::nullopt;
 }
 
 }  // namespace scene

@@ -1,6 +1,7 @@
 // The picture file dialog: filters, listing and the preview box.
 
 #include "picture/CFileBitmapDialog.h"
+#include "picture/PictureFormat.h"
 #include "picture/LoadPicture.h"
 
 #include "TestJpeg.h"
@@ -41,7 +42,9 @@ TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
 
 TEST(NameFilters, PatternsFromTheFilterText)
 {
-    EXPECT_EQ(picture::NameFiltersFromText(picture::kPictureFilter),
+    EXPECT_EQ(picture::PictureFilter(), "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff)"
+                                        "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff||");
+    EXPECT_EQ(picture::NameFiltersFromText(picture::PictureFilter()),
               QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff)"});
     EXPECT_EQ(picture::NameFiltersFromText("Bitmaps|*.bmp|All|*.*||"), (QStringList{"Bitmaps (*.bmp)", "All (*.*)"}));
 }
@@ -84,7 +87,7 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
     Bitmap("wide.bmp", 221, 100);
     Bitmap("tall.bmp", 300, 600);
     Jpeg("photo.jpg");
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     const QImage empty = picture::EmptyPreview();
     ASSERT_EQ(empty.size(), QSize(220, 259));
     EXPECT_EQ(dialog.ShownPreview(), empty);
@@ -143,7 +146,7 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
         {"wide.WEBP", "webp", QSize(221, 100), QSize(220, 259), QSize(220, 99)},
         {"tall.tif", "tiff", QSize(300, 600), QSize(220, 259), QSize(110, 220)},
     };
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     const QImage empty = picture::EmptyPreview();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +201,7 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
     ASSERT_TRUE(testjpeg::WriteFile(Path("k.jpgx").toStdString(), {'x'}));
     for (const char* name : {"l.PNG", "m.webp", "n.Tif", "o.TIFF", "p.gif"})
         ASSERT_TRUE(testjpeg::WriteFile(Path(name).toStdString(), {'x'}));
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;
@@ -210,7 +213,7 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
 TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)
 {
     Bitmap("only.bmp", 221, 100);
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;

@@ -3,7 +3,7 @@
 #include "picture/CFileBitmapDialog.h"
 #include "picture/CodecBinding.h"
 #include "picture/LoadPicture.h"
-#include "picture/PictureKind.h"
+#include "picture/PictureFormat.h"
 #include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
@@ -235,9 +235,16 @@ TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
         ASSERT_TRUE(loaded.path);
         EXPECT_EQ(*loaded.path, program.File("PCStemp.bmp"));
         EXPECT_EQ(loaded.size, (screen::Size{8, 8}));
-        const uint16_t pixel = m_screen.Element(ElementId::SelectArtPicture).surface->At(4, 4);
-        const bool red = (pixel >> 11) > 20 && (pixel & 0x1F) < 10;
-        EXPECT_EQ(red, colour == colours[0]);
+        // The later steps load the working picture by its path; they get the decoded
+        // picture, not whatever the file now holds.
+        ASSERT_TRUE(testjpeg::WriteFile(*loaded.path, {9, 9}));
+        m_screen.LoadElementScaled(ElementId::ResizeArtPicture, *loaded.path, {0, 0}, {16, 16});
+        for (ElementId id : {ElementId::SelectArtPicture, ElementId::ResizeArtPicture}) {
+            ASSERT_TRUE(m_screen.Element(id).surface);
+            const uint16_t pixel = m_screen.Element(id).surface->At(4, 4);
+            const bool red = (pixel >> 11) > 20 && (pixel & 0x1F) < 10;
+            EXPECT_EQ(red, colour == colours[0]);
+        }
     }
 }
 
@@ -363,7 +370,7 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         {"empty.bmp", {}, false, NotAPicture},
         {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false, Damaged},
         {"short-pixels.bmp", shortBitmap, false, Damaged},
-        {"huge.bmp", hugeBitmap, false, Damaged},
+        {"huge.bmp", hugeBitmap, false, TooLarge},
         {"jpeg-named.bmp", jpeg, false, NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
@@ -616,22 +623,50 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
     EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{9, 9}));
 }
 
-TEST(PictureKind, DecidedByTheExtensionInAnyCase)
+TEST(PictureFormat, DecidedByTheExtensionInAnyCase)
 {
-    using picture::PictureKind;
     struct Case {
         const char* name;
-        PictureKind kind;
+        const char* format;  // empty: none
     };
     const Case cases[] = {
-        {"a.bmp", PictureKind::Bitmap},   {"a.JPG", PictureKind::Jpeg},    {"a.Png", PictureKind::Png},
-        {"a.webp", PictureKind::WebP},    {"a.TIF", PictureKind::Tiff},    {"a.tiff", PictureKind::Tiff},
-        {"a.gif", PictureKind::None},     {"png", PictureKind::None},      {"dir.png/file", PictureKind::None},
-        {"a.png.txt", PictureKind::None}, {"a.tar.png", PictureKind::Png}, {"", PictureKind::None},
+        {"a.bmp", "BMP"},  {"a.JPG", "JPEG"}, {"a.jpe", "JPEG"}, {"a.Png", "PNG"},      {"a.webp", "WebP"},
+        {"a.TIF", "TIFF"}, {"a.tiff", "TIFF"}, {"a.gif", ""},    {"png", ""},           {"dir.png/file", ""},
+        {"a.png.txt", ""}, {"a.tar.png", "PNG"}, {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(picture::KindOfPicture(c.name), c.kind);
+        const picture::PictureFormat* format = picture::FormatOfName(c.name);
+        EXPECT_EQ(format ? format->name : "", std::string_view(c.format));
+    }
+    EXPECT_EQ(picture::FormatNames(), "BMP, JPEG, PNG, WebP or TIFF");
+    EXPECT_EQ(picture::ProblemText(picture::PictureProblem::NotAPicture),
+              "The file is not a BMP, JPEG, PNG, WebP or TIFF picture.");
+}
+
+TEST(PictureFormat, EachFormatKnowsItsOwnFirstBytes)
+{
+    struct Case {
+        std::string head;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"BM\x36\0\0\0", "BMP"},
+        {"\xFF\xD8\xFF\xE0", "JPEG"},
+        {"\x89PNG\r\n\x1a\n", "PNG"},
+        {std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP"},
+        {std::string("II*\0", 4), "TIFF"},
+        {std::string("MM\0*", 4), "TIFF"},
+        {"RIFF1234WAVE", ""},
+        {"GIF89a", ""},
+        {"B", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.head.data());
+        const picture::PictureFormat* format = picture::FormatOfContent({bytes, c.head.size()});
+        EXPECT_EQ(format ? format->name : "", std::string_view(c.format));
     }
 }
 
@@ -655,25 +690,32 @@ TEST(PictureOrientation, EveryTurnIsUndoneByItsOpposite)
     }
 }
 
-TEST(TempBitmap, FlipTurnsRowsAndCountsOneStepPerTenthColumn)
+TEST(TempBitmap, RowsGoOutBottomFirstAndCountOneStepPerTenthColumn)
 {
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/PCStemp.bmp";
     struct Case {
         int width, height, stepsPerRow;
     };
-    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}, {7, 5, 1}};
+    // The last one spans several of the writer's chunks.
+    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}, {7, 5, 1}, {1000, 700, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         std::vector<uint8_t> source(size_t(c.width) * c.height * 4);
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = uint8_t(i * 13 + i / 7);
-        std::vector<uint8_t> pixels = source;
         int steps = 0;
-        picture::FlipRowsInPlace(pixels.data(), c.width, c.height, [&](int32_t n) { steps += n; });
+        ASSERT_TRUE(picture::WriteTempBitmap(path, source.data(), c.width, c.height, [&](int32_t n) { steps += n; }));
         EXPECT_EQ(steps, c.height * c.stepsPerRow);
+        const std::vector<uint8_t> file = testjpeg::ReadFile(path);
+        ASSERT_EQ(file.size(), picture::kTempBitmapPixelOffset + source.size());
+        const picture::TempBitmapHeaders headers =
+            picture::MakeTempBitmapHeaders(c.width, c.height, uint32_t(source.size()));
+        EXPECT_TRUE(std::equal(headers.begin(), headers.end(), file.begin()));
         const size_t row = size_t(c.width) * 4;
         for (int r = 0; r < c.height; ++r)
             EXPECT_TRUE(std::equal(source.begin() + r * row, source.begin() + (r + 1) * row,
-                                   pixels.begin() + (c.height - 1 - r) * row))
+                                   file.begin() + picture::kTempBitmapPixelOffset + (c.height - 1 - r) * row))
                 << "row " << r;
     }
 }
