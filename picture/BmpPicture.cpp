@@ -16,7 +16,8 @@ PictureResult<Picture> DecodeBmpPicture(const PictureFile& file)
         QImage image = screen::ImageFromTexture(*texture);
         if (image.isNull())
             return PictureProblem::TooLarge;
-        return Picture{std::move(image)};
+        const QSize size = image.size();
+        return Picture{std::move(image), 1, size};
     }
     switch (std::get<scene::BmpRefusal>(decoded)) {
     case scene::BmpRefusal::NotABitmap: return PictureProblem::NotAPicture;

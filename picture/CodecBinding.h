@@ -25,6 +25,9 @@ int32_t PixlodeOpen(void** picture, void* stream, const char* name);
 void* PixlodeInfo(void* picture, int32_t flags);
 int32_t PixlodeRead(void* picture, void* description, void* pixels, int32_t pitch);
 int32_t PixlodeClose(void* picture);
+// Our own entry: `info` and `read` give the picture at 1/denominator (1, 2, 4 or 8) of its
+// size from now on. 0 when refused or missing (an older library): the full size stays.
+int32_t PixlodeScale(void* picture, int32_t denominator);
 
 // Whether the loader takes a decoded picture of this size: positive and at most
 // foundation::kMaxPicturePixels. Checked before the pixel buffer is allocated, as the

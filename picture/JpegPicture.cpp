@@ -89,6 +89,16 @@ PictureResult<Picture> Decode(const PictureFile& file)
     std::unique_ptr<void, GuardedBlockRelease> description(PixlodeInfo(picture.get(), 0));
     if (!description)
         return PictureProblem::Damaged;
+    // A big photo is decoded small inside the codec's DCT, far faster than decoding it
+    // whole and shrinking it. A library without the scale entry gives the full size.
+    const QSize fileSize(DescriptionWord(description.get(), kPixlodeWidthWord),
+                         DescriptionWord(description.get(), kPixlodeHeightWord));
+    const int scale = JpegScaleFor(fileSize.width(), fileSize.height(), file.pixelsWanted);
+    if (scale > 1 && PixlodeScale(picture.get(), scale) != 0) {
+        description.reset(PixlodeInfo(picture.get(), 0));
+        if (!description)
+            return PictureProblem::Damaged;
+    }
 
     const int32_t width = DescriptionWord(description.get(), kPixlodeWidthWord);
     const int32_t height = DescriptionWord(description.get(), kPixlodeHeightWord);
@@ -114,7 +124,10 @@ PictureResult<Picture> Decode(const PictureFile& file)
         return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
     }
     MakeOpaque(image);
-    return Upright(std::move(image), ExifOrientationOfJpeg(file.bytes));
+    PictureResult<Picture> upright = Upright(std::move(image), ExifOrientationOfJpeg(file.bytes));
+    if (upright)
+        upright->fileSize = SwapsSides(upright->orientation) ? fileSize.transposed() : fileSize;
+    return upright;
 }
 
 }  // namespace

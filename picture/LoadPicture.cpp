@@ -30,6 +30,12 @@ void LogOrientation(int orientation)
     foundation::WriteLog(std::to_string(orientation).c_str());
 }
 
+void LogSize(const char* label, QSize size)
+{
+    foundation::WriteLog(label);
+    foundation::WriteLog((std::to_string(size.width()) + " x " + std::to_string(size.height())).c_str());
+}
+
 // The decoded rows, written bottom row first as the temporary bitmap file; a JPEG's
 // under the progress window.
 PictureResult<std::string> WriteTempPicture(const QImage& image, const std::string& programFolder, bool jpeg,
@@ -91,6 +97,10 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
         return decoded.Problem();
     if (decoded->orientation != kUpright)
         LogOrientation(decoded->orientation);
+    if (decoded->fileSize != decoded->image.size()) {
+        LogSize("Picture size:", decoded->fileSize);
+        LogSize("Picture size used:", decoded->image.size());
+    }
     // A bitmap is its own working picture; the codec library and the temporary file are
     // not touched for it.
     if (format->decode == DecodeBmpPicture)

@@ -1,5 +1,6 @@
 #include "picture/PictureFormat.h"
 
+#include "foundation/PictureLimits.h"
 #include "picture/PictureDecoders.h"
 
 #include <algorithm>
@@ -101,7 +102,20 @@ std::string ProblemText(PictureProblem problem)
     return {};
 }
 
-PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary)
+int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
+{
+    auto pixels = [&](int scale) { return ((width + scale - 1) / scale) * ((height + scale - 1) / scale); };
+    int scale = 1;
+    if (pixelsWanted > 0)
+        while (scale < 8 && pixels(scale * 2) >= pixelsWanted)
+            scale *= 2;
+    while (scale < 8 && pixels(scale) > foundation::kMaxPicturePixels)
+        scale *= 2;
+    return scale;
+}
+
+PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,
+                                       int64_t pixelsWanted)
 {
     const PictureFormat* format = FormatOfName(path);
     if (!format)
@@ -119,7 +133,7 @@ PictureResult<Picture> LoadPictureFile(const std::string& path, const std::strin
     std::ifstream in(path, std::ios::binary);
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
         return PictureProblem::Damaged;
-    return format->decode(PictureFile{path, bytes, codecLibrary});
+    return format->decode(PictureFile{path, bytes, codecLibrary, pixelsWanted});
 }
 
 }  // namespace picture

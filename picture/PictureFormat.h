@@ -20,7 +20,14 @@ namespace picture {
 struct Picture {
     QImage image;
     int orientation = 1;  // the orientation tag that was applied to make it upright
+    QSize fileSize;       // the picture's own size, upright; larger than the image's when decoded small
 };
+
+// What the later steps can use of a picture: the largest texture (1024 by 1024, larger
+// than the crop element's 593 by 385) twice over. A decoder that can decode small takes
+// the smallest size that still has this many pixels, so the painting looks the same as
+// one made from the whole picture.
+inline constexpr int64_t kWorkingPicturePixels = 2 * 1024 * 1024;
 
 // What a decoder is given.
 struct PictureFile {
@@ -29,6 +36,8 @@ struct PictureFile {
     // The JPEG codec library to bind: a path, or empty for "pixlode" from the current
     // folder (the program folder, made current by the caller).
     std::string codecLibrary;
+    // At least this many pixels where the decoder can decode small; 0: the full size.
+    int64_t pixelsWanted = kWorkingPicturePixels;
 };
 
 struct PictureFormat {
@@ -55,6 +64,12 @@ std::string FormatNames();
 std::string ProblemText(PictureProblem problem);
 
 // Reads and decodes a picture file of any format of the table.
-PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {});
+PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {},
+                                       int64_t pixelsWanted = kWorkingPicturePixels);
+
+// The JPEG decoding scale (1, 2, 4 or 8) for a width by height picture: the largest whose
+// result still has `pixelsWanted` pixels, larger still where that result would pass
+// foundation::kMaxPicturePixels.
+int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted);
 
 }  // namespace picture

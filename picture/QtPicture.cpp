@@ -96,7 +96,8 @@ PictureResult<Picture> DecodeThroughQt(const PictureFile& file)
         return PictureProblem::Damaged;
     if (int64_t(image.width()) * image.height() > foundation::kMaxPicturePixels)
         return PictureProblem::TooLarge;
-    return Picture{OverWhite(std::move(image)), OrientationOf(reader.transformation())};
+    const QSize upright = image.size();
+    return Picture{OverWhite(std::move(image)), OrientationOf(reader.transformation()), upright};
 }
 
 }  // namespace picture

@@ -485,6 +485,69 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
     }
 }
 
+TEST_F(LoadPictureTest, BigPhotoIsDecodedSmallAndTheLogSaysBothSizes)
+{
+    // Taken on its side: 4096 by 2048 as stored, half of that is just the wanted pixels.
+    const int width = 4096, height = 2048;
+    choice = Picture("big.jpg");
+    const std::vector<uint8_t> jpeg = testexif::WithApp1(testjpeg::Encode(testjpeg::Gradient(width, height), 80),
+                                                         testexif::OrientationBlock(6, false));
+    ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
+    const picture::LoadedPicture loaded = Run();
+    ASSERT_TRUE(loaded.path);
+    EXPECT_EQ(loaded.size, (screen::Size{height / 2, width / 2}));
+    const std::vector<uint8_t> file = testjpeg::ReadFile(*loaded.path);
+    ASSERT_GE(file.size(), 26u);
+    EXPECT_EQ(Le32(file, 18), uint32_t(height / 2));
+    EXPECT_EQ(Le32(file, 22), uint32_t(width / 2));
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(std::vector<std::string>(log.end() - 6, log.end()),
+              (std::vector<std::string>{"Picture orientation applied:", "6", "Picture size:", "2048 x 4096",
+                                        "Picture size used:", "1024 x 2048"}));
+}
+
+TEST(JpegScale, TheSmallestDecodeThatKeepsTheWantedPixels)
+{
+    constexpr int64_t kWanted = picture::kWorkingPicturePixels;
+    struct Case {
+        int64_t width, height, wanted;
+        int scale;
+    };
+    const Case cases[] = {
+        {640, 480, kWanted, 1},       {4000, 3000, kWanted, 2},  // 2000 x 1500 still has enough
+        {8000, 6000, kWanted, 4},     {16320, 12240, kWanted, 8}, {4096, 2048, kWanted, 2},  // exactly enough
+        {4094, 2048, kWanted, 1},     {4000, 3000, 0, 1},         {20000, 20000, 0, 2},       // the limit decides
+        {65535, 65535, kWanted, 8},   {65535, 65535, 0, 8},       {1, 1, kWanted, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " wanting " << c.wanted);
+        EXPECT_EQ(picture::JpegScaleFor(c.width, c.height, c.wanted), c.scale);
+    }
+}
+
+TEST_F(LoadPictureTest, ScaledDecodeMatchesTheCodecsOwnPixelForPixel)
+{
+    const testjpeg::Pixels source = testjpeg::Gradient(250, 130);
+    const std::vector<uint8_t> jpeg = testjpeg::Encode(source, 90, TJSAMP_420);
+    const std::string path = Picture("scaled.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
+    // Wanting 2000 pixels: a quarter (63 x 33) still has them, an eighth does not.
+    picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, program.File("libpixlode.so"), 2000);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->fileSize, QSize(250, 130));
+    ASSERT_EQ(loaded->image.size(), QSize(63, 33));
+
+    tjhandle decoder = tjInitDecompress();
+    std::vector<uint8_t> theirs(size_t(63) * 33 * 4);
+    ASSERT_EQ(tjDecompress2(decoder, jpeg.data(), jpeg.size(), theirs.data(), 63, 63 * 4, 33, TJPF_BGRX, 0), 0);
+    tjDestroy(decoder);
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 63; ++x) {
+            const uint8_t* pixel = &theirs[(size_t(y) * 63 + x) * 4];
+            ASSERT_EQ(loaded->image.pixel(x, y), qRgb(pixel[2], pixel[1], pixel[0])) << x << ", " << y;
+        }
+}
+
 TEST_F(LoadPictureTest, DamagedExifBlockLoadsAsStored)
 {
     const QImage stored = StoredFor(UprightBlocks(), 6);  // 32 by 48, on its side
