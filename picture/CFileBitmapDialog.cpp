@@ -1,6 +1,5 @@
 #include "picture/CFileBitmapDialog.h"
 
-#include "picture/PictureDecoders.h"
 #include "picture/PictureFormat.h"
 #include "platform/resources/Resources.h"
 #include "screen/SurfaceLoading.h"
@@ -54,10 +53,10 @@ QImage LoadBitmapFile(const QString& path)
 
 QImage LoadPreviewPicture(const QString& path)
 {
-    const PictureFormat* format = FormatOfName(path.toStdString());
-    if (!format || format->decode != DecodeThroughQt)
-        return LoadBitmapFile(path);
-    PictureResult<Picture> picture = LoadPictureFile(path.toStdString());
+    // Decoded small where the format can: a thumbnail needs no more than twice its pixels,
+    // and a camera's JPEG at an eighth of its size takes a few milliseconds.
+    constexpr int64_t kPreviewPixels = 2 * int64_t(kPreviewWidth) * kPreviewHeight;
+    PictureResult<Picture> picture = LoadPictureFile(path.toStdString(), {}, kPreviewPixels);
     return picture ? picture->image : QImage();
 }
 

@@ -63,24 +63,23 @@ PictureResult<std::string> WriteTempPicture(const QImage& image, const std::stri
 
 // The decode with the run log's lines: the kind first; for a JPEG the program folder made
 // current for the codec, then the path once the codec is bound.
-PictureResult<Picture> DecodeLogged(const PictureFormat& format, const std::string& path,
-                                    const std::string& programFolder)
+PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& programFolder)
 {
-    foundation::WriteLog(std::string(format.logLine).c_str());
-    if (!IsJpeg(format)) {
-        foundation::WriteLog(path.c_str());
+    foundation::WriteLog(std::string(source.format->logLine).c_str());
+    if (!IsJpeg(*source.format)) {
+        foundation::WriteLog(source.path.c_str());
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        PictureResult<Picture> decoded = LoadPictureFile(path);
+        PictureResult<Picture> decoded = DecodePicture(source);
         QApplication::restoreOverrideCursor();
         return decoded;
     }
     std::error_code ignored;
     std::filesystem::current_path(programFolder, ignored);
-    PictureResult<Picture> decoded = LoadPictureFile(path);
+    PictureResult<Picture> decoded = DecodePicture(source);
     if (!decoded && decoded.Problem() == PictureProblem::NoCodec)
         foundation::WriteLog("Load PIXLODE Failed!");
     else
-        foundation::WriteLog(path.c_str());
+        foundation::WriteLog(source.path.c_str());
     return decoded;
 }
 
@@ -89,10 +88,11 @@ PictureResult<Picture> DecodeLogged(const PictureFormat& format, const std::stri
 PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const std::string& programFolder,
                                                  QWidget* owner)
 {
-    const PictureFormat* format = FormatOfName(path);
-    if (!format)
-        return PictureProblem::NotAPicture;
-    PictureResult<Picture> decoded = DecodeLogged(*format, path, programFolder);
+    PictureResult<PictureSource> source = ReadPictureFile(path);
+    if (!source)
+        return source.Problem();
+    const PictureFormat* format = source->format;
+    PictureResult<Picture> decoded = DecodeLogged(*source, programFolder);
     if (!decoded)
         return decoded.Problem();
     if (decoded->orientation != kUpright)

@@ -114,12 +114,8 @@ int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
     return scale;
 }
 
-PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,
-                                       int64_t pixelsWanted)
+PictureResult<PictureSource> ReadPictureFile(const std::string& path)
 {
-    const PictureFormat* format = FormatOfName(path);
-    if (!format)
-        return PictureProblem::NotAPicture;
     // Only plain files: a pipe or a device would block the read or never end.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -129,11 +125,34 @@ PictureResult<Picture> LoadPictureFile(const std::string& path, const std::strin
         return PictureProblem::NotAPicture;
     if (size > kMaxFileBytes)
         return PictureProblem::TooLarge;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    PictureSource source{path, std::vector<uint8_t>(static_cast<size_t>(size)), nullptr};
     std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+    if (!in || !in.read(reinterpret_cast<char*>(source.bytes.data()), std::streamsize(source.bytes.size())))
         return PictureProblem::Damaged;
-    return format->decode(PictureFile{path, bytes, codecLibrary, pixelsWanted});
+    // The web is full of pictures whose names say another format than their bytes.
+    source.format = FormatOfContent(source.bytes);
+    if (!source.format)
+        source.format = FormatOfName(path);
+    if (!source.format)
+        return PictureProblem::NotAPicture;
+    return source;
+}
+
+PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary,
+                                     int64_t pixelsWanted)
+{
+    if (!source.format)
+        return PictureProblem::NotAPicture;
+    return source.format->decode(PictureFile{source.path, source.bytes, codecLibrary, pixelsWanted});
+}
+
+PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,
+                                       int64_t pixelsWanted)
+{
+    PictureResult<PictureSource> source = ReadPictureFile(path);
+    if (!source)
+        return source.Problem();
+    return DecodePicture(*source, codecLibrary, pixelsWanted);
 }
 
 }  // namespace picture

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The picture formats the loader takes, one row each: how the format is named, which file
 // names it goes by, how its first bytes look and how it is decoded. The file dialog's
@@ -63,7 +64,19 @@ std::string FormatNames();
 // The reason in plain words, one sentence.
 std::string ProblemText(PictureProblem problem);
 
-// Reads and decodes a picture file of any format of the table.
+// A picture file's bytes and the format they are in: the one its first bytes show, or
+// when they show none, the one its name says (whose decoder then says what is wrong).
+struct PictureSource {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    const PictureFormat* format = nullptr;
+};
+PictureResult<PictureSource> ReadPictureFile(const std::string& path);
+
+PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary = {},
+                                     int64_t pixelsWanted = kWorkingPicturePixels);
+
+// Both: reads and decodes a picture file of any format of the table.
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {},
                                        int64_t pixelsWanted = kWorkingPicturePixels);
 

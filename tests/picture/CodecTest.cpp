@@ -21,11 +21,7 @@ namespace {
 
 using testsupport::ProgramFolder;
 
-struct CurrentFolder {
-    std::filesystem::path saved = std::filesystem::current_path();
-    explicit CurrentFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-    ~CurrentFolder() { std::filesystem::current_path(saved); }
-};
+using testsupport::CurrentFolder;
 
 int32_t Word(const void* block, int index)
 {

@@ -86,7 +86,6 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
     Bitmap("fits.bmp", 200, 250);
     Bitmap("wide.bmp", 221, 100);
     Bitmap("tall.bmp", 300, 600);
-    Jpeg("photo.jpg");
     picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     const QImage empty = picture::EmptyPreview();
     ASSERT_EQ(empty.size(), QSize(220, 259));
@@ -101,7 +100,6 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
         {"fits.bmp", QSize(200, 250), QSize(200, 250)},
         {"wide.bmp", QSize(220, 259), QSize(220, 99)},
         {"tall.bmp", QSize(220, 259), QSize(110, 220)},
-        {"photo.jpg", QSize(220, 259), QSize(0, 0)},
         {".", QSize(220, 259), QSize(0, 0)},  // a folder
     };
     const QRgb green = QColor(10, 200, 30).rgb();
@@ -164,6 +162,26 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
     ASSERT_TRUE(testjpeg::WriteFile(Path("cut.png").toStdString(), {0x89, 'P', 'N', 'G'}));
     dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("cut.png"));
     EXPECT_EQ(dialog.ShownPreview(), empty);
+}
+
+TEST_F(FileDialogTest, PreviewShowsJpegsThroughTheCodec)
+{
+    testsupport::ProgramFolder program(true);
+    testsupport::CurrentFolder current(program.path);
+    // A 3000 by 2000 photo is decoded at an eighth; the gradient's blue grows to the right,
+    // its green downwards.
+    ASSERT_TRUE(testjpeg::WriteFile(Path("photo.jpg").toStdString(),
+                                    testjpeg::Encode(testjpeg::Gradient(3000, 2000), 90, TJSAMP_420)));
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
+    dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("photo.jpg"));
+    const QImage& shown = dialog.ShownPreview();
+    ASSERT_EQ(shown.size(), QSize(220, 259));
+    const QRgb topLeft = shown.pixel(1, 1), bottomRight = shown.pixel(218, 144);
+    EXPECT_LT(qBlue(topLeft), 12);
+    EXPECT_LT(qGreen(topLeft), 12);
+    EXPECT_GT(qBlue(bottomRight), 240);
+    EXPECT_GT(qGreen(bottomRight), 240);
+    EXPECT_EQ(shown.pixel(0, 200), picture::EmptyPreview().pixel(0, 0));
 }
 
 // Waits for the dialog's list to show the folder, then gives the names it lists.

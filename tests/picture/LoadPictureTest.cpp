@@ -248,26 +248,46 @@ TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
     }
 }
 
-TEST_F(LoadPictureTest, EveryJpegExtensionLoadsInAnyCase)
+TEST_F(LoadPictureTest, ContentDecidesTheFormatWhateverTheName)
 {
+    const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png, bmp;
+    QBuffer pngBuffer(&png), bmpBuffer(&bmp);
+    ASSERT_TRUE(image.save(&pngBuffer, "PNG"));
+    ASSERT_TRUE(image.save(&bmpBuffer, "BMP"));
+    auto bytes = [](const QByteArray& a) { return std::vector<uint8_t>(a.begin(), a.end()); };
     struct Case {
         const char* name;
-        bool loads;
+        std::vector<uint8_t> bytes;
+        const char* logLine;
+        bool temporary;  // shown through PCStemp.bmp rather than the file itself
     };
-    const Case cases[] = {{"a.jpeg", true}, {"b.JPEG", true}, {"c.Jpg", true}, {"d.jpg", true},
-                          {"e.jpe", true},  {"f.JPE", true},  {"g", false},    {"h.jpgx", false}};
-    const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
+    const Case cases[] = {
+        {"a.jpeg", jpeg, "Load JPEG Image:", true},         {"b.JPE", jpeg, "Load JPEG Image:", true},
+        {"no-extension", jpeg, "Load JPEG Image:", true},    {"jpeg-named.bmp", jpeg, "Load JPEG Image:", true},
+        {"web.jpg", bytes(png), "Load PNG Image:", true},    {"bitmap-named.jpg", bytes(bmp), "Load Bitmap Image:", false},
+        {"bitmap.unknown", bytes(bmp), "Load Bitmap Image:", false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowPrevious();
         workingPicture = "before.bmp";
         choice = Picture(c.name);
-        ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, c.bytes));
         const picture::LoadedPicture loaded = Run();
-        EXPECT_EQ(Shown(), (c.loads ? std::array<int, 4>{8, 8, 286, 150} : kPrevious));
-        EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
-        EXPECT_EQ(loaded.problem, c.loads ? std::nullopt : std::optional(picture::PictureProblem::NotAPicture));
-        EXPECT_EQ(lastFolder, pictures.path().toStdString());  // remembered whatever the file
+        EXPECT_EQ(loaded.problem, std::nullopt);
+        EXPECT_EQ(Shown(), (std::array<int, 4>{8, 8, 286, 150}));
+        EXPECT_EQ(workingPicture, c.temporary ? program.File("PCStemp.bmp") : *choice);
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{c.logLine, *choice}));
+    }
+    // Bytes of no picture are refused, named as a picture or not.
+    for (const char* name : {"text.png", "text.txt"}) {
+        choice = Picture(name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, {'h', 'e', 'l', 'l', 'o'}));
+        EXPECT_EQ(Run().problem, picture::PictureProblem::NotAPicture) << name;
     }
 }
 
@@ -366,12 +386,10 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         {"header-only.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 100), true, Damaged},
         {"corrupt.jpg", corruptJpeg, true, Damaged},
         {"cmyk.jpg", CmykJpeg(), true, UnreadableKind},
-        {"bitmap-named.jpg", bitmap, true, NotAPicture},
         {"empty.bmp", {}, false, NotAPicture},
         {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false, Damaged},
         {"short-pixels.bmp", shortBitmap, false, Damaged},
         {"huge.bmp", hugeBitmap, false, TooLarge},
-        {"jpeg-named.bmp", jpeg, false, NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
@@ -653,8 +671,6 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
     const QByteArray png = Encoded(picture, "png");
     const QByteArray webp = Encoded(picture, "webp");
     const QByteArray tiff = Encoded(picture.convertToFormat(QImage::Format_RGB32), "tiff");
-    QImage plain(30, 20, QImage::Format_RGB32);
-    plain.fill(Qt::red);
     using enum picture::PictureProblem;
     struct Case {
         const char* name;
@@ -668,8 +684,6 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
         {"truncated.tif", tiff.left(tiff.size() / 2), Damaged},
         {"empty.png", {}, NotAPicture},
         {"text.tiff", "hello", NotAPicture},
-        {"bitmap-named.png", Encoded(plain, "bmp"), NotAPicture},
-        {"jpeg-named.webp", Encoded(plain, "jpg"), NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
