@@ -17,6 +17,8 @@ namespace {
 using foundation::ByteReader;
 
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 // Keeps row arithmetic in int; the pixel count has its own, smaller limit.
 constexpr int kMaxSide = 16384;
@@ -152,6 +154,10 @@ std::optional<InfoHeader> ReadInfoHeader(ByteReader& file)
     if (read->compression == kBiBitfields) {
         if (read->bitCount != 16 && read->bitCount != 32)
             return std::nullopt;
+    } else if (read->compression == kBiRle8 || read->compression == kBiRle4) {
+        // Compressed rows are stored bottom row first only.
+        if (read->bitCount != (read->compression == kBiRle8 ? 8 : 4) || read->topDown)
+            return std::nullopt;
     } else if (read->compression != kBiRgb) {
         return std::nullopt;
     } else if (read->bitCount == 16) {
@@ -232,6 +238,65 @@ std::optional<Texture> ReadRows(ByteReader& file, uint32_t pixelOffset, const In
     return texture;
 }
 
+// Run-length rows (4 or 8 bits a pixel), bottom row first: pairs of a count and an index
+// (two alternating indices at 4 bits), or an escape: 0 ends the row, 1 the picture, 2 moves
+// right and up by the next two bytes, 3 and more give that many indices as they are, padded
+// to a 16-bit boundary. Every run and move must stay inside the picture; pixels passed
+// over keep the colour of index 0, as the platform's own reader leaves them.
+std::optional<Texture> ReadRleRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header,
+                                   const std::vector<uint32_t>& palette)
+{
+    if (!file.seek(pixelOffset))
+        return std::nullopt;
+    const int width = static_cast<int>(header.width), rows = static_cast<int>(header.rows);
+    const bool four = header.bitCount == 4;
+    Texture texture(width, rows);
+    const uint32_t background = palette[0];
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            texture.SetTexel(x, y, uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background));
+    int x = 0, row = 0;  // row counts from the bottom
+    auto put = [&](uint8_t index) {
+        const uint32_t rgb = palette[index];
+        texture.SetTexel(x++, rows - 1 - row, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    };
+    while (true) {
+        auto count = file.u8(), value = file.u8();
+        if (!count || !value)
+            return std::nullopt;  // the picture's end is missing
+        if (*count > 0) {
+            if (row >= rows || x + *count > width)
+                return std::nullopt;
+            for (int i = 0; i < *count; ++i)
+                put(four ? uint8_t(i % 2 == 0 ? *value >> 4 : *value & 0xF) : *value);
+            continue;
+        }
+        if (*value == 0) {
+            if (row >= rows)
+                return std::nullopt;
+            x = 0;
+            ++row;
+        } else if (*value == 1) {
+            return texture;
+        } else if (*value == 2) {
+            auto right = file.u8(), up = file.u8();
+            if (!right || !up || x + *right > width || row + *up > rows)
+                return std::nullopt;
+            x += *right;
+            row += *up;
+        } else {
+            const int n = *value;
+            const size_t stored = four ? (size_t(n) + 1) / 2 : size_t(n);
+            auto indices = file.bytes(stored);
+            if (!indices || row >= rows || x + n > width || !file.skip(stored % 2))
+                return std::nullopt;
+            for (int i = 0; i < n; ++i)
+                put(four ? uint8_t(i % 2 == 0 ? (*indices)[size_t(i / 2)] >> 4 : (*indices)[size_t(i / 2)] & 0xF)
+                         : (*indices)[size_t(i)]);
+        }
+    }
+}
+
 bool TooLarge(const InfoHeader& header)
 {
     return header.width > kMaxSide || header.rows > kMaxSide
@@ -254,7 +319,9 @@ std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
     auto palette = ReadPalette(file, *header);
     if (!palette)
         return BmpRefusal::Damaged;
-    std::optional<Texture> texture = ReadRows(file, *pixelOffset, *header, *palette);
+    const bool rle = header->compression == kBiRle8 || header->compression == kBiRle4;
+    std::optional<Texture> texture = rle ? ReadRleRows(file, *pixelOffset, *header, *palette)
+                                         : ReadRows(file, *pixelOffset, *header, *palette);
     if (!texture)
         return BmpRefusal::Damaged;
     return std::move(*texture);

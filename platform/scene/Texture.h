@@ -43,8 +43,8 @@ enum class BmpRefusal {
     Damaged,     // cut short, inconsistent, or a depth or compression not read here
 };
 
-// Decodes a Windows bitmap file (1, 4, 8, 16, 24 or 32 bits, uncompressed or with bit
-// fields), or says why not.
+// Decodes a Windows bitmap file (1, 4, 8, 16, 24 or 32 bits, uncompressed, with bit
+// fields, or run-length compressed at 4 and 8 bits), or says why not.
 std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes);
 
 // The same, without the reason.

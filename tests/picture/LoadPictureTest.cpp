@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -245,6 +246,35 @@ TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
             const bool red = (pixel >> 11) > 20 && (pixel & 0x1F) < 10;
             EXPECT_EQ(red, colour == colours[0]);
         }
+    }
+}
+
+TEST_F(LoadPictureTest, RunLengthBitmapsLoadAsImageMagickReadsThem)
+{
+    // ImageMagick writes the compressed bitmaps (8 bits; it writes no 4-bit runs); the same
+    // tool reads them back for the colours they should show.
+    for (const char* colours : {"12", "200"}) {
+        SCOPED_TRACE(colours);
+        choice = Picture("rle.bmp");
+        const std::string make = "convert-im6.q16 -seed 3 -size 60x40 plasma:red-blue -colors " + std::string(colours)
+            + " -compress RLE BMP3:'" + *choice + "' 2>/dev/null";
+        if (std::system(make.c_str()) != 0)
+            GTEST_SKIP() << "ImageMagick is missing";
+        const std::vector<uint8_t> bytes = testjpeg::ReadFile(*choice);
+        ASSERT_GE(bytes.size(), 34u);
+        ASSERT_EQ(Le32(bytes, 30), 1u) << "not run-length compressed";
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path);
+        EXPECT_EQ(workingPicture, *choice);
+        const std::string png = Picture("rle.png");
+        ASSERT_EQ(std::system(("convert-im6.q16 '" + *choice + "' '" + png + "'").c_str()), 0);
+        const QImage theirs = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        const picture::PictureResult<picture::Picture> ours = picture::LoadPictureFile(*choice);
+        ASSERT_TRUE(ours);
+        ASSERT_EQ(ours->image.size(), theirs.size());
+        for (int y = 0; y < theirs.height(); ++y)
+            for (int x = 0; x < theirs.width(); ++x)
+                ASSERT_EQ(ours->image.pixel(x, y), theirs.pixel(x, y)) << x << ", " << y;
     }
 }
 
