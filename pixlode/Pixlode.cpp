@@ -97,6 +97,57 @@ bool HarmlessWarning(tjhandle decoder)
     return text && std::strstr(text, "extraneous bytes") != nullptr;
 }
 
+// Photoshop, and the print workflows after it, store CMYK inverted (0 is full ink) and
+// say so with an "Adobe" APP14 segment before the scan.
+bool InvertedInks(const std::vector<unsigned char>& jpeg)
+{
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const unsigned char marker = jpeg[at + 1];
+        const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (marker == 0xDA || length < 2)
+            break;
+        if (marker == 0xEE && length >= 7 && at + 9 <= jpeg.size() && std::memcmp(&jpeg[at + 4], "Adobe", 5) == 0)
+            return true;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// Ink to light: each colour is what its ink and the black leave of white.
+void InksToBgrx(const unsigned char* inks, int width, int height, bool inverted, unsigned char* pixels, int pitch)
+{
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = inks + size_t(y) * width * 4;
+        unsigned char* out = pixels + size_t(y) * pitch;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            auto light = [&](unsigned char ink) {
+                const int left = inverted ? ink : 255 - ink, black = inverted ? in[3] : 255 - in[3];
+                return static_cast<unsigned char>((left * black + 127) / 255);
+            };
+            out[0] = light(in[2]);
+            out[1] = light(in[1]);
+            out[2] = light(in[0]);
+            out[3] = 0xFF;
+        }
+    }
+}
+
+// Printing programs' JPEGs hold four inks (CMYK, or YCCK in the file); they are decoded as
+// inks and turned into colours.
+bool DecodeInks(Picture& picture, int width, int height, unsigned char* pixels, int pitch)
+{
+    std::unique_ptr<unsigned char[]> inks(new (std::nothrow) unsigned char[size_t(width) * height * 4]);
+    if (!inks)
+        return false;
+    int result = tjDecompress2(picture.decoder, picture.jpeg.data(), static_cast<unsigned long>(picture.jpeg.size()),
+                               inks.get(), width, width * 4, height, TJPF_CMYK, TJFLAG_LIMITSCANS);
+    if (result != 0 && !HarmlessWarning(picture.decoder))
+        return false;
+    InksToBgrx(inks.get(), width, height, InvertedInks(picture.jpeg), pixels, pitch);
+    return true;
+}
+
 void PutWord(void* block, int index, uint32_t value)
 {
     std::memcpy(static_cast<unsigned char*>(block) + 4 * index, &value, 4);
@@ -219,6 +270,8 @@ PIXLODE_EXPORT int32_t PIXLODE_read(void* handle, void* description, void* pixel
         || int64_t(width) * height > foundation::kMaxPicturePixels)
         return 0;
     // Asked for the scaled size, the codec picks exactly that scaling factor.
+    if (picture->colourSpace == TJCS_CMYK || picture->colourSpace == TJCS_YCCK)
+        return DecodeInks(*picture, width, height, static_cast<unsigned char*>(pixels), pitch) ? 1 : 0;
     int result = tjDecompress2(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
                                static_cast<unsigned char*>(pixels), width, pitch, height, TJPF_BGRX, TJFLAG_LIMITSCANS);
     return result == 0 || HarmlessWarning(picture->decoder) ? 1 : 0;

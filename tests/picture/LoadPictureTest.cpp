@@ -415,7 +415,6 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true, Damaged},
         {"header-only.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 100), true, Damaged},
         {"corrupt.jpg", corruptJpeg, true, Damaged},
-        {"cmyk.jpg", CmykJpeg(), true, UnreadableKind},
         {"empty.bmp", {}, false, NotAPicture},
         {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false, Damaged},
         {"short-pixels.bmp", shortBitmap, false, Damaged},
@@ -531,6 +530,41 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
         else
             EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), turned);
     }
+}
+
+TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
+{
+    // Inks from a printing program (ImageMagick's own CMYK, Adobe's inverted convention)
+    // and from TurboJPEG (stored as YCCK); ImageMagick's conversion of each file to RGB is
+    // the colour to match.
+    const std::string rgb = Picture("blocks.png");
+    ASSERT_TRUE(UprightBlocks().save(QString::fromStdString(rgb)));
+    const std::string magick = Picture("magick-cmyk.jpg");
+    if (std::system(("convert-im6.q16 '" + rgb + "' -colorspace CMYK -quality 98 '" + magick + "'").c_str()) != 0)
+        GTEST_SKIP() << "ImageMagick is missing";
+    const std::string turbo = Picture("turbo-ycck.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(turbo, CmykJpeg()));
+    for (const std::string& path : {magick, turbo}) {
+        SCOPED_TRACE(path);
+        const picture::PictureResult<picture::Picture> ours = picture::LoadPictureFile(path, program.File("libpixlode.so"));
+        ASSERT_TRUE(ours) << picture::ProblemText(ours.Problem());
+        const std::string png = path + ".png";
+        ASSERT_EQ(std::system(("convert-im6.q16 '" + path + "' -colorspace sRGB '" + png + "'").c_str()), 0);
+        const QImage theirs = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(ours->image.size(), theirs.size());
+        int worst = 0;
+        for (int y = 0; y < theirs.height(); ++y)
+            for (int x = 0; x < theirs.width(); ++x) {
+                const QRgb a = ours->image.pixel(x, y), b = theirs.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 3);
+    }
+    // Through the wizard too, where such a file used to be refused.
+    choice = magick;
+    EXPECT_EQ(Run().problem, std::nullopt);
+    EXPECT_EQ(Shown(), (std::array<int, 4>{48, 32, 286, 150}));
 }
 
 TEST_F(LoadPictureTest, BigPhotoIsDecodedSmallAndTheLogSaysBothSizes)
