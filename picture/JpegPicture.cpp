@@ -57,14 +57,14 @@ void MakeOpaque(QImage& image)
 PictureResult<Picture> Upright(QImage stored, int orientation)
 {
     if (orientation == kUpright)
-        return Picture{std::move(stored), orientation};
+        return Picture{std::move(stored), orientation, {}};
     const bool swaps = SwapsSides(orientation);
     QImage upright(swaps ? stored.height() : stored.width(), swaps ? stored.width() : stored.height(),
                    QImage::Format_RGB32);
     if (upright.isNull())
         return PictureProblem::TooLarge;
     OrientPixels(stored.constBits(), stored.width(), stored.height(), orientation, upright.bits());
-    return Picture{std::move(upright), orientation};
+    return Picture{std::move(upright), orientation, {}};
 }
 
 PictureResult<Picture> Decode(const PictureFile& file)

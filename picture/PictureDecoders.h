@@ -22,4 +22,9 @@ bool SniffTiff(std::span<const uint8_t> head);
 // PNG, WebP and TIFF through Qt's image readers, upright, transparent parts over white.
 PictureResult<Picture> DecodeThroughQt(const PictureFile& file);
 
+bool SniffHeic(std::span<const uint8_t> head);
+bool SniffAvif(std::span<const uint8_t> head);
+// HEIC/HEIF and AVIF through libheif, upright, transparent parts over white.
+PictureResult<Picture> DecodeThroughHeif(const PictureFile& file);
+
 }  // namespace picture

@@ -20,6 +20,8 @@ constexpr std::string_view kJpegNames[] = {"jpg", "jpeg", "jpe"};
 constexpr std::string_view kPngNames[] = {"png"};
 constexpr std::string_view kWebPNames[] = {"webp"};
 constexpr std::string_view kTiffNames[] = {"tif", "tiff"};
+constexpr std::string_view kHeicNames[] = {"heic", "heif"};
+constexpr std::string_view kAvifNames[] = {"avif"};
 
 constexpr PictureFormat kFormats[] = {
     {"BMP", "Load Bitmap Image:", kBmpNames, SniffBmp, DecodeBmpPicture},
@@ -27,6 +29,8 @@ constexpr PictureFormat kFormats[] = {
     {"PNG", "Load PNG Image:", kPngNames, SniffPng, DecodeThroughQt},
     {"WebP", "Load WebP Image:", kWebPNames, SniffWebP, DecodeThroughQt},
     {"TIFF", "Load TIFF Image:", kTiffNames, SniffTiff, DecodeThroughQt},
+    {"HEIC", "Load HEIC Image:", kHeicNames, SniffHeic, DecodeThroughHeif},
+    {"AVIF", "Load AVIF Image:", kAvifNames, SniffAvif, DecodeThroughHeif},
 };
 
 // Files beyond this are no pictures anyone brings to a painting; the largest picture the
@@ -96,6 +100,8 @@ std::string ProblemText(PictureProblem problem)
                "them). Save it again as an ordinary RGB JPEG or as a BMP file.";
     case PictureProblem::NoCodec:
         return "Pictoria's JPEG reader (libpixlode) is missing from the program folder or would not start.";
+    case PictureProblem::NoDecoder:
+        return "The decoder for this kind of picture (libheif's HEVC or AV1 plugin) is not installed.";
     case PictureProblem::NotWritten:
         return "Pictoria could not write its working copy of the picture (PCStemp.bmp) in the program folder.";
     }

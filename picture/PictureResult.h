@@ -14,6 +14,7 @@ enum class PictureProblem {
     TooLarge,        // more pixels than the bitmap file or the memory can hold
     UnreadableKind,  // a JPEG the codec cannot turn into colours (CMYK, for one)
     NoCodec,         // the codec library is missing or would not start
+    NoDecoder,       // the decoder library for the format lacks what the picture needs
     NotWritten,      // the temporary bitmap could not be written
 };
 

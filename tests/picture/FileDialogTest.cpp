@@ -42,10 +42,11 @@ TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
 
 TEST(NameFilters, PatternsFromTheFilterText)
 {
-    EXPECT_EQ(picture::PictureFilter(), "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff)"
-                                        "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff||");
+    EXPECT_EQ(picture::PictureFilter(),
+              "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff, *.heic, *.heif, *.avif)"
+              "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff; *.heic; *.heif; *.avif||");
     EXPECT_EQ(picture::NameFiltersFromText(picture::PictureFilter()),
-              QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff)"});
+              QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff *.heic *.heif *.avif)"});
     EXPECT_EQ(picture::NameFiltersFromText("Bitmaps|*.bmp|All|*.*||"), (QStringList{"Bitmaps (*.bmp)", "All (*.*)"}));
 }
 

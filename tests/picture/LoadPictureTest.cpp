@@ -23,6 +23,7 @@
 #include <QTransform>
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 #include <algorithm>
 #include <array>
@@ -567,6 +568,79 @@ TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
     EXPECT_EQ(Shown(), (std::array<int, 4>{48, 32, 286, 150}));
 }
 
+// `image` encoded by libheif's own encoder into `path`; false when it has none for the
+// format. Its right half is see-through when asked.
+bool WriteHeif(const QImage& image, heif_compression_format format, bool seeThrough, const std::string& path)
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    bool written = false;
+    if (heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 95);
+        heif_image* picture = nullptr;
+        const heif_chroma chroma = seeThrough ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+        heif_image_create(image.width(), image.height(), heif_colorspace_RGB, chroma, &picture);
+        heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(), 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                uint8_t* out = plane + y * stride + x * (seeThrough ? 4 : 3);
+                const QRgb pixel = image.pixel(x, y);
+                out[0] = uint8_t(qRed(pixel)), out[1] = uint8_t(qGreen(pixel)), out[2] = uint8_t(qBlue(pixel));
+                if (seeThrough)
+                    out[3] = x < image.width() / 2 ? 255 : 0;
+            }
+        written = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok;
+        heif_image_release(picture);
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    return written;
+}
+
+TEST_F(LoadPictureTest, PhonePicturesLoadThroughLibheif)
+{
+    struct Case {
+        const char* name;
+        heif_compression_format format;
+        const char* logLine;
+    };
+    const Case cases[] = {{"iphone.HEIC", heif_compression_HEVC, "Load HEIC Image:"},
+                          {"camera.avif", heif_compression_AV1, "Load AVIF Image:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choice = Picture(c.name);
+        if (!WriteHeif(UprightBlocks(), c.format, false, *choice)) {
+            ADD_FAILURE() << "libheif has no encoder for the format";
+            continue;
+        }
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path) << picture::ProblemText(*loaded.problem);
+        EXPECT_EQ(*loaded.path, program.File("PCStemp.bmp"));
+        EXPECT_TRUE(ShowsUprightBlocks(QImage(QString::fromStdString(*loaded.path), "BMP")));
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{c.logLine, *choice}));
+
+        // The right half see-through: white, as a PNG's would be.
+        const std::string clear = Picture(std::string("clear-") + c.name);
+        ASSERT_TRUE(WriteHeif(UprightBlocks(), c.format, true, clear));
+        const picture::PictureResult<picture::Picture> seeThrough = picture::LoadPictureFile(clear);
+        ASSERT_TRUE(seeThrough);
+        const QColor right = seeThrough->image.pixelColor(40, 20), left = seeThrough->image.pixelColor(3, 3);
+        EXPECT_GT(std::min({right.red(), right.green(), right.blue()}), 235);
+        EXPECT_GT(left.red(), 200);
+        EXPECT_LT(left.blue(), 60);
+
+        // Cut short: damaged, the picture before stays.
+        const std::vector<uint8_t> whole = testjpeg::ReadFile(*choice);
+        choice = Picture(std::string("cut-") + c.name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)));
+        EXPECT_EQ(Run().problem, picture::PictureProblem::Damaged);
+    }
+}
+
 TEST_F(LoadPictureTest, BigPhotoIsDecodedSmallAndTheLogSaysBothSizes)
 {
     // Taken on its side: 4096 by 2048 as stored, half of that is just the wanted pixels.
@@ -772,7 +846,7 @@ TEST(PictureFormat, DecidedByTheExtensionInAnyCase)
     };
     const Case cases[] = {
         {"a.bmp", "BMP"},  {"a.JPG", "JPEG"}, {"a.jpe", "JPEG"}, {"a.Png", "PNG"},      {"a.webp", "WebP"},
-        {"a.TIF", "TIFF"}, {"a.tiff", "TIFF"}, {"a.gif", ""},    {"png", ""},           {"dir.png/file", ""},
+        {"a.TIF", "TIFF"}, {"a.tiff", "TIFF"}, {"a.HEIC", "HEIC"}, {"a.heif", "HEIC"}, {"a.avif", "AVIF"}, {"a.gif", ""},    {"png", ""},           {"dir.png/file", ""},
         {"a.png.txt", ""}, {"a.tar.png", "PNG"}, {"", ""},
     };
     for (const Case& c : cases) {
@@ -780,9 +854,9 @@ TEST(PictureFormat, DecidedByTheExtensionInAnyCase)
         const picture::PictureFormat* format = picture::FormatOfName(c.name);
         EXPECT_EQ(format ? format->name : "", std::string_view(c.format));
     }
-    EXPECT_EQ(picture::FormatNames(), "BMP, JPEG, PNG, WebP or TIFF");
+    EXPECT_EQ(picture::FormatNames(), "BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF");
     EXPECT_EQ(picture::ProblemText(picture::PictureProblem::NotAPicture),
-              "The file is not a BMP, JPEG, PNG, WebP or TIFF picture.");
+              "The file is not a BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF picture.");
 }
 
 TEST(PictureFormat, EachFormatKnowsItsOwnFirstBytes)
@@ -798,6 +872,10 @@ TEST(PictureFormat, EachFormatKnowsItsOwnFirstBytes)
         {std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP"},
         {std::string("II*\0", 4), "TIFF"},
         {std::string("MM\0*", 4), "TIFF"},
+        {std::string("\0\0\0\x18" "ftypheic", 12), "HEIC"},
+        {std::string("\0\0\0\x18" "ftypmif1", 12), "HEIC"},
+        {std::string("\0\0\0\x1c" "ftypavif", 12), "AVIF"},
+        {std::string("\0\0\0\x18" "ftypisom", 12), ""},  // a video
         {"RIFF1234WAVE", ""},
         {"GIF89a", ""},
         {"B", ""},
