@@ -349,7 +349,7 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     Click(LoadPictureUp);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
-              "Could not load this picture.\n\nThe file is not a BMP, JPEG, PNG, WebP or TIFF picture.");
+              "Could not load this picture.\n\nThe file is not a BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF picture.");
     EXPECT_EQ(messages[0].buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(m_dialog->WorkingPicture(), Path("good.bmp").toStdString());
     EXPECT_EQ(Screen().Element(SelectArtPicture).surface.get(), shown);
