@@ -79,7 +79,7 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     Click(NextUp);  // step 4: the framed painting
     Click(NextUp);  // step 5
     Click(NextUp);  // step 6
-    ASSERT_EQ(dialog->CurrentStep(), 6);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
 
     std::string openedIn;
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
@@ -92,7 +92,7 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
     Click(SaveUp);
     EXPECT_EQ(openedIn, fs::canonical(objects).string());
-    EXPECT_EQ(dialog->CurrentStep(), 0);
+    EXPECT_EQ(dialog->CurrentStep(), app::Step::Start);
     EXPECT_GE(presented, 12);  // every captured view was shown
     EXPECT_EQ(fs::current_path(), fs::canonical(program));
     const fs::path saved = objects / "Default.iff";
