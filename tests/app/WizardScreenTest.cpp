@@ -242,3 +242,43 @@ TEST_F(WizardScreenTest, AStyleWithHugeSizesIsKeptWithinReach)
     EXPECT_EQ(m_texture.Width(), app::kMaxTextureSide);
     EXPECT_EQ(m_texture.Height(), app::kMaxTextureSide);
 }
+
+TEST_F(WizardScreenTest, GoingBackToTheStyleStepBringsBackTheStylesDefaultPicture)
+{
+    WriteBitmap("pictures/Mine.bmp", 300, 200, QColor(30, 160, 60));
+    m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(m_folder.Path() + "/pictures/Mine.bmp"));
+        return true;
+    });
+    GoToStep(app::Step::Picture);
+    Click(LoadPictureUp);
+    ASSERT_EQ(ElementSize(SelectArtPicture), (Size{300, 200}));
+
+    // Ticks of the style step change nothing; entering it again replaces the user's picture.
+    Click(BackUp);
+    ASSERT_EQ(m_dialog->CurrentStep(), app::Step::Style);
+    for (int tick = 0; tick < 5; ++tick)
+        m_dialog->Tick();
+    EXPECT_TRUE(m_dialog->WorkingPicture().ends_with("\\Classic\\Default.bmp")) << m_dialog->WorkingPicture();
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
+    EXPECT_EQ(ElementSize(StylePreview), (Size{220, 259}));
+    Click(NextUp);
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
+}
+
+TEST_F(WizardScreenTest, OnlyTheCropStepMovesTheCropWithTheArrows)
+{
+    GoToStep(app::Step::Crop);
+    Click(NextUp);
+    const Point before = CropOffset();
+    QTest::keyPress(m_dialog.get(), Qt::Key_Left);
+    m_dialog->Tick();
+    EXPECT_EQ(CropOffset(), before) << "the frame step keeps the crop it took";
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Left);
+
+    Click(BackUp);
+    QTest::keyPress(m_dialog.get(), Qt::Key_Left);
+    m_dialog->Tick();
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Left);
+    EXPECT_EQ(CropOffset(), (Point{before.x - 1, before.y}));
+}
