@@ -27,6 +27,14 @@ constexpr int kWindowIcon = 128;
 constexpr int kClickSlot = 1;
 constexpr int kExitMilliseconds = 500;
 
+// Every element a step shows, the crop frame among them. The arrows' lit images are not
+// here: a lit arrow outlives its step as it always has.
+constexpr ElementId kHiddenOnStepChange[] = {
+    StartUp,      AboutUp,          BackUp,     LoadPictureUp, CentreWell,   StyleLeft,        StyleRight,
+    StylePreview, SelectArtPicture, EaselStart, EaselChoose,   EaselResize,  EaselFinish,      LeftWell,
+    MiddleWell,   RightWell,        BiggerUp,   SmallerUp,     AutoresizeUp, ResizeArtPicture, CropFrame,
+    CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
+
 // Keys that never reached the window on the original desktop: modifiers alone, the menu
 // keys, and every key while Alt is held (Alt+F4 among them).
 bool IsSystemKey(const QKeyEvent& event)
@@ -207,8 +215,11 @@ void CEaselwrightDlg::ApplyStep()
     const bool entered = m_step != m_lastAppliedStep;
 
     m_screen.SetStatusText(page.Layout().title);
-    if (entered)
+    if (entered) {
+        for (ElementId id : kHiddenOnStepChange)
+            m_screen.Hide(id);
         PageOf(m_lastAppliedStep).Leave();
+    }
     for (ElementId id : page.Layout().shown)
         m_screen.Show(id);
     if (entered)

@@ -47,12 +47,6 @@ void CropPage::Enter()
 
 void CropPage::Tick() { CentrePicture(m_host.Screen(), ResizeArtPicture); }
 
-void CropPage::Leave()
-{
-    WizardPage::Leave();
-    m_host.Screen().Hide(CropFrame);
-}
-
 // The held arrows or button move the crop frame.
 void CropPage::Track()
 {

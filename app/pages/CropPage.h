@@ -10,7 +10,6 @@ public:
     explicit CropPage(PageHost& host);
     void Enter() override;
     void Tick() override;
-    void Leave() override;
     void Track() override;
     bool UsesArrowKeys() const override { return true; }
 

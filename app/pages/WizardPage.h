@@ -31,11 +31,12 @@ public:
     const PageLayout& Layout() const { return m_layout; }
     std::span<const ReleaseRow> ReleaseRows() const { return m_rows; }
 
-    // Shows the page's elements; then, the first time after another step, Enter().
+    // The window shows the page's elements, then calls Enter() the first time after another
+    // step and Tick() on every application. Leave() runs when the step changes away, after
+    // the window has hidden the steps' elements.
     virtual void Enter() {}
     virtual void Tick() {}
-    // Hides what the page showed.
-    virtual void Leave();
+    virtual void Leave() {}
     // On timer ticks only, before the step is applied.
     virtual void Track() {}
     // The arrow keys have a job here, so they do not flip the tips.

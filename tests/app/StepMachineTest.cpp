@@ -178,6 +178,34 @@ TEST_F(StepMachineTest, HeldUpArrowAdvancesFromAnyClick)
     QTest::keyRelease(m_dialog.get(), Qt::Key_Up);
 }
 
+TEST_F(StepMachineTest, WithTheUpArrowHeldEachStepsRowsKeepTheirOrder)
+{
+    // The shortcut acts wherever the click lands; a row tried before Next or Save wins.
+    struct Case {
+        Step step;
+        ElementId clicked;
+        Step after;
+    };
+    const Case cases[] = {
+        {Step::Style, StyleLeft, Step::Picture},    {Step::Picture, LoadPictureUp, Step::Crop},
+        {Step::Crop, AutoresizeUp, Step::Crop},     {Step::Frame, ColorUp, Step::Frame},
+        {Step::Catalog, CatalogUp, Step::Save},     {Step::Save, BackUp, Step::Save},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(screen::Index(c.clicked));
+        OpenDialog();
+        GoToStep(c.step);
+        const size_t lines = LogLines().size();
+        QTest::keyPress(m_dialog.get(), Qt::Key_Up);
+        Click(c.clicked);
+        QTest::keyRelease(m_dialog.get(), Qt::Key_Up);
+        EXPECT_EQ(m_dialog->CurrentStep(), c.after);
+        for (size_t i = lines; i < LogLines().size(); ++i)
+            EXPECT_NE(LogLines()[i], "Changed Painting Style:");
+    }
+    EXPECT_EQ(LogLines().back(), "Save was cancelled by the user.") << "Save, not Back";
+}
+
 TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
 {
     struct Case {
