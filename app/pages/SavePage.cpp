@@ -71,6 +71,7 @@ void SavePage::RunSave()
     request.price = wizard.catalog.price;
     request.elevation = wizard.viewAngles.elevation;
     request.azimuth = wizard.viewAngles.azimuth;
+    request.style = wizard.style.name;
     exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
 }
 
