@@ -151,9 +151,9 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
     dialog->Tick();
     using enum screen::ElementId;
     Click(StartUp);
-    for (int step = 1; step < 6; ++step)
+    for (int next = 0; next < 5; ++next)
         Click(NextUp);
-    ASSERT_EQ(dialog->CurrentStep(), 6);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
     std::string openedIn;
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
         openedIn = fs::current_path().string();
