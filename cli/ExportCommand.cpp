@@ -302,7 +302,6 @@ private:
         request.description = m_options.description;
         request.price = m_options.price;
         request.programFolder = m_programFolder;
-        request.replaceCaseVariants = true;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
