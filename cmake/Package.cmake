@@ -10,8 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Pictoria is a six-step wizard that makes a new framed wall painting for the
 Nimos game from a picture of your own: choose a painting style, load a BMP,
 JPEG, PNG, WebP, TIFF, HEIC or AVIF picture, crop and resize it, choose the
-frame's colour and texture in a live 3D preview, enter the catalog title, price
-and description, and save an object file that the game picks up.
+frame's colour and texture in a live 3D preview, enter the catalog title,
+price and description, and save an object file that the game picks up.
 .
 PictoriaPatcher installs a newer Pictoria over the installed one, and
 pictoria-cli inspects and edits the game's object files.")
