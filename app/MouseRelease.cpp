@@ -317,5 +317,6 @@ void CEaselwrightDlg::RunSave()
     request.price = m_wizard.catalog.price;
     request.elevation = m_wizard.viewAngles.elevation;
     request.azimuth = m_wizard.viewAngles.azimuth;
+    request.style = m_wizard.style.name;
     exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
 }

@@ -19,6 +19,7 @@ struct ExportJob {
     // while the scene is put back for the interactive view.
     float exportPosition[3] = {0.0f, 0.5277f, 0.11f};
     std::array<ViewBox, kViewCount> boxes{};
+    std::string styleName;  // the painting style, for the messages that concern it
 
     int ViewCount() const { return 3 * rotationCount; }
 };
