@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// An installed Pictoria keeps its programs in P/bin, its codec library in P/lib/pictoria and its
-// data in P/share/pictoria, none of which the user may write to. The program still wants one
+// An installed Pictoria keeps its programs in P/bin, its codec library in P/lib/pictoria/codec
+// and its data in P/share/pictoria, none of which the user may write to. The program still wants one
 // writable program folder as its working directory (the run log and the temporary picture are
 // written there, the data and the codec library are looked up there), so it runs in a per-user
 // folder whose entries link to the installed ones. The build's program folder is complete as

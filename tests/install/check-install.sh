@@ -11,7 +11,16 @@ version=$3
 
 root=$(mktemp -d /tmp/pictoria-install-XXXXXX)
 pid=
+# Installing here (and cpack's staging) rewrites the build's install manifest, which the
+# uninstall target reads: the user's own installation must stay the one it removes.
+manifest=$build/install_manifest.txt
+[ ! -f "$manifest" ] || cp -p "$manifest" "$root/install_manifest.saved"
 cleanup() {
+  if [ -f "$root/install_manifest.saved" ]; then
+    cp -p "$root/install_manifest.saved" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   chmod -R u+w "$root" 2>/dev/null || true
   rm -rf "$root"
