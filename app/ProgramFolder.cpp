@@ -2,7 +2,6 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/system/UserProgramFolder.h"
-#include "platform/ui/MessageBox.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,16 +10,14 @@ namespace app {
 
 namespace {
 
-bool Refuse(const std::filesystem::path& folder, const std::string& why)
+Outcome Refuse(const std::filesystem::path& folder, const std::string& why)
 {
-    platform::ShowMessage({nullptr, "Pictoria cannot set up its folder " + folder.string() + ":\n" + why,
-                           "Problem:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
-    return false;
+    return Outcome::Failed("Pictoria cannot set up its folder " + folder.string() + ":\n" + why);
 }
 
 }  // namespace
 
-bool EnterProgramFolder()
+Outcome EnterProgramFolder()
 {
     const std::optional<platform::Installation> installation =
         platform::FindInstallation(platform::RunningProgramFolder());
@@ -28,7 +25,7 @@ bool EnterProgramFolder()
         // Links an installation placed in the user's folder dangle once it is removed; a run
         // from the build's folder tidies them too (a failure here is no reason not to start).
         platform::RemoveDanglingLinks(platform::UserProgramFolder());
-        return true;
+        return Outcome::Done();
     }
 
     const std::filesystem::path folder = platform::UserProgramFolder();
@@ -45,7 +42,7 @@ bool EnterProgramFolder()
     const std::string programFolder = installation->programFolder.string();
     if (platform::ReadUserValue("PICTORIA_PATH") != programFolder)
         platform::WriteUserValue("PICTORIA_PATH", programFolder);
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace app
