@@ -15,8 +15,7 @@
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
-#include "picture/LoadPicture.h"
-#include "picture/PictureKind.h"
+#include "picture/PictureFormat.h"
 #include "platform/system/UserProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
@@ -135,10 +134,7 @@ public:
         // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
         // export's worker.
         m_scratch = m_scratchFolder.Path();
-        // JPEG decoding looks for the codec in the folder it decodes in.
-        std::error_code ignored;
-        if (!folders.codec.empty() && !m_scratch.empty())
-            fs::create_symlink(folders.codec, fs::path(m_scratch) / folders.codec.filename(), ignored);
+        m_codecLibrary = folders.codec.empty() ? m_programFolder + "/libpixlode.so" : folders.codec.string();
         foundation::SetStartFolder(m_scratch);
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
             m_host.ShowMessage(request.text, request.caption);
@@ -162,36 +158,19 @@ public:
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.string()))
             return {false, "not a file"};
-        const app::PaintingStyle& style = m_style;
-        // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
-        // codec, the other formats through Qt's readers, both into a temporary bitmap.
-        std::string bitmap = picture.string();
-        const picture::PictureKind kind = picture::KindOfPicture(picture.filename().string());
-        picture::PictureProblem problem = picture::PictureProblem::NotAPicture;
-        std::optional<std::string> converted = bitmap;
-        if (kind == picture::PictureKind::Jpeg)
-            converted = picture::LoadJpegPicture(bitmap, m_scratch, nullptr, &problem);
-        else if (picture::ImportedThroughQt(kind))
-            converted = picture::ImportPicture(bitmap, m_scratch, &problem);
-        else if (kind != picture::PictureKind::Bitmap)
-            converted.reset();
-        if (!converted)
-            return {false, picture::ProblemText(problem)};
-        return ExportBitmap(*converted, picture, style);
+        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
+        if (!loaded)
+            return {false, picture::ProblemText(loaded.Problem())};
+        return ExportPicture(loaded->image, picture, m_style);
     }
 
 private:
-    Result ExportBitmap(const std::string& bitmap, const fs::path& picture, const app::PaintingStyle& style)
+    Result ExportPicture(const QImage& image, const fs::path& picture, const app::PaintingStyle& style)
     {
         // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
         // reduced to just cover the crop, the crop centred.
         int width = 0, height = 0;
-        // Every JPEG is decoded into the same file: nothing is kept from one picture to the
-        // next, so the decode cache never mistakes one picture for another.
-        m_bitmaps.Clear();
-        if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
-            return {false, "cannot read the picture"};
-        app::Size size{width, height};
+        app::Size size{image.width(), image.height()};
         if (app::NeedsFitting(size))
             size = app::FittedSize(size);
         const app::Size crop{style.cropWidth, style.cropHeight};
@@ -199,11 +178,11 @@ private:
         if (!cover)
             return {false, "the picture has no pixels"};
         width = cover->width, height = cover->height;
-        auto surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height);
-        if (!surface)
-            return {false, "cannot read the picture"};
+        const platform::Surface surface = screen::SurfaceFromPicture(image, width, height);
+        if (surface.IsEmpty())
+            return {false, picture::ProblemText(picture::PictureProblem::TooLarge)};
         const app::Point offset = app::CentredCrop(*cover, crop);
-        platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width, crop.height,
+        platform::Surface texture = screen::BuildPictureTexture(surface, offset.x, offset.y, crop.width, crop.height,
                                                                 style.textureWidth, style.textureHeight, style.mirror);
 
         exporter::ExportRequest request;
@@ -222,7 +201,6 @@ private:
         request.description = m_options.description;
         request.price = m_options.price;
         request.programFolder = m_programFolder;
-        request.replaceCaseVariants = true;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
@@ -239,10 +217,10 @@ private:
     std::string m_programFolder;
     foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
     std::string m_scratch;
+    std::string m_codecLibrary;
     CommandLineHost m_host;
     app::PaintingStyle m_style;
     app::ColourTable m_colours{};
-    screen::BitmapCache m_bitmaps;
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.
@@ -406,7 +384,7 @@ CommandLine ExportLine(Options& o, const std::vector<std::string>& styles, const
 {
     return {"export",
             {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
-            "Saves each picture (BMP, JPEG, PNG, WebP or TIFF) as a framed painting DIR/<name>.iff, as the wizard "
+            "Saves each picture (" + picture::FormatNames() + ") as a framed painting DIR/<name>.iff, as the wizard "
             "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
             "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
             "processes; one line per picture tells where its painting went or why it failed.",

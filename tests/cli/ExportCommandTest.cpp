@@ -69,7 +69,7 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("photo.JPG -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("glass.png -> "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("notes.txt: error: The file is not a BMP, JPEG, PNG, WebP or TIFF picture."),
+    EXPECT_NE(run.output.find("notes.txt: error: The file is not a BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF picture."),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"), std::string::npos)
