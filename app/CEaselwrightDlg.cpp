@@ -97,18 +97,18 @@ void CEaselwrightDlg::OnInitDialog()
     m_tipSeen = false;
     m_tipBoxOpen = false;
 
-    m_wizard.catalog.price = 125;
-    app::SetCatalogTitle(m_wizard.catalog, "A fine User Created Painting");
-    app::SetCatalogDescription(m_wizard.catalog, "Dress up the walls with this fine User Created painting.");
+    m_wizard.catalog.price = painting::kDefaultPainting.price;
+    app::SetCatalogTitle(m_wizard.catalog, painting::kDefaultPainting.title);
+    app::SetCatalogDescription(m_wizard.catalog, painting::kDefaultPainting.description);
     m_nothingUnsaved = false;
 
     ReadSettings();
-    app::FillColourTable(m_colours);
-    app::ScanStyles(m_wizard.programFolder, m_styles);
+    painting::FillColourTable(m_colours);
+    painting::ScanStyles(m_wizard.programFolder, m_styles);
     const std::string style = m_styles.entries.empty() ? std::string() : m_styles.entries[0].name;
-    app::ApplyStyle(m_wizard.style, m_wizard.programFolder, style);
+    painting::ApplyStyle(m_wizard.style, m_wizard.programFolder, style);
     m_colourIndex = m_wizard.style.colourIndex;
-    app::ScanTextures(m_wizard.programFolder, m_textures);
+    painting::ScanTextures(m_wizard.programFolder, m_textures);
     m_textureIndex = 0;
 
     m_wizard.saveConfirmed = false;
@@ -161,7 +161,7 @@ void CEaselwrightDlg::FirstTick()
 
     OrdinaryTick();
 
-    m_wizard.viewAngles = app::kPreviewViewAngles;
+    m_wizard.viewAngles = painting::kDefaultPainting.viewAngles;
     Refresh();
 
     render::SetModelFolder(m_wizard.programFolder);

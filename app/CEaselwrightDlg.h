@@ -2,7 +2,7 @@
 
 #include "app/Assistant.h"
 #include "app/CCatalogDlg.h"
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 #include "app/PictureFitting.h"
 #include "app/WindowDisplay.h"
 #include "app/WizardState.h"
@@ -178,9 +178,9 @@ private:
     std::string m_workingPicture;
     int m_colourIndex = 0;
     int m_textureIndex = 0;
-    app::StyleList m_styles;
-    app::TextureList m_textures;
-    app::ColourTable m_colours{};
+    painting::StyleList m_styles;
+    painting::TextureList m_textures;
+    painting::ColourTable m_colours{};
     app::Point m_cropOffset;                  // the crop rectangle's corner inside the step-3 picture
     std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on
     ExitConfirmation m_exitConfirmation;

@@ -189,7 +189,7 @@ void CEaselwrightDlg::OnSave()
 
 void CEaselwrightDlg::OnColor()
 {
-    m_colourIndex = app::NextColourIndex(m_colourIndex);
+    m_colourIndex = painting::NextColourIndex(m_colourIndex);
     ApplyFrameColour();
     Refresh();
 }
@@ -197,9 +197,9 @@ void CEaselwrightDlg::OnColor()
 void CEaselwrightDlg::OnTexture()
 {
     const int count = static_cast<int>(m_textures.names.size());
-    m_textureIndex = app::WrapIndex(m_textureIndex, 1, count);
+    m_textureIndex = painting::WrapIndex(m_textureIndex, 1, count);
     const std::string name = count > 0 ? m_textures.names[m_textureIndex] : std::string();
-    render::SetFrameTexture(app::FrameTexturePath(m_wizard.programFolder, name));
+    render::SetFrameTexture(painting::FrameTexturePath(m_wizard.programFolder, name));
     Refresh();
 }
 
@@ -271,7 +271,7 @@ void CEaselwrightDlg::OnLoadPicture()
         m_workingPicture = *loaded.path;
 
     app::FitPicture(m_screen, SelectArtPicture, m_workingPicture);
-    if (app::SmallerThanCrop(m_screen.ElementSize(SelectArtPicture), CropSize()))
+    if (painting::SmallerThanCrop(m_screen.ElementSize(SelectArtPicture), CropSize()))
         app::EnlargeForCrop(m_screen, m_workingPicture, CropSize());
     m_screen.Hide(LoadPictureDown);
     Refresh();

@@ -59,7 +59,6 @@ constexpr ElementId kHiddenOnStepChange[] = {
     CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
 
 constexpr char kCutOutBitmap[] = "CutOut.bmp";
-constexpr char kFirstFrameTexture[] = "WoodMd";
 
 }  // namespace
 
@@ -144,7 +143,7 @@ std::string CEaselwrightDlg::InProgramFolder(const std::string& relative) const
 // The style's preview, then its default picture in place of the user's.
 void CEaselwrightDlg::LoadStylePictures()
 {
-    const app::PaintingStyle& style = m_wizard.style;
+    const painting::PaintingStyle& style = m_wizard.style;
     const int index = m_styles.current;
     const bool listed = index < static_cast<int>(m_styles.entries.size());
     const std::string preview = listed ? m_styles.entries[index].preview : "*";
@@ -154,7 +153,7 @@ void CEaselwrightDlg::LoadStylePictures()
 
 void CEaselwrightDlg::LoadDefaultPicture()
 {
-    const app::PaintingStyle& style = m_wizard.style;
+    const painting::PaintingStyle& style = m_wizard.style;
     m_workingPicture = InProgramFolder(style.name + "\\" + style.defaultPicture);
     m_screen.LoadElement(SelectArtPicture, m_workingPicture, screen::kPictureLoadPosition);
     app::FitPicture(m_screen, SelectArtPicture, m_workingPicture);
@@ -169,13 +168,13 @@ void CEaselwrightDlg::EnterResizeStep()
                          screen::kCropFrameLoadPosition);
     m_screen.LoadElement(ResizeArtPicture, m_workingPicture, screen::kPictureLoadPosition);
     app::FitPicture(m_screen, ResizeArtPicture, m_workingPicture);
-    if (app::SmallerThanCrop(m_screen.ElementSize(ResizeArtPicture), CropSize()))
+    if (painting::SmallerThanCrop(m_screen.ElementSize(ResizeArtPicture), CropSize()))
         app::AutoResize(m_screen, m_workingPicture, m_cropOffset, CropSize());
 }
 
 void CEaselwrightDlg::EnterFrameStep()
 {
-    const app::PaintingStyle& style = m_wizard.style;
+    const painting::PaintingStyle& style = m_wizard.style;
     const std::string styleFolder = InProgramFolder(style.name);
     render::SetModelFolder(styleFolder);
     render::LoadPaintingModel(styleFolder + "\\" + style.pictureMesh, styleFolder + "\\" + style.frameMesh,
@@ -183,22 +182,22 @@ void CEaselwrightDlg::EnterFrameStep()
     const screen::Rect crop{m_cropOffset.x, m_cropOffset.y, m_cropOffset.x + style.cropWidth,
                             m_cropOffset.y + style.cropHeight};
     m_screen.MakePictureTexture(ResizeArtPicture, crop, {style.textureWidth, style.textureHeight}, style.mirror);
-    render::SetFrameTexture(app::FrameTexturePath(m_wizard.programFolder, kFirstFrameTexture));
+    render::SetFrameTexture(painting::FrameTexturePath(m_wizard.programFolder, painting::kDefaultPainting.texture));
 }
 
 void CEaselwrightDlg::ApplyFrameColour()
 {
-    const app::FrameColour& colour = m_colours[m_colourIndex];
+    const painting::FrameColour& colour = m_colours[m_colourIndex];
     render::SetFrameColour(colour.red, colour.green, colour.blue);
 }
 
 void CEaselwrightDlg::ChangeStyle(int delta)
 {
-    m_styles.current = app::WrapIndex(m_styles.current, delta, static_cast<int>(m_styles.entries.size()));
+    m_styles.current = painting::WrapIndex(m_styles.current, delta, static_cast<int>(m_styles.entries.size()));
     if (m_styles.entries.empty())
         return;
     const std::string& name = m_styles.entries[m_styles.current].name;
-    app::ApplyStyle(m_wizard.style, m_wizard.programFolder, name);
+    painting::ApplyStyle(m_wizard.style, m_wizard.programFolder, name);
     foundation::WriteLogValue("Changed Painting Style:", name.c_str());
     m_colourIndex = m_wizard.style.colourIndex;
     LoadStylePictures();
@@ -217,7 +216,7 @@ void CEaselwrightDlg::OpenTipBox()
     foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
     m_screen.DrawElementText(TipBox, m_tipText, kTipTextRect);
 
-    const app::Point box = app::CentredPosition(m_screen.ElementSize(TipBox));
+    const app::Point box = painting::CentredPosition(m_screen.ElementSize(TipBox));
     m_screen.SetElementPos(TipBox, box);
     m_screen.SetElementPos(TipBoxOk, {box.x + kOkOffset.x, box.y + kOkOffset.y});
 }

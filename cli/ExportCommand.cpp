@@ -5,11 +5,12 @@
 
 #include "Command.h"
 
-#include "app/PaintingStyles.h"
-#include "app/PictureFitting.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"
+#include "painting/PaintingStyles.h"
+#include "painting/PaintingSpec.h"
+#include "painting/PictureFitting.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
 #include "platform/system/UserProgramFolder.h"
@@ -53,10 +54,10 @@ constexpr const char* kUsage =
 struct Options {
     std::string style;  // empty: the first style, as the wizard starts
     int colour = -1;    // -1: the style's own
-    std::string texture = "WoodMd";
-    std::string title = "A fine User Created Painting";
-    std::string description = "Dress up the walls with this fine User Created painting.";
-    int32_t price = 125;
+    std::string texture = painting::kDefaultPainting.texture;
+    std::string title = painting::kDefaultPainting.title;
+    std::string description = painting::kDefaultPainting.description;
+    int32_t price = painting::kDefaultPainting.price;
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
@@ -100,7 +101,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem)
         else if (flag == "--out")
             o.out = value;
         else if (flag == "--colour") {
-            auto n = Number(value, 0, app::kFrameColourCount - 1);
+            auto n = Number(value, 0, painting::kFrameColourCount - 1);
             if (!n) {
                 problem = "--colour takes 0 to 8";
                 return false;
@@ -213,8 +214,8 @@ public:
             return platform::MessageResult::Ok;
         });
         render::CreateOffscreenDisplay(700, 560);
-        app::ApplyStyle(m_style, m_programFolder, options.style);
-        app::FillColourTable(m_colours);
+        painting::ApplyStyle(m_style, m_programFolder, options.style);
+        painting::FillColourTable(m_colours);
         render::SetModelFolder(m_programFolder);
         render::SetModelFolder(m_programFolder + "\\" + options.style);
     }
@@ -230,7 +231,7 @@ public:
     Result Export(const fs::path& picture)
     {
         m_host.messages.clear();
-        const app::PaintingStyle& style = m_style;
+        const painting::PaintingStyle& style = m_style;
         // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
         // codec, the other formats through Qt's readers, both into a temporary bitmap.
         std::string bitmap = picture.string();
@@ -249,7 +250,7 @@ public:
     }
 
 private:
-    Result ExportBitmap(const std::string& bitmap, const fs::path& picture, const app::PaintingStyle& style)
+    Result ExportBitmap(const std::string& bitmap, const fs::path& picture, const painting::PaintingStyle& style)
     {
         // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
         // reduced to just cover the crop, the crop centred.
@@ -259,18 +260,18 @@ private:
         m_bitmaps.Clear();
         if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
             return {false, "cannot read the picture"};
-        app::Size size{width, height};
-        if (app::NeedsFitting(size))
-            size = app::FittedSize(size);
-        const app::Size crop{style.cropWidth, style.cropHeight};
-        std::optional<app::Size> cover = app::CoverSize(size, crop);
+        painting::Size size{width, height};
+        if (painting::NeedsFitting(size))
+            size = painting::FittedSize(size);
+        const painting::Size crop{style.cropWidth, style.cropHeight};
+        std::optional<painting::Size> cover = painting::CoverSize(size, crop);
         if (!cover)
             return {false, "the picture has no pixels"};
         width = cover->width, height = cover->height;
         auto surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height);
         if (!surface)
             return {false, "cannot read the picture"};
-        const app::Point offset = app::CentredCrop(*cover, crop);
+        const painting::Point offset = painting::CentredCrop(*cover, crop);
         platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width, crop.height,
                                                                 style.textureWidth, style.textureHeight, style.mirror);
 
@@ -280,8 +281,8 @@ private:
         render::LoadPaintingModel(styleFolder + style.pictureMesh, styleFolder + style.frameMesh, request.elevation,
                                   request.azimuth);
         render::SetPictureTexture(texture);
-        render::SetFrameTexture(app::FrameTexturePath(m_programFolder, m_options.texture));
-        const app::FrameColour& colour =
+        render::SetFrameTexture(painting::FrameTexturePath(m_programFolder, m_options.texture));
+        const painting::FrameColour& colour =
             m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
         render::SetFrameColour(colour.red, colour.green, colour.blue);
 
@@ -304,8 +305,8 @@ private:
     std::string m_programFolder;
     std::string m_scratch;
     CommandLineHost m_host;
-    app::PaintingStyle m_style;
-    app::ColourTable m_colours{};
+    painting::PaintingStyle m_style;
+    painting::ColourTable m_colours{};
     screen::BitmapCache m_bitmaps;
 };
 
@@ -460,8 +461,8 @@ int RunExport(int argc, char** argv)
     if (!options.templatePath.empty())
         options.templatePath = fs::absolute(options.templatePath).string();
 
-    app::StyleList styles;
-    app::ScanStyles(programFolder, styles);
+    painting::StyleList styles;
+    painting::ScanStyles(programFolder, styles);
     if (styles.entries.empty()) {
         std::fprintf(stderr, "pictoria-cli export: no painting styles in %s\n", programFolder.c_str());
         return 1;
@@ -469,12 +470,12 @@ int RunExport(int argc, char** argv)
     if (options.style.empty()) {
         options.style = styles.entries.front().name;
     } else {
-        auto found = std::find_if(styles.entries.begin(), styles.entries.end(), [&](const app::StyleEntry& entry) {
+        auto found = std::find_if(styles.entries.begin(), styles.entries.end(), [&](const painting::StyleEntry& entry) {
             return Lower(entry.name) == Lower(options.style);
         });
         if (found == styles.entries.end()) {
             std::string names;
-            for (const app::StyleEntry& entry : styles.entries)
+            for (const painting::StyleEntry& entry : styles.entries)
                 names += " " + entry.name;
             std::fprintf(stderr, "pictoria-cli export: no style %s; the styles are:%s\n", options.style.c_str(),
                          names.c_str());

@@ -1,5 +1,5 @@
 #include "BuildPaths.h"
-#include "app/WizardState.h"
+#include "painting/PaintingSpec.h"
 #include "platform/display/Surface.h"
 #include "platform/ui/InputState.h"
 #include "render/CD3DGraphics.h"
@@ -133,7 +133,7 @@ void StepFourRendered(benchmark::State& state)
     screen.SetInterfaceFont(screen::CreateInterfaceFont());
     screen.LayOutScreen();
 
-    const app::ViewAngles view = app::kPreviewViewAngles;
+    const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
     render::LoadPaintingModel(program + "/Landscape/Picture", program + "/Landscape/Frame", view.elevation,
                               view.azimuth);
     screen.LoadElement(ResizeArtPicture, program + "/Landscape/Default.bmp", screen::kPictureLoadPosition);

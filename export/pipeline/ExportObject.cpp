@@ -23,8 +23,6 @@ namespace {
 
 constexpr uint32_t kTypeSprite = foundation::TypeCode("SPR#");
 constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
-constexpr size_t kTitleLimit = 51;
-constexpr size_t kDescriptionLimit = 299;
 
 std::string& LastError()
 {
@@ -229,9 +227,8 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
     foundation::WriteLog("Setting catalog information for new object.");
     iff::CatalogStrings catalog;
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
-    catalog.name = request.title.substr(0, std::min(request.title.size(), kTitleLimit));
-    catalog.description =
-        WithoutCarriageReturns(request.description.substr(0, std::min(request.description.size(), kDescriptionLimit)));
+    catalog.name = painting::StoredTitle(request.title);
+    catalog.description = WithoutCarriageReturns(painting::StoredDescription(request.description));
     LogFormat("Name: %s", catalog.name.c_str());
     LogFormat("Description: %s", catalog.description.c_str());
     if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))

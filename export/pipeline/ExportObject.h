@@ -3,6 +3,7 @@
 #include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportJob.h"
 #include "export/pipeline/ObjectCloner.h"
+#include "painting/PaintingSpec.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,11 +25,12 @@ class ExportHost;
 
 // What the main window holds for the save.
 struct ExportRequest {
-    std::string title;        // kept to 51 bytes
-    std::string description;  // kept to 299 bytes; carriage returns are dropped
-    int32_t price = 125;
-    float elevation = -0.5235988f;  // the interactive view angles, radians
-    float azimuth = 0.7853982f;
+    std::string title;        // kept to painting::kTitleLimit bytes
+    std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
+    int32_t price = painting::kDefaultPainting.price;
+    // The interactive view angles, radians.
+    float elevation = painting::kDefaultPainting.viewAngles.elevation;
+    float azimuth = painting::kDefaultPainting.viewAngles.azimuth;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
 };
 

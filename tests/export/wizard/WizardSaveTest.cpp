@@ -4,7 +4,7 @@
 
 #include "BuildPaths.h"
 #include "app/CEaselwrightDlg.h"
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 #include "export/core/Sprite2.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/SaveFileDialog.h"
@@ -109,8 +109,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
 
     // The same picture, style, colour and texture through the command line.
     const fs::path out = root / "cli";
-    app::StyleList styles;
-    app::ScanStyles(program.string(), styles);
+    painting::StyleList styles;
+    painting::ScanStyles(program.string(), styles);
     ASSERT_FALSE(styles.entries.empty());
     const std::string style = styles.entries.front().name;  // the wizard starts with it
     const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string() + "' '"

@@ -7,7 +7,7 @@
 // Painting styles: "<name>.PCS" files in the program folder, each with a folder of the same
 // name; frame textures in its Textures folder; the nine frame colours.
 
-namespace app {
+namespace painting {
 
 constexpr size_t kMaxStyles = 20;
 constexpr size_t kMaxTextures = 20;
@@ -70,4 +70,4 @@ int WrapIndex(int index, int delta, int count);
 // The path the renderer loads a frame texture from (without extension).
 std::string FrameTexturePath(const std::string& programFolder, const std::string& textureName);
 
-}  // namespace app
+}  // namespace painting

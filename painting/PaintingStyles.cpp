@@ -1,13 +1,13 @@
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 
-#include "app/PictureFitting.h"
-#include "app/ProfileFile.h"
+#include "painting/PictureFitting.h"
+#include "painting/ProfileFile.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 
 #include <algorithm>
 
-namespace app {
+namespace painting {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::string FrameTexturePath(const std::string& programFolder, const std::string
     return programFolder + "\\Textures\\" + textureName;
 }
 
-}  // namespace app
+}  // namespace painting
