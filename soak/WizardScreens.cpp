@@ -5,6 +5,7 @@
 #include "app/CEaselwrightDlg.h"
 #include "picture/CFileBitmapDialog.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "screen/ElementId.h"
 #include "screen/Screen.h"
@@ -34,6 +35,13 @@ public:
             std::exit(1);
         }
         m_objects = root / "game/GameData/UserObjects";
+        // The JPEG codec is looked up in the program folder.
+        fs::copy_file(fs::path(PICTORIA_PROGRAM_DIR) / "libpixlode.so", root / "program/libpixlode.so",
+                      fs::copy_options::overwrite_existing);
+        platform::SetMessageHandler([](const platform::MessageRequest& request) {
+            std::fprintf(stderr, "screens: message: %s\n", request.text.c_str());
+            return platform::MessageResult::Ok;
+        });
         m_dialog = std::make_unique<CEaselwrightDlg>();
         m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
         m_dialog->show();
