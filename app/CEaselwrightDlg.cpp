@@ -164,7 +164,8 @@ void CEaselwrightDlg::FirstTick()
     m_wizard.viewAngles = painting::kDefaultPainting.viewAngles;
     Refresh();
 
-    render::SetModelFolder(m_wizard.programFolder);
+    if (render::CD3DGraphics* renderer = m_display.Renderer())
+        render::SetModelFolder(*renderer, m_wizard.programFolder);
     LoadDefaultPicture();
 }
 

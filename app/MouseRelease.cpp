@@ -183,7 +183,8 @@ void CEaselwrightDlg::OnSave()
         Refresh();
         return;
     }
-    render::ResetModel();
+    if (render::CD3DGraphics* renderer = m_display.Renderer())
+        render::ResetModel(*renderer);
     GoToStep(0, "Save finished, returning to Step 0");
 }
 
@@ -199,7 +200,8 @@ void CEaselwrightDlg::OnTexture()
     const int count = static_cast<int>(m_textures.names.size());
     m_textureIndex = painting::WrapIndex(m_textureIndex, 1, count);
     const std::string name = count > 0 ? m_textures.names[m_textureIndex] : std::string();
-    render::SetFrameTexture(painting::FrameTexturePath(m_wizard.programFolder, name));
+    if (render::CD3DGraphics* renderer = m_display.Renderer())
+        render::SetFrameTexture(*renderer, painting::FrameTexturePath(m_wizard.programFolder, name));
     Refresh();
 }
 

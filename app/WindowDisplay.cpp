@@ -1,5 +1,7 @@
 #include "app/WindowDisplay.h"
 
+#include "painting/PaintingScene.h"
+#include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 #include "render/DisplayDevice.h"
 
@@ -22,6 +24,21 @@ void WindowDisplay::Close()
     m_open = false;
 }
 
+render::CD3DGraphics* WindowDisplay::Renderer() { return m_open ? render::Renderer() : nullptr; }
+
+void WindowDisplay::BuildPainting(const painting::PaintingSpec& spec, const platform::Surface* picture,
+                                  const std::string& programFolder)
+{
+    render::CD3DGraphics* renderer = Renderer();
+    if (!renderer)
+        return;
+    painting::BuiltScene built = painting::BuildPaintingScene(*renderer, spec, picture, programFolder);
+    for (const std::string& problem : built.problems)
+        platform::ShowMessage({nullptr, problem, render::kModelProblemCaption});
+    if (built.pictureTexture && m_textureWatch)
+        m_textureWatch(*built.pictureTexture);
+}
+
 platform::Surface* WindowDisplay::BackBuffer() { return m_open ? render::Display().backBuffer.get() : nullptr; }
 
 void WindowDisplay::DrawRendererView()
@@ -40,8 +57,8 @@ void WindowDisplay::Present(const platform::Surface& backBuffer)
 
 void WindowDisplay::TakePictureTexture(const platform::Surface& texture)
 {
-    if (m_open)
-        render::SetPictureTexture(texture);
+    if (render::CD3DGraphics* renderer = Renderer())
+        render::SetPictureTexture(*renderer, texture);
     if (m_textureWatch)
         m_textureWatch(texture);
 }

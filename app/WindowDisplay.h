@@ -1,10 +1,15 @@
 #pragma once
 
+#include "painting/PaintingSpec.h"
 #include "screen/ScreenDisplay.h"
 
 #include <functional>
+#include <string>
 
 class QWidget;
+namespace render {
+class CD3DGraphics;
+}
 
 // The main window's display: the renderer's display device, set up on the first tick for
 // the window and released with it. The device is one per process; this object is the
@@ -22,6 +27,13 @@ public:
     // Sets up the display device for the window's client area; false when it failed.
     bool Open(QWidget* window, int width, int height);
     void Close();
+
+    // The renderer; null while the display is not open.
+    render::CD3DGraphics* Renderer();
+    // The painting's scene built (BuildPaintingScene) in the renderer; what went wrong is
+    // shown in message boxes.
+    void BuildPainting(const painting::PaintingSpec& spec, const platform::Surface* picture,
+                       const std::string& programFolder);
 
     platform::Surface* BackBuffer() override;
     void DrawRendererView() override;

@@ -161,7 +161,8 @@ void CEaselwrightDlg::LoadDefaultPicture()
 
 void CEaselwrightDlg::EnterResizeStep()
 {
-    render::ResetModel();
+    if (render::CD3DGraphics* renderer = m_display.Renderer())
+        render::ResetModel(*renderer);
     // The file dialogs open in the current folder; the program folder is it again here.
     QDir::setCurrent(QString::fromStdString(m_wizard.programFolder));
     m_screen.LoadElement(CropFrame, InProgramFolder(m_wizard.style.name + "\\" + kCutOutBitmap),
@@ -172,23 +173,22 @@ void CEaselwrightDlg::EnterResizeStep()
         app::AutoResize(m_screen, m_workingPicture, m_cropOffset, CropSize());
 }
 
+// The step-3 picture as the painting's picture, the first frame texture, the chosen colour.
 void CEaselwrightDlg::EnterFrameStep()
 {
-    const painting::PaintingStyle& style = m_wizard.style;
-    const std::string styleFolder = InProgramFolder(style.name);
-    render::SetModelFolder(styleFolder);
-    render::LoadPaintingModel(styleFolder + "\\" + style.pictureMesh, styleFolder + "\\" + style.frameMesh,
-                              m_wizard.viewAngles.elevation, m_wizard.viewAngles.azimuth);
-    const screen::Rect crop{m_cropOffset.x, m_cropOffset.y, m_cropOffset.x + style.cropWidth,
-                            m_cropOffset.y + style.cropHeight};
-    m_screen.MakePictureTexture(ResizeArtPicture, crop, {style.textureWidth, style.textureHeight}, style.mirror);
-    render::SetFrameTexture(painting::FrameTexturePath(m_wizard.programFolder, painting::kDefaultPainting.texture));
+    painting::PaintingSpec spec = painting::kDefaultPainting;
+    spec.style = m_wizard.style;
+    spec.crop = m_cropOffset;
+    spec.colourIndex = m_colourIndex;
+    spec.viewAngles = m_wizard.viewAngles;
+    m_display.BuildPainting(spec, m_screen.Element(ResizeArtPicture).surface.get(), m_wizard.programFolder);
 }
 
 void CEaselwrightDlg::ApplyFrameColour()
 {
     const painting::FrameColour& colour = m_colours[m_colourIndex];
-    render::SetFrameColour(colour.red, colour.green, colour.blue);
+    if (render::CD3DGraphics* renderer = m_display.Renderer())
+        render::SetFrameColour(*renderer, colour.red, colour.green, colour.blue);
 }
 
 void CEaselwrightDlg::ChangeStyle(int delta)

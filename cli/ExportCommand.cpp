@@ -8,8 +8,9 @@
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"
-#include "painting/PaintingStyles.h"
+#include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
+#include "painting/PaintingStyles.h"
 #include "painting/PictureFitting.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
@@ -215,9 +216,7 @@ public:
         });
         render::CreateOffscreenDisplay(700, 560);
         painting::ApplyStyle(m_style, m_programFolder, options.style);
-        painting::FillColourTable(m_colours);
-        render::SetModelFolder(m_programFolder);
-        render::SetModelFolder(m_programFolder + "\\" + options.style);
+        render::SetModelFolder(*render::Renderer(), m_programFolder);
     }
     ~Worker()
     {
@@ -271,21 +270,16 @@ private:
         auto surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height);
         if (!surface)
             return {false, "cannot read the picture"};
-        const painting::Point offset = painting::CentredCrop(*cover, crop);
-        platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width, crop.height,
-                                                                style.textureWidth, style.textureHeight, style.mirror);
+        painting::PaintingSpec spec = painting::kDefaultPainting;
+        spec.style = style;
+        spec.crop = painting::CentredCrop(*cover, crop);
+        spec.colourIndex = m_options.colour;
+        spec.texture = m_options.texture;
+        for (const std::string& problem :
+             painting::BuildPaintingScene(*render::Renderer(), spec, &*surface, m_programFolder).problems)
+            m_host.ShowMessage(problem, render::kModelProblemCaption);
 
         exporter::ExportRequest request;
-        render::ResetModel();
-        const std::string styleFolder = m_programFolder + "\\" + style.name + "\\";
-        render::LoadPaintingModel(styleFolder + style.pictureMesh, styleFolder + style.frameMesh, request.elevation,
-                                  request.azimuth);
-        render::SetPictureTexture(texture);
-        render::SetFrameTexture(painting::FrameTexturePath(m_programFolder, m_options.texture));
-        const painting::FrameColour& colour =
-            m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
-        render::SetFrameColour(colour.red, colour.green, colour.blue);
-
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
@@ -306,7 +300,6 @@ private:
     std::string m_scratch;
     CommandLineHost m_host;
     painting::PaintingStyle m_style;
-    painting::ColourTable m_colours{};
     screen::BitmapCache m_bitmaps;
 };
 

@@ -125,13 +125,13 @@ int Run(int argc, char** argv)
     });
     render::CreateOffscreenDisplay(o.width, o.height);
     render::CD3DGraphics& graphics = *render::Renderer();
-    render::LoadPaintingModel(o.pictureMesh, o.frameMesh, -0.5235988f, 0.7853982f);
+    render::LoadPaintingModel(*render::Renderer(), o.pictureMesh, o.frameMesh, -0.5235988f, 0.7853982f);
     if (graphics.Mesh(render::kPictureSlot)->IsEmpty() || graphics.Mesh(render::kFrameSlot)->IsEmpty())
         std::fprintf(stderr, "render: a mesh is missing or unreadable\n");
-    render::SetPictureTexture(*pictureTexture);
+    render::SetPictureTexture(*render::Renderer(), *pictureTexture);
     if (!o.texture.empty())
-        render::SetFrameTexture(o.texture);
-    render::SetFrameColour(o.colour[0], o.colour[1], o.colour[2]);
+        render::SetFrameTexture(*render::Renderer(), o.texture);
+    render::SetFrameColour(*render::Renderer(), o.colour[0], o.colour[1], o.colour[2]);
     if (o.view >= 0) {
         render::EnterCaptureScale(graphics);
         render::ShowCaptureRotation(graphics, o.view);

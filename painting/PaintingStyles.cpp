@@ -89,18 +89,7 @@ void ScanTextures(const std::string& programFolder, TextureList& list)
     }
 }
 
-void FillColourTable(ColourTable& table)
-{
-    table = {{{0.05f, 0.05f, 0.05f},
-              {0.75f, 0.75f, 0.75f},
-              {0.95f, 0.95f, 0.95f},
-              {0.35f, 0.35f, 0.35f},
-              {0.55f, 0.0f, 0.0f},
-              {0.75f, 0.65f, 0.0f},
-              {0.35f, 0.15f, 0.0f},
-              {0.0f, 0.0f, 0.45f},
-              {0.0f, 0.15f, 0.0f}}};
-}
+void FillColourTable(ColourTable& table) { table = kFrameColours; }
 
 int NextColourIndex(int index) { return WrapIndex(index, 1, kFrameColourCount); }
 

@@ -46,6 +46,15 @@ struct FrameColour {
     float red, green, blue;
 };
 using ColourTable = std::array<FrameColour, kFrameColourCount>;
+inline constexpr ColourTable kFrameColours{{{0.05f, 0.05f, 0.05f},
+                                            {0.75f, 0.75f, 0.75f},
+                                            {0.95f, 0.95f, 0.95f},
+                                            {0.35f, 0.35f, 0.35f},
+                                            {0.55f, 0.0f, 0.0f},
+                                            {0.75f, 0.65f, 0.0f},
+                                            {0.35f, 0.15f, 0.0f},
+                                            {0.0f, 0.0f, 0.45f},
+                                            {0.0f, 0.15f, 0.0f}}};
 
 // Lists the style files of the program folder in enumeration order (sorted without
 // regard to case); files past the first 20 are ignored. The current index becomes 0.

@@ -58,12 +58,12 @@ fs::path Scratch(const char* name)
 void LoadSquare()
 {
     render::CreateOffscreenDisplay(700, 560);
-    render::LoadPaintingModel(kProgram + "/Square/Picture", kProgram + "/Square/Frame", -0.5235988f, 0.7853982f);
+    render::LoadPaintingModel(*render::Renderer(), kProgram + "/Square/Picture", kProgram + "/Square/Frame", -0.5235988f, 0.7853982f);
     if (auto texture =
             render::PictureTextureFromBitmap(ReadBytes(kProgram + "/Square/Default.bmp"), 128, 86, 128, 128, false))
-        render::SetPictureTexture(*texture);
-    render::SetFrameTexture(kProgram + "/Textures/WoodMd");
-    render::SetFrameColour(0.75f, 0.65f, 0.0f);
+        render::SetPictureTexture(*render::Renderer(), *texture);
+    render::SetFrameTexture(*render::Renderer(), kProgram + "/Textures/WoodMd");
+    render::SetFrameColour(*render::Renderer(), 0.75f, 0.65f, 0.0f);
 }
 
 long ResidentKilobytes()

@@ -18,14 +18,14 @@ void LoadStyle(const std::string& style)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
     render::CreateOffscreenDisplay(700, 560);
-    render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame", -0.5235988f,
+    render::LoadPaintingModel(*render::Renderer(), program + "/" + style + "/Picture", program + "/" + style + "/Frame", -0.5235988f,
                               0.7853982f);
     std::ifstream file(program + "/" + style + "/Default.bmp", std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     if (auto texture = render::PictureTextureFromBitmap(bytes, 128, 86, 128, 128, false))
-        render::SetPictureTexture(*texture);
-    render::SetFrameTexture(program + "/Textures/WoodMd");
-    render::SetFrameColour(0.95f, 0.95f, 0.95f);
+        render::SetPictureTexture(*render::Renderer(), *texture);
+    render::SetFrameTexture(*render::Renderer(), program + "/Textures/WoodMd");
+    render::SetFrameColour(*render::Renderer(), 0.95f, 0.95f, 0.95f);
 }
 
 void BM_Step4Frame(benchmark::State& state, const char* style)

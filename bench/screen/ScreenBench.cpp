@@ -41,7 +41,7 @@ public:
     {
         std::memcpy(window.Pixels(), frame.Pixels(), size_t(kWidth) * kHeight * sizeof(uint16_t));
     }
-    void TakePictureTexture(const platform::Surface& texture) override { render::SetPictureTexture(texture); }
+    void TakePictureTexture(const platform::Surface& texture) override { render::SetPictureTexture(*render::Renderer(), texture); }
 
     platform::Surface window{kWidth, kHeight};
 
@@ -134,12 +134,12 @@ void StepFourRendered(benchmark::State& state)
     screen.LayOutScreen();
 
     const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
-    render::LoadPaintingModel(program + "/Landscape/Picture", program + "/Landscape/Frame", view.elevation,
+    render::LoadPaintingModel(*render::Renderer(), program + "/Landscape/Picture", program + "/Landscape/Frame", view.elevation,
                               view.azimuth);
     screen.LoadElement(ResizeArtPicture, program + "/Landscape/Default.bmp", screen::kPictureLoadPosition);
     screen.MakePictureTexture(ResizeArtPicture, {10, 10, 10 + 128, 10 + 86}, {128, 128}, false);
-    render::SetFrameTexture(program + "/Textures/WoodMd");
-    render::SetFrameColour(0.95f, 0.95f, 0.95f);
+    render::SetFrameTexture(*render::Renderer(), program + "/Textures/WoodMd");
+    render::SetFrameColour(*render::Renderer(), 0.95f, 0.95f, 0.95f);
     Show(screen, {NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
     screen.SetStatusText("Step 4 of 6: Select Frame");
 

@@ -45,16 +45,16 @@ protected:
     void LoadStyle(const std::string& style)
     {
         const std::string program = PICTORIA_PROGRAM_DIR;
-        render::SetModelFolder(program);
-        render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame", -0.5235988f,
+        render::SetModelFolder(*render::Renderer(), program);
+        render::LoadPaintingModel(*render::Renderer(), program + "/" + style + "/Picture", program + "/" + style + "/Frame", -0.5235988f,
                                   0.7853982f);
         std::ifstream file(program + "/" + style + "/Default.bmp", std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
         auto texture = render::PictureTextureFromBitmap(bytes, 128, 86, 128, 128, false);
         ASSERT_TRUE(texture);
-        render::SetPictureTexture(*texture);
-        render::SetFrameTexture(program + "/Textures/WoodMd");
-        render::SetFrameColour(0.95f, 0.95f, 0.95f);
+        render::SetPictureTexture(*render::Renderer(), *texture);
+        render::SetFrameTexture(*render::Renderer(), program + "/Textures/WoodMd");
+        render::SetFrameColour(*render::Renderer(), 0.95f, 0.95f, 0.95f);
         ASSERT_FALSE(Graphics().Mesh(render::kPictureSlot)->IsEmpty());
         ASSERT_FALSE(Graphics().Mesh(render::kFrameSlot)->IsEmpty());
         ASSERT_NE(Graphics().Mesh(render::kFrameSlot)->GetTexture(), nullptr);
@@ -109,7 +109,7 @@ TEST_P(ShippedStyles, InteractiveViewIsLargeLitAndTextured)
     // Lit: a white picture shows white in the middle (ambient plus the spot light reach full).
     platform::Surface white(128, 128);
     white.Fill(0xFFFF);
-    render::SetPictureTexture(white);
+    render::SetPictureTexture(*render::Renderer(), white);
     DrawFrame();
     uint16_t middle = back.At(cx, cy);
     EXPECT_GE(middle >> 11, 29);

@@ -263,8 +263,8 @@ TEST_F(SavePaintingTest, FailuresLeaveTheOldFileAndNoWorkingFile)
          "Save Object Error|Wrong Template File"},
         {"nothing painted",
          [](SavePaintingTest& t) {
-             render::ResetModel();
-             render::LoadPaintingModel(t.Path("none"), t.Path("none"), t.request.elevation, t.request.azimuth);
+             render::ResetModel(*render::Renderer());
+             render::LoadPaintingModel(*render::Renderer(), t.Path("none"), t.Path("none"), t.request.elevation, t.request.azimuth);
              return ProgramFolder() + "/EWPaintingTemplate.iff";
          },
          "Illegal Bounding Box!", "Error:|Could not save the painting.\nThe painting could not be captured"},
@@ -334,8 +334,8 @@ TEST_F(SavePaintingTest, AViewWithoutPixelsGetsAFourByteFrame)
            "-0.025;0.025;-0.025;,0.025;0.025;-0.025;,0.025;-0.025;-0.025;,-0.025;-0.025;-0.025;,\n"
            "-0.025;0.025;0.025;,0.025;0.025;0.025;,0.025;-0.025;0.025;,-0.025;-0.025;0.025;;\n"
            "6;\n4;0,1,2,3;,\n4;5,4,7,6;,\n4;4,5,1,0;,\n4;3,2,6,7;,\n4;4,0,3,7;,\n4;1,5,6,2;;\n}\n";
-    render::ResetModel();
-    render::LoadPaintingModel(Path("Tiny"), Path("Tiny"), request.elevation, request.azimuth);
+    render::ResetModel(*render::Renderer());
+    render::LoadPaintingModel(*render::Renderer(), Path("Tiny"), Path("Tiny"), request.elevation, request.azimuth);
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
     auto sprite = ReadResource(Path("painting.iff"), kSPR2, 100);
     auto header = ReadSprite2Header(*sprite);

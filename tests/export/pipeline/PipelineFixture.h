@@ -79,15 +79,15 @@ public:
     void LoadStyle(const std::string& style)
     {
         const std::string program = ProgramFolder();
-        render::SetModelFolder(program);
-        render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame",
+        render::SetModelFolder(*render::Renderer(), program);
+        render::LoadPaintingModel(*render::Renderer(), program + "/" + style + "/Picture", program + "/" + style + "/Frame",
                                   request.elevation, request.azimuth);
         auto texture = render::PictureTextureFromBitmap(ReadBytes(program + "/" + style + "/Default.bmp"), 128, 86, 128,
                                                         128, false);
         ASSERT_TRUE(texture);
-        render::SetPictureTexture(*texture);
-        render::SetFrameTexture(program + "/Textures/WoodMd");
-        render::SetFrameColour(0.75f, 0.65f, 0.0f);
+        render::SetPictureTexture(*render::Renderer(), *texture);
+        render::SetFrameTexture(*render::Renderer(), program + "/Textures/WoodMd");
+        render::SetFrameColour(*render::Renderer(), 0.75f, 0.65f, 0.0f);
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
