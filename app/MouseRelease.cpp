@@ -317,7 +317,6 @@ void CEaselwrightDlg::RunSave()
     request.title = m_wizard.catalog.title;
     request.description = m_wizard.catalog.description;
     request.price = m_wizard.catalog.price;
-    request.elevation = m_wizard.viewAngles.elevation;
-    request.azimuth = m_wizard.viewAngles.azimuth;
-    exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
+    if (render::Scene* scene = m_display.Scene())
+        exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, *scene, host);
 }

@@ -11,8 +11,9 @@ WindowDisplay::~WindowDisplay() { Close(); }
 
 bool WindowDisplay::Open(QWidget* window, int width, int height)
 {
-    render::CreateDisplayDevice(window, width, height);
-    m_open = render::Display().displayReady;
+    m_open = render::CreateDisplayDevice(m_context, window, width, height);
+    if (!m_open)
+        platform::ShowMessage({window, render::kDisplayFailureText, render::kDisplayFailureCaption});
     return m_open;
 }
 
@@ -20,11 +21,13 @@ void WindowDisplay::Close()
 {
     if (!m_open)
         return;
-    render::ReleaseDisplayDevice();
+    render::ReleaseDisplayDevice(m_context);
     m_open = false;
 }
 
-render::CD3DGraphics* WindowDisplay::Renderer() { return m_open ? render::Renderer() : nullptr; }
+render::Scene* WindowDisplay::Scene() { return m_open ? m_context.scene.get() : nullptr; }
+
+render::CD3DGraphics* WindowDisplay::Renderer() { return m_open ? &m_context.scene->Graphics() : nullptr; }
 
 void WindowDisplay::BuildPainting(const painting::PaintingSpec& spec, const platform::Surface* picture,
                                   const std::string& programFolder)
@@ -39,18 +42,18 @@ void WindowDisplay::BuildPainting(const painting::PaintingSpec& spec, const plat
         m_textureWatch(*built.pictureTexture);
 }
 
-platform::Surface* WindowDisplay::BackBuffer() { return m_open ? render::Display().backBuffer.get() : nullptr; }
+platform::Surface* WindowDisplay::BackBuffer() { return m_open ? &m_context.scene->BackBuffer() : nullptr; }
 
 void WindowDisplay::DrawRendererView()
 {
     if (m_open)
-        render::DrawRendererView();
+        m_context.scene->DrawView();
 }
 
 void WindowDisplay::Present(const platform::Surface& backBuffer)
 {
-    if (m_open && render::Display().presenter)
-        render::Display().presenter->Present();
+    if (m_open && m_context.presenter)
+        m_context.presenter->Present();
     if (m_presentWatch)
         m_presentWatch(backBuffer);
 }

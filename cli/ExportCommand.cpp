@@ -15,9 +15,7 @@
 #include "picture/LoadPicture.h"
 #include "picture/PictureKind.h"
 #include "platform/system/UserProgramFolder.h"
-#include "platform/ui/MessageBox.h"
-#include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 #include "screen/Screen.h"
 #include "screen/SurfaceLoading.h"
 
@@ -210,18 +208,11 @@ public:
         if (!folders.codec.empty() && !m_scratch.empty())
             fs::create_symlink(folders.codec, fs::path(m_scratch) / folders.codec.filename(), ignored);
         foundation::SetStartFolder(m_scratch);
-        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
-            m_host.ShowMessage(request.text, request.caption);
-            return platform::MessageResult::Ok;
-        });
-        render::CreateOffscreenDisplay(700, 560);
         painting::ApplyStyle(m_style, m_programFolder, options.style);
-        render::SetModelFolder(*render::Renderer(), m_programFolder);
+        render::SetModelFolder(m_scene.Graphics(), m_programFolder);
     }
     ~Worker()
     {
-        render::ReleaseDisplayDevice();
-        platform::SetMessageHandler(nullptr);
         std::error_code ignored;
         if (!m_scratch.empty())
             fs::remove_all(m_scratch, ignored);
@@ -276,7 +267,7 @@ private:
         spec.colourIndex = m_options.colour;
         spec.texture = m_options.texture;
         for (const std::string& problem :
-             painting::BuildPaintingScene(*render::Renderer(), spec, &*surface, m_programFolder).problems)
+             painting::BuildPaintingScene(m_scene.Graphics(), spec, &*surface, m_programFolder).problems)
             m_host.ShowMessage(problem, render::kModelProblemCaption);
 
         exporter::ExportRequest request;
@@ -286,7 +277,7 @@ private:
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
-        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_host);
+        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_scene, m_host);
         if (outcome.saved)
             return {true, m_host.path};
         std::string why;
@@ -299,6 +290,7 @@ private:
     std::string m_programFolder;
     std::string m_scratch;
     CommandLineHost m_host;
+    render::Scene m_scene{700, 560};  // the wizard's client size
     painting::PaintingStyle m_style;
     screen::BitmapCache m_bitmaps;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/display/Surface.h"
 #include "platform/system/Clock.h"
-#include "render/DisplayDevice.h"
 #include "render/ModelFiles.h"
 
 #include <algorithm>
@@ -227,6 +226,26 @@ bool CD3DGraphics::AddSearchPath(const std::string& folder)
     return true;
 }
 
+CD3DGraphics::SlotTransforms CD3DGraphics::SaveSlotTransforms() const
+{
+    SlotTransforms saved;
+    for (int slot = kCameraSlot; slot < kSlotCapacity; ++slot)
+        if (SlotExists(slot))
+            saved.push_back(
+                {slot, m_outer[slot], m_inner[slot], m_outer[slot]->Transform(), m_inner[slot]->Transform()});
+    return saved;
+}
+
+void CD3DGraphics::RestoreSlotTransforms(const SlotTransforms& saved)
+{
+    for (const SavedSlot& s : saved) {
+        if (m_outer[s.slot] != s.outer || m_inner[s.slot] != s.inner)
+            continue;
+        s.outer->SetTransform(s.outerTransform);
+        s.inner->SetTransform(s.innerTransform);
+    }
+}
+
 bool CD3DGraphics::SlotExists(int slot) const { return ValidSlot(slot) && m_outer[slot] && m_inner[slot]; }
 
 const scene::Frame* CD3DGraphics::OuterFrame(int slot) const { return ValidSlot(slot) ? m_outer[slot].get() : nullptr; }
@@ -290,17 +309,5 @@ void SetPictureTexture(CD3DGraphics& graphics, const platform::Surface& surface)
 void SetModelFolder(CD3DGraphics& graphics, const std::string& folder) { graphics.AddSearchPath(folder); }
 
 void ResetModel(CD3DGraphics& graphics) { graphics.ClearModel(); }
-
-void PlaceSlot(int slot, float x, float y, float z)
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->SetPosition(slot, kRootSlot, x, y, z);
-}
-
-void AimCamera(int target)
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->LookAt(kCameraSlot, target, 0);
-}
 
 }  // namespace render

@@ -58,6 +58,17 @@ public:
     // A folder already on the search path is not added again.
     bool AddSearchPath(const std::string& folder);
 
+    // The outer and inner transforms of every slot but the root, with the frames they
+    // belong to; restoring skips a slot whose frames were replaced since.
+    struct SavedSlot {
+        int slot;
+        std::shared_ptr<scene::Frame> outer, inner;
+        scene::Matrix4 outerTransform, innerTransform;
+    };
+    using SlotTransforms = std::vector<SavedSlot>;
+    SlotTransforms SaveSlotTransforms() const;
+    void RestoreSlotTransforms(const SlotTransforms& saved);
+
     // What tests and the export read back.
     bool SlotExists(int slot) const;
     const scene::Frame* OuterFrame(int slot) const;
@@ -120,8 +131,5 @@ void SetFrameTexture(CD3DGraphics& graphics, const std::string& path);
 void SetPictureTexture(CD3DGraphics& graphics, const platform::Surface& surface);
 void SetModelFolder(CD3DGraphics& graphics, const std::string& folder);
 void ResetModel(CD3DGraphics& graphics);
-// On the renderer of the display context; nothing without one.
-void PlaceSlot(int slot, float x, float y, float z);
-void AimCamera(int target);
 
 }  // namespace render

@@ -18,6 +18,9 @@
 namespace iff {
 class iResFile;
 }
+namespace render {
+class Scene;
+}
 
 namespace exporter {
 
@@ -28,9 +31,6 @@ struct ExportRequest {
     std::string title;        // kept to painting::kTitleLimit bytes
     std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
     int32_t price = painting::kDefaultPainting.price;
-    // The interactive view angles, radians.
-    float elevation = painting::kDefaultPainting.viewAngles.elevation;
-    float azimuth = painting::kDefaultPainting.viewAngles.azimuth;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
 };
 
@@ -42,7 +42,7 @@ struct ExportOutcome {
 
 // The steps in order: save-as dialog, copy of the template, catalog strings, price and
 // room score, template check, capture, draw groups, scene put back, sprite, palette.
-ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host);
+ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render::Scene& scene, ExportHost& host);
 
 // The two halves around the capture, on the new object opened for the save. Each gives
 // nothing when it succeeded, else the reason still to tell the user (empty when a message
@@ -53,17 +53,21 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
 std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
                                       const ViewStrip& depthStrip);
 
-// The export of the template at `templatePath`, with the painting holder moved to the
-// scene's origin for the capture and back beside it afterwards, the light aimed at it again.
-ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host);
+// The export of the template at `templatePath` from the scene, with the painting holder
+// moved to the scene's origin for the capture; the scene is put back as it was.
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+                           ExportHost& host);
 
 // The shipped template in the program folder.
 std::string TemplatePathIn(const std::string& programFolder);
 
-// The frame count of sprite `id` (SPR# looked for first, then SPR2); 0, with the last
-// error text "Sprite not found", when neither exists.
-uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id);
-const std::string& LastErrorText();
+// The frame count of sprite `id` (SPR# looked for first, then SPR2), or 0 with the reason
+// "Sprite not found" when neither exists.
+struct SpriteFrameCount {
+    uint32_t count = 0;
+    std::string problem;
+};
+SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id);
 
 // Carriage returns removed, the characters behind each moved forward.
 std::string WithoutCarriageReturns(std::string text);
