@@ -317,6 +317,7 @@ void CEaselwrightDlg::RunSave()
     request.title = m_wizard.catalog.title;
     request.description = m_wizard.catalog.description;
     request.price = m_wizard.catalog.price;
+    request.style = m_wizard.style.name;
     if (render::Scene* scene = m_display.Scene())
         exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, *scene, host);
 }

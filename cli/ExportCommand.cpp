@@ -4,9 +4,13 @@
 // run in worker processes, one renderer each, which take the next picture as they finish.
 
 #include "Command.h"
+#include "GameFolders.h"
 
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
+#include "foundation/FileSystem.h"
+#include "foundation/InterruptCleanup.h"
+#include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
 #include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
@@ -47,8 +51,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "  export [--style NAME] [--colour N] [--texture NAME] [--title TEXT] [--price N]\n"
-    "         [--description TEXT] [--template FILE] [--jobs N] --out DIR PICTURE...\n"
-    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff";
+    "         [--description TEXT] [--template FILE] [--jobs N] (--out DIR | --game [N]) PICTURE...\n"
+    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff;\n"
+    "                          --game: into the objects folder of the game (installation N of `games`)";
 
 struct Options {
     std::string style;  // empty: the first style, as the wizard starts
@@ -60,6 +65,7 @@ struct Options {
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
+    int game = -1;  // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
     std::vector<std::string> pictures;  // absolute paths once parsed
     std::vector<std::string> names;     // as given, for the progress lines
 };
@@ -80,6 +86,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem)
         std::string flag = argv[i];
         if (flag.rfind("--", 0) != 0) {
             o.pictures.push_back(flag);
+            continue;
+        }
+        if (flag == "--game") {
+            std::optional<long> number = i + 1 < argc ? Number(argv[i + 1], 1, INT_MAX) : std::nullopt;
+            o.game = number ? static_cast<int>(*number) : 0;
+            i += number ? 1 : 0;
             continue;
         }
         if (i + 1 >= argc) {
@@ -125,8 +137,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem)
             return false;
         }
     }
-    if (o.out.empty()) {
-        problem = "--out DIR is required";
+    if (o.out.empty() == (o.game < 0)) {
+        problem = o.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined";
         return false;
     }
     if (o.pictures.empty()) {
@@ -200,9 +212,9 @@ public:
         : m_options(options)
         , m_programFolder(folders.data)
     {
-        char scratch[] = "/tmp/pictoria-export-XXXXXX";
-        if (::mkdtemp(scratch))
-            m_scratch = scratch;
+        // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
+        // export's worker.
+        m_scratch = m_scratchFolder.Path();
         // JPEG decoding looks for the codec in the folder it decodes in.
         std::error_code ignored;
         if (!folders.codec.empty() && !m_scratch.empty())
@@ -221,6 +233,9 @@ public:
     Result Export(const fs::path& picture)
     {
         m_host.messages.clear();
+        // A FIFO or a device would hold the reader until something writes to it.
+        if (!foundation::FileSystem::IsRegularFile(picture.string()))
+            return {false, "not a file"};
         const painting::PaintingStyle& style = m_style;
         // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
         // codec, the other formats through Qt's readers, both into a temporary bitmap.
@@ -274,6 +289,9 @@ private:
         request.title = m_options.title;
         request.description = m_options.description;
         request.price = m_options.price;
+        request.style = style.name;
+        request.programFolder = m_programFolder;
+        request.replaceCaseVariants = true;
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
@@ -288,6 +306,7 @@ private:
 
     const Options& m_options;
     std::string m_programFolder;
+    foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
     std::string m_scratch;
     CommandLineHost m_host;
     render::Scene m_scene{700, 560};  // the wizard's client size
@@ -339,9 +358,6 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Worker processes would otherwise all draw the same sequence for the identifiers of
-    // the objects they write at nearly the same moment.
-    std::srand(static_cast<unsigned>(::getpid()));
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
@@ -363,7 +379,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     new (next) std::atomic<int>(0);
     std::vector<pid_t> workers;
     for (int j = 0; j < jobs; ++j) {
-        pid_t pid = ::fork();
+        pid_t pid = foundation::ForkWorker();
         if (pid == 0) {
             ::close(lines[0]);
             RunWorker(options, folders, *next, [&](int index, const Result& result) {
@@ -409,8 +425,10 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
         }
     }
     ::close(lines[0]);
-    for (pid_t pid : workers)
+    for (pid_t pid : workers) {
         ::waitpid(pid, nullptr, 0);
+        foundation::ForgetWorker(pid);
+    }
     ::munmap(next, sizeof(std::atomic<int>));
 
     for (size_t i = 0; i < reported.size(); ++i) {
@@ -430,6 +448,15 @@ int RunExport(int argc, char** argv)
         std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
         return 2;
     }
+    // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
+    foundation::InstallInterruptCleanup();
+    if (options.game >= 0) {
+        options.out = cli::GameObjectsFolder(options.game, problem);
+        if (options.out.empty()) {
+            std::fprintf(stderr, "pictoria-cli export: %s\n", problem.c_str());
+            return 1;
+        }
+    }
     const ProgramFolders folders = FindProgramFolders();
     const std::string& programFolder = folders.data;
     std::error_code error;
@@ -445,6 +472,10 @@ int RunExport(int argc, char** argv)
         picture = fs::absolute(picture).string();
     if (!options.templatePath.empty())
         options.templatePath = fs::absolute(options.templatePath).string();
+    if (!options.templatePath.empty() && !foundation::FileSystem::IsRegularFile(options.templatePath)) {
+        std::fprintf(stderr, "pictoria-cli export: %s: not a file\n", options.templatePath.c_str());
+        return 1;
+    }
 
     painting::StyleList styles;
     painting::ScanStyles(programFolder, styles);
@@ -469,13 +500,15 @@ int RunExport(int argc, char** argv)
         options.style = found->name;
     }
 
-    // Two pictures of one name would write one file: the later ones are refused.
+    // Two pictures of one name would write one file, also when the names differ only in case
+    // (the game cannot tell them apart): the later ones are refused.
     Progress progress(options.pictures.size());
     int failures = 0;
     std::vector<std::string> pictures, names, stems;
     for (size_t i = 0; i < options.pictures.size(); ++i) {
         const std::string stem = fs::path(options.pictures[i]).stem().string();
-        auto same = std::find(stems.begin(), stems.end(), stem);
+        auto same = std::find_if(stems.begin(), stems.end(),
+                                 [&](const std::string& other) { return foundation::EqualNoCase(other, stem); });
         if (same != stems.end()) {
             progress.Report(
                 options.names[i],

@@ -6,6 +6,7 @@
 #include "ObjectFile.h"
 
 #include "export/core/Sprite2.h"
+#include "export/core/Sprite2Sheet.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -25,16 +26,10 @@ namespace {
 namespace preview_command {
 
 constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
-constexpr int kScale = 2;  // frames are small; every pixel is drawn as 2 by 2
-constexpr int kMargin = 12;
-constexpr int kLabelHeight = 18;
-constexpr int kColumns = 4;  // the four directions of a painting
-const QColor kWall(196, 188, 172);
-const QColor kBackground(64, 64, 68);
 
 struct Sprite {
     std::int16_t id = 0;
-    std::vector<std::optional<exporter::DecodedSprite2Frame>> frames;  // none: malformed
+    exporter::DecodedSprite2 decoded;
     std::array<QRgb, 256> palette{};
     bool hasPalette = false;
 };
@@ -49,82 +44,34 @@ std::optional<Sprite> ReadSprite(iff::iResFile& file, std::string& problem)
     Sprite sprite;
     file.GetResId(handle, sprite.id);
     std::vector<std::uint8_t> payload = cli::TakePayload(file, handle);
-    auto header = exporter::ReadSprite2Header(payload);
-    if (!header) {
-        problem = "the sprite is shorter than its header";
+    auto decoded = exporter::DecodeSprite2(payload);
+    if (!decoded) {
+        problem = decoded.Reason();
         return std::nullopt;
     }
-    for (std::uint32_t k = 0; k < header->frameCount; ++k) {
-        auto bytes = exporter::Sprite2FrameBytes(payload, *header, k);
-        sprite.frames.push_back(bytes ? exporter::DecodeSprite2Frame(*bytes) : std::nullopt);
-    }
+    sprite.decoded = std::move(*decoded);
     sprite.palette.fill(qRgb(0, 0, 0));
-    if (auto palette = cli::ReadPalette(file, header->paletteId)) {
+    if (auto palette = cli::ReadPalette(file, sprite.decoded.header.paletteId)) {
         sprite.palette = *palette;
         sprite.hasPalette = true;
     }
     return sprite;
 }
 
-QString Label(const Sprite& sprite, std::size_t k)
+// The sheet's pixels are made by the export's own code; only the text is drawn here.
+void DrawLabels(QImage& image, const exporter::Sprite2Sheet& sheet, const Sprite& sprite)
 {
-    const auto& frame = sprite.frames[k];
-    QString size = !frame   ? QString("malformed")
-        : frame->width == 0 ? QString("empty")
-                            : QString("%1x%2").arg(frame->width).arg(frame->height);
-    if (sprite.frames.size() == 12)
-        return QString("dir %1 zoom %2 · #%3 %4").arg(2 * (k % 4)).arg(3 - k / 4).arg(k).arg(size);
-    return QString("#%1 %2").arg(k).arg(size);
-}
-
-QImage Compose(const Sprite& sprite)
-{
-    int cellWidth = 64, cellHeight = 32;
-    for (const auto& frame : sprite.frames)
-        if (frame) {
-            cellWidth = std::max(cellWidth, frame->width * kScale);
-            cellHeight = std::max(cellHeight, frame->height * kScale);
-        }
-    const int pairWidth = 2 * cellWidth + kMargin / 2;
-    const int count = static_cast<int>(sprite.frames.size());
-    const int rows = (count + kColumns - 1) / kColumns;
-    const int width = kMargin + kColumns * (pairWidth + kMargin);
-    const int height = kMargin + kLabelHeight + rows * (kLabelHeight + cellHeight + kMargin);
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kBackground);
-
     QPainter painter(&image);
     painter.setPen(Qt::white);
-    painter.drawText(kMargin, kMargin, width - 2 * kMargin, kLabelHeight, Qt::AlignLeft | Qt::AlignVCenter,
-                     QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
-                         .arg(sprite.id)
-                         .arg(count)
-                         .arg(sprite.hasPalette ? "" : ", no palette (black)"));
-    for (int k = 0; k < count; ++k) {
-        const int x = kMargin + (k % kColumns) * (pairWidth + kMargin);
-        const int y = kMargin + kLabelHeight + (k / kColumns) * (kLabelHeight + cellHeight + kMargin);
-        painter.setPen(Qt::white);
-        painter.drawText(x, y, pairWidth, kLabelHeight, Qt::AlignLeft | Qt::AlignVCenter, Label(sprite, k));
-        const QRect colourCell(x, y + kLabelHeight, cellWidth, cellHeight);
-        const QRect depthCell(x + cellWidth + kMargin / 2, y + kLabelHeight, cellWidth, cellHeight);
-        painter.fillRect(colourCell, kWall);
-        painter.fillRect(depthCell, Qt::black);
-        const auto& frame = sprite.frames[static_cast<std::size_t>(k)];
-        if (!frame)
-            continue;
-        for (int py = 0; py < frame->height; ++py)
-            for (int px = 0; px < frame->width; ++px) {
-                const std::size_t at = std::size_t(py) * frame->width + px;
-                const std::uint8_t depth = frame->depth[at];
-                if (depth == exporter::kTransparentDepth)
-                    continue;
-                painter.fillRect(colourCell.x() + px * kScale, colourCell.y() + py * kScale, kScale, kScale,
-                                 QColor(sprite.palette[frame->colour[at]]));
-                painter.fillRect(depthCell.x() + px * kScale, depthCell.y() + py * kScale, kScale, kScale,
-                                 QColor(depth, depth, depth));
-            }
-    }
-    return image;
+    const auto draw = [&](const exporter::SheetLabel& label, const QString& text) {
+        painter.drawText(label.x, label.y, label.width, label.height, Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    draw(sheet.title, QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
+                          .arg(sprite.id)
+                          .arg(sprite.decoded.FrameCount())
+                          .arg(sprite.hasPalette ? "" : ", no palette (black)"));
+    for (const exporter::SheetLabel& label : sheet.labels)
+        draw(label, QString::fromStdString(label.text));
 }
 
 int RunPreview(int argc, char** argv)
@@ -152,14 +99,20 @@ int RunPreview(int argc, char** argv)
     static char name[] = "pictoria-cli";
     static char* qtArgv[] = {name, nullptr};
     QGuiApplication application(qtArgc, qtArgv);
-    if (!Compose(*sprite).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    auto sheet = exporter::ComposeSprite2Sheet(sprite->decoded, sprite->palette);
+    if (!sheet) {
+        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", argv[1], sheet.Reason().c_str());
+        return 1;
+    }
+    QImage image(reinterpret_cast<uchar*>(sheet->pixels.data()), sheet->width, sheet->height,
+                 static_cast<qsizetype>(sheet->width) * 4, QImage::Format_RGB32);
+    DrawLabels(image, *sheet, *sprite);
+    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "pictoria-cli preview: cannot write %s\n", argv[2]);
         return 1;
     }
-    int malformed = 0;
-    for (const auto& frame : sprite->frames)
-        malformed += frame ? 0 : 1;
-    std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->frames.size(),
+    const size_t malformed = sprite->decoded.MalformedCount();
+    std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->decoded.FrameCount(),
                 malformed ? " (some malformed)" : "", argv[2]);
     return malformed ? 1 : 0;
 }

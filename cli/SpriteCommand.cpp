@@ -74,13 +74,14 @@ int RunSprite(int argc, char** argv)
         return 1;
     }
     std::vector<std::uint8_t> payload = cli::TakePayload(*file, handle);
-    auto header = exporter::ReadSprite2Header(payload);
-    if (!header) {
-        std::fprintf(stderr, "pictoria-cli sprite: SPR2 %ld is shorter than its header\n", id);
+    auto sprite = exporter::DecodeSprite2(payload);
+    if (!sprite) {
+        std::fprintf(stderr, "pictoria-cli sprite: SPR2 %ld: %s\n", id, sprite.Reason().c_str());
         file->Close();
         return 1;
     }
-    std::array<QRgb, 256> palette = ReadPalette(*file, header->paletteId);
+    const exporter::Sprite2Header& header = sprite->header;
+    std::array<QRgb, 256> palette = ReadPalette(*file, header.paletteId);
     file->Close();
 
     QDir outDir(QString::fromLocal8Bit(argv[3]));
@@ -89,12 +90,11 @@ int RunSprite(int argc, char** argv)
         return 1;
     }
 
-    std::printf("SPR2 %ld: version %u, %u frames, palette %u\n", id, header->version, header->frameCount,
-                header->paletteId);
+    std::printf("SPR2 %ld: version %u, %u frames, palette %u\n", id, header.version, header.frameCount,
+                header.paletteId);
     int failures = 0;
-    for (std::uint32_t k = 0; k < header->frameCount; ++k) {
-        auto bytes = exporter::Sprite2FrameBytes(payload, *header, k);
-        auto frame = bytes ? exporter::DecodeSprite2Frame(*bytes) : std::nullopt;
+    for (std::uint32_t k = 0; k < header.frameCount; ++k) {
+        const exporter::DecodedSprite2Frame* frame = sprite->Frame(k);
         if (!frame) {
             std::printf("frame %u: malformed\n", k);
             ++failures;
@@ -102,6 +102,12 @@ int RunSprite(int argc, char** argv)
         }
         if (frame->width == 0 || frame->height == 0) {
             std::printf("frame %u: empty\n", k);
+            continue;
+        }
+        // Frames that share their bytes are written once.
+        const std::size_t first = sprite->FirstSharing(k);
+        if (first != k) {
+            std::printf("frame %u: the same as frame %zu\n", k, first);
             continue;
         }
         QString base = outDir.filePath(QString("frame_%1").arg(k, 2, 10, QChar('0')));

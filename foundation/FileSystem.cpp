@@ -1,7 +1,9 @@
 #include "foundation/FileSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,14 +26,15 @@ CTGString NormalisedName(std::string_view path)
 }
 
 // Opens a regular file; folders and other kinds are refused as the original
-// platform's open-existing refuses them.
+// platform's open-existing refuses them. The open does not wait (a FIFO's read side would
+// wait for a writer forever); regular files then read and write as usual.
 int OpenRegular(const std::string& host, int flags, off_t* size)
 {
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC);
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
@@ -157,7 +160,39 @@ bool FileSystem::Delete(std::string_view path) { return ::unlink(ToHostPath(path
 
 bool FileSystem::Rename(std::string_view from, std::string_view to)
 {
-    return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+    // Only the new name's folder is looked up without regard to case. The name itself stays
+    // as written: a file whose name differs only in case is a different file here.
+    std::string target(to);
+    std::replace(target.begin(), target.end(), '\\', '/');
+    const std::size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos)
+        target = ToHostPath(target.substr(0, slash + 1)) + target.substr(slash + 1);
+    return std::rename(ToHostPath(from).c_str(), target.c_str()) == 0;
+}
+
+bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to)
+{
+    const std::string source = ToHostPath(from), target = ToHostPath(to);
+    int fd = OpenRegular(source, O_RDONLY, nullptr);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!synced || std::rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool FileSystem::IsRegularFile(std::string_view path)
+{
+    struct stat st;
+    return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace foundation

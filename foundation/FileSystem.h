@@ -51,7 +51,8 @@ private:
 // Process-wide and stateless: every operation goes to the host.
 class FileSystem {
 public:
-    // An existing regular file; null when missing, a folder, 2 GiB or more, or denied.
+    // An existing regular file; null when missing, a folder, a FIFO or device, 2 GiB or
+    // more, or denied. Never waits: a FIFO is refused, not opened for a writer to come.
     static std::unique_ptr<DiskFile> Open(std::string_view path, bool writable);
     static void Close(std::unique_ptr<DiskFile> file) { file.reset(); }
     // True for an existing regular file that can be opened for reading.
@@ -60,8 +61,17 @@ public:
     static bool Create(std::string_view path);
     static bool Delete(std::string_view path);
     // Puts `from` in the place of `to` in one step, replacing an existing `to`; both
-    // must lie on the same file system. On failure `to` is left as it was.
+    // must lie on the same file system. On failure `to` is left as it was. `to`'s folder
+    // is looked up without regard to case, its name is kept exactly as written.
     static bool Rename(std::string_view from, std::string_view to);
+    // Rename, made to survive a power cut: `from`'s data reaches the disk before the
+    // rename (one data sync), the folder's new entry after it (one folder sync). False,
+    // with `to` as it was, when the data cannot be synced or the rename fails; a failed
+    // folder sync is not reported, the file being in place by then.
+    static bool ReplaceDurably(std::string_view from, std::string_view to);
+    // True only for a regular file; a FIFO, device, folder or missing path is none.
+    // Asks without opening, so a FIFO without a writer cannot hold the caller.
+    static bool IsRegularFile(std::string_view path);
 };
 
 }  // namespace foundation

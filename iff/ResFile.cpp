@@ -140,6 +140,8 @@ std::int32_t FlatFile::FlatFlush()
 {
     if (!m_file)
         return kErrNotOpen;
+    if (!m_syncOnFlush)
+        return kNoError;
     return m_file->Flush() ? kNoError : kErrOpenFailed;
 }
 

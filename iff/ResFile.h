@@ -121,10 +121,15 @@ public:
     bool FlatIsOpen() const { return m_file != nullptr; }
     bool FlatIsWritable() const { return m_file && m_writable; }
     std::int32_t FlatPath(foundation::FixedString& out);
+    // Off for a file whose owner makes it durable once when it is finished (a save syncs
+    // its working file before putting it in place): flushes then ask nothing of the
+    // system, whose cache already holds every write of this unbuffered layer.
+    void SetSyncOnFlush(bool sync) { m_syncOnFlush = sync; }
 
 private:
     std::unique_ptr<foundation::DiskFile> m_file;
     bool m_writable = false;
+    bool m_syncOnFlush = true;
 };
 
 // Free space of a chunk file: the free-byte count, the next-fit position and the

@@ -119,7 +119,7 @@ MESH
         cat "$mesh" "$build/seeds/texture.bmp"; } >"$seeds/textured.bin"
     fi
     ;;
-  fuzz_export_sprite2)
+  fuzz_export_sprite2 | fuzz_export_sprite2_sheet)
     cli iff get "$(exported)" SPR2 100 >"$seeds/painting.spr2"
     ;;
   fuzz_export_draw_groups)
@@ -132,9 +132,16 @@ MESH
     ;;
 esac
 
+case $target in
+  fuzz_export_sprite2 | fuzz_export_sprite2_sheet) rss_mb=512 ;;
+  *) rss_mb=4096 ;;
+esac
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)
 # Crashing, slow and oversized inputs land in the build folder, never in the working tree.
+# An input that takes more than 10 seconds is a finding; so is one that needs more than 512 MB
+# in the sprite targets, whose readers bound their work by what the file holds (the picture
+# readers may rightly take a few hundred MB for a picture at their size limit).
 artifacts=$build/artifacts/$target
 mkdir -p "$artifacts"
-"$exe" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=4096 -print_final_stats=1 \
+"$exe" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb="$rss_mb" -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$corpus" "$seeds"

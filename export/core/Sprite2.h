@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/core/Images.h"
+#include "foundation/Refusable.h"
 
 #include <cstdint>
 #include <optional>
@@ -87,5 +88,33 @@ struct DecodedSprite2Frame {
 // frame is truncated, has no end word, a row's commands overrun the row, a command stands
 // outside a row, or a pixel falls outside width × height.
 std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> frame);
+
+// What one sprite may make a reader decode, whatever its header claims. A painting has 12
+// frames of at most 128 by about 100 pixels; the game's largest objects stay far below too.
+constexpr uint32_t kMaxSprite2Frames = 4096;
+constexpr size_t kMaxSprite2FramePixels = size_t(1) << 20;  // one frame, width × height
+constexpr size_t kMaxSprite2Pixels = size_t(1) << 23;       // all distinct frames together
+
+// A whole sprite decoded. Frames whose offsets are the same share their bytes and are
+// decoded once: a frame table may point a thousand times at one frame.
+struct DecodedSprite2 {
+    Sprite2Header header;
+    // Each distinct frame once; none where it is malformed or larger than one frame may be.
+    std::vector<std::optional<DecodedSprite2Frame>> distinct;
+    // Frame k is distinct[frameIndex[k]]; -1 when its offset lies outside the payload.
+    std::vector<int32_t> frameIndex;
+
+    size_t FrameCount() const { return frameIndex.size(); }
+    // Null for a malformed frame.
+    const DecodedSprite2Frame* Frame(size_t k) const;
+    // The first frame before k that is the same decoded frame, or k itself.
+    size_t FirstSharing(size_t k) const;
+    size_t MalformedCount() const;
+};
+
+// Refused, with the reason, when the payload is shorter than its header and offset table,
+// claims more than kMaxSprite2Frames frames, or its distinct frames would decode to more than
+// kMaxSprite2Pixels pixels together (what their headers state is checked before decoding).
+foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> payload);
 
 }  // namespace exporter

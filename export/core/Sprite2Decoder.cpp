@@ -2,12 +2,12 @@
 
 #include "foundation/ByteIO.h"
 
+#include <algorithm>
+#include <string>
+
 namespace exporter {
 
 namespace {
-
-// Far beyond any sprite the game draws; keeps a lying header from asking for gigabytes.
-constexpr size_t kMaxDecodedPixels = size_t(1) << 20;
 
 bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& frame)
 {
@@ -71,7 +71,8 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
     decoded.yOffset = *header.i16le();
     decoded.xOffset = *header.i16le();
     const size_t pixels = static_cast<size_t>(*width) * *height;
-    if (pixels > kMaxDecodedPixels)
+    // Keeps a lying header from asking for gigabytes.
+    if (pixels > kMaxSprite2FramePixels)
         return std::nullopt;
     decoded.width = *width;
     decoded.height = *height;
@@ -130,6 +131,83 @@ std::optional<std::span<const uint8_t>> Sprite2FrameBytes(std::span<const uint8_
         if (offset > begin && offset < end)
             end = offset;
     return payload.subspan(begin, end - begin);
+}
+
+const DecodedSprite2Frame* DecodedSprite2::Frame(size_t k) const
+{
+    if (k >= frameIndex.size() || frameIndex[k] < 0)
+        return nullptr;
+    const auto& frame = distinct[static_cast<size_t>(frameIndex[k])];
+    return frame ? &*frame : nullptr;
+}
+
+size_t DecodedSprite2::FirstSharing(size_t k) const
+{
+    if (k >= frameIndex.size() || frameIndex[k] < 0)
+        return k;
+    return static_cast<size_t>(std::find(frameIndex.begin(), frameIndex.end(), frameIndex[k]) - frameIndex.begin());
+}
+
+size_t DecodedSprite2::MalformedCount() const
+{
+    size_t malformed = 0;
+    for (size_t k = 0; k < frameIndex.size(); ++k)
+        malformed += Frame(k) ? 0 : 1;
+    return malformed;
+}
+
+foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> payload)
+{
+    using Result = foundation::Refusable<DecodedSprite2>;
+    foundation::ByteReader reader(payload);
+    std::optional<uint32_t> count;
+    if (!reader.skip(4) || !(count = reader.u32le()) || !reader.skip(4))
+        return Result::Refuse("the sprite is shorter than its header");
+    const uint32_t claimed = *count;
+    if (claimed > kMaxSprite2Frames)
+        return Result::Refuse("the sprite claims " + std::to_string(claimed) + " frames; at most " +
+                              std::to_string(kMaxSprite2Frames) + " are read");
+    std::optional<Sprite2Header> header = ReadSprite2Header(payload);
+    if (!header)
+        return Result::Refuse("the sprite's " + std::to_string(claimed) +
+                              " frames do not fit in its payload of " + std::to_string(payload.size()) + " bytes");
+
+    // A frame runs from its offset to the next larger offset of any frame, or to the end.
+    std::vector<uint32_t> starts;
+    for (uint32_t offset : header->frameOffsets)
+        if (offset <= payload.size())
+            starts.push_back(offset);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+
+    DecodedSprite2 sprite;
+    sprite.frameIndex.reserve(header->frameOffsets.size());
+    for (uint32_t offset : header->frameOffsets) {
+        auto at = std::lower_bound(starts.begin(), starts.end(), offset);
+        sprite.frameIndex.push_back(at == starts.end() || *at != offset ? -1 : static_cast<int32_t>(at - starts.begin()));
+    }
+
+    // What the distinct frames state, summed before anything is allocated.
+    std::vector<std::span<const uint8_t>> bytes;
+    size_t statedPixels = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1] : payload.size();
+        bytes.push_back(payload.subspan(starts[i], end - starts[i]));
+        foundation::ByteReader frame(bytes.back());
+        const size_t width = frame.u16le().value_or(0);
+        const size_t pixels = width * frame.u16le().value_or(0);
+        if (pixels <= kMaxSprite2FramePixels)
+            statedPixels += pixels;
+    }
+    if (statedPixels > kMaxSprite2Pixels)
+        return Result::Refuse("the sprite's frames state " + std::to_string(statedPixels) + " pixels; at most " +
+                              std::to_string(kMaxSprite2Pixels) + " are decoded");
+
+    sprite.distinct.reserve(bytes.size());
+    for (std::span<const uint8_t> frame : bytes)
+        sprite.distinct.push_back(DecodeSprite2Frame(frame));
+    sprite.header = std::move(*header);
+    return sprite;
 }
 
 }  // namespace exporter

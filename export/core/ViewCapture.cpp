@@ -127,6 +127,29 @@ uint8_t DepthCode(uint16_t depth)
     return static_cast<uint8_t>(163 + (static_cast<int>(depth) - 15840) * 83 / 98);
 }
 
+std::optional<uint16_t> DepthOutsideCodes(const Image16& depthStrip, const StripLayout& layout,
+                                          std::span<const ViewBox, kViewCount> boxes)
+{
+    for (int view = 0; view < kViewCount; ++view) {
+        const ViewBox& box = boxes[view];
+        const int column = layout.column[view];
+        if (box.width <= 0 || box.height <= 0 || column + box.width > depthStrip.width
+            || box.height > depthStrip.height)
+            continue;
+        for (int row = 0; row < box.height; ++row) {
+            const uint16_t* depths = depthStrip.Row(row) + column;
+            for (int j = 0; j < box.width; ++j) {
+                if (depths[j] == kBlankDepth)
+                    continue;
+                const int code = 163 + (static_cast<int>(depths[j]) - 15840) * 83 / 98;
+                if (code < 0 || code > 254)
+                    return depths[j];
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 Bitmap8 DepthCodeStrip(const Image16& depthStrip, const StripLayout& layout, std::span<const ViewBox, kViewCount> boxes)
 {
     Bitmap8 codes(depthStrip.width, depthStrip.height, 255);

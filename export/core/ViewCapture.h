@@ -66,6 +66,12 @@ void DeriveSmallerViews(Image16& strip, const StripLayout& layout, std::span<con
 // 255 for nothing drawn; otherwise 163 + (d − 15840) × 83 / 98, its low 8 bits.
 uint8_t DepthCode(uint16_t depth);
 
+// The codes run from 0 to 254 for depths 15647 to 15948; anything nearer or farther would
+// wrap in 8 bits (and 255 would make a painted pixel transparent). The first painted depth
+// of the views' areas outside that window, nothing when every one has its code.
+std::optional<uint16_t> DepthOutsideCodes(const Image16& depthStrip, const StripLayout& layout,
+                                          std::span<const ViewBox, kViewCount> boxes);
+
 // The 8-bit depth strip: 255 everywhere except each view's area, which gets the codes of
 // the 16-bit depth strip. Rows keep the strip's bottom-up order.
 Bitmap8 DepthCodeStrip(const Image16& depthStrip, const StripLayout& layout,

@@ -145,6 +145,14 @@ std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, 
         CopyViewIntoStrip(*strip, layout.column[r], DepthBufferView(scene), job.boxes[r]);
     }
     DeriveSmallerViews(*strip, layout, job.boxes);
+    // A code kept in 8 bits would wrap: a sprite with the painting in the wrong depth.
+    if (std::optional<uint16_t> depth = DepthOutsideCodes(*strip, layout, job.boxes)) {
+        LogFormat("Depth outside the sprite's depth codes: %d", *depth);
+        host.ShowMessage("The painting style \"" + job.styleName
+                             + "\" puts the painting outside the depth that the game's sprites can hold.",
+                         "Save Object Error");
+        return std::nullopt;
+    }
 
     foundation::WriteLog("Converting Z-Buffer to a bitmap.");
     ViewStrip result;

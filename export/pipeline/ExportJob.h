@@ -19,6 +19,7 @@ struct ExportJob {
     // The painting holder relative to the scene root, halved during the capture.
     scene::Vector3 exportPosition = render::kExportPosition;
     std::array<ViewBox, kViewCount> boxes{};
+    std::string styleName;  // the painting style, for the messages that concern it
 
     int ViewCount() const { return 3 * rotationCount; }
 };

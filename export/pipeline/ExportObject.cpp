@@ -5,8 +5,11 @@
 #include "export/core/Sprite2.h"
 #include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportHost.h"
+#include "export/pipeline/ProgramFiles.h"
 #include "export/pipeline/RunLogFormat.h"
 #include "foundation/FileSystem.h"
+#include "foundation/HostPath.h"
+#include "foundation/InterruptCleanup.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -15,6 +18,7 @@
 #include "render/Scene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unistd.h>
 
 namespace exporter {
@@ -32,11 +36,15 @@ class WorkingFile {
 public:
     explicit WorkingFile(const std::string& chosenPath)
     {
+        // What an export killed outright left beside its file, once its process is gone.
+        const std::filesystem::path folder = std::filesystem::path(foundation::ToHostPath(chosenPath)).parent_path();
+        foundation::RemoveLeftovers(folder.empty() ? "." : folder.string(), WorkingFileOwner);
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_path = WorkingPathFor(chosenPath, attempt);
             if (!foundation::FileSystem::Exists(m_path))
                 break;
         }
+        m_guard.emplace(foundation::ToHostPath(m_path));
     }
     ~WorkingFile()
     {
@@ -49,20 +57,23 @@ public:
     const std::string& Path() const { return m_path; }
     bool PlaceAs(const std::string& chosenPath)
     {
-        m_placed = foundation::FileSystem::Rename(m_path, chosenPath);
+        m_placed = foundation::FileSystem::ReplaceDurably(m_path, chosenPath);
         return m_placed;
     }
 
 private:
     std::string m_path;
     bool m_placed = false;
+    std::optional<foundation::RemovedOnInterrupt> m_guard;  // removed should the process be interrupted
 };
 
-// Closes the object file on every way out; a failed close is a failed save.
+// Closes the object file on every way out; a failed close is a failed save. Its writes
+// are synced once, when the finished file is put in place.
 class OpenObject {
 public:
     iff::IFFResFile2 file;
 
+    OpenObject() { file.SetSyncOnFlush(false); }
     ~OpenObject()
     {
         if (file.IsOpen())
@@ -280,6 +291,26 @@ std::string WorkingPathFor(const std::string& chosenPath, int attempt)
     return chosenPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
 }
 
+std::optional<pid_t> WorkingFileOwner(std::string_view name)
+{
+    constexpr std::string_view kSuffix = ".part";
+    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
+        return std::nullopt;
+    name.remove_suffix(kSuffix.size());
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    // "<pid>-<attempt>" after the last dot.
+    const std::string_view tail = name.substr(dot + 1);
+    const size_t dash = tail.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1)))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
+}
+
 SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id)
 {
     for (uint32_t type : {kTypeSprite, kTypeSprite2}) {
@@ -303,6 +334,13 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
     std::optional<std::string> chosen = host.AskSavePath();
     if (!chosen) {
         foundation::WriteLog("Save was cancelled by the user.");
+        return outcome;
+    }
+    if (IsProgramFile(*chosen, ProgramPaths(job.templatePath, request.programFolder))) {
+        LogFormat("Refused to save over a file of Pictoria: %s", chosen->c_str());
+        host.ShowMessage(*chosen + "\nis one of Pictoria's own files and cannot be replaced by a painting. "
+                                   "Please choose another name or folder.",
+                         "Error:");
         return outcome;
     }
     outcome.confirmed = true;
@@ -344,6 +382,9 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
         TellFailure(host, "The finished object could not be put in place of " + *chosen + ".");
         return outcome;
     }
+    if (request.replaceCaseVariants)
+        for (const std::string& variant : CaseVariantsOf(*chosen))
+            foundation::FileSystem::Delete(variant);
     outcome.saved = true;
     foundation::WriteLog("Save function complete.");
     return outcome;
@@ -356,6 +397,7 @@ ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest&
 {
     ExportJob job;
     job.templatePath = templatePath;
+    job.styleName = request.style;
     const render::SlotSnapshot interactiveView(scene.Graphics());
     scene.Graphics().SetPosition(render::kHolderSlot, render::kRootSlot, 0, 0, 0);
     foundation::WriteLog("Calling save function.");

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 
 // The save of step 6: from the framed painting on the renderer to a finished object file.
 // The file is built under a working name beside the chosen one (a name the game does not
@@ -32,6 +34,13 @@ struct ExportRequest {
     std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
     int32_t price = painting::kDefaultPainting.price;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
+    std::string style;  // the painting style's name, for the messages that concern it
+    // The program folder, whose files the save refuses to replace (with the template and an
+    // installation's folders, which are refused always).
+    std::string programFolder;
+    // Files beside the chosen one whose names differ only in case are removed once the
+    // painting is in place (the user agreed to replace them): the game cannot tell them apart.
+    bool replaceCaseVariants = false;
 };
 
 struct ExportOutcome {
@@ -75,5 +84,7 @@ std::string WithoutCarriageReturns(std::string text);
 // The working name of the file being built for `chosenPath`: in the same folder, ending
 // in ".part"; `attempt` tells apart several tries.
 std::string WorkingPathFor(const std::string& chosenPath, int attempt);
+// The process that made a working file, read from its name; none for any other name.
+std::optional<pid_t> WorkingFileOwner(std::string_view name);
 
 }  // namespace exporter

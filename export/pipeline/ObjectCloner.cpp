@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unistd.h>
 
 namespace exporter {
 
@@ -30,11 +31,22 @@ int32_t CopyStringSet(iff::iResFile& from, iff::iResFile& to, int16_t id)
 
 }  // namespace
 
+void SeedObjectIdentifiers()
+{
+    const auto nanoseconds = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto clock = static_cast<uint64_t>(nanoseconds);
+    std::srand(static_cast<unsigned>(clock ^ clock >> 32) ^ static_cast<unsigned>(::getpid()) << 16);
+}
+
 uint32_t DrawObjectIdentifier()
 {
+    static pid_t seededIn = 0;
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        SeedObjectIdentifiers();
+    }
     // The system's millisecond timer counts from boot, not from the program's start: two
-    // programs started together still draw different values. The C library's generator
-    // is not seeded here.
+    // programs started together still draw different values.
     using namespace std::chrono;
     const auto milliseconds = duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch());
     return NewObjectIdentifier(static_cast<uint32_t>(milliseconds.count()), static_cast<uint32_t>(std::time(nullptr)),
@@ -55,11 +67,16 @@ int32_t ObjectCloner::CreateFromTemplate(std::string_view templatePath, std::str
 {
     m_newPath.Assign(std::string(newPath).c_str());
     iff::ObjResFile source;
+    // Only read: parallel workers share one template, and a writable open may change a
+    // file at close.
+    source.SetReadOnlyOpen(true);
     if (int32_t error = source.Open(templatePath))
         return error;
     // An object file named other than "x.iff" is one 2.x file; the new file is made under
     // a working name, so it is opened as that file directly.
     iff::IFFResFile2 target;
+    // Whoever finishes the new file makes it durable once; a sync per resource is wasted.
+    target.SetSyncOnFlush(false);
     int32_t error = target.Create(newPath);
     if (error == iff::kNoError)
         error = target.Open(newPath);

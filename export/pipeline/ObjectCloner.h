@@ -17,8 +17,14 @@ class iResFile;
 
 namespace exporter {
 
-// (millisecond timer << 16) ^ calendar seconds ^ one draw of the C library's generator.
+// (millisecond timer << 16) ^ calendar seconds ^ one draw of the C library's generator,
+// which is seeded from the clock once in each process (SeedObjectIdentifiers).
 uint32_t DrawObjectIdentifier();
+
+// Seeds the C library's generator from the clock and the process id: the wizard and every
+// worker process of the command line draw sequences of their own. DrawObjectIdentifier
+// calls it before its first draw in a process; a process forked later seeds again.
+void SeedObjectIdentifiers();
 
 // The four bytes "cst" and a zero: neither STR# nor CTSS.
 inline constexpr uint32_t kTypeStringSetCopy = 0x63737400;

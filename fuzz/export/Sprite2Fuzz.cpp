@@ -29,5 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (uint32_t k = 0; k < header->frameCount && k < 16; ++k)
             if (auto frame = exporter::Sprite2FrameBytes(bytes, *header, k))
                 Check(*frame);
+    // The whole sprite as a reader of foreign files takes it: within its bounds, one
+    // decoded frame per distinct offset.
+    if (auto sprite = exporter::DecodeSprite2(bytes)) {
+        if (sprite->FrameCount() > exporter::kMaxSprite2Frames || sprite->FrameCount() != sprite->header.frameCount)
+            std::abort();
+        size_t pixels = 0;
+        for (const auto& frame : sprite->distinct)
+            pixels += frame ? frame->colour.size() : 0;
+        if (pixels > exporter::kMaxSprite2Pixels)
+            std::abort();
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/settings/GameSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -78,6 +80,13 @@ bool WriteUserValue(const std::string& valueName, const std::string& value)
 }
 
 std::optional<std::string> ReadMachineValue(const std::string& keyPath, const std::string& valueName)
+{
+    if (IsGameFolderValue(keyPath, valueName))
+        return ReadGameFolder();
+    return ReadOwnMachineValue(keyPath, valueName);
+}
+
+std::optional<std::string> ReadOwnMachineValue(const std::string& keyPath, const std::string& valueName)
 {
     QString file = QString::fromStdString(MachineSettingsFile(keyPath));
     if (!QFileInfo::exists(file))

@@ -342,3 +342,111 @@ TEST(Sprite2Payload, RefusesTablesBeyondThePayload)
     payload[12] = 17;
     EXPECT_FALSE(Sprite2FrameBytes(payload, *ReadSprite2Header(payload), 0));
 }
+
+namespace {
+
+void PutU32(Bytes& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A payload of `count` frame offsets that all point at `frame`, placed after the table.
+Bytes SharedFramePayload(uint32_t count, const Bytes& frame)
+{
+    Bytes payload(12 + 4 * size_t(count), 0);
+    PutU32(payload, 0, kSprite2Version);
+    PutU32(payload, 4, count);
+    PutU32(payload, 8, 5);
+    for (uint32_t k = 0; k < count; ++k)
+        PutU32(payload, 12 + 4 * size_t(k), static_cast<uint32_t>(payload.size()));
+    payload.insert(payload.end(), frame.begin(), frame.end());
+    return payload;
+}
+
+// A frame that states `width` by `height` and holds one transparent row: a few bytes that
+// would decode to as many pixels as its header claims.
+Bytes StatedFrame(uint16_t width, uint16_t height)
+{
+    Bytes frame(kSprite2FrameHeaderSize, 0);
+    frame[0] = static_cast<uint8_t>(width), frame[1] = static_cast<uint8_t>(width >> 8);
+    frame[2] = static_cast<uint8_t>(height), frame[3] = static_cast<uint8_t>(height >> 8);
+    frame[4] = 3;
+    Expect stream;
+    stream.Word(kSprite2RowStart, 2).Word(kSprite2End, 0);
+    frame.insert(frame.end(), stream.bytes.begin(), stream.bytes.end());
+    return frame;
+}
+
+}  // namespace
+
+TEST(DecodeSprite2, FramesThatShareTheirBytesAreDecodedOnce)
+{
+    const Bytes frame = Encode(FromRows({"ab.", ".cd"}));
+    const Bytes payload = SharedFramePayload(4000, frame);
+    auto sprite = DecodeSprite2(payload);
+    ASSERT_TRUE(sprite) << sprite.Reason();
+    ASSERT_EQ(sprite->FrameCount(), 4000u);
+    EXPECT_EQ(sprite->distinct.size(), 1u);
+    EXPECT_EQ(sprite->MalformedCount(), 0u);
+    EXPECT_EQ(sprite->FirstSharing(3999), 0u);
+    ExpectDecodesTo(*sprite->Frame(3999), FromRows({"ab.", ".cd"}));
+}
+
+TEST(DecodeSprite2, AgreesWithTheFrameDecoderOnAPainting)
+{
+    std::mt19937 random(3);
+    std::vector<Bytes> frames;
+    for (int k = 0; k < 12; ++k)
+        frames.push_back(k == 5 ? EmptySprite2Frame() : Encode(RandomViews(random, 10 + k, 9)));
+    Bytes payload = BuildSprite2Payload(9, frames);
+    PutU32(payload, 12 + 4 * 7, 1u << 30);  // frame 7 points outside the payload
+    auto sprite = DecodeSprite2(payload);
+    ASSERT_TRUE(sprite) << sprite.Reason();
+    auto header = ReadSprite2Header(payload);
+    for (uint32_t k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        auto bytes = Sprite2FrameBytes(payload, *header, k);
+        auto alone = bytes ? DecodeSprite2Frame(*bytes) : std::nullopt;
+        const DecodedSprite2Frame* shared = sprite->Frame(k);
+        ASSERT_EQ(alone.has_value(), shared != nullptr);
+        if (alone) {
+            EXPECT_EQ(alone->colour, shared->colour);
+            EXPECT_EQ(alone->depth, shared->depth);
+        }
+    }
+    EXPECT_EQ(sprite->MalformedCount(), 1u);
+}
+
+TEST(DecodeSprite2, RefusesWhatTheFileCannotHoldBeforeDecoding)
+{
+    Bytes countPastFile = SharedFramePayload(2, StatedFrame(4, 4));
+    PutU32(countPastFile, 4, 1000);
+    // Distinct frames, each stating the most one frame may have: together far too many.
+    std::vector<Bytes> large(12, StatedFrame(1024, 1024));
+    Bytes tooManyPixels = BuildSprite2Payload(1, large);
+    struct Case {
+        const char* name;
+        Bytes payload;
+        const char* reason;
+    } cases[] = {
+        {"shorter than the header", {0xE8, 0x03, 0, 0, 1, 0}, "shorter than its header"},
+        {"a frame count past the file", countPastFile, "do not fit in its payload"},
+        {"more frames than are read", SharedFramePayload(kMaxSprite2Frames + 1, StatedFrame(4, 4)), "at most 4096"},
+        {"frames stating too many pixels together", tooManyPixels, "pixels; at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = DecodeSprite2(c.payload);
+        ASSERT_FALSE(sprite);
+        EXPECT_NE(sprite.Reason().find(c.reason), std::string::npos) << sprite.Reason();
+    }
+}
+
+TEST(DecodeSprite2, AFrameStatingAHugeSizeIsMalformedNotAllocated)
+{
+    auto sprite = DecodeSprite2(SharedFramePayload(3, StatedFrame(65535, 65535)));
+    ASSERT_TRUE(sprite) << sprite.Reason();
+    EXPECT_EQ(sprite->MalformedCount(), 3u);
+    EXPECT_FALSE(sprite->Frame(0));
+}

@@ -162,3 +162,34 @@ TEST(ViewStrip, CopyDeriveAndCodes)
     EXPECT_FALSE(CutViewFromStrip(codes.View(), layout.width - 1, 2, 1));
     EXPECT_FALSE(CopyViewIntoStrip(strip, 0, source.View(), {8, 0, 3, 1}));
 }
+
+// The window of depths whose codes fit in 0-254, at both of its edges; a depth outside
+// it is found wherever it stands in a view, but not above a shorter view, where the strip
+// keeps the blank fill.
+TEST(DepthOutsideCodes, FindsADepthWhoseCodeWouldWrap)
+{
+    std::array<ViewBox, kViewCount> boxes{};
+    boxes[0] = {0, 0, 3, 2};
+    boxes[1] = {0, 0, 2, 1};
+    boxes[2] = boxes[3] = {0, 0, 1, 1};
+    DeriveViewSizes(boxes);
+    const StripLayout layout = LayOutStrip(boxes);
+    const struct {
+        uint16_t depth;
+        bool fits;
+    } cases[] = {{15646, false}, {15647, true}, {15840, true}, {15948, true}, {15949, false}, {0, false},
+                 {0xFFFE, false}, {kBlankDepth, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        Image16 strip(layout.width, layout.height, 15840);
+        strip.Row(0)[layout.column[1] + 1] = c.depth;  // view 1's bottom row
+        const std::optional<uint16_t> found = DepthOutsideCodes(strip, layout, boxes);
+        EXPECT_EQ(found.has_value(), !c.fits);
+        if (found) {
+            EXPECT_EQ(*found, c.depth);
+        }
+    }
+    Image16 strip(layout.width, layout.height, 15840);
+    strip.Row(1)[layout.column[1]] = 0;  // above the one-row view 1
+    EXPECT_FALSE(DepthOutsideCodes(strip, layout, boxes));
+}

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -226,3 +227,45 @@ TEST_F(FileSystemTest, FindFilesListsMatchesSortedWithoutCase)
 }
 
 }  // namespace
+
+// A FIFO without a writer would hold a plain open forever; a folder is no file either.
+// Every answer comes back at once, and no kind but a regular file is opened.
+TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndNothingWaits)
+{
+    WriteFile("plain.iff", "bytes");
+    ASSERT_EQ(::mkfifo(Path("pipe.iff").c_str(), 0600), 0);
+    fs::create_directories(Path("folder.iff"));
+    const struct {
+        const char* name;
+        bool regular;
+    } cases[] = {{"plain.iff", true}, {"pipe.iff", false}, {"folder.iff", false}, {"missing.iff", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileSystem::IsRegularFile(Path(c.name)), c.regular);
+        EXPECT_EQ(FileSystem::Exists(Path(c.name)), c.regular);
+        EXPECT_EQ(FileSystem::Open(Path(c.name), false) != nullptr, c.regular);
+        EXPECT_EQ(FileSystem::Open(Path(c.name), true) != nullptr, c.regular);
+    }
+    // Read and written as before: the open's not-waiting does not outlive it.
+    auto file = FileSystem::Open(Path("plain.iff"), true);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Write("BY", 2), 2);
+    char back[5] = {};
+    ASSERT_TRUE(file->Seek(0));
+    EXPECT_EQ(file->Read(back, 5), 5);
+    EXPECT_EQ(std::string(back, 5), "BYtes");
+}
+
+TEST_F(FileSystemTest, ReplaceDurablyPutsTheFileInPlaceOrLeavesTheTarget)
+{
+    WriteFile("new.part", "new");
+    WriteFile("painting.iff", "old");
+    EXPECT_TRUE(FileSystem::ReplaceDurably(Path("new.part"), Path("painting.iff")));
+    EXPECT_EQ(ReadFile("painting.iff"), "new");
+    EXPECT_FALSE(fs::exists(Path("new.part")));
+    // Nothing to sync: the target stays as it was.
+    EXPECT_FALSE(FileSystem::ReplaceDurably(Path("gone.part"), Path("painting.iff")));
+    ASSERT_EQ(::mkfifo(Path("pipe.part").c_str(), 0600), 0);
+    EXPECT_FALSE(FileSystem::ReplaceDurably(Path("pipe.part"), Path("painting.iff")));
+    EXPECT_EQ(ReadFile("painting.iff"), "new");
+}

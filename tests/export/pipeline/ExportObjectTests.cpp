@@ -16,7 +16,10 @@
 #include <cmath>
 #include <csignal>
 #include <set>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace exporter;
 
@@ -227,6 +230,44 @@ TEST_F(SavePaintingTest, ReplacesAnExistingFileOnlyWhenFinished)
     EXPECT_EQ(Files(), std::vector<std::string>{"painting.iff"});
 }
 
+// What a save killed outright leaves beside its file is cleared by the next save into the
+// folder, once its process has ended; a running save's working file is not touched.
+TEST_F(SavePaintingTest, WorkingFilesOfEndedSavesAreClearedByTheNextSave)
+{
+    pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::vector<std::string> kept = {"notes.part", "other.iff.1-0.part", "painting.iff.x-0.part"};
+    for (const std::string& name : kept)
+        WriteOld(Path(name));
+    WriteOld(Path("painting.iff." + std::to_string(ended) + "-0.part"));
+    WriteOld(Path("old.iff." + std::to_string(ended) + "-3.part"));
+    ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
+    std::vector<std::string> expected = kept;
+    expected.push_back("painting.iff");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+}
+
+TEST(WorkingFileOwner, ReadsTheProcessFromWorkingNamesOnly)
+{
+    EXPECT_EQ(WorkingFileOwner(std::filesystem::path(WorkingPathFor("/a/b c.iff", 7)).filename().string()), ::getpid());
+    const struct {
+        const char* name;
+        std::optional<pid_t> owner;
+    } cases[] = {
+        {"painting.iff.4242-0.part", 4242}, {"painting.iff.4242-0.parts", std::nullopt},
+        {"painting.iff.4242.part", std::nullopt}, {"painting.iff.-0.part", std::nullopt},
+        {"painting.iff.42a-0.part", std::nullopt}, {".4242-0.part", std::nullopt},
+        {"painting.iff", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorkingFileOwner(c.name), c.owner);
+    }
+}
+
 TEST_F(SavePaintingTest, CancelWritesNothing)
 {
     host.answer.reset();
@@ -405,4 +446,56 @@ TEST(GetSpriteFrameCount, MissingSpriteGivesTheReason)
     EXPECT_EQ(frames.problem, "Sprite not found");
     file.Close();
     std::filesystem::remove(path);
+}
+
+// The template is only read: a writable open would change it at close, and parallel
+// workers share it. The kernel tells a close after writing from one after reading.
+TEST_F(SavePaintingTest, TheTemplateIsOpenedReadOnly)
+{
+    const std::string copy = Path("template.iff");
+    std::filesystem::copy_file(ProgramFolder() + "/EWPaintingTemplate.iff", copy);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, copy.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0);
+    ObjectCloner cloner;
+    ASSERT_EQ(cloner.CreateFromTemplate(copy, Path("new.iff")), iff::kNoError);
+    int writes = 0, reads = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            writes += (event->mask & IN_CLOSE_WRITE) ? 1 : 0;
+            reads += (event->mask & IN_CLOSE_NOWRITE) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_EQ(writes, 0);
+    EXPECT_GT(reads, 0);
+}
+
+// Processes started together draw identifiers of their own: each seeds from the clock
+// and its process id before its first draw.
+TEST(DrawObjectIdentifier, ProcessesStartedTogetherDrawTheirOwnSequences)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 2; ++i) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            DrawObjectIdentifier();
+            const int next = std::rand();
+            [[maybe_unused]] ssize_t put = ::write(fds[1], &next, sizeof next);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    ::close(fds[1]);
+    int draws[2] = {};
+    for (int& draw : draws)
+        ASSERT_EQ(::read(fds[0], &draw, sizeof draw), static_cast<ssize_t>(sizeof draw));
+    ::close(fds[0]);
+    for (pid_t pid : children)
+        ::waitpid(pid, nullptr, 0);
+    EXPECT_NE(draws[0], draws[1]);
 }

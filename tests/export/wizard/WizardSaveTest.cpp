@@ -38,7 +38,8 @@ class WizardSaveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / "pictoria-wizard-save";
+        root = fs::temp_directory_path()
+            / ("pictoria-wizard-save-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         program = root / "program";
         objects = root / "game/GameData/UserObjects";
@@ -125,6 +126,48 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     if (!differ.empty()) {
         EXPECT_LT(differ.back() - differ.front(), 4u) << "differences beyond the 4-byte identifier";
     }
+}
+
+// A new user's machine: nothing in our own settings, the game installed in a Wine prefix whose
+// registry holds its folder in Windows form, its folders named in other case than the game's.
+TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
+{
+    fs::remove(root / "machine/Torva/The Nimos.ini");
+    const fs::path home = root / "home", prefix = home / ".wine";
+    const fs::path wineObjects = prefix / "drive_c/Program Files (x86)/Torva/The Nimos/gamedata/userobjects";
+    fs::create_directories(wineObjects);
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+                                            "[Software\\\\Wow6432Node\\\\Torva\\\\The Nimos] 1700000000\n"
+                                            "\"NIMOS_DATA\"=\"C:\\\\Program Files (x86)\\\\Torva\\\\The Nimos\"\n";
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qunsetenv("WINEPREFIX");
+    qunsetenv("XDG_DATA_HOME");
+
+    dialog = std::make_unique<CEaselwrightDlg>();
+    dialog->show();
+    dialog->Tick();
+    using enum screen::ElementId;
+    Click(StartUp);
+    for (int step = 1; step < 6; ++step)
+        Click(NextUp);
+    ASSERT_EQ(dialog->CurrentStep(), 6);
+    std::string openedIn;
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
+        openedIn = fs::current_path().string();
+        return (fs::current_path() / "Harbour.iff").string();
+    });
+    Click(SaveUp);
+    qputenv("HOME", oldHome);
+
+    EXPECT_EQ(openedIn, fs::canonical(wineObjects).string());
+    const fs::path saved = wineObjects / "Harbour.iff";
+    ASSERT_TRUE(fs::exists(saved));
+    const std::string preview = (kProgram / "pictoria-cli").string() + " preview '" + saved.string() + "' '"
+        + (root / "preview.png").string() + "' 2>/dev/null | grep -q '12 frames'";
+    EXPECT_EQ(std::system(preview.c_str()), 0);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The installations of the game that `pictoria-cli games` lists, for `export --game`.
+
+namespace cli {
+
+// The objects folder of installation `number` as `games` numbers them, or of the chosen one
+// for 0; made when the game's GameData exists without it. Empty, with `problem` set, when
+// there is no such installation.
+std::string GameObjectsFolder(int number, std::string& problem);
+
+}  // namespace cli

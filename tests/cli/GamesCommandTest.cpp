@@ -1,0 +1,110 @@
+// `pictoria-cli games` and `export --game` with a home of the test's own holding a Wine prefix.
+
+#include "BuildPaths.h"
+#include "iff/MemoryHandle.h"
+#include "iff/ResFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace games_test {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status;
+    std::string output;
+};
+
+class GamesCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path()
+            / ("pictoria-games-command-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        const fs::path prefix = m_root / "home/.wine";
+        m_objects = prefix / "drive_c/Program Files/Torva/The Nimos/GameData/UserObjects";
+        fs::create_directories(m_objects);
+        fs::create_directories(prefix / "dosdevices");
+        fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
+        std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n\n"
+                                                "[Software\\\\Wow6432Node\\\\Torva\\\\The Nimos] 1700000000\n"
+                                                "\"NIMOS_DATA\"=\"C:\\\\Program Files\\\\Torva\\\\The Nimos\"\n";
+        std::ofstream(m_objects / "Chair.iff") << "FORM";
+        fs::create_directories(m_root / "a");
+        fs::create_directories(m_root / "b");
+        fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", m_root / "a/Photo.bmp");
+        fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Square/Default.bmp", m_root / "b/photo.bmp");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    CliRun Cli(const std::string& arguments) const
+    {
+        const std::string home = m_root.string();
+        const std::string command = "cd '" + home + "' && env -u WINEPREFIX HOME='" + home + "/home' XDG_CONFIG_HOME='"
+            + home + "/config' XDG_DATA_HOME='" + home + "/home/.local/share' XDG_CONFIG_DIRS='" + home + "/xdg' '"
+            + PICTORIA_PROGRAM_DIR + "/pictoria-cli' " + arguments + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        std::array<char, 512> buffer;
+        while (size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            output.append(buffer.data(), got);
+        const int status = ::pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+
+    fs::path m_root;
+    fs::path m_objects;
+};
+
+TEST_F(GamesCommandTest, ListsTheGameAndExportsIntoItsObjectsFolder)
+{
+    CliRun games = Cli("games");
+    EXPECT_EQ(games.status, 0) << games.output;
+    EXPECT_NE(games.output.find("1* Wine\n"), std::string::npos) << games.output;
+    EXPECT_NE(games.output.find("   objects: " + m_objects.string() + " (1 object)\n"), std::string::npos)
+        << games.output;
+
+    // Two pictures whose names differ only in case would be one painting in the game.
+    CliRun exported = Cli("export --game a/Photo.bmp b/photo.bmp");
+    EXPECT_EQ(exported.status, 1) << exported.output;
+    EXPECT_NE(exported.output.find("a/Photo.bmp -> " + (m_objects / "Photo.iff").string()), std::string::npos)
+        << exported.output;
+    EXPECT_NE(exported.output.find("b/photo.bmp: error: would replace the painting made from a/Photo.bmp"),
+              std::string::npos)
+        << exported.output;
+    EXPECT_TRUE(fs::exists(m_objects / "Photo.iff"));
+    EXPECT_FALSE(fs::exists(m_objects / "photo.iff"));
+
+    // The object reads back as the game's: its sprite has the twelve views.
+    iff::IFFResFile2 file;
+    ASSERT_EQ(file.Open((m_objects / "Photo.iff").string()), iff::kNoError);
+    iff::Handle sprite = file.GetResource(foundation::TypeCode("SPR2"), 100);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(iff::HandleBytes(sprite)[4], 12);
+    file.ReleaseAndDispose(sprite);
+    file.Close();
+
+    EXPECT_NE(Cli("games").output.find("(2 objects)"), std::string::npos);
+    EXPECT_EQ(Cli("export --game 2 a/Photo.bmp").status, 1);
+    EXPECT_EQ(Cli("export --game --out x a/Photo.bmp").status, 2);
+}
+
+TEST_F(GamesCommandTest, SaysWhenTheGameIsNotFound)
+{
+    fs::remove_all(m_root / "home/.wine");
+    CliRun games = Cli("games");
+    EXPECT_EQ(games.status, 1);
+    EXPECT_NE(games.output.find("The Nimos was not found"), std::string::npos) << games.output;
+    CliRun exported = Cli("export --game a/Photo.bmp");
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_NE(exported.output.find("The Nimos was not found"), std::string::npos) << exported.output;
+}
+
+}  // namespace games_test
