@@ -143,7 +143,7 @@ private:
     int RunDialog(QDialog& dialog);
     void RunAbout();
     void RunCatalogDialog();
-    void RunSave();
+    void RunSave(const std::string& startFolder);
     void PlayClick();
 
     // --- Feedback, drawing and closing ---------------------------------------------------------

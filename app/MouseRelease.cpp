@@ -16,7 +16,6 @@
 #include "render/CD3DGraphics.h"
 #include "sound/PlaySound.h"
 
-#include <QDir>
 
 namespace {
 
@@ -167,16 +166,17 @@ void CEaselwrightDlg::OnBack() { GoToStep(m_step - 1); }
 
 void CEaselwrightDlg::OnNext() { GoToStep(m_step + 1); }
 
-// The save dialog opens in the game's objects folder when the game was found.
+// The save dialog opens in the game's objects folder when the game was found, else in the
+// current folder.
 void CEaselwrightDlg::OnSave()
 {
+    std::string startFolder;
     if (m_gameFolderFound) {
         const std::string objects = m_gameFolder + "\\GameData\\UserObjects";
-        QDir::setCurrent(QString::fromStdString(foundation::ToHostPath(objects)));
+        startFolder = foundation::ToHostPath(objects);
         foundation::WriteLogValue("The Nimos is installed at:", objects.c_str());
     }
-    WhileBusy([this] { RunSave(); });
-    QDir::setCurrent(QString::fromStdString(m_wizard.programFolder));
+    WhileBusy([&] { RunSave(startFolder); });
     m_nothingUnsaved = true;
     m_screen.Hide(SaveDown);
     if (!m_wizard.saveConfirmed) {
@@ -308,11 +308,10 @@ void CEaselwrightDlg::RunCatalogDialog()
     WhileBusy([this] { app::EditCatalog(m_wizard.catalog, this, m_dialogRunner); });
 }
 
-// The export of step 6: its save-as dialog opens in the current folder, which OnSave has
-// set; the flag is set as soon as the user chose a file.
-void CEaselwrightDlg::RunSave()
+// The export of step 6; the flag is set as soon as the user chose a file.
+void CEaselwrightDlg::RunSave(const std::string& startFolder)
 {
-    exporter::WindowExportHost host(m_screen, m_wizard.saveConfirmed);
+    exporter::WindowExportHost host(m_screen, m_wizard.saveConfirmed, startFolder);
     exporter::ExportRequest request;
     request.title = m_wizard.catalog.title;
     request.description = m_wizard.catalog.description;

@@ -86,8 +86,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
         EXPECT_EQ(request.filter, "Object Files (*.iff)");
         EXPECT_EQ(request.defaultSuffix, "iff");
-        openedIn = fs::current_path().string();
-        return (fs::current_path() / "Default.iff").string();
+        openedIn = fs::canonical(request.folder).string();
+        return (fs::path(request.folder) / "Default.iff").string();
     });
     int presented = 0;
     dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
@@ -155,9 +155,9 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
         Click(NextUp);
     ASSERT_EQ(dialog->CurrentStep(), 6);
     std::string openedIn;
-    platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
-        openedIn = fs::current_path().string();
-        return (fs::current_path() / "Harbour.iff").string();
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        openedIn = fs::canonical(request.folder).string();
+        return (fs::path(request.folder) / "Harbour.iff").string();
     });
     Click(SaveUp);
     qputenv("HOME", oldHome);
