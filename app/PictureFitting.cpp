@@ -102,10 +102,8 @@ void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size
     LoadCoveringCrop(screen, ElementId::SelectArtPicture, picturePath, crop);
 }
 
-bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int step, Point& offset, Size crop)
+bool TrackCrop(screen::Screen& screen, const platform::InputState& input, Point& offset, Size crop)
 {
-    if (step != kCropStep)
-        return false;
     switch (ChooseCropMove(input, screen.HitElement(kPicture))) {
     case CropMove::Right: ++offset.x; break;
     case CropMove::Left: --offset.x; break;
@@ -121,8 +119,7 @@ bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int st
 
 void CropAtCursor(screen::Screen& screen, Point cursor, Point& offset, Size crop)
 {
-    offset = painting::ClampCrop(painting::CropCentredOn(cursor, screen.ElementPos(kPicture), crop),
-                                 screen.ElementSize(kPicture), crop);
+    offset = painting::ClampCrop(painting::CropCentredOn(cursor, screen.ElementPos(kPicture), crop), screen.ElementSize(kPicture), crop);
     PlaceCropFrame(screen, offset);
 }
 

@@ -24,8 +24,6 @@ using screen::Point;
 using screen::Size;
 
 constexpr Point kScaledLoadPosition{50, 25};
-// The step whose picture the crop frame sits on.
-constexpr int kCropStep = 3;
 
 // What the held keys and button ask of the crop on this tick; the first match wins.
 enum class CropMove { None, Right, Left, Up, Down, AtCursor };
@@ -45,7 +43,7 @@ void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& 
 void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size crop);
 // The per-tick crop movement of step 3 from the held arrows or button. True when the crop
 // moved; the caller then applies the step and redraws.
-bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int step, Point& offset, Size crop);
+bool TrackCrop(screen::Screen& screen, const platform::InputState& input, Point& offset, Size crop);
 void CropAtCursor(screen::Screen& screen, Point cursor, Point& offset, Size crop);
 
 }  // namespace app

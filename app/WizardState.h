@@ -24,7 +24,6 @@ struct WizardState {
     bool saveConfirmed = false;
     ViewAngles viewAngles;      // set on the main window's first tick
     std::string programFolder;  // working directory when the main window opened
-    int lastAppliedStep = 0;
     painting::PaintingStyle style;  // the current painting style; changed only by applying a style
 };
 

@@ -39,8 +39,9 @@ struct ExportRequest {
     // installation's folders, which are refused always).
     std::string programFolder;
     // Files beside the chosen one whose names differ only in case are removed once the
-    // painting is in place (the user agreed to replace them): the game cannot tell them apart.
-    bool replaceCaseVariants = false;
+    // painting is in place: the game cannot tell them apart, and the save-as dialog asked
+    // before replacing them.
+    bool replaceCaseVariants = true;
 };
 
 struct ExportOutcome {

@@ -1,6 +1,9 @@
 #include "platform/ui/SaveFileDialog.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 
 namespace platform {
@@ -26,11 +29,34 @@ std::optional<std::string> AskSaveFileName(const SaveFileRequest& request)
     dialog.setNameFilter(QString::fromStdString(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     dialog.setDirectory(request.folder.empty() ? QDir::currentPath() : QString::fromStdString(request.folder));
-    // The overwrite question is asked by the dialog itself unless told otherwise.
+    // The overwrite question is asked by the dialog itself unless told otherwise; it knows
+    // only the exact name.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const std::string chosen = dialog.selectedFiles().front().toStdString();
+        if (ConfirmReplacingOtherCase(chosen, request.owner))
+            return chosen;
+    }
+}
+
+bool ConfirmReplacingOtherCase(const std::string& path, QWidget* owner)
+{
+    const QFileInfo chosen(QString::fromStdString(path));
+    if (chosen.exists() || chosen.isSymLink())
+        return true;
+    const QStringList names =
+        chosen.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name.compare(chosen.fileName(), Qt::CaseInsensitive) != 0)
+            continue;
+        // The words of the dialog's own question.
+        const MessageRequest question{owner, name.toStdString() + " already exists.\nDo you want to replace it?",
+                                      "Confirm Save As", MessageIcon::Warning, MessageButtons::YesNo};
+        return ShowMessage(question) == MessageResult::Yes;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -15,9 +15,14 @@ struct SaveFileRequest {
     std::string folder;         // where it opens; empty: the current folder
 };
 
-// The save-as dialog: asks before replacing an existing file. The chosen full path, or
-// nothing when cancelled.
+// The save-as dialog: asks before replacing an existing file, also one whose name differs
+// only in case (the game's system takes them for one). The chosen full path, or nothing when
+// cancelled.
 std::optional<std::string> AskSaveFileName(const SaveFileRequest& request);
+
+// When `path` does not exist but a file beside it differs from its name only in case: asks
+// whether to replace that file. True when there is none or the user agreed.
+bool ConfirmReplacingOtherCase(const std::string& path, QWidget* owner);
 
 // Tests answer the dialog here; an empty handler restores the real one.
 using SaveFileHandler = std::function<std::optional<std::string>(const SaveFileRequest&)>;

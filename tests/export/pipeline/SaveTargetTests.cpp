@@ -28,6 +28,7 @@ class SaveTargetTest : public PipelineFixture { };
 TEST_F(SaveTargetTest, ANameDifferingOnlyInCaseIsANewFile)
 {
     WriteEarlier(Path("sunset.iff"));
+    request.replaceCaseVariants = false;
     host.answer = Path("Sunset.iff");
     exporter::ExportOutcome outcome = Export(ProgramFolder() + "/EWPaintingTemplate.iff");
     ASSERT_TRUE(outcome.saved);
@@ -37,7 +38,7 @@ TEST_F(SaveTargetTest, ANameDifferingOnlyInCaseIsANewFile)
     EXPECT_EQ(Files(), (std::vector<std::string>{"Sunset.iff", "sunset.iff"}));
     EXPECT_EQ(exporter::CaseVariantsOf(Path("Sunset.iff")), std::vector<std::string>{Path("sunset.iff")});
 
-    // Once the user agreed to replace it, the game finds one painting by that name.
+    // As the save-as dialog asks before it is replaced, the game finds one painting by that name.
     request.replaceCaseVariants = true;
     host.answer = Path("SUNSET.iff");
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
