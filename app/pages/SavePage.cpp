@@ -5,10 +5,11 @@
 #include "export/window/WindowExportHost.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
+#include "app/WindowDisplay.h"
 #include "render/CD3DGraphics.h"
+#include "render/Scene.h"
 #include "screen/Screen.h"
 
-#include <QDir>
 
 namespace app {
 
@@ -37,42 +38,42 @@ SavePage::SavePage(PageHost& host)
 // Also on the ticks that arrive while the save shows a message box: the window then stays here.
 void SavePage::Tick() { m_host.Wizard().saveConfirmed = false; }
 
-// The save dialog opens in the game's objects folder when the game was found.
+// The save dialog opens in the game's objects folder when the game was found, else in the
+// current folder.
 void SavePage::OnSave()
 {
     WizardState& wizard = m_host.Wizard();
     WizardSession& session = m_host.Session();
+    std::string startFolder;
     if (session.gameFolder) {
         const std::string objects = *session.gameFolder + "\\GameData\\UserObjects";
-        QDir::setCurrent(QString::fromStdString(foundation::ToHostPath(objects)));
+        startFolder = foundation::ToHostPath(objects);
         foundation::WriteLogValue("The Nimos is installed at:", objects.c_str());
     }
-    m_host.WhileBusy([this] { RunSave(); });
-    QDir::setCurrent(QString::fromStdString(wizard.programFolder));
+    m_host.WhileBusy([&] { RunSave(startFolder); });
     session.nothingUnsaved = true;
     m_host.Screen().Hide(SaveDown);
     if (!wizard.saveConfirmed) {
         m_host.Refresh();
         return;
     }
-    render::ResetModel();
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
+        render::ResetModel(*renderer);
     m_host.GoToStep(Step::Start, "Save finished, returning to Step 0");
 }
 
-// The export's save-as dialog opens in the current folder, which OnSave has set; the flag
-// is set as soon as the user chose a file.
-void SavePage::RunSave()
+// The export; the flag is set as soon as the user chose a file.
+void SavePage::RunSave(const std::string& startFolder)
 {
     WizardState& wizard = m_host.Wizard();
-    exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed);
+    exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed, startFolder);
     exporter::ExportRequest request;
     request.title = wizard.catalog.title;
     request.description = wizard.catalog.description;
     request.price = wizard.catalog.price;
-    request.elevation = wizard.viewAngles.elevation;
-    request.azimuth = wizard.viewAngles.azimuth;
     request.style = wizard.style.name;
-    exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, host);
+    if (render::Scene* scene = m_host.Display().Scene())
+        exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, *scene, host);
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include "app/pages/WizardPage.h"
 
+#include <string>
+
 namespace app {
 
 // Step 6: the save, which writes the painting's object file and returns to the start screen.
@@ -12,7 +14,7 @@ public:
 
 private:
     void OnSave();
-    void RunSave();
+    void RunSave(const std::string& startFolder);
 };
 
 }  // namespace app

@@ -2,20 +2,25 @@
 
 #include "export/pipeline/ExportHost.h"
 
+#include <string>
+#include <utility>
+
 namespace screen {
 class Screen;
 }
 
 namespace exporter {
 
-// The save-as dialog and message boxes of the platform (no owner window), every captured
-// view presented in the main window as the screen presents a frame, and the main window's
-// save-confirmed flag set as soon as the user has chosen a file.
+// The save-as dialog, opening in the given folder (empty: the current folder), and the
+// message boxes of the platform (no owner window), every captured view presented in the
+// main window as the screen presents a frame, and the main window's save-confirmed flag set
+// as soon as the user has chosen a file.
 class WindowExportHost : public ExportHost {
 public:
-    WindowExportHost(screen::Screen& screen, bool& saveConfirmed)
+    WindowExportHost(screen::Screen& screen, bool& saveConfirmed, std::string startFolder)
         : m_screen(screen)
         , m_saveConfirmed(saveConfirmed)
+        , m_startFolder(std::move(startFolder))
     {
     }
 
@@ -27,6 +32,7 @@ public:
 private:
     screen::Screen& m_screen;
     bool& m_saveConfirmed;
+    std::string m_startFolder;
 };
 
 // The dialog's filter as the user sees it.

@@ -4,7 +4,7 @@
 
 #include "BuildPaths.h"
 #include "app/CEaselwrightDlg.h"
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 #include "export/core/Sprite2.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/SaveFileDialog.h"
@@ -86,8 +86,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
         EXPECT_EQ(request.filter, "Object Files (*.iff)");
         EXPECT_EQ(request.defaultSuffix, "iff");
-        openedIn = fs::current_path().string();
-        return (fs::current_path() / "Default.iff").string();
+        openedIn = fs::canonical(request.folder).string();
+        return (fs::path(request.folder) / "Default.iff").string();
     });
     int presented = 0;
     dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
@@ -110,8 +110,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
 
     // The same picture, style, colour and texture through the command line.
     const fs::path out = root / "cli";
-    app::StyleList styles;
-    app::ScanStyles(program.string(), styles);
+    painting::StyleList styles;
+    painting::ScanStyles(program.string(), styles);
     ASSERT_FALSE(styles.entries.empty());
     const std::string style = styles.entries.front().name;  // the wizard starts with it
     const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string() + "' '"
@@ -155,9 +155,9 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
         Click(NextUp);
     ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
     std::string openedIn;
-    platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
-        openedIn = fs::current_path().string();
-        return (fs::current_path() / "Harbour.iff").string();
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        openedIn = fs::canonical(request.folder).string();
+        return (fs::path(request.folder) / "Harbour.iff").string();
     });
     Click(SaveUp);
     qputenv("HOME", oldHome);
