@@ -1,0 +1,79 @@
+#include "paintings/ObjectAccess.h"
+
+#include "iff/MemoryHandle.h"
+#include "iff/Recon.h"
+#include "paintings/PaintingList.h"
+
+namespace paintings {
+
+OpenedObject OpenObject(const std::string& path, bool writable)
+{
+    OpenedObject opened;
+    int32_t error = iff::kNoError;
+    const auto attempt = [&](auto file) {
+        file->SetReadOnlyOpen(!writable);
+        // Whoever puts the finished file in place syncs it once.
+        file->SetSyncOnFlush(false);
+        error = file->Open(path);
+        if (error == iff::kNoError)
+            opened.file = std::move(file);
+    };
+    attempt(std::make_unique<iff::IFFResFile2>());
+    if (!opened.file && error == iff::kErrNotIFF)
+        attempt(std::make_unique<iff::IFFResFile>());
+    if (opened.file)
+        return opened;
+    opened.problem = error == iff::kErrNotIFF ? "Not an object file."
+                                              : "The file could not be opened (error " + std::to_string(error) + ").";
+    return opened;
+}
+
+std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle)
+{
+    std::span<const std::uint8_t> bytes = iff::HandleBytes(handle);
+    std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
+    file.ReleaseAndDispose(handle);
+    return payload;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadPayload(iff::iResFile& file, std::uint32_t type, std::int16_t id)
+{
+    iff::Handle handle = file.GetResource(type, id);
+    if (!handle)
+        return std::nullopt;
+    return TakePayload(file, handle);
+}
+
+std::optional<std::vector<Colour>> ReadPaletteColours(iff::iResFile& file, std::uint32_t id)
+{
+    if (id > 0x7FFF)
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> payload = ReadPayload(file, iff::kTypePalette, static_cast<int16_t>(id));
+    if (!payload)
+        return std::nullopt;
+    const size_t room = payload->size() > iff::kPALTHeaderSize ? (payload->size() - iff::kPALTHeaderSize) / 3 : 0;
+    const size_t count = std::min<size_t>({iff::PALTColourCount(*payload).value_or(0), room, 256});
+    std::vector<Colour> colours(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = iff::kPALTHeaderSize + 3 * i;
+        colours[i] = {(*payload)[at], (*payload)[at + 1], (*payload)[at + 2]};
+    }
+    return colours;
+}
+
+std::optional<std::int16_t> ShownSpriteId(iff::iResFile& file)
+{
+    if (iff::Handle own = file.GetResource(kTypeSprite2, kPaintingSpriteId)) {
+        file.ReleaseAndDispose(own);
+        return kPaintingSpriteId;
+    }
+    iff::Handle first = file.GetIndResource(kTypeSprite2, 1);
+    if (!first)
+        return std::nullopt;
+    int16_t id = 0;
+    file.GetResId(first, id);
+    file.ReleaseAndDispose(first);
+    return id;
+}
+
+}  // namespace paintings
