@@ -1,6 +1,7 @@
 #include "paintings/SpriteFrames.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include <cstdio>
@@ -167,13 +168,18 @@ foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const
                 return Result::Refuse("The picture " + name + " is missing.");
             if (!IsPng(picture))
                 return Result::Refuse("The picture " + name + " is not a PNG picture.");
-            QImage image;
-            if (!image.load(QString::fromStdString(picture.string()), "PNG"))
+            // The size is checked from the header, before a picture of any size is decoded.
+            QImageReader reader(QString::fromStdString(picture.string()), "PNG");
+            const QSize size = reader.size();
+            if (!size.isValid())
                 return Result::Refuse("The picture " + name + " could not be read.");
-            if (image.width() != frame.width || image.height() != frame.height)
-                return Result::Refuse("The picture " + name + " is " + std::to_string(image.width()) + " by "
-                                      + std::to_string(image.height()) + " pixels; the frame is "
+            if (size.width() != frame.width || size.height() != frame.height)
+                return Result::Refuse("The picture " + name + " is " + std::to_string(size.width()) + " by "
+                                      + std::to_string(size.height()) + " pixels; the frame is "
                                       + std::to_string(frame.width) + " by " + std::to_string(frame.height) + ".");
+            QImage image = reader.read();
+            if (image.isNull() || image.size() != size)
+                return Result::Refuse("The picture " + name + " could not be read.");
             image = image.convertToFormat(QImage::Format_ARGB32);
             std::map<std::pair<QRgb, std::uint8_t>, std::uint8_t> nearest;
             for (int y = 0; y < frame.height; ++y) {
