@@ -113,7 +113,11 @@ std::vector<PaintingEntry> ListPaintings(const std::string& folder)
             && it->is_regular_file(error))
             paths.push_back(it->path().string());
     }
-    std::sort(paths.begin(), paths.end());
+    // By name without regard to case, as the platform lists folders everywhere else.
+    std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return foundation::LessNoCase(std::filesystem::path(a).filename().string(),
+                                      std::filesystem::path(b).filename().string());
+    });
     std::vector<PaintingEntry> entries;
     entries.reserve(paths.size());
     for (const std::string& path : paths)

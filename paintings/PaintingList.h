@@ -43,7 +43,7 @@ struct PaintingEntry {
 // One file, opened read-only.
 PaintingEntry DescribePainting(const std::string& path);
 
-// Every file of `folder` whose name ends in ".iff" (any case), by name. An unreadable
+// Every file of `folder` whose name ends in ".iff" (any case), by name without regard to case. An unreadable
 // folder gives none.
 std::vector<PaintingEntry> ListPaintings(const std::string& folder);
 

@@ -171,7 +171,7 @@ public:
 TEST_F(PaintingsTest, ListsSavedDamagedAndForeignObjects)
 {
     std::ofstream(Object("damaged.iff"), std::ios::binary) << "not an object at all";
-    WriteForeignObject(Object("foreign.IFF"));
+    WriteForeignObject(Object("Foreign.IFF"));
     std::ofstream(Object("notes.txt")) << "not listed";
     std::map<std::string, std::vector<uint8_t>> before;
     for (const auto& entry : fs::directory_iterator(objects))
@@ -204,7 +204,7 @@ TEST_F(PaintingsTest, ListsSavedDamagedAndForeignObjects)
     EXPECT_FALSE(list[3].thumbnail);
 
     const PaintingEntry& foreign = list[4];
-    EXPECT_EQ(foreign.fileName, "foreign.IFF");
+    EXPECT_EQ(foreign.fileName, "Foreign.IFF");
     EXPECT_TRUE(foreign.Readable()) << foreign.problem;
     EXPECT_EQ(foreign.title, "Lamp");
     EXPECT_EQ(foreign.description, "A lamp of brass.");
