@@ -21,10 +21,8 @@ struct Assistant {
 constexpr int kEndSequence = 500;
 
 // One timer tick. Gives the element to show when an animation frame was made, nothing
-// when the tick made none (a frame lasts three ticks).
-std::optional<screen::ElementId> AdvanceAssistant(Assistant& assistant, int step, bool tipSeen);
-
-// The tip of each step, shown in the tip box.
-const char* TipText(int step);
+// when the tick made none (a frame lasts three ticks). On the start screen Gilo holds his
+// paint where he paints elsewhere.
+std::optional<screen::ElementId> AdvanceAssistant(Assistant& assistant, bool startScreen, bool tipSeen);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/CEaselwright.h"
 #include "app/CQuitProgram.h"
+#include "app/pages/Pages.h"
 #include "foundation/RunLog.h"
 #include "platform/resources/Resources.h"
 #include "platform/settings/Settings.h"
@@ -19,10 +20,20 @@
 
 namespace {
 
+using enum screen::ElementId;
 using screen::ElementId;
 
 constexpr int kWindowIcon = 128;
 constexpr int kClickSlot = 1;
+constexpr int kExitMilliseconds = 500;
+
+// Every element a step shows, the crop frame among them. The arrows' lit images are not
+// here: a lit arrow outlives its step as it always has.
+constexpr ElementId kHiddenOnStepChange[] = {
+    StartUp,      AboutUp,          BackUp,     LoadPictureUp, CentreWell,   StyleLeft,        StyleRight,
+    StylePreview, SelectArtPicture, EaselStart, EaselChoose,   EaselResize,  EaselFinish,      LeftWell,
+    MiddleWell,   RightWell,        BiggerUp,   SmallerUp,     AutoresizeUp, ResizeArtPicture, CropFrame,
+    CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
 
 // Keys that never reached the window on the original desktop: modifiers alone, the menu
 // keys, and every key while Alt is held (Alt+F4 among them).
@@ -45,9 +56,9 @@ bool IsSystemKey(const QKeyEvent& event)
 }
 
 // Keys with a job where they are pressed: Escape closes the window, F1 opens the readme and
-// the arrows move the crop frame in step 3. Flipping the tips as well would make the
-// assistant flicker while the user works.
-bool HasJob(int key, int step)
+// the arrows move the crop frame. Flipping the tips as well would make the assistant
+// flicker while the user works.
+bool HasJob(int key, const app::WizardPage& page)
 {
     switch (key) {
     case Qt::Key_Escape:
@@ -55,7 +66,7 @@ bool HasJob(int key, int step)
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_Down: return step == app::kCropStep;
+    case Qt::Key_Down: return page.UsesArrowKeys();
     default: return false;
     }
 }
@@ -92,7 +103,9 @@ void CEaselwrightDlg::OnInitDialog()
 
     m_wizard.programFolder = QDir::currentPath().toStdString();
     m_screen.SetInterfaceFont(screen::CreateInterfaceFont());
-    m_step = kFirstStep;
+    for (int index = 0; index < app::kStepCount; ++index)
+        m_pages[index] = app::MakePage(static_cast<app::Step>(index), *this);
+    m_step = app::kFirstStep;
     m_assistant = {};
     m_tipSeen = false;
     m_tipBoxOpen = false;
@@ -100,19 +113,20 @@ void CEaselwrightDlg::OnInitDialog()
     m_wizard.catalog.price = 125;
     app::SetCatalogTitle(m_wizard.catalog, "A fine User Created Painting");
     app::SetCatalogDescription(m_wizard.catalog, "Dress up the walls with this fine User Created painting.");
-    m_nothingUnsaved = false;
+    m_session.nothingUnsaved = false;
 
     ReadSettings();
-    app::FillColourTable(m_colours);
-    app::ScanStyles(m_wizard.programFolder, m_styles);
-    const std::string style = m_styles.entries.empty() ? std::string() : m_styles.entries[0].name;
+    app::FillColourTable(m_session.colours);
+    app::ScanStyles(m_wizard.programFolder, m_session.styles);
+    const app::StyleList& styles = m_session.styles;
+    const std::string style = styles.entries.empty() ? std::string() : styles.entries[0].name;
     app::ApplyStyle(m_wizard.style, m_wizard.programFolder, style);
-    m_colourIndex = m_wizard.style.colourIndex;
-    app::ScanTextures(m_wizard.programFolder, m_textures);
-    m_textureIndex = 0;
+    m_session.colourIndex = m_wizard.style.colourIndex;
+    app::ScanTextures(m_wizard.programFolder, m_session.textures);
+    m_session.textureIndex = 0;
 
     m_wizard.saveConfirmed = false;
-    m_wizard.lastAppliedStep = kFirstStep;
+    m_lastAppliedStep = app::kFirstStep;
 
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(kTickMilliseconds);
@@ -123,12 +137,9 @@ void CEaselwrightDlg::OnInitDialog()
 
 void CEaselwrightDlg::ReadSettings()
 {
-    m_lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
+    m_session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
     m_tipsEnabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes";
-    if (auto folder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA")) {
-        m_gameFolder = *folder;
-        m_gameFolderFound = true;
-    }
+    m_session.gameFolder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA");
 }
 
 // --- Ticks -------------------------------------------------------------------------------
@@ -150,7 +161,7 @@ void CEaselwrightDlg::FirstTick()
     m_sound = std::make_unique<sound::DXSound>(this, sound::ProgramModule());
 
     // A black frame first, while the artwork loads.
-    ShowStepTitle();
+    m_screen.SetStatusText(PageOf(m_step).Layout().title);
     ClearAndPresent();
     m_sound->LoadSound(kClickSlot, "Click", sound::ProgramModule());
 
@@ -165,13 +176,12 @@ void CEaselwrightDlg::FirstTick()
     Refresh();
 
     render::SetModelFolder(m_wizard.programFolder);
-    LoadDefaultPicture();
+    app::LoadDefaultPicture(m_screen, m_wizard, m_session);
 }
 
 void CEaselwrightDlg::OrdinaryTick()
 {
-    if (app::TrackCrop(m_screen, m_input, m_step, m_cropOffset, CropSize()))
-        Refresh();
+    PageOf(m_step).Track();
     ApplyStep();
     AnimateAssistant();
     if (!m_busy)
@@ -189,10 +199,173 @@ void CEaselwrightDlg::AnimateAssistant()
         hideAll();
         return;
     }
-    if (std::optional<ElementId> frame = app::AdvanceAssistant(m_assistant, m_step, m_tipSeen)) {
+    const bool startScreen = m_step == app::Step::Start;
+    if (std::optional<ElementId> frame = app::AdvanceAssistant(m_assistant, startScreen, m_tipSeen)) {
         hideAll();
         m_screen.Show(*frame);
     }
+}
+
+// --- Applying a step and going to one ------------------------------------------------------
+
+// Work marked "on entry" runs only when the step differs from the last one applied.
+void CEaselwrightDlg::ApplyStep()
+{
+    app::WizardPage& page = PageOf(m_step);
+    const bool entered = m_step != m_lastAppliedStep;
+
+    m_screen.SetStatusText(page.Layout().title);
+    if (entered) {
+        for (ElementId id : kHiddenOnStepChange)
+            m_screen.Hide(id);
+        PageOf(m_lastAppliedStep).Leave();
+    }
+    for (ElementId id : page.Layout().shown)
+        m_screen.Show(id);
+    if (entered)
+        page.Enter();
+    page.Tick();
+
+    m_tipText = page.Layout().tip;
+    m_screen.Show(page.Layout().easel);
+    m_lastAppliedStep = m_step;
+}
+
+// The assistant starts his sequence anew and waits for the tip to be asked again.
+void CEaselwrightDlg::RestartAssistant()
+{
+    m_tipSeen = false;
+    m_assistant.frame = app::kEndSequence;
+}
+
+void CEaselwrightDlg::GoToStep(app::Step step, const char* logLine)
+{
+    foundation::WriteLog(logLine);
+    RestartAssistant();
+    m_step = step;
+    Refresh();
+}
+
+void CEaselwrightDlg::GoToStep(app::Step step) { GoToStep(step, PageOf(step).Layout().logLine); }
+
+// --- Mouse release -------------------------------------------------------------------------
+
+// Exit and the tip box first, then the first of the page's rows whose element is hit. Hit
+// tests ignore visibility and several buttons share one rectangle (Start, Next and Save;
+// About and Back; Load Picture, Color and Catalog Info; Autoresize and Texture): only the
+// current page's rows are tried, in its order.
+void CEaselwrightDlg::OnLeftButtonUp()
+{
+    if (m_screen.HitElement(Exit))
+        OnExitReleased();  // the close request is posted; the release goes on
+    if (m_tipBoxOpen) {
+        if (m_screen.HitElement(TipBoxOk))
+            OnTipBoxOk();
+        return;
+    }
+    for (const app::ReleaseRow& row : PageOf(m_step).ReleaseRows()) {
+        if (Matches(row)) {
+            Run(row);
+            return;
+        }
+    }
+}
+
+bool CEaselwrightDlg::Matches(const app::ReleaseRow& row) const
+{
+    bool hit = row.upArrowToo && m_input.IsKeyDown(Qt::Key_Up);
+    for (int id = screen::Index(row.hit); id <= screen::Index(row.lastHit) && !hit; ++id)
+        hit = m_screen.HitElement(screen::IdAt(id));
+    return hit && (!row.when || row.when());
+}
+
+void CEaselwrightDlg::Run(const app::ReleaseRow& row)
+{
+    using app::Feedback;
+    switch (row.feedback) {
+    case Feedback::None: break;
+    case Feedback::Click:
+        PlayClick();
+        Wait(row.wait);
+        break;
+    case Feedback::Press:
+        Press(row.hit, row.pressed, row.wait);
+        m_screen.Hide(row.pressed);
+        break;
+    case Feedback::Hold: Press(row.hit, row.pressed, row.wait); break;
+    }
+    row.action();
+}
+
+void CEaselwrightDlg::OnExitReleased()
+{
+    foundation::WriteLog("Exit selected by user.");
+    PlayClick();
+    Wait(kExitMilliseconds);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CEaselwrightDlg::OnTipBoxOk()
+{
+    foundation::WriteLog("Gilo Tip Box OK selected by user.");
+    m_screen.Show(TipBoxOk);
+    m_tipBoxOpen = false;
+    m_tipSeen = true;
+    PlayClick();
+    DrawAndPresent();
+    Wait(app::kPressMilliseconds);
+    ApplyStep();
+    m_screen.Hide(TipBoxOk);
+    m_screen.Hide(TipBox);
+    DrawAndPresent();
+}
+
+// --- The rows every page after the start screen shares -----------------------------------
+
+app::ReleaseRow CEaselwrightDlg::AssistantRow()
+{
+    constexpr ElementId kNone = Exit;  // no pressed image
+    return {screen::kFirstAssistantFrame, screen::kLastAssistantFrame, app::Feedback::None, kNone, 0, false,
+            [this] { return !m_tipSeen; }, [this] { OnAssistant(); }};
+}
+
+app::ReleaseRow CEaselwrightDlg::BackRow()
+{
+    return {BackUp, BackUp, app::Feedback::Press, BackDown, app::kPressMilliseconds, false, {},
+            [this] { GoToStep(app::PreviousStep(m_step)); }};
+}
+
+app::ReleaseRow CEaselwrightDlg::NextRow()
+{
+    return {NextUp, NextUp, app::Feedback::Press, NextDown, app::kPressMilliseconds, true, {},
+            [this] { GoToStep(app::NextStep(m_step)); }};
+}
+
+void CEaselwrightDlg::OnAssistant()
+{
+    m_tipSeen = true;
+    if (m_tipsEnabled && m_step == app::Step::Save)
+        sound::PlaySound("Finished", sound::PlayMode::Async);
+    OpenTipBox();
+    Refresh();
+}
+
+// The tip box, centred in the picture area, with the step's tip written on it.
+void CEaselwrightDlg::OpenTipBox()
+{
+    constexpr screen::Rect kTipTextRect{106, 25, 398, 138};
+    constexpr screen::Point kOkOffset{155, 150};  // from the tip box's corner
+    m_screen.LoadElement(TipBox, "GILOTIPBOX", screen::kTipBoxLoadPosition);
+    m_screen.LoadElement(TipBoxOk, "GILOTIPBOXOK", screen::kTipBoxLoadPosition);
+    m_screen.Hide(TipBoxOk);
+    m_tipBoxOpen = true;
+    m_screen.Show(TipBox);
+    foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
+    m_screen.DrawElementText(TipBox, m_tipText, kTipTextRect);
+
+    const app::Point box = app::CentredPosition(m_screen.ElementSize(TipBox));
+    m_screen.SetElementPos(TipBox, box);
+    m_screen.SetElementPos(TipBoxOk, {box.x + kOkOffset.x, box.y + kOkOffset.y});
 }
 
 // --- Feedback and drawing ----------------------------------------------------------------
@@ -215,6 +388,8 @@ void CEaselwrightDlg::PlayClick()
 }
 
 void CEaselwrightDlg::Wait(int milliseconds) { platform::Sleep(milliseconds); }
+
+int CEaselwrightDlg::RunDialog(QDialog& dialog) { return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec(); }
 
 void CEaselwrightDlg::Refresh()
 {
@@ -321,7 +496,7 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     // A key pressed in another window (Return on a message box that closed on the press)
     // releases here; that was no key press of the wizard's.
     const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
-    if (!pressedHere || HasJob(event->key(), m_step))
+    if (!pressedHere || HasJob(event->key(), PageOf(m_step)))
         return;
     sound::PlaySound("Click", sound::PlayMode::Async);
     m_tipsEnabled = !m_tipsEnabled;
@@ -361,7 +536,7 @@ void CEaselwrightDlg::leaveEvent(QEvent* event)
 
 bool CEaselwrightDlg::ConfirmClose()
 {
-    if (m_nothingUnsaved)
+    if (m_session.nothingUnsaved)
         return true;
     bool exit = false;
     WhileBusy([&] {

@@ -2,10 +2,12 @@
 
 #include "app/Assistant.h"
 #include "app/CCatalogDlg.h"
-#include "app/PaintingStyles.h"
-#include "app/PictureFitting.h"
 #include "app/WindowDisplay.h"
 #include "app/WizardState.h"
+#include "app/pages/PageHost.h"
+#include "app/pages/Step.h"
+#include "app/pages/WizardPage.h"
+#include "app/pages/WizardSession.h"
 #include "picture/LoadPicture.h"
 #include "platform/ui/InputState.h"
 #include "screen/Screen.h"
@@ -14,19 +16,20 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 
 // The main window: a dialog without child controls whose whole client area is the
-// custom-drawn screen. One 20 ms timer drives everything; left-button releases are
-// dispatched by screen element and step through a table of rows.
+// custom-drawn screen. One 20 ms timer drives everything. Each step is a page (app/pages/)
+// that shows its elements, does its work and lists its release rows; the window applies
+// the current page, dispatches left-button releases to its rows and draws.
 //
 // The window owns what the wizard works on: its display, its screen, the input record and
 // the wizard's values (catalog, view angles, current style); the export, the dialogs and the
 // renderer get them by reference.
-class CEaselwrightDlg : public QDialog {
+class CEaselwrightDlg : public QDialog, private app::PageHost {
     Q_OBJECT
 
 public:
@@ -34,28 +37,26 @@ public:
     static constexpr int kClientHeight = screen::kScreenSize.height;
     static constexpr int kTickMilliseconds = 20;
     static constexpr int kAboutCommand = 16;
-    static constexpr int kFirstStep = 0;
-    static constexpr int kLastStep = 6;
 
     explicit CEaselwrightDlg(QWidget* parent = nullptr);
     ~CEaselwrightDlg() override;
 
-    int CurrentStep() const { return m_step; }
-    bool NothingUnsaved() const { return m_nothingUnsaved; }
+    app::Step CurrentStep() const { return m_step; }
+    bool NothingUnsaved() const { return m_session.nothingUnsaved; }
     bool IsBusy() const { return m_busy; }
     bool TipsEnabled() const { return m_tipsEnabled; }
     bool TipSeen() const { return m_tipSeen; }
     bool TipBoxOpen() const { return m_tipBoxOpen; }
-    bool GameFolderFound() const { return m_gameFolderFound; }
-    const std::string& GameFolder() const { return m_gameFolder; }
+    bool GameFolderFound() const { return m_session.gameFolder.has_value(); }
+    std::string GameFolder() const { return m_session.gameFolder.value_or(""); }
     const std::string& ProgramFolder() const { return m_wizard.programFolder; }
-    const std::string& LastPictureFolder() const { return m_lastPictureFolder; }
-    const std::string& WorkingPicture() const { return m_workingPicture; }
+    const std::string& LastPictureFolder() const { return m_session.lastPictureFolder; }
+    const std::string& WorkingPicture() const { return m_session.workingPicture; }
 
-    screen::Screen& Screen() { return m_screen; }
+    screen::Screen& Screen() override { return m_screen; }
     app::WindowDisplay& Display() { return m_display; }
-    app::WizardState& Wizard() { return m_wizard; }
-    const platform::InputState& Input() const { return m_input; }
+    app::WizardState& Wizard() override { return m_wizard; }
+    const platform::InputState& Input() const override { return m_input; }
 
     // One timer tick; the timer calls it, tests may too.
     void Tick();
@@ -82,76 +83,46 @@ protected:
     void reject() override;
 
 private:
-    enum class Feedback;
-    struct ReleaseRow;
-    using Handler = void (CEaselwrightDlg::*)();
-    static std::span<const ReleaseRow> ReleaseRows();
-
-    // --- Opening, ticks and steps (CEaselwrightDlg.cpp, WizardSteps.cpp) -----------------------
+    // --- Opening and ticks ---------------------------------------------------------------------
     void OnInitDialog();
     void ReadSettings();
     void FirstTick();
     void OrdinaryTick();
     void AnimateAssistant();
+    app::WizardPage& PageOf(app::Step step) { return *m_pages[app::StepIndex(step)]; }
     void ApplyStep();
-    void ShowStepTitle();
-    void DoStepWork(bool entered);
-    void GoToStep(int step, const char* logLine);
-    void GoToStep(int step);
     void RestartAssistant();
-    void Refresh();
 
-    // Step work.
-    void LoadStylePictures();
-    void LoadDefaultPicture();
-    void EnterResizeStep();
-    void EnterFrameStep();
-    void ApplyFrameColour();
-    void ChangeStyle(int delta);
-    void OpenTipBox();
-    screen::Size CropSize() const;
-    std::string InProgramFolder(const std::string& relative) const;
-
-    // --- Mouse release (MouseRelease.cpp) ------------------------------------------------------
+    // --- Mouse release ---------------------------------------------------------------------------
     void OnLeftButtonUp();
-    bool Matches(const ReleaseRow& row) const;
-    void Run(const ReleaseRow& row);
+    bool Matches(const app::ReleaseRow& row) const;
+    void Run(const app::ReleaseRow& row);
     void OnExitReleased();
     void OnTipBoxOk();
-    bool TipNotSeen() const { return !m_tipSeen; }
-
-    // Handlers, one per row.
-    void OnAbout();
-    void OnStart();
-    void OnSave();
-    void OnColor();
-    void OnTexture();
-    void OnAutoresize();
-    void OnMakeBigger();
-    void OnMakeSmaller();
-    void OnCropAtCursor();
     void OnAssistant();
-    void OnBack();
-    void OnNext();
-    void OnStyleLeft();
-    void OnStyleRight();
-    void OnCatalogInfo();
-    void OnLoadPicture();
-    void TellPictureProblem(picture::PictureProblem problem);
+    void OpenTipBox();
 
-    // The dialogs, the export and the click.
-    int RunDialog(QDialog& dialog);
-    void RunAbout();
-    void RunCatalogDialog();
-    void RunSave();
-    void PlayClick();
+    // --- What the pages are offered ------------------------------------------------------------
+    app::WizardSession& Session() override { return m_session; }
+    QWidget* Owner() override { return this; }
+    void Refresh() override;
+    void DrawAndPresent() override;
+    void PlayClick() override;
+    void WhileBusy(const std::function<void()>& work) override;
+    void SetBusy(bool busy) override { m_busy = busy; }
+    int RunDialog(QDialog& dialog) override;
+    const picture::FileDialogRunner& PictureDialogRunner() const override { return m_pictureDialogRunner; }
+    void MarkTipSeen() override { m_tipSeen = true; }
+    void GoToStep(app::Step step) override;
+    void GoToStep(app::Step step, const char* logLine) override;
+    app::ReleaseRow AssistantRow() override;
+    app::ReleaseRow BackRow() override;
+    app::ReleaseRow NextRow() override;
 
     // --- Feedback, drawing and closing ---------------------------------------------------------
     void Press(screen::ElementId up, screen::ElementId down, int waitMilliseconds);
-    void DrawAndPresent();
     void ClearAndPresent();
     void Wait(int milliseconds);
-    void WhileBusy(const std::function<void()>& work);
     void ForgetHeldInput();
     bool ConfirmClose();
 
@@ -161,27 +132,22 @@ private:
     app::WindowDisplay m_display;
     screen::Screen m_screen{m_display, m_input};
     app::WizardState m_wizard;
+    app::WizardSession m_session;
+
+    std::array<std::unique_ptr<app::WizardPage>, app::kStepCount> m_pages;
+    app::Step m_step = app::kFirstStep;
+    // The step whose page the screen was last laid out for; the first application of the
+    // first step counts as the same step.
+    app::Step m_lastAppliedStep = app::kFirstStep;
 
     QTimer m_timer;
     bool m_displayReady = false;
-    int m_step = 0;
     bool m_busy = false;
-    bool m_nothingUnsaved = false;
     bool m_tipSeen = false;
     bool m_tipsEnabled = true;
     bool m_tipBoxOpen = false;
     std::string m_tipText;
     app::Assistant m_assistant;
-    std::string m_gameFolder;
-    bool m_gameFolderFound = false;
-    std::string m_lastPictureFolder;
-    std::string m_workingPicture;
-    int m_colourIndex = 0;
-    int m_textureIndex = 0;
-    app::StyleList m_styles;
-    app::TextureList m_textures;
-    app::ColourTable m_colours{};
-    app::Point m_cropOffset;                  // the crop rectangle's corner inside the step-3 picture
     std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on
     ExitConfirmation m_exitConfirmation;
     app::DialogRunner m_dialogRunner;

@@ -187,10 +187,8 @@ void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size
 
 bool SmallerThanCrop(Size picture, Size crop) { return picture.width < crop.width || picture.height < crop.height; }
 
-bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int step, Point& offset, Size crop)
+bool TrackCrop(screen::Screen& screen, const platform::InputState& input, Point& offset, Size crop)
 {
-    if (step != kCropStep)
-        return false;
     switch (ChooseCropMove(input, screen.HitElement(kPicture))) {
     case CropMove::Right: ++offset.x; break;
     case CropMove::Left: --offset.x; break;

@@ -29,8 +29,6 @@ constexpr int kFitHeight = 385;
 // Make Bigger stops one pixel later in height than fitting does.
 constexpr int kBiggerHeightLimit = 386;
 constexpr Point kScaledLoadPosition{50, 25};
-// The step whose picture the crop frame sits on.
-constexpr int kCropStep = 3;
 
 // --- Arithmetic --------------------------------------------------------------------------
 
@@ -80,7 +78,7 @@ void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size
 bool SmallerThanCrop(Size picture, Size crop);
 // The per-tick crop movement of step 3 from the held arrows or button. True when the crop
 // moved; the caller then applies the step and redraws.
-bool TrackCrop(screen::Screen& screen, const platform::InputState& input, int step, Point& offset, Size crop);
+bool TrackCrop(screen::Screen& screen, const platform::InputState& input, Point& offset, Size crop);
 void CropAtCursor(screen::Screen& screen, Point cursor, Point& offset, Size crop);
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/system/UserProgramFolder.h"
-#include "platform/ui/MessageBox.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,21 +10,19 @@ namespace app {
 
 namespace {
 
-bool Refuse(const std::filesystem::path& folder, const std::string& why)
+Outcome Refuse(const std::filesystem::path& folder, const std::string& why)
 {
-    platform::ShowMessage({nullptr, "Pictoria cannot set up its folder " + folder.string() + ":\n" + why,
-                           "Problem:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
-    return false;
+    return Outcome::Failed("Pictoria cannot set up its folder " + folder.string() + ":\n" + why);
 }
 
 }  // namespace
 
-bool EnterProgramFolder()
+Outcome EnterProgramFolder()
 {
     const std::optional<platform::Installation> installation =
         platform::FindInstallation(platform::RunningProgramFolder());
     if (!installation)
-        return true;
+        return Outcome::Done();
 
     const std::filesystem::path folder = platform::UserProgramFolder();
     const std::string failure = platform::PrepareUserFolder(*installation, folder);
@@ -41,7 +38,7 @@ bool EnterProgramFolder()
     const std::string programFolder = installation->programFolder.string();
     if (platform::ReadUserValue("PICTORIA_PATH") != programFolder)
         platform::WriteUserValue("PICTORIA_PATH", programFolder);
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace app

@@ -29,7 +29,6 @@ struct WizardState {
     bool saveConfirmed = false;
     ViewAngles viewAngles;
     std::string programFolder;  // working directory when the main window opened
-    int lastAppliedStep = 0;
     PaintingStyle style;  // the current painting style; changed only by applying a style
 };
 

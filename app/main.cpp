@@ -1,6 +1,7 @@
 #include "app/CEaselwright.h"
 #include "app/ProgramFolder.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -27,8 +28,11 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName("com.torva.Pictoria");  // ties the window to its menu entry
-    if (!app::EnterProgramFolder())
+    if (const app::Outcome entered = app::EnterProgramFolder(); !entered) {
+        platform::ShowMessage(
+            {nullptr, entered.Reason(), "Problem:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
         return 1;
+    }
     RegisterInterfaceFont();
     CEaselwright program;
     program.InitInstance();

@@ -3,7 +3,8 @@
 // colour and texture, captured offscreen and written as DIR/<picture name>.iff. Batches
 // run in worker processes, one renderer each, which take the next picture as they finish.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 #include "GameFolders.h"
 
 #include "app/PaintingStyles.h"
@@ -14,8 +15,7 @@
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
-#include "picture/LoadPicture.h"
-#include "picture/PictureKind.h"
+#include "picture/PictureFormat.h"
 #include "platform/system/UserProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <climits>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,16 +43,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
-namespace export_command {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kUsage =
-    "  export [--style NAME] [--colour N] [--texture NAME] [--title TEXT] [--price N]\n"
-    "         [--description TEXT] [--template FILE] [--jobs N] (--out DIR | --game [N]) PICTURE...\n"
-    "                          save each BMP, JPEG, PNG, WebP or TIFF picture as a framed painting DIR/<name>.iff;\n"
-    "                          --game: into the objects folder of the game (installation N of `games`)";
 
 struct Options {
     std::string style;  // empty: the first style, as the wizard starts
@@ -65,95 +59,20 @@ struct Options {
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
-    int game = -1;  // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
+    int game = -1;                      // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
     std::vector<std::string> pictures;  // absolute paths once parsed
     std::vector<std::string> names;     // as given, for the progress lines
 };
 
-std::optional<long> Number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || errno != 0 || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
+// What the catalog dialog lets the user enter: the price it accepts, the characters it keeps.
+constexpr int kHighestPrice = 15000;
+constexpr std::size_t kTitleCharacters = 39;
+constexpr std::size_t kDescriptionCharacters = 299;
 
-bool Parse(int argc, char** argv, Options& o, std::string& problem)
-{
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (flag.rfind("--", 0) != 0) {
-            o.pictures.push_back(flag);
-            continue;
-        }
-        if (flag == "--game") {
-            std::optional<long> number = i + 1 < argc ? Number(argv[i + 1], 1, INT_MAX) : std::nullopt;
-            o.game = number ? static_cast<int>(*number) : 0;
-            i += number ? 1 : 0;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            problem = flag + " needs a value";
-            return false;
-        }
-        const char* value = argv[++i];
-        if (flag == "--style")
-            o.style = value;
-        else if (flag == "--texture")
-            o.texture = value;
-        else if (flag == "--title")
-            o.title = value;
-        else if (flag == "--description")
-            o.description = value;
-        else if (flag == "--template")
-            o.templatePath = value;
-        else if (flag == "--out")
-            o.out = value;
-        else if (flag == "--colour") {
-            auto n = Number(value, 0, app::kFrameColourCount - 1);
-            if (!n) {
-                problem = "--colour takes 0 to 8";
-                return false;
-            }
-            o.colour = static_cast<int>(*n);
-        } else if (flag == "--price") {
-            auto n = Number(value, 0, INT32_MAX);
-            if (!n) {
-                problem = "--price takes a whole number from 0";
-                return false;
-            }
-            o.price = static_cast<int32_t>(*n);
-        } else if (flag == "--jobs") {
-            auto n = Number(value, 1, 256);
-            if (!n) {
-                problem = "--jobs takes 1 to 256";
-                return false;
-            }
-            o.jobs = static_cast<int>(*n);
-        } else {
-            problem = "unknown option " + flag;
-            return false;
-        }
-    }
-    if (o.out.empty() == (o.game < 0)) {
-        problem = o.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined";
-        return false;
-    }
-    if (o.pictures.empty()) {
-        problem = "no pictures given";
-        return false;
-    }
-    return true;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+// Names for the help; the numbers are the frame colour table's, which the wizard's Color
+// button steps through.
+constexpr const char* kColourNames =
+    "0 black, 1 light grey, 2 white, 3 dark grey, 4 red, 5 gold, 6 brown, 7 blue, 8 green";
 
 // Where the data and the codec library are, found from where this program lives, whatever
 // the current folder: the build's program folder holds both; an installation keeps them
@@ -215,10 +134,7 @@ public:
         // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
         // export's worker.
         m_scratch = m_scratchFolder.Path();
-        // JPEG decoding looks for the codec in the folder it decodes in.
-        std::error_code ignored;
-        if (!folders.codec.empty() && !m_scratch.empty())
-            fs::create_symlink(folders.codec, fs::path(m_scratch) / folders.codec.filename(), ignored);
+        m_codecLibrary = folders.codec.empty() ? m_programFolder + "/libpixlode.so" : folders.codec.string();
         foundation::SetStartFolder(m_scratch);
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
             m_host.ShowMessage(request.text, request.caption);
@@ -242,36 +158,19 @@ public:
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.string()))
             return {false, "not a file"};
-        const app::PaintingStyle& style = m_style;
-        // The same roads as the wizard's Load Picture: bitmaps as they are, JPEGs through the
-        // codec, the other formats through Qt's readers, both into a temporary bitmap.
-        std::string bitmap = picture.string();
-        const picture::PictureKind kind = picture::KindOfPicture(picture.filename().string());
-        picture::PictureProblem problem = picture::PictureProblem::NotAPicture;
-        std::optional<std::string> converted = bitmap;
-        if (kind == picture::PictureKind::Jpeg)
-            converted = picture::LoadJpegPicture(bitmap, m_scratch, nullptr, &problem);
-        else if (picture::ImportedThroughQt(kind))
-            converted = picture::ImportPicture(bitmap, m_scratch, &problem);
-        else if (kind != picture::PictureKind::Bitmap)
-            converted.reset();
-        if (!converted)
-            return {false, picture::ProblemText(problem)};
-        return ExportBitmap(*converted, picture, style);
+        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
+        if (!loaded)
+            return {false, picture::ProblemText(loaded.Problem())};
+        return ExportPicture(loaded->image, picture, m_style);
     }
 
 private:
-    Result ExportBitmap(const std::string& bitmap, const fs::path& picture, const app::PaintingStyle& style)
+    Result ExportPicture(const QImage& image, const fs::path& picture, const app::PaintingStyle& style)
     {
         // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
         // reduced to just cover the crop, the crop centred.
         int width = 0, height = 0;
-        // Every JPEG is decoded into the same file: nothing is kept from one picture to the
-        // next, so the decode cache never mistakes one picture for another.
-        m_bitmaps.Clear();
-        if (!m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height))
-            return {false, "cannot read the picture"};
-        app::Size size{width, height};
+        app::Size size{image.width(), image.height()};
         if (app::NeedsFitting(size))
             size = app::FittedSize(size);
         const app::Size crop{style.cropWidth, style.cropHeight};
@@ -279,11 +178,11 @@ private:
         if (!cover)
             return {false, "the picture has no pixels"};
         width = cover->width, height = cover->height;
-        auto surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, width, height);
-        if (!surface)
-            return {false, "cannot read the picture"};
+        const platform::Surface surface = screen::SurfaceFromPicture(image, width, height);
+        if (surface.IsEmpty())
+            return {false, picture::ProblemText(picture::PictureProblem::TooLarge)};
         const app::Point offset = app::CentredCrop(*cover, crop);
-        platform::Surface texture = screen::BuildPictureTexture(*surface, offset.x, offset.y, crop.width, crop.height,
+        platform::Surface texture = screen::BuildPictureTexture(surface, offset.x, offset.y, crop.width, crop.height,
                                                                 style.textureWidth, style.textureHeight, style.mirror);
 
         exporter::ExportRequest request;
@@ -318,10 +217,10 @@ private:
     std::string m_programFolder;
     foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
     std::string m_scratch;
+    std::string m_codecLibrary;
     CommandLineHost m_host;
     app::PaintingStyle m_style;
     app::ColourTable m_colours{};
-    screen::BitmapCache m_bitmaps;
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.
@@ -375,8 +274,53 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     return 0;
 }
 
+// One line a worker sends for a picture: "index ok|fail message".
+void SendReport(int line, int index, const Result& result)
+{
+    std::string text = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text += '\n';
+    // One line stays below the size that a pipe writes in one piece.
+    if (text.size() > PIPE_BUF)
+        text = text.substr(0, PIPE_BUF - 1) + '\n';
+    [[maybe_unused]] ssize_t written = ::write(line, text.data(), text.size());
+}
+
+// The workers' lines until the last worker has closed its end, each printed as progress;
+// `reported` marks the pictures that had one. Returns the number of failures among them.
+int ReadReports(int lines, const Options& options, Progress& progress, std::vector<bool>& reported)
+{
+    int failures = 0;
+    std::string pending;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(lines, buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        pending.append(buffer, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            std::string line = pending.substr(0, end);
+            size_t space = line.find(' '), second = line.find(' ', space + 1);
+            if (space == std::string::npos || second == std::string::npos)
+                continue;
+            const auto index = ParseInteger(std::string_view(line).substr(0, space), 0,
+                                            static_cast<long long>(options.pictures.size()) - 1);
+            if (!index)
+                continue;
+            reported[static_cast<size_t>(*index)] = true;
+            const Result result{line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
+            failures += result.ok ? 0 : 1;
+            progress.Report(options.names[static_cast<size_t>(*index)], result);
+        }
+    }
+    return failures;
+}
+
 // Worker processes take pictures from a counter they share and send one line per picture
-// ("index ok|fail message") through a pipe to the parent, which prints the progress.
+// through a pipe to the parent, which prints the progress.
 int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Progress& progress)
 {
     auto* next = static_cast<std::atomic<int>*>(
@@ -392,15 +336,8 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
         pid_t pid = foundation::ForkWorker();
         if (pid == 0) {
             ::close(lines[0]);
-            RunWorker(options, folders, *next, [&](int index, const Result& result) {
-                std::string line = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
-                std::replace(line.begin(), line.end(), '\n', ' ');
-                line += '\n';
-                // One line stays below the size that a pipe writes in one piece.
-                if (line.size() > PIPE_BUF)
-                    line = line.substr(0, PIPE_BUF - 1) + '\n';
-                [[maybe_unused]] ssize_t written = ::write(lines[1], line.data(), line.size());
-            });
+            RunWorker(options, folders, *next,
+                      [&](int index, const Result& result) { SendReport(lines[1], index, result); });
             ::_exit(0);
         }
         if (pid > 0)
@@ -409,31 +346,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     ::close(lines[1]);
 
     std::vector<bool> reported(options.pictures.size(), false);
-    int failures = 0;
-    std::string pending;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(lines[0], buffer, sizeof buffer)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        pending.append(buffer, static_cast<size_t>(got));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            std::string line = pending.substr(0, end);
-            size_t space = line.find(' '), second = line.find(' ', space + 1);
-            if (space == std::string::npos || second == std::string::npos)
-                continue;
-            auto index = Number(line.substr(0, space).c_str(), 0, static_cast<long>(options.pictures.size()) - 1);
-            if (!index)
-                continue;
-            reported[static_cast<size_t>(*index)] = true;
-            const Result result{line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
-            failures += result.ok ? 0 : 1;
-            progress.Report(options.names[static_cast<size_t>(*index)], result);
-        }
-    }
+    int failures = ReadReports(lines[0], options, progress, reported);
     ::close(lines[0]);
     for (pid_t pid : workers) {
         ::waitpid(pid, nullptr, 0);
@@ -450,79 +363,68 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     return failures;
 }
 
-int RunExport(int argc, char** argv)
+std::vector<std::string> StyleNames(const std::string& programFolder)
 {
-    Options options;
-    std::string problem;
-    if (!Parse(argc, argv, options, problem)) {
-        std::fprintf(stderr, "pictoria-cli export: %s\nusage: pictoria-cli\n%s\n", problem.c_str(), kUsage);
-        return 2;
-    }
-    // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
-    foundation::InstallInterruptCleanup();
-    if (options.game >= 0) {
-        options.out = cli::GameObjectsFolder(options.game, problem);
-        if (options.out.empty()) {
-            std::fprintf(stderr, "pictoria-cli export: %s\n", problem.c_str());
-            return 1;
-        }
-    }
-    const ProgramFolders folders = FindProgramFolders();
-    const std::string& programFolder = folders.data;
-    std::error_code error;
-    fs::create_directories(options.out, error);
-    if (!fs::is_directory(options.out)) {
-        std::fprintf(stderr, "pictoria-cli export: cannot make the folder %s\n", options.out.c_str());
-        return 1;
-    }
-    // Workers change their current folder (JPEG decoding does), so every path is absolute.
-    options.out = fs::absolute(options.out).string();
-    options.names = options.pictures;
-    for (std::string& picture : options.pictures)
-        picture = fs::absolute(picture).string();
-    if (!options.templatePath.empty())
-        options.templatePath = fs::absolute(options.templatePath).string();
-    if (!options.templatePath.empty() && !foundation::FileSystem::IsRegularFile(options.templatePath)) {
-        std::fprintf(stderr, "pictoria-cli export: %s: not a file\n", options.templatePath.c_str());
-        return 1;
-    }
-
     app::StyleList styles;
     app::ScanStyles(programFolder, styles);
-    if (styles.entries.empty()) {
-        std::fprintf(stderr, "pictoria-cli export: no painting styles in %s\n", programFolder.c_str());
-        return 1;
-    }
-    if (options.style.empty()) {
-        options.style = styles.entries.front().name;
-    } else {
-        auto found = std::find_if(styles.entries.begin(), styles.entries.end(), [&](const app::StyleEntry& entry) {
-            return Lower(entry.name) == Lower(options.style);
-        });
-        if (found == styles.entries.end()) {
-            std::string names;
-            for (const app::StyleEntry& entry : styles.entries)
-                names += " " + entry.name;
-            std::fprintf(stderr, "pictoria-cli export: no style %s; the styles are:%s\n", options.style.c_str(),
-                         names.c_str());
-            return 2;
-        }
-        options.style = found->name;
-    }
+    std::vector<std::string> names;
+    for (const app::StyleEntry& entry : styles.entries)
+        names.push_back(entry.name);
+    return names;
+}
 
-    // Two pictures of one name would write one file, also when the names differ only in case
-    // (the game cannot tell them apart): the later ones are refused.
-    Progress progress(options.pictures.size());
-    int failures = 0;
+std::vector<std::string> TextureNames(const std::string& programFolder)
+{
+    app::TextureList textures;
+    app::ScanTextures(programFolder, textures);
+    return textures.names;
+}
+
+CommandLine ExportLine(Options& o, const std::vector<std::string>& styles, const std::vector<std::string>& textures)
+{
+    return {"export",
+            {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
+            "Saves each picture (" + picture::FormatNames() + ") as a framed painting DIR/<name>.iff, as the wizard "
+            "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
+            "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
+            "processes; one line per picture tells where its painting went or why it failed.",
+            {Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out),
+             OptionalInteger("--game", "N",
+                             "into the game's objects folder instead: the installation paintings go to, or "
+                             "installation N",
+                             o.game, 1, INT_MAX, 0)
+                 .Values("the numbers `pictoria-cli games` lists"),
+             Choice("--style", "NAME", "the painting style", o.style, "style", styles).Default("the first"),
+             Integer("--colour", "N", "the frame colour", o.colour, 0, app::kFrameColourCount - 1)
+                 .Values(kColourNames)
+                 .Default("the style's own"),
+             Choice("--texture", "NAME", "the frame texture", o.texture, "texture", textures),
+             GameText("--title", "TEXT", "the catalog title", o.title, kTitleCharacters),
+             Integer("--price", "N", "the catalog price", o.price, 0, kHighestPrice),
+             GameText("--description", "TEXT", "the catalog description", o.description, kDescriptionCharacters),
+             Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
+                 .Default("the program folder's " + std::string(exporter::kTemplateFileName)),
+             Integer("--jobs", "N", "worker processes", o.jobs, 1, 256).Default("one per core")},
+            1};
+}
+
+// The pictures that go to the workers. A missing one is reported, and so are the later of
+// two that would write one file.
+void PlanPictures(Options& options, Progress& progress, int& failures)
+{
     std::vector<std::string> pictures, names, stems;
     for (size_t i = 0; i < options.pictures.size(); ++i) {
         const std::string stem = fs::path(options.pictures[i]).stem().string();
         auto same = std::find_if(stems.begin(), stems.end(),
                                  [&](const std::string& other) { return foundation::EqualNoCase(other, stem); });
-        if (same != stems.end()) {
-            progress.Report(
-                options.names[i],
-                {false, "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())]});
+        std::error_code error;
+        std::string problem;
+        if (!fs::exists(options.pictures[i], error))
+            problem = "the file does not exist";
+        else if (same != stems.end())
+            problem = "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())];
+        if (!problem.empty()) {
+            progress.Report(options.names[i], {false, problem});
             ++failures;
             continue;
         }
@@ -532,7 +434,62 @@ int RunExport(int argc, char** argv)
     }
     options.pictures = std::move(pictures);
     options.names = std::move(names);
+}
 
+// Where the paintings go and the template, as absolute paths: workers change their current
+// folder (JPEG decoding does). The status to end with when either cannot be.
+std::optional<int> SettleFolders(Options& options, const CommandLine& line)
+{
+    if (options.game >= 0) {
+        std::string problem;
+        options.out = GameObjectsFolder(options.game, problem);
+        if (options.out.empty())
+            return Fail(line.name, problem);
+    }
+    std::error_code error;
+    fs::create_directories(options.out, error);
+    if (!fs::is_directory(options.out))
+        return Fail(line.name, "cannot make the folder " + options.out);
+    options.out = fs::absolute(options.out).string();
+    if (!options.templatePath.empty()) {
+        options.templatePath = fs::absolute(options.templatePath).string();
+        if (!foundation::FileSystem::IsRegularFile(options.templatePath))
+            return Fail(line.name, options.templatePath + ": not a file");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunExport(int argc, char** argv)
+{
+    const ProgramFolders folders = FindProgramFolders();
+    const std::vector<std::string> styles = StyleNames(folders.data);
+    Options options;
+    const CommandLine line = ExportLine(options, styles, TextureNames(folders.data));
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
+    if (options.out.empty() == (options.game < 0))
+        return Refuse(line,
+                      options.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined");
+    if (styles.empty())
+        return Fail(line.name, "no painting styles in " + folders.data);
+    if (options.style.empty())
+        options.style = styles.front();
+    // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
+    foundation::InstallInterruptCleanup();
+    if (const std::optional<int> status = SettleFolders(options, line))
+        return *status;
+    options.names = arguments.operands;
+    for (const std::string& picture : arguments.operands)
+        options.pictures.push_back(fs::absolute(picture).string());
+
+    Progress progress(options.pictures.size());
+    int failures = 0;
+    PlanPictures(options, progress, failures);
+    if (options.pictures.empty())
+        return 1;
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
     if (jobs <= 1) {
@@ -547,7 +504,4 @@ int RunExport(int argc, char** argv)
     return failures ? 1 : 0;
 }
 
-const cli::CommandRegistrar kRegistrar({"export", kUsage, RunExport});
-
-}  // namespace export_command
-}  // namespace
+}  // namespace cli

@@ -1,7 +1,8 @@
 // pictoria-cli games: the installations of the game found on this machine, numbered as
 // `export --game N` takes them; the one paintings go to is marked.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 #include "GameFolders.h"
 
 #include "game/GameChoice.h"
@@ -9,27 +10,28 @@
 
 #include <cstdio>
 
-namespace {
-namespace games_command {
+namespace cli {
 
-constexpr const char* kUsage = "games                   list the installations of the game and their objects folders";
+namespace {
 
 constexpr const char* kHelp =
-    "Looks for The Nimos in our own settings and in every Wine prefix of this user: $WINEPREFIX,\n"
-    "~/.wine, ~/.local/share/wineprefixes/*, Lutris (its games' prefix: and ~/Games/*), Bottles\n"
-    "(native and Flatpak) and Steam's Proton (compatdata of every Steam library, native and\n"
-    "Flatpak). Each installation is listed with its kind, the game's folder and its\n"
-    "GameData/UserObjects folder with the number of objects in it; '*' marks the one paintings\n"
+    "Looks for The Nimos in our own settings and in every Wine prefix of this user: $WINEPREFIX, "
+    "~/.wine, ~/.local/share/wineprefixes/*, Lutris (its games' prefix: and ~/Games/*), Bottles "
+    "(native and Flatpak) and Steam's Proton (compatdata of every Steam library, native and "
+    "Flatpak). Each installation is listed with its kind, the game's folder and its "
+    "GameData/UserObjects folder with the number of objects in it; '*' marks the one paintings "
     "go to. Exits with 1 when none is found.";
 
 game::GameChoice Find() { return game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment()); }
 
-int RunGames(int argc, char**)
+}  // namespace
+
+int RunGames(int argc, char** argv)
 {
-    if (argc > 1) {
-        std::fprintf(stderr, "pictoria-cli games: takes no arguments\nusage: pictoria-cli\n%s\n", kUsage);
-        return 2;
-    }
+    const CommandLine line{"games", {""}, kHelp, {}, 0, 0};
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
     const game::GameChoice choice = Find();
     if (choice.installations.empty()) {
         std::fprintf(stderr, "pictoria-cli games: The Nimos was not found\n");
@@ -54,16 +56,9 @@ int RunGames(int argc, char**)
     return 0;
 }
 
-const cli::CommandRegistrar kRegistrar({"games", kUsage, RunGames, kHelp});
-
-}  // namespace games_command
-}  // namespace
-
-namespace cli {
-
 std::string GameObjectsFolder(int number, std::string& problem)
 {
-    const game::GameChoice choice = games_command::Find();
+    const game::GameChoice choice = Find();
     const game::Installation* installation = choice.Chosen();
     if (number > 0) {
         installation = static_cast<std::size_t>(number) <= choice.installations.size()

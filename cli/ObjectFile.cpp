@@ -1,20 +1,70 @@
 #include "ObjectFile.h"
 
 #include "iff/MemoryHandle.h"
+#include "iff/OpenAnyLayout.h"
 #include "iff/Recon.h"
+
+#include "Arguments.h"
+#include "foundation/FileSystem.h"
+#include "foundation/HostPath.h"
+
+#include <string>
 
 namespace cli {
 
-std::unique_ptr<iff::iResFile> OpenObjectFile(const char* path)
+const char* ErrorText(std::int32_t error)
 {
-    std::unique_ptr<iff::iResFile> file = std::make_unique<iff::IFFResFile2>();
-    file->SetReadOnlyOpen(true);
-    if (file->Open(path) == iff::kNoError)
-        return file;
-    file = std::make_unique<iff::IFFResFile>();
-    file->SetReadOnlyOpen(true);
-    if (file->Open(path) == iff::kNoError)
-        return file;
+    using namespace iff;
+    switch (error) {
+    case kErrBadChunk: return "chunk has the wrong type or an impossible size";
+    case kErrDeleteFailed: return "delete failed";
+    case kErrNoFileToDelete: return "file does not exist";
+    case kErrCreateFailed: return "create failed";
+    case kErrFileExists: return "file already exists";
+    case kErrReadOnly: return "file is read-only";
+    case kErrShortWrite: return "short write";
+    case kErrAlreadyOpen: return "already open";
+    case kErrShortRead: return "short read or failed seek";
+    case kErrNotOpen: return "not open";
+    case kErrOpenFailed: return "cannot open the file";
+    case kErrNoVariants: return "this layout has no variants";
+    case kErrNotIFF: return "not an IFF file of a supported layout";
+    case kErrNotSupported: return "not supported";
+    case kErrNotFound: return "resource not found";
+    case kErrNameNotFound: return "resource not found";
+    case kErrTypeIndex: return "type index out of range";
+    case kErrHandleLocked: return "memory handle is locked";
+    case kErrHandleNotLive: return "not a live memory handle";
+    case kErrOutOfMemory: return "out of memory";
+    case kErrNoKindApplies: return "no object file of that name";
+    default: return "error";
+    }
+}
+
+int FailWithError(std::string_view command, std::string_view what, std::int32_t error)
+{
+    return Fail(command, std::string(what) + ": " + ErrorText(error) + " (error " + std::to_string(error) + ")");
+}
+
+// Whether anything an open could read is there: the file, or the files of an object kept
+// as several.
+static bool AnythingAt(const std::string& path)
+{
+    using foundation::FileSystem;
+    return FileSystem::Exists(path) || foundation::DirectoryExists(path) || FileSystem::Exists(path + ".iff")
+        || FileSystem::Exists(path + ".spf") || foundation::DirectoryExists(path + ".dir");
+}
+
+std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly)
+{
+    iff::OpenedObject opened = iff::OpenAnyLayout(path, readOnly);
+    if (opened.file)
+        return std::move(opened.file);
+    const std::string name(path);
+    if (!AnythingAt(name))
+        Fail(command, name + " does not exist");
+    else
+        FailWithError(command, "cannot open " + name + " as an object file", opened.error);
     return nullptr;
 }
 

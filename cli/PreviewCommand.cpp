@@ -2,7 +2,8 @@
 // shows it, drawn through the file's palette over a neutral wall with its depth as grey
 // beside it; the twelve frames of a painting as four directions by three zooms.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 #include "ObjectFile.h"
 
 #include "export/core/Sprite2.h"
@@ -22,10 +23,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-namespace preview_command {
+namespace cli {
 
-constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+namespace {
 
 struct Sprite {
     std::int16_t id = 0;
@@ -66,30 +66,40 @@ void DrawLabels(QImage& image, const exporter::Sprite2Sheet& sheet, const Sprite
     const auto draw = [&](const exporter::SheetLabel& label, const QString& text) {
         painter.drawText(label.x, label.y, label.width, label.height, Qt::AlignLeft | Qt::AlignVCenter, text);
     };
-    draw(sheet.title, QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
-                          .arg(sprite.id)
-                          .arg(sprite.decoded.FrameCount())
-                          .arg(sprite.hasPalette ? "" : ", no palette (black)"));
+    draw(sheet.title,
+         QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
+             .arg(sprite.id)
+             .arg(sprite.decoded.FrameCount())
+             .arg(sprite.hasPalette ? "" : ", no palette (black)"));
     for (const exporter::SheetLabel& label : sheet.labels)
         draw(label, QString::fromStdString(label.text));
 }
 
+}  // namespace
+
 int RunPreview(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pictoria-cli preview OBJECT.iff OUT.png\n");
-        return 2;
-    }
-    std::unique_ptr<iff::iResFile> file = cli::OpenObjectFile(argv[1]);
-    if (!file) {
-        std::fprintf(stderr, "pictoria-cli preview: cannot open %s as an object file\n", argv[1]);
+    const CommandLine line{"preview",
+                           {"OBJECT.iff OUT.png"},
+                           "Draws every frame of the object's sprite as the game shows it, through the object's "
+                           "palette over a neutral wall, with its depth as grey beside it, into the PNG picture "
+                           "OUT.png: the twelve frames of a painting as four directions by three zooms.",
+                           {},
+                           2,
+                           2};
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
+    const std::string& object = arguments.operands[0];
+    const std::string& out = arguments.operands[1];
+    std::unique_ptr<iff::iResFile> file = OpenObject(line.name, object, true);
+    if (!file)
         return 1;
-    }
     std::string problem;
     std::optional<Sprite> sprite = ReadSprite(*file, problem);
     file->Close();
     if (!sprite) {
-        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", argv[1], problem.c_str());
+        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", object.c_str(), problem.c_str());
         return 1;
     }
 
@@ -101,27 +111,20 @@ int RunPreview(int argc, char** argv)
     QGuiApplication application(qtArgc, qtArgv);
     auto sheet = exporter::ComposeSprite2Sheet(sprite->decoded, sprite->palette);
     if (!sheet) {
-        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", argv[1], sheet.Reason().c_str());
+        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", object.c_str(), sheet.Reason().c_str());
         return 1;
     }
     QImage image(reinterpret_cast<uchar*>(sheet->pixels.data()), sheet->width, sheet->height,
                  static_cast<qsizetype>(sheet->width) * 4, QImage::Format_RGB32);
     DrawLabels(image, *sheet, *sprite);
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "pictoria-cli preview: cannot write %s\n", argv[2]);
+    if (!image.save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
+        std::fprintf(stderr, "pictoria-cli preview: cannot write %s\n", out.c_str());
         return 1;
     }
     const size_t malformed = sprite->decoded.MalformedCount();
     std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->decoded.FrameCount(),
-                malformed ? " (some malformed)" : "", argv[2]);
+                malformed ? " (some malformed)" : "", out.c_str());
     return malformed ? 1 : 0;
 }
 
-const cli::CommandRegistrar
-    kRegistrar({"preview",
-                "  preview OBJECT.iff OUT.png\n"
-                "                          every frame of the object's sprite over a wall, depth beside it",
-                RunPreview});
-
-}  // namespace preview_command
-}  // namespace
+}  // namespace cli

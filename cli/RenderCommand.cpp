@@ -2,7 +2,8 @@
 // the export captures one of its four rotations, written as a PNG of the back buffer and
 // a 16-bit PGM of the depth buffer.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 
 #include "render/CD3DGraphics.h"
 #include "render/CaptureRotation.h"
@@ -12,81 +13,93 @@
 
 #include <QImage>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+namespace cli {
+
 namespace {
-namespace render_command {
 
-constexpr const char* kUsage =
-    "render --picture-mesh PATH --frame-mesh PATH --picture FILE.bmp --texture PATH\n"
-    "       [--crop W,H] [--texture-size W,H] [--mirror] [--colour R,G,B] [--view interactive|0|1|2|3]\n"
-    "       [--size W,H] --out FILE.png [--depth FILE.pgm]\n"
-    "    mesh and texture paths without extension; colour channels 0..1";
-
-struct Options {
+struct RenderOptions {
     std::string pictureMesh, frameMesh, picture, texture, out, depth;
     int cropWidth = 128, cropHeight = 86, textureWidth = 128, textureHeight = 128;
     bool mirror = false;
     float colour[3] = {0.95f, 0.95f, 0.95f};
-    int view = -1;  // -1: interactive
+    std::string view = "interactive";
     int width = 700, height = 560;
 };
 
-bool ParsePair(const char* text, int& a, int& b) { return std::sscanf(text, "%d,%d", &a, &b) == 2 && a > 0 && b > 0; }
-
-bool Parse(int argc, char** argv, Options& o)
+// W,H: two whole numbers from 1 to 4096.
+Option Size(std::string name, std::string help, int& width, int& height)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (flag == "--mirror") {
-            o.mirror = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* value = argv[++i];
-        if (flag == "--picture-mesh")
-            o.pictureMesh = value;
-        else if (flag == "--frame-mesh")
-            o.frameMesh = value;
-        else if (flag == "--picture")
-            o.picture = value;
-        else if (flag == "--texture")
-            o.texture = value;
-        else if (flag == "--out")
-            o.out = value;
-        else if (flag == "--depth")
-            o.depth = value;
-        else if (flag == "--crop") {
-            if (!ParsePair(value, o.cropWidth, o.cropHeight))
-                return false;
-        } else if (flag == "--texture-size") {
-            if (!ParsePair(value, o.textureWidth, o.textureHeight))
-                return false;
-        } else if (flag == "--size") {
-            if (!ParsePair(value, o.width, o.height))
-                return false;
-        } else if (flag == "--colour") {
-            if (std::sscanf(value, "%f,%f,%f", &o.colour[0], &o.colour[1], &o.colour[2]) != 3)
-                return false;
-        } else if (flag == "--view") {
-            if (std::strcmp(value, "interactive") == 0)
-                o.view = -1;
-            else if (value[0] >= '0' && value[0] <= '3' && value[1] == 0)
-                o.view = value[0] - '0';
-            else
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return !o.pictureMesh.empty() && !o.frameMesh.empty() && !o.picture.empty() && !o.out.empty();
+    return {name,
+            "W,H",
+            std::move(help),
+            "1 to 4096 each",
+            std::to_string(width) + "," + std::to_string(height),
+            [name, &width, &height](std::string_view value) -> std::optional<std::string> {
+                const std::size_t comma = value.find(',');
+                const auto w = ParseInteger(value.substr(0, comma), 1, 4096);
+                const auto h =
+                    comma == std::string_view::npos ? std::nullopt : ParseInteger(value.substr(comma + 1), 1, 4096);
+                if (!w || !h)
+                    return name + " takes W,H, two whole numbers from 1 to 4096, not " + std::string(value);
+                width = static_cast<int>(*w), height = static_cast<int>(*h);
+                return std::nullopt;
+            }};
+}
+
+// R,G,B: three channels from 0 to 1.
+Option Colour(std::string name, std::string help, float (&colour)[3])
+{
+    return {name,
+            "R,G,B",
+            std::move(help),
+            "0 to 1 each",
+            "0.95,0.95,0.95",
+            [name, &colour](std::string_view value) -> std::optional<std::string> {
+                float channels[3];
+                const char* at = value.data();
+                const char* end = value.data() + value.size();
+                for (int i = 0; i < 3; ++i) {
+                    const auto [stop, error] = std::from_chars(at, end, channels[i]);
+                    const bool last = i == 2;
+                    if (error != std::errc() || !(channels[i] >= 0.0f && channels[i] <= 1.0f)
+                        || (last ? stop != end : stop == end || *stop != ','))
+                        return name + " takes R,G,B, three numbers from 0 to 1, not " + std::string(value);
+                    at = stop + 1;
+                }
+                std::copy(std::begin(channels), std::end(channels), colour);
+                return std::nullopt;
+            }};
+}
+
+CommandLine RenderLine(RenderOptions& o)
+{
+    return {"render",
+            {"--picture-mesh PATH --frame-mesh PATH --picture FILE.bmp --out FILE.png [OPTIONS]"},
+            "Renders the painting model as the wizard's preview shows it, or as the export captures one of its "
+            "rotations, and writes the back buffer as a PNG. Mesh and texture paths are given without their "
+            "extension.",
+            {Text("--picture-mesh", "PATH", "the picture's mesh, a .x file", o.pictureMesh).Required(),
+             Text("--frame-mesh", "PATH", "the frame's mesh, a .x file", o.frameMesh).Required(),
+             Text("--picture", "FILE.bmp", "the picture shown in the frame", o.picture).Required(),
+             Text("--texture", "PATH", "the frame texture, a .bmp file", o.texture).Default("none"),
+             Size("--crop", "the part of the picture that is used", o.cropWidth, o.cropHeight),
+             Size("--texture-size", "the picture texture's size", o.textureWidth, o.textureHeight),
+             Switch("--mirror", "mirrors the picture texture", o.mirror),
+             Colour("--colour", "the frame colour", o.colour),
+             Choice("--view", "V", "interactive: the wizard's preview; 0 to 3: an export rotation", o.view, "view",
+                    {"interactive", "0", "1", "2", "3"}),
+             Size("--size", "the back buffer's size", o.width, o.height),
+             Text("--out", "FILE.png", "where the picture goes", o.out).Required(),
+             Text("--depth", "FILE.pgm", "also the depth buffer, as a 16-bit PGM", o.depth)},
+            0,
+            0};
 }
 
 bool WritePgm(const std::string& path, const platform::DepthBuffer& depth)
@@ -102,13 +115,15 @@ bool WritePgm(const std::string& path, const platform::DepthBuffer& depth)
     return static_cast<bool>(file);
 }
 
-int Run(int argc, char** argv)
+}  // namespace
+
+int RunRender(int argc, char** argv)
 {
-    Options o;
-    if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: pictoria-cli %s\n", kUsage);
-        return 2;
-    }
+    RenderOptions o;
+    const CommandLine line = RenderLine(o);
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
     std::ifstream pictureFile(o.picture, std::ios::binary);
     std::vector<uint8_t> pictureBytes{std::istreambuf_iterator<char>(pictureFile), {}};
     auto pictureTexture = render::PictureTextureFromBitmap(pictureBytes, o.cropWidth, o.cropHeight, o.textureWidth,
@@ -132,9 +147,9 @@ int Run(int argc, char** argv)
     if (!o.texture.empty())
         render::SetFrameTexture(o.texture);
     render::SetFrameColour(o.colour[0], o.colour[1], o.colour[2]);
-    if (o.view >= 0) {
+    if (o.view != "interactive") {
         render::EnterCaptureScale(graphics);
-        render::ShowCaptureRotation(graphics, o.view);
+        render::ShowCaptureRotation(graphics, o.view[0] - '0');
     }
 
     render::DisplayContext& display = render::Display();
@@ -157,24 +172,4 @@ int Run(int argc, char** argv)
     return status;
 }
 
-constexpr const char* kHelp =
-    "Renders the painting model as the wizard's preview shows it, or as the export captures\n"
-    "one of its rotations, and writes the back buffer as a PNG.\n"
-    "\n"
-    "  --picture-mesh PATH   the picture's mesh (a .x file, without extension)\n"
-    "  --frame-mesh PATH     the frame's mesh (a .x file, without extension)\n"
-    "  --picture FILE.bmp    the picture shown in the frame\n"
-    "  --texture PATH        the frame texture (a .bmp file, without extension)\n"
-    "  --crop W,H            the part of the picture that is used (default 128,86)\n"
-    "  --texture-size W,H    the picture texture's size (default 128,128)\n"
-    "  --mirror              mirror the picture texture\n"
-    "  --colour R,G,B        the frame colour, channels 0..1 (default 0.95,0.95,0.95)\n"
-    "  --view V              interactive (default): the wizard's preview; 0..3: an export rotation\n"
-    "  --size W,H            the back buffer's size (default 700,560)\n"
-    "  --out FILE.png        where the picture goes\n"
-    "  --depth FILE.pgm      also the depth buffer, as a 16-bit PGM";
-
-const cli::CommandRegistrar kRegistrar({"render", kUsage, Run, kHelp});
-
-}  // namespace render_command
-}  // namespace
+}  // namespace cli

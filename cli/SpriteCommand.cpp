@@ -1,7 +1,8 @@
 // pictoria-cli sprite FILE ID OUTDIR: every frame of the object file's SPR2 resource ID as
 // a PNG through the file's palette (undrawn pixels transparent), and its depth as grey.
 
-#include "Command.h"
+#include "Arguments.h"
+#include "Commands.h"
 #include "ObjectFile.h"
 
 #include "export/core/Sprite2.h"
@@ -19,13 +20,12 @@
 #include <memory>
 #include <vector>
 
-namespace {
-namespace sprite_command {
+namespace cli {
 
-constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+namespace {
 
 // 256 colours; entries the palette does not hold stay black.
-std::array<QRgb, 256> ReadPalette(iff::iResFile& file, std::uint32_t paletteId)
+std::array<QRgb, 256> PaletteOrBlack(iff::iResFile& file, std::uint32_t paletteId)
 {
     if (auto colours = cli::ReadPalette(file, paletteId))
         return *colours;
@@ -50,26 +50,34 @@ bool SaveFrame(const exporter::DecodedSprite2Frame& frame, const std::array<QRgb
     return colour.save(base + ".png", "PNG") && depth.save(base + "_depth.png", "PNG");
 }
 
+}  // namespace
+
 int RunSprite(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: pictoria-cli sprite FILE ID OUTDIR\n");
-        return 2;
-    }
-    char* end = nullptr;
-    long id = std::strtol(argv[2], &end, 10);
-    if (*argv[2] == '\0' || *end != '\0' || id < -32768 || id > 32767) {
-        std::fprintf(stderr, "pictoria-cli sprite: ID must be a number from -32768 to 32767\n");
-        return 2;
-    }
-    std::unique_ptr<iff::iResFile> file = cli::OpenObjectFile(argv[1]);
-    if (!file) {
-        std::fprintf(stderr, "pictoria-cli sprite: cannot open %s as an object file\n", argv[1]);
+    const CommandLine line{"sprite",
+                           {"FILE ID OUTDIR"},
+                           "Decodes the SPR2 sprite ID of the object in FILE (IFF 2.x or 1.0) and writes every frame "
+                           "into the folder OUTDIR, which is made if needed: OUTDIR/frame_NN.png through the palette "
+                           "the sprite names, undrawn pixels transparent, and OUTDIR/frame_NN_depth.png, the depth "
+                           "bytes as grey. One line per frame tells its size, offset and transparent colour.",
+                           {},
+                           3,
+                           3};
+    const Arguments arguments = ParseArguments(line, argc, argv);
+    if (arguments.exitStatus)
+        return *arguments.exitStatus;
+    const std::string& path = arguments.operands[0];
+    const std::optional<long long> parsedId = ParseInteger(arguments.operands[1], kLowestId, kHighestId);
+    if (!parsedId)
+        return Refuse(line, NotAWholeNumber("ID", kLowestId, kHighestId, arguments.operands[1]));
+    const long id = static_cast<long>(*parsedId);
+    const std::string& outFolder = arguments.operands[2];
+    std::unique_ptr<iff::iResFile> file = OpenObject(line.name, path, true);
+    if (!file)
         return 1;
-    }
     iff::Handle handle = file->GetResource(kTypeSprite2, static_cast<std::int16_t>(id));
     if (!handle) {
-        std::fprintf(stderr, "pictoria-cli sprite: no SPR2 %ld in %s (error %d)\n", id, argv[1], file->GetError());
+        std::fprintf(stderr, "pictoria-cli sprite: no SPR2 %ld in %s (error %d)\n", id, path.c_str(), file->GetError());
         file->Close();
         return 1;
     }
@@ -81,12 +89,12 @@ int RunSprite(int argc, char** argv)
         return 1;
     }
     const exporter::Sprite2Header& header = sprite->header;
-    std::array<QRgb, 256> palette = ReadPalette(*file, header.paletteId);
+    std::array<QRgb, 256> palette = PaletteOrBlack(*file, header.paletteId);
     file->Close();
 
-    QDir outDir(QString::fromLocal8Bit(argv[3]));
+    QDir outDir(QString::fromLocal8Bit(outFolder.c_str()));
     if (!outDir.mkpath(".")) {
-        std::fprintf(stderr, "pictoria-cli sprite: cannot make folder %s\n", argv[3]);
+        std::fprintf(stderr, "pictoria-cli sprite: cannot make folder %s\n", outFolder.c_str());
         return 1;
     }
 
@@ -121,15 +129,4 @@ int RunSprite(int argc, char** argv)
     return failures ? 1 : 0;
 }
 
-const cli::CommandRegistrar
-    registrar({"sprite",
-               "sprite FILE ID OUTDIR   write each frame of SPR2 ID as OUTDIR/frame_NN.png (through the\n"
-               "                        file's palette) and frame_NN_depth.png (depth bytes as grey)",
-               RunSprite,
-               "Decodes the SPR2 sprite ID of the object file FILE (IFF 2.x or 1.0) and writes every frame\n"
-               "into the folder OUTDIR, which is made if needed: the colours through the palette the\n"
-               "sprite names, undrawn pixels transparent, and the depth bytes as a grey picture. One line\n"
-               "per frame tells its size, offset and transparent colour. No options."});
-
-}  // namespace sprite_command
-}  // namespace
+}  // namespace cli

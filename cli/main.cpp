@@ -1,70 +1,84 @@
-#include "Command.h"
+// pictoria-cli: the command named by the first word runs with the words after it.
+
+#include "Commands.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
 
 #include <cstdio>
-#include <cstring>
-#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
-namespace cli {
-
-static std::map<std::string, Command>& Registry()
-{
-    static std::map<std::string, Command> commands;
-    return commands;
-}
-
-void RegisterCommand(const Command& command) { Registry()[command.name] = command; }
-
-}  // namespace cli
-
 namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(int argc, char** argv);
+    std::string_view summary;  // one line for the overview
+};
+
+constexpr Command kCommands[] = {
+    {"catalog", cli::RunCatalog, "prints the catalog name and description of an object"},
+    {"catalog-set", cli::RunCatalogSet, "stores the catalog name and description of an object"},
+    {"export", cli::RunExport, "saves pictures as framed paintings, as the wizard does"},
+    {"games", cli::RunGames, "lists the installations of the game and their objects folders"},
+    {"iff", cli::RunIff, "lists, reads and edits the resources of an object file"},
+    {"preview", cli::RunPreview, "draws every frame of an object's sprite over a wall"},
+    {"render", cli::RunRender, "renders the painting model as the preview or a save shows it"},
+    {"sprite", cli::RunSprite, "writes every frame of a sprite as PNG pictures"},
+    {"strings", cli::RunStrings, "prints a string set in every language it holds"},
+};
+
+const Command* FindCommand(std::string_view name)
+{
+    for (const Command& command : kCommands)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
 
 bool IsHelp(std::string_view word) { return word == "--help" || word == "-h" || word == "help"; }
 
-// Every line of a multi-line text after `lead`; lines that continue the one before (they start
-// with a space) get spaces as wide as `lead` instead.
-void PrintIndented(FILE* out, const char* text, std::string_view lead)
+void PrintOverview(FILE* out)
 {
-    const std::string blank(lead.size(), ' ');
-    for (std::string_view rest = text; !rest.empty();) {
-        const std::string_view line = rest.substr(0, rest.find('\n'));
-        const std::string_view indent = line.starts_with(' ') ? std::string_view(blank) : lead;
-        std::fprintf(out, "%.*s%.*s\n", static_cast<int>(indent.size()), indent.data(), static_cast<int>(line.size()),
-                     line.data());
-        rest = line.size() < rest.size() ? rest.substr(line.size() + 1) : std::string_view();
-    }
+    std::fputs("usage: pictoria-cli COMMAND [ARGUMENTS...]\n"
+               "       pictoria-cli COMMAND --help     what COMMAND does and all its options\n"
+               "       pictoria-cli --help | --version\n"
+               "\n"
+               "Inspects and edits the Nimos game's object files, saves pictures as paintings, and\n"
+               "renders Pictoria's painting model.\n"
+               "\n"
+               "commands:\n",
+               out);
+    std::size_t width = 0;
+    for (const Command& command : kCommands)
+        width = std::max(width, command.name.size());
+    for (const Command& command : kCommands)
+        std::fprintf(out, "  %-*.*s  %.*s\n", static_cast<int>(width), static_cast<int>(command.name.size()),
+                     command.name.data(), static_cast<int>(command.summary.size()), command.summary.data());
 }
 
-void PrintUsage(FILE* out)
+int UnknownCommand(std::string_view name)
 {
-    std::fprintf(out,
-                 "usage: pictoria-cli COMMAND [ARGUMENTS...]\n"
-                 "       pictoria-cli COMMAND --help     what COMMAND does and all its options\n"
-                 "       pictoria-cli --help | --version\n"
-                 "\n"
-                 "Inspects and edits the Nimos game's object files, and renders Pictoria's painting model.\n"
-                 "\n"
-                 "commands:\n");
-    for (const auto& [name, command] : cli::Registry())
-        PrintIndented(out, command.usage, "  ");
-}
-
-void PrintCommandHelp(const cli::Command& command)
-{
-    std::printf("usage:\n");
-    PrintIndented(stdout, command.usage, "  pictoria-cli ");
-    if (command.help) {
-        std::printf("\n");
-        std::printf("%s\n", command.help);
-    }
-}
-
-int UnknownCommand(const char* name)
-{
-    std::fprintf(stderr, "pictoria-cli: unknown command '%s'\n", name);
-    PrintUsage(stderr);
+    std::fprintf(stderr, "pictoria-cli: unknown command '%.*s'\n", static_cast<int>(name.size()), name.data());
+    PrintOverview(stderr);
     return 2;
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// No command opens a window, so what Qt says about the desktop session (its runtime folder,
+// when the session sets none) is nothing the user of a command can act on.
+void QuietDesktopSessionWarnings()
+{
+    qtHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR")))
+            return;
+        qtHandler(type, context, text);
+    });
 }
 
 }  // namespace
@@ -72,30 +86,28 @@ int UnknownCommand(const char* name)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        PrintUsage(stderr);
+        PrintOverview(stderr);
         return 2;
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    const std::string_view first = argv[1];
+    if (first == "--version") {
         std::printf("pictoria-cli %s\n", PICTORIA_VERSION);
         return 0;
     }
-    if (IsHelp(argv[1])) {
-        if (argc < 3) {
-            PrintUsage(stdout);
-            return 0;
-        }
-        auto it = cli::Registry().find(argv[2]);
-        if (it == cli::Registry().end())
-            return UnknownCommand(argv[2]);
-        PrintCommandHelp(it->second);
+    if (IsHelp(first) && argc < 3) {
+        PrintOverview(stdout);
         return 0;
     }
-    auto it = cli::Registry().find(argv[1]);
-    if (it == cli::Registry().end())
-        return UnknownCommand(argv[1]);
-    if (argc >= 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-        PrintCommandHelp(it->second);
-        return 0;
+    // "help NAME" is "NAME --help".
+    const std::string_view name = IsHelp(first) ? std::string_view(argv[2]) : first;
+    const Command* command = FindCommand(name);
+    if (!command)
+        return UnknownCommand(name);
+    QuietDesktopSessionWarnings();
+    if (IsHelp(first)) {
+        char help[] = "--help";
+        char* words[] = {argv[2], help, nullptr};
+        return command->run(2, words);
     }
-    return it->second.run(argc - 1, argv + 1);
+    return command->run(argc - 1, argv + 1);
 }

@@ -1,5 +1,5 @@
 # Build step: writes the compressed manual pages and change log into OUT.
-# pictoria-cli's page is made from the program's own help, so every registered command and
+# pictoria-cli's page is made from the program's own help, so every command in its table and
 # option appears in it; the others are written by hand.
 #   cmake -DCLI=<pictoria-cli> -DPACKAGING=<dir> -DOUT=<dir> -DVERSION=<x.y> -P Documents.cmake
 
@@ -26,7 +26,8 @@ endfunction()
 run_cli(overview --help)
 # The command list: the first word of each "  NAME ..." line after "commands:".
 string(REGEX REPLACE "^.*\ncommands:\n" "" listing "${overview}")
-string(REGEX MATCHALL "(^|\n)  [a-z][a-z0-9-]*" names "${listing}")
+# Only at line starts: after a match CMake's "^" would match inside the line too.
+string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*" names "\n${listing}")
 set(commands)
 foreach(name ${names})
   string(STRIP "${name}" name)

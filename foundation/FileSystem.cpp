@@ -43,6 +43,18 @@ int OpenRegular(const std::string& host, int flags, off_t* size)
     return fd;
 }
 
+// Only the new name's folder is looked up without regard to case. The name itself stays
+// as written: a file whose name differs only in case is a different file here.
+std::string RenameTarget(std::string_view to)
+{
+    std::string target(to);
+    std::replace(target.begin(), target.end(), '\\', '/');
+    const std::size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos)
+        target = ToHostPath(target.substr(0, slash + 1)) + target.substr(slash + 1);
+    return target;
+}
+
 }  // namespace
 
 DiskFile::DiskFile(CTGString name, int handle, std::int32_t size, bool writable)
@@ -158,30 +170,14 @@ bool FileSystem::Create(std::string_view path)
 
 bool FileSystem::Delete(std::string_view path) { return ::unlink(ToHostPath(path).c_str()) == 0; }
 
-namespace {
-
-// Only a new name's folder is looked up without regard to case. The name itself stays as
-// written: a file whose name differs only in case is a different file here.
-std::string NewNamePath(std::string_view to)
-{
-    std::string target(to);
-    std::replace(target.begin(), target.end(), '\\', '/');
-    const std::size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos)
-        target = ToHostPath(target.substr(0, slash + 1)) + target.substr(slash + 1);
-    return target;
-}
-
-}  // namespace
-
 bool FileSystem::Rename(std::string_view from, std::string_view to)
 {
-    return std::rename(ToHostPath(from).c_str(), NewNamePath(to).c_str()) == 0;
+    return std::rename(ToHostPath(from).c_str(), RenameTarget(to).c_str()) == 0;
 }
 
 bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to)
 {
-    const std::string source = ToHostPath(from), target = NewNamePath(to);
+    const std::string source = ToHostPath(from), target = RenameTarget(to);
     int fd = OpenRegular(source, O_RDONLY, nullptr);
     if (fd < 0)
         return false;

@@ -64,8 +64,9 @@ public:
     // must lie on the same file system. On failure `to` is left as it was. `to`'s folder
     // is looked up without regard to case, its name is kept exactly as written.
     static bool Rename(std::string_view from, std::string_view to);
-    // Rename, made to survive a power cut: `from`'s data reaches the disk before the
-    // rename (one data sync), the folder's new entry after it (one folder sync). False,
+    // Rename (with its rule for `to`'s name), made to survive a power cut: `from`'s data
+    // reaches the disk before the rename (one data sync), the folder's new entry after it
+    // (one folder sync). False,
     // with `to` as it was, when the data cannot be synced or the rename fails; a failed
     // folder sync is not reported, the file being in place by then.
     static bool ReplaceDurably(std::string_view from, std::string_view to);

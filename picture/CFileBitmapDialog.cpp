@@ -1,7 +1,6 @@
 #include "picture/CFileBitmapDialog.h"
 
-#include "picture/PictureImport.h"
-#include "picture/PictureKind.h"
+#include "picture/PictureFormat.h"
 #include "platform/resources/Resources.h"
 #include "screen/SurfaceLoading.h"
 
@@ -54,13 +53,11 @@ QImage LoadBitmapFile(const QString& path)
 
 QImage LoadPreviewPicture(const QString& path)
 {
-    if (!ImportedThroughQt(KindOfPicture(path.toStdString())))
-        return LoadBitmapFile(path);
-    if (!QFileInfo(path).isFile())
-        return {};
-    std::variant<ImportedImage, PictureProblem> imported = ReadImportedImage(path);
-    const ImportedImage* image = std::get_if<ImportedImage>(&imported);
-    return image ? image->image : QImage();
+    // Decoded small where the format can: a thumbnail needs no more than twice its pixels,
+    // and a camera's JPEG at an eighth of its size takes a few milliseconds.
+    constexpr int64_t kPreviewPixels = 2 * int64_t(kPreviewWidth) * kPreviewHeight;
+    PictureResult<Picture> picture = LoadPictureFile(path.toStdString(), {}, kPreviewPixels);
+    return picture ? picture->image : QImage();
 }
 
 QImage EmptyPreview()

@@ -11,7 +11,7 @@
 class QLabel;
 
 // The picture file dialog: Qt's own (non-native) open dialog with a preview box to the
-// right of the file list, showing the selected bitmap, PNG, WebP or TIFF file as a thumbnail.
+// right of the file list, showing the selected picture as a thumbnail.
 
 namespace picture {
 
@@ -29,8 +29,8 @@ QStringList NameFiltersFromText(const std::string& filterText);
 // Bitmap files only: anything else (a JPEG, a folder) gives a null image.
 QImage LoadBitmapFile(const QString& path);
 
-// What the preview shows of a file: a PNG, WebP or TIFF file (by name) as it will load,
-// anything else if it is a bitmap file.
+// What the preview shows of a file: any picture the loader takes, upright, decoded small
+// where its format allows (a JPEG through the codec library, found as the loader finds it).
 QImage LoadPreviewPicture(const QString& path);
 
 // The empty preview picture, 220 by 259.

@@ -26,6 +26,7 @@ struct CodecEntries {
     PixlodeInfoFn info = nullptr;
     PixlodeReadFn read = nullptr;
     PixlodeCloseFn close = nullptr;
+    PixlodeScaleFn scale = nullptr;
     void* unused[10] = {};
 };
 
@@ -57,11 +58,11 @@ template <typename Fn> Fn Resolve(const platform::DynamicLibrary& library, const
 
 }  // namespace
 
-int32_t BindCodec()
+int32_t BindCodec(const std::string& libraryPath)
 {
     UnbindCodec();
     Binding& codec = Codec();
-    codec.library = platform::DynamicLibrary::Load(LibraryName());
+    codec.library = platform::DynamicLibrary::Load(libraryPath.empty() ? LibraryName() : libraryPath);
     if (!codec.library)
         return 0;
 
@@ -79,6 +80,7 @@ int32_t BindCodec()
     e.info = Resolve<PixlodeInfoFn>(library, "_PIXLODE_info@8");
     e.read = Resolve<PixlodeReadFn>(library, "_PIXLODE_read@16");
     e.close = Resolve<PixlodeCloseFn>(library, "_PIXLODE_close@4");
+    e.scale = Resolve<PixlodeScaleFn>(library, "_PIXLODE_scale@8");
     for (int i = 0; i < 10; ++i)
         e.unused[i] = library.Entry(kUnusedEntries[i]);
 
@@ -151,6 +153,12 @@ int32_t PixlodeClose(void* picture)
 {
     auto fn = Codec().entries.close;
     return fn ? fn(picture) : 0;
+}
+
+int32_t PixlodeScale(void* picture, int32_t denominator)
+{
+    auto fn = Codec().entries.scale;
+    return fn ? fn(picture, denominator) : 0;
 }
 
 void SetCodecLibraryName(const char* name) { LibraryName() = name; }

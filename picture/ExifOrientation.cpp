@@ -42,13 +42,13 @@ int ExifOrientationOfBlock(const unsigned char* block, size_t size)
     return IsOrientation(orientation) ? orientation : kUpright;
 }
 
-int ReadExifOrientation(const std::string& jpegPath)
+int ExifOrientationOfJpeg(std::span<const uint8_t> jpeg)
 {
-    // The loader reads only as far as the EXIF block, not the whole photo.
     std::unique_ptr<ExifLoader, LoaderRelease> loader(exif_loader_new());
-    if (!loader)
+    if (!loader || jpeg.size() > std::numeric_limits<unsigned int>::max())
         return kUpright;
-    exif_loader_write_file(loader.get(), jpegPath.c_str());
+    // The loader takes bytes only as far as the EXIF block.
+    exif_loader_write(loader.get(), const_cast<unsigned char*>(jpeg.data()), static_cast<unsigned int>(jpeg.size()));
     const unsigned char* block = nullptr;
     unsigned int size = 0;
     exif_loader_get_buf(loader.get(), &block, &size);

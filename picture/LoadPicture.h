@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/PictureFormat.h"
+#include "picture/PictureResult.h"
 #include "screen/ScreenElements.h"
 
 #include <functional>
@@ -12,37 +14,18 @@ namespace screen {
 class Screen;
 }
 
-// Step 2's Load button: the user picks a bitmap, JPEG, PNG, WebP or TIFF file; a bitmap is
-// taken as it is, a JPEG is decoded through the codec library and the others through Qt's
-// image readers into the temporary bitmap file PCStemp.bmp in the program folder. Either
-// way the picture loaded into the step-2 picture element is a bitmap file, whose path the
-// caller keeps as its working picture.
+// Step 2's Load button: the user picks a picture file of a format of the table; it is
+// decoded once, in memory, and shown in the step-2 picture element. A bitmap keeps its
+// own path as the working picture; any other format is also written as the temporary
+// bitmap file PCStemp.bmp in the program folder, whose path becomes the working picture.
+// The screen holds the decoded picture under that path, so the later steps never read
+// the file back.
 
 namespace picture {
 
 class CFileBitmapDialog;
 
-// .jpeg and .jpe are the same JPEG pictures as .jpg; the dialog lists names without regard
-// to case.
-inline constexpr char kPictureFilter[] = "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff)"
-                                         "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff||";
 inline constexpr char kTempBitmapName[] = "PCStemp.bmp";
-
-// True for a file name that is loaded as a JPEG: .jpg, .jpeg or .jpe, any case.
-bool IsJpegName(const std::string& fileName);
-
-// Why a chosen picture was not loaded, for the message the user sees.
-enum class PictureProblem {
-    Damaged,         // the right kind of file, but cut short or broken inside
-    NotAPicture,     // not a picture of a kind the loader takes, whatever its name says
-    TooLarge,        // more pixels than the bitmap file or the memory can hold
-    UnreadableKind,  // a JPEG the codec cannot turn into colours (CMYK, for one)
-    NoCodec,         // the codec library is missing or would not start
-    NotWritten,      // the temporary bitmap could not be written
-};
-
-// The reason in plain words, one sentence.
-const char* ProblemText(PictureProblem problem);
 
 // Shows the configured dialog and tells whether a file was accepted.
 using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
@@ -68,18 +51,15 @@ struct LoadedPicture {
 
 LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen);
 
-// The JPEG half of a load: makes the program folder current, binds the codec, decodes
-// `jpegPath`, turns it upright as its EXIF orientation says, copies it bottom row first
-// under the progress window and writes the temporary bitmap file. Gives the file's path; nothing on any failure, with
-// the codec unbound, everything it opened closed and the reason in `problem` when one is given.
-std::optional<std::string> LoadJpegPicture(const std::string& jpegPath, const std::string& programFolder,
-                                           QWidget* owner, PictureProblem* problem = nullptr);
-
-// The PNG, WebP or TIFF half of a load: reads the picture upright, over white, and writes
-// it as the temporary bitmap file in `programFolder`. Gives the file's path; nothing when
-// the picture cannot be read or the file written, with the reason in `problem` when one
-// is given.
-std::optional<std::string> ImportPicture(const std::string& path, const std::string& programFolder,
-                                         PictureProblem* problem = nullptr);
+// The wizard's load of one file, without the dialog: decodes `path` with the run log's
+// lines, writes the temporary bitmap for any format but BMP (under the "Loading JPEG"
+// window for a JPEG, with `owner` as its parent) and gives the working picture's path
+// and the picture.
+struct WorkingPicture {
+    std::string path;
+    Picture picture;
+};
+PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const std::string& programFolder,
+                                                 QWidget* owner);
 
 }  // namespace picture

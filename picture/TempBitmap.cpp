@@ -1,5 +1,7 @@
 #include "picture/TempBitmap.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,34 +45,34 @@ TempBitmapHeaders MakeTempBitmapHeaders(int32_t width, int32_t height, uint32_t 
     return bytes;
 }
 
-void FlipRowsInPlace(uint8_t* pixels, int32_t width, int32_t height, const std::function<void(int32_t steps)>& rowDone)
+bool WriteTempBitmap(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height,
+                     const std::function<void(int32_t steps)>& rowDone)
 {
+    if (width <= 0 || height <= 0 || int64_t(width) * height * 4 > int64_t(INT32_MAX) - kTempBitmapPixelOffset)
+        return false;
     const size_t rowBytes = size_t(width) * 4;
-    const int32_t stepsPerRow = (width + 9) / 10;
-    std::vector<uint8_t> spare(rowBytes);
-    for (int32_t r = 0; r < height / 2; ++r) {
-        uint8_t* top = pixels + size_t(r) * rowBytes;
-        uint8_t* bottom = pixels + size_t(height - 1 - r) * rowBytes;
-        std::memcpy(spare.data(), top, rowBytes);
-        std::memcpy(top, bottom, rowBytes);
-        std::memcpy(bottom, spare.data(), rowBytes);
-        if (rowDone)
-            rowDone(2 * stepsPerRow);
-    }
-    if (height % 2 != 0 && rowDone)
-        rowDone(stepsPerRow);  // the middle row stays where it is
-}
-
-bool WriteTempBitmap(const std::string& path, const TempBitmapHeaders& headers, const uint8_t* pixels,
-                     uint32_t imageSize)
-{
+    const uint32_t imageSize = uint32_t(rowBytes * size_t(height));
+    const TempBitmapHeaders headers = MakeTempBitmapHeaders(width, height, imageSize);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file)
         return false;
     bool complete = std::fwrite(headers.data(), 1, kBitmapFileHeaderSize, file.get()) == kBitmapFileHeaderSize
         && std::fwrite(headers.data() + kBitmapFileHeaderSize, 1, kBitmapInfoAndColoursSize, file.get())
-            == kBitmapInfoAndColoursSize
-        && std::fwrite(pixels, 1, imageSize, file.get()) == imageSize;
+            == kBitmapInfoAndColoursSize;
+    // The rows go out bottom first in chunks of about a megabyte, so the picture is never
+    // copied whole.
+    const int32_t stepsPerRow = (width + 9) / 10;
+    const size_t rowsPerChunk = std::max<size_t>(1, (1u << 20) / rowBytes);
+    std::vector<uint8_t> chunk(rowsPerChunk * rowBytes);
+    for (int32_t row = height - 1; complete && row >= 0;) {
+        size_t filled = 0;
+        int32_t rows = 0;
+        for (; rows < int32_t(rowsPerChunk) && row >= 0; ++rows, --row, filled += rowBytes)
+            std::memcpy(chunk.data() + filled, pixels + size_t(row) * rowBytes, rowBytes);
+        complete = std::fwrite(chunk.data(), 1, filled, file.get()) == filled;
+        if (rowDone)
+            rowDone(rows * stepsPerRow);
+    }
     return std::fclose(file.release()) == 0 && complete;
 }
 

@@ -21,14 +21,12 @@ using TempBitmapHeaders = std::array<uint8_t, kTempBitmapPixelOffset>;
 // Little-endian headers for a width × height 32-bit picture of imageSize pixel bytes.
 TempBitmapHeaders MakeTempBitmapHeaders(int32_t width, int32_t height, uint32_t imageSize);
 
-// Turns `height` rows of `width` 32-bit pixels from top row first to bottom row first,
-// in place. As rows are done, `rowDone` (if set) hears how many progress steps they are
-// worth: one for every column whose index is a multiple of 10, per row.
-void FlipRowsInPlace(uint8_t* pixels, int32_t width, int32_t height, const std::function<void(int32_t steps)>& rowDone);
-
-// Writes headers and pixels in three blocks, each only when the one before was written
-// completely. False when the file cannot be created or a block falls short.
-bool WriteTempBitmap(const std::string& path, const TempBitmapHeaders& headers, const uint8_t* pixels,
-                     uint32_t imageSize);
+// Writes the headers, then the rows of `pixels` (width × height 32-bit pixels, top row
+// first, no gaps) bottom row first: three blocks, each only when the one before was
+// written completely. As rows are written, `rowDone` (if set) hears how many progress
+// steps they are worth: one for every column whose index is a multiple of 10, per row.
+// False when the file cannot be created or a block falls short.
+bool WriteTempBitmap(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height,
+                     const std::function<void(int32_t steps)>& rowDone);
 
 }  // namespace picture

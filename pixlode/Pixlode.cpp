@@ -28,6 +28,9 @@ constexpr int32_t kReadChunk = 1024 * 1024;
 
 const PixlodeCallbacks* g_table = nullptr;
 
+// The codec decodes at 1/2, 1/4 and 1/8 of the size inside its inverse DCT.
+constexpr int kMaxScale = 8;
+
 struct Picture {
     std::vector<unsigned char> jpeg;
     tjhandle decoder = nullptr;
@@ -35,6 +38,11 @@ struct Picture {
     int height = 0;
     int subsampling = 0;
     int colourSpace = 0;
+    int scale = 1;  // 1, 2, 4 or 8: the picture is decoded at 1/scale of its size
+
+    // As the codec's DCT scaling rounds: up.
+    int ScaledWidth() const { return (width + scale - 1) / scale; }
+    int ScaledHeight() const { return (height + scale - 1) / scale; }
 
     ~Picture()
     {
@@ -87,6 +95,57 @@ bool HarmlessWarning(tjhandle decoder)
         return false;
     const char* text = tjGetErrorStr2(decoder);
     return text && std::strstr(text, "extraneous bytes") != nullptr;
+}
+
+// Photoshop, and the print workflows after it, store CMYK inverted (0 is full ink) and
+// say so with an "Adobe" APP14 segment before the scan.
+bool InvertedInks(const std::vector<unsigned char>& jpeg)
+{
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const unsigned char marker = jpeg[at + 1];
+        const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (marker == 0xDA || length < 2)
+            break;
+        if (marker == 0xEE && length >= 7 && at + 9 <= jpeg.size() && std::memcmp(&jpeg[at + 4], "Adobe", 5) == 0)
+            return true;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// Ink to light: each colour is what its ink and the black leave of white.
+void InksToBgrx(const unsigned char* inks, int width, int height, bool inverted, unsigned char* pixels, int pitch)
+{
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = inks + size_t(y) * width * 4;
+        unsigned char* out = pixels + size_t(y) * pitch;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            auto light = [&](unsigned char ink) {
+                const int left = inverted ? ink : 255 - ink, black = inverted ? in[3] : 255 - in[3];
+                return static_cast<unsigned char>((left * black + 127) / 255);
+            };
+            out[0] = light(in[2]);
+            out[1] = light(in[1]);
+            out[2] = light(in[0]);
+            out[3] = 0xFF;
+        }
+    }
+}
+
+// Printing programs' JPEGs hold four inks (CMYK, or YCCK in the file); they are decoded as
+// inks and turned into colours.
+bool DecodeInks(Picture& picture, int width, int height, unsigned char* pixels, int pitch)
+{
+    std::unique_ptr<unsigned char[]> inks(new (std::nothrow) unsigned char[size_t(width) * height * 4]);
+    if (!inks)
+        return false;
+    int result = tjDecompress2(picture.decoder, picture.jpeg.data(), static_cast<unsigned long>(picture.jpeg.size()),
+                               inks.get(), width, width * 4, height, TJPF_CMYK, TJFLAG_LIMITSCANS);
+    if (result != 0 && !HarmlessWarning(picture.decoder))
+        return false;
+    InksToBgrx(inks.get(), width, height, InvertedInks(picture.jpeg), pixels, pitch);
+    return true;
 }
 
 void PutWord(void* block, int index, uint32_t value)
@@ -169,12 +228,12 @@ PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*na
                             &picture->width, &picture->height, &picture->subsampling, &picture->colourSpace)
         != 0)
         return 0;
-    // The caller's pitch and buffer size are 32-bit values. A header's claim is refused
-    // before the caller allocates for it: a truncated file of a few bytes may claim
-    // gigabytes of pixels.
+    // A picture is refused when even its smallest decode would pass the pixel limit. Up
+    // to that, `info` says how large it decodes and the caller decides before it
+    // allocates: a truncated file of a few bytes may claim gigabytes of pixels.
     if (picture->width <= 0 || picture->height <= 0
-        || int64_t(picture->width) * picture->height * 4 > int64_t(INT32_MAX)
-        || int64_t(picture->width) * picture->height > foundation::kMaxPicturePixels)
+        || int64_t((picture->width + kMaxScale - 1) / kMaxScale) * ((picture->height + kMaxScale - 1) / kMaxScale)
+            > foundation::kMaxPicturePixels)
         return 0;
 
     *place = picture.get();
@@ -194,24 +253,40 @@ PIXLODE_EXPORT void* PIXLODE_info(void* handle, int32_t /*flags*/)
     PutWord(block, 1, 0x4A504547);  // "JPEG"
     PutWord(block, 2, uint32_t(picture->colourSpace));
     PutWord(block, 3, uint32_t(picture->subsampling));
-    PutWord(block, kPixlodeWidthWord, uint32_t(picture->width));
-    PutWord(block, kPixlodeHeightWord, uint32_t(picture->height));
+    PutWord(block, kPixlodeWidthWord, uint32_t(picture->ScaledWidth()));
+    PutWord(block, kPixlodeHeightWord, uint32_t(picture->ScaledHeight()));
     PutWord(block, kPixlodeBitsWord, 32);
-    PutWord(block, 7, uint32_t(picture->width) * 4);
+    PutWord(block, 7, uint32_t(picture->ScaledWidth()) * 4);
     return block;
 }
 
 // Fills `pixels` with height rows of width blue-green-red-unused pixels, top row first,
-// `pitch` bytes apart. The buffer must hold height × pitch bytes.
+// `pitch` bytes apart, at the size `info` gives. The buffer must hold height × pitch bytes.
 PIXLODE_EXPORT int32_t PIXLODE_read(void* handle, void* description, void* pixels, int32_t pitch)
 {
     Picture* picture = Known(handle);
-    if (!picture || !description || !pixels || pitch < 0 || int64_t(pitch) < int64_t(picture->width) * 4)
+    const int width = picture ? picture->ScaledWidth() : 0, height = picture ? picture->ScaledHeight() : 0;
+    if (!picture || !description || !pixels || pitch < 0 || int64_t(pitch) < int64_t(width) * 4
+        || int64_t(width) * height > foundation::kMaxPicturePixels)
         return 0;
+    // Asked for the scaled size, the codec picks exactly that scaling factor.
+    if (picture->colourSpace == TJCS_CMYK || picture->colourSpace == TJCS_YCCK)
+        return DecodeInks(*picture, width, height, static_cast<unsigned char*>(pixels), pitch) ? 1 : 0;
     int result = tjDecompress2(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
-                               static_cast<unsigned char*>(pixels), picture->width, pitch, picture->height, TJPF_BGRX,
-                               TJFLAG_LIMITSCANS);
+                               static_cast<unsigned char*>(pixels), width, pitch, height, TJPF_BGRX, TJFLAG_LIMITSCANS);
     return result == 0 || HarmlessWarning(picture->decoder) ? 1 : 0;
+}
+
+// An entry of our own, beyond the contract's: from now on `info` and `read` give the
+// picture at 1/denominator of its size (1, 2, 4 or 8). 0 for any other denominator; a
+// caller that never asks gets the full size, as the contract has it.
+PIXLODE_EXPORT int32_t PIXLODE_scale(void* handle, int32_t denominator)
+{
+    Picture* picture = Known(handle);
+    if (!picture || (denominator != 1 && denominator != 2 && denominator != 4 && denominator != kMaxScale))
+        return 0;
+    picture->scale = denominator;
+    return 1;
 }
 
 PIXLODE_EXPORT int32_t PIXLODE_close(void* handle)

@@ -45,5 +45,7 @@ using PixlodeOpen12Fn = int32_t (*)(void** picture, void* stream, const char* na
 using PixlodeInfoFn = void* (*)(void* picture, int32_t flags);
 using PixlodeReadFn = int32_t (*)(void* picture, void* description, void* pixels, int32_t pitch);
 using PixlodeCloseFn = int32_t (*)(void* picture);
+// Ours, not the contract's ("_PIXLODE_scale@8"): decode at 1/denominator (1, 2, 4, 8).
+using PixlodeScaleFn = int32_t (*)(void* picture, int32_t denominator);
 
 }  // extern "C"

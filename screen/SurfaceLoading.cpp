@@ -27,20 +27,6 @@ constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
 constexpr size_t kCacheEntries = 8;
 constexpr int64_t kMaxCachedPixels = 8LL * 1024 * 1024;
 
-// Each dimension asked as 0 (or less) keeps the bitmap's own.
-platform::Surface Convert(const QImage& image, int w, int h)
-{
-    if (image.isNull())
-        return {};
-    const int width = w > 0 ? w : image.width();
-    const int height = h > 0 ? h : image.height();
-    if (static_cast<int64_t>(width) * height > kMaxPixels)
-        return {};
-    if (width == image.width() && height == image.height())
-        return platform::SurfaceFromImage(image);
-    return platform::SurfaceFromImage(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
-
 std::unique_ptr<platform::Surface> Result(const platform::Surface& surface, int& width, int& height)
 {
     if (surface.IsEmpty())
@@ -54,6 +40,32 @@ std::string FileKey(const std::string& hostPath) { return "file:" + hostPath; }
 
 }  // namespace
 
+platform::Surface SurfaceFromPicture(const QImage& image, int w, int h)
+{
+    if (image.isNull())
+        return {};
+    const int width = w > 0 ? w : image.width();
+    const int height = h > 0 ? h : image.height();
+    if (static_cast<int64_t>(width) * height > kMaxPixels)
+        return {};
+    if (width == image.width() && height == image.height())
+        return platform::SurfaceFromImage(image);
+    return platform::SurfaceFromImage(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QImage ImageFromTexture(const scene::Texture& texture)
+{
+    QImage image(texture.Width(), texture.Height(), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = 0xFF000000u | texture.Texel(x, y);
+    }
+    return image;
+}
+
 QImage ReadBitmapFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -61,13 +73,7 @@ QImage ReadBitmapFile(const std::string& path)
     const auto texture = scene::DecodeBmp(bytes);
     if (!texture)
         return {};
-    QImage image(texture->Width(), texture->Height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = 0xFF000000u | texture->Texel(x, y);
-    }
-    return image;
+    return ImageFromTexture(*texture);
 }
 
 const platform::Surface* BitmapCache::Find(const std::string& source, int w, int h, int64_t modified, int64_t size)
@@ -99,6 +105,8 @@ void BitmapCache::Remember(std::string source, int w, int h, int64_t modified, i
 std::unique_ptr<platform::Surface> BitmapCache::FromFile(const std::string& name, int w, int h, int& width, int& height)
 {
     const std::string path = foundation::ToHostPath(name);
+    if (!m_kept.isNull() && FileKey(path) == m_keptSource)
+        return Result(SurfaceFromPicture(m_kept, w, h), width, height);
     std::error_code error;
     const std::filesystem::path file(path);
     if (!std::filesystem::is_regular_file(file, error))
@@ -117,7 +125,7 @@ std::unique_ptr<platform::Surface> BitmapCache::FromFile(const std::string& name
     // Only bitmap files, whatever their extension, as the platform's bitmap loader takes.
     QImage image = ReadBitmapFile(path);
     ++m_stats.decodes;
-    platform::Surface surface = Convert(image, w, h);
+    platform::Surface surface = SurfaceFromPicture(image, w, h);
     if (surface.IsEmpty())
         return nullptr;
     Remember(std::move(key), w, h, stamp, static_cast<int64_t>(size), surface);
@@ -138,22 +146,26 @@ std::unique_ptr<platform::Surface> BitmapCache::CreateSurfaceFromBitmap(const st
     if (resource.isNull())
         return FromFile(name, w, h, width, height);
     ++m_stats.decodes;
-    platform::Surface surface = Convert(resource, w, h);
+    platform::Surface surface = SurfaceFromPicture(resource, w, h);
     if (surface.IsEmpty())
         return nullptr;
     Remember(std::move(key), w, h, 0, 0, surface);
     return Result(surface, width, height);
 }
 
-void BitmapCache::Forget(const std::string& path)
+void BitmapCache::KeepPicture(const std::string& path, QImage picture)
 {
-    const std::string key = FileKey(foundation::ToHostPath(path));
-    m_entries.remove_if([&](const Entry& entry) { return entry.source == key; });
+    m_keptSource = FileKey(foundation::ToHostPath(path));
+    m_kept = std::move(picture);
+    // What was decoded of the file before may be another picture of the same name.
+    m_entries.remove_if([&](const Entry& entry) { return entry.source == m_keptSource; });
 }
 
 void BitmapCache::Clear()
 {
     m_entries.clear();
+    m_keptSource.clear();
+    m_kept = QImage();
     m_stats = {};
 }
 

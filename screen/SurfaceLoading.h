@@ -11,6 +11,10 @@
 
 // Turning a bitmap, from the program's resources or from a file, into an element surface.
 
+namespace scene {
+class Texture;
+}
+
 namespace screen {
 
 // How often the cache answered, for tests and measurements.
@@ -34,10 +38,9 @@ public:
     // time and size.
     std::unique_ptr<platform::Surface> CreateSurfaceFromBitmap(const std::string& name, int& width, int& height);
 
-    // Drops what is kept of a file that was rewritten in place: its time stamp and size
-    // may not tell the new content from the old (two pictures of one size written within
-    // one tick of the file system's clock).
-    void Forget(const std::string& path);
+    // The user's picture, decoded once: from now on, loads of `path` take it from memory
+    // instead of reading the file. One picture is kept; the next one replaces it.
+    void KeepPicture(const std::string& path, QImage picture);
 
     BitmapCacheStats Counts() const { return m_stats; }
     void Clear();
@@ -55,8 +58,17 @@ private:
     std::unique_ptr<platform::Surface> FromFile(const std::string& name, int w, int h, int& width, int& height);
 
     std::list<Entry> m_entries;  // most recently used first
+    std::string m_keptSource;    // "file:" + host path of the kept picture
+    QImage m_kept;
     BitmapCacheStats m_stats;
 };
+
+// A picture as an element surface: at its own size, or stretched to w by h (a side asked
+// as 0 keeps the picture's own). Empty when the picture is null or the surface too large.
+platform::Surface SurfaceFromPicture(const QImage& image, int w, int h);
+
+// A decoded texture as an opaque 32-bit image (Format_RGB32); null when it cannot be had.
+QImage ImageFromTexture(const scene::Texture& texture);
 
 // A bitmap file decoded by the program's own decoder, which refuses a file whose pixels
 // are cut short rather than filling the gap with whatever it finds; null when refused.

@@ -53,6 +53,12 @@ case $target in
     picture 9x7 -colorspace CMYK "$seeds/cmyk.jpg"
     picture 7x5 -type TrueColor "BMP3:$seeds/not-a-jpeg.bmp"
     ;;
+  heif_fuzz)
+    # ImageMagick writes both through the same libheif.
+    picture 16x12 -quality 80 "$seeds/photo.heic"
+    picture 9x7 -quality 60 "$seeds/photo.avif"
+    picture 8x8 -alpha set -channel A -evaluate set 50% "$seeds/see-through.heic"
+    ;;
   exif_fuzz)
     # One orientation entry in each byte order, as the APP1 segment holds it.
     printf 'Exif\0\0II*\0\10\0\0\0\1\0\22\1\3\0\1\0\0\0\6\0\0\0\0\0\0\0' > "$seeds/intel.exif"
@@ -133,7 +139,11 @@ MESH
 esac
 
 case $target in
-  fuzz_export_sprite2 | fuzz_export_sprite2_sheet) rss_mb=512 ;;
+  fuzz_export_sprite2 | fuzz_export_sprite2_sheet)
+    rss_mb=512
+    # Freed blocks wait in a smaller quarantine before reuse: these targets free a picture
+    # per input, and fresh pages for each one made them several times slower.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} ;;
   *) rss_mb=4096 ;;
 esac
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)

@@ -75,12 +75,12 @@ public:
     bool TickEveryStep()
     {
         bool steady = true;
-        for (int step = CEaselwrightDlg::kFirstStep; step <= CEaselwrightDlg::kLastStep; ++step) {
-            GoToStep(step);
+        for (int index = 0; index < app::kStepCount; ++index) {
+            GoToStep(static_cast<app::Step>(index));
             Tick(kWarmUpTicks);
             const Usage before = Measure();
             Tick(kTicksPerStep - kWarmUpTicks);
-            steady = Report("step " + std::to_string(step) + ", " + std::to_string(kTicksPerStep) + " ticks", before,
+            steady = Report("step " + std::to_string(index) + ", " + std::to_string(kTicksPerStep) + " ticks", before,
                             Measure())
                 && steady;
         }
@@ -97,9 +97,9 @@ public:
         for (; saved < kSaves; ++saved) {
             if (saved == kWarmUpSaves)
                 before = Measure();
-            GoToStep(CEaselwrightDlg::kLastStep);
+            GoToStep(app::kLastStep);
             Click(SaveUp);
-            if (m_dialog->CurrentStep() != CEaselwrightDlg::kFirstStep
+            if (m_dialog->CurrentStep() != app::kFirstStep
                 || !fs::exists(Objects() / ("Soak" + std::to_string(saved) + ".iff"))) {
                 std::fprintf(stderr, "save %d did not land\n", saved + 1);
                 return false;
@@ -120,9 +120,9 @@ private:
         m_dialog->Tick();
     }
 
-    void GoToStep(int step)
+    void GoToStep(app::Step step)
     {
-        if (m_dialog->CurrentStep() == CEaselwrightDlg::kFirstStep && step > CEaselwrightDlg::kFirstStep)
+        if (m_dialog->CurrentStep() == app::kFirstStep && step > app::kFirstStep)
             Click(StartUp);
         while (m_dialog->CurrentStep() < step)
             Click(NextUp);

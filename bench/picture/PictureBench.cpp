@@ -1,10 +1,12 @@
-// Loading a 4000 × 3000 camera-sized JPEG through the whole JPEG path (bind, decode, flip
-// copy under the progress window, temporary bitmap written), next to libjpeg-turbo's own
-// djpeg writing the same picture as a bitmap file; the same photo taken on its side and
-// turned upright by its EXIF orientation; and the same picture as a PNG through Qt's reader.
+// Loading a 4000 × 3000 camera-sized JPEG: into memory alone (bind, decode), as the
+// command line does, and through the wizard's whole JPEG path (the temporary bitmap
+// written bottom row first under the progress window), next to libjpeg-turbo's own djpeg
+// writing the same picture as a bitmap file; the same photo taken on its side and turned
+// upright by its EXIF orientation; and the same picture as a PNG through Qt's reader.
 
 #include "BuildPaths.h"
 #include "picture/LoadPicture.h"
+#include "picture/PictureFormat.h"
 
 #include "TestExif.h"
 #include "TestJpeg.h"
@@ -51,12 +53,23 @@ Fixture& Shared()
     return fixture;
 }
 
+void BM_JpegIntoMemory(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        auto loaded = picture::LoadPictureFile(f.jpeg, f.folder + "/libpixlode.so");
+        if (!loaded)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_JpegIntoMemory)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true);
+
 void BM_LoadJpegPicture(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state) {
-        auto temp = picture::LoadJpegPicture(f.jpeg, f.folder, nullptr);
-        if (!temp)
+        auto working = picture::LoadWorkingPicture(f.jpeg, f.folder, nullptr);
+        if (!working)
             state.SkipWithError("load failed");
     }
 }
@@ -66,8 +79,8 @@ void BM_LoadSidewaysJpegPicture(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state) {
-        auto temp = picture::LoadJpegPicture(f.sideways, f.folder, nullptr);
-        if (!temp)
+        auto working = picture::LoadWorkingPicture(f.sideways, f.folder, nullptr);
+        if (!working)
             state.SkipWithError("load failed");
     }
 }
@@ -81,8 +94,8 @@ void BM_ImportPngPicture(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state) {
-        auto temp = picture::ImportPicture(f.png, f.folder);
-        if (!temp)
+        auto working = picture::LoadWorkingPicture(f.png, f.folder, nullptr);
+        if (!working)
             state.SkipWithError("import failed");
     }
 }

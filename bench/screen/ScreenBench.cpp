@@ -154,8 +154,8 @@ void StepFourRendered(benchmark::State& state)
 }
 BENCHMARK(StepFourRendered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// What step 1 adds to a tick: the style's preview and default picture loaded again from
-// their unchanged files.
+// The style's preview and default picture loaded again from their unchanged files, as
+// entering step 1 once more does (its ticks load nothing).
 void StepOneReload(benchmark::State& state)
 {
     char pattern[] = "/tmp/pictoria-bench-XXXXXX";

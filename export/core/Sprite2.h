@@ -95,6 +95,14 @@ constexpr uint32_t kMaxSprite2Frames = 4096;
 constexpr size_t kMaxSprite2FramePixels = size_t(1) << 20;  // one frame, width × height
 constexpr size_t kMaxSprite2Pixels = size_t(1) << 23;       // all distinct frames together
 
+// The bounds above as one value: a reader may choose tighter ones (a fuzz target does, so
+// that each input is quick).
+struct Sprite2Limits {
+    uint32_t frames = kMaxSprite2Frames;
+    size_t framePixels = kMaxSprite2FramePixels;
+    size_t pixels = kMaxSprite2Pixels;
+};
+
 // A whole sprite decoded. Frames whose offsets are the same share their bytes and are
 // decoded once: a frame table may point a thousand times at one frame.
 struct DecodedSprite2 {
@@ -113,8 +121,10 @@ struct DecodedSprite2 {
 };
 
 // Refused, with the reason, when the payload is shorter than its header and offset table,
-// claims more than kMaxSprite2Frames frames, or its distinct frames would decode to more than
-// kMaxSprite2Pixels pixels together (what their headers state is checked before decoding).
-foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> payload);
+// claims more frames than the limits allow, or its distinct frames would decode to more
+// pixels together than they allow (what their headers state is checked before decoding).
+// A frame stating more pixels than one frame may have is malformed and not decoded.
+foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> payload,
+                                                    const Sprite2Limits& limits = {});
 
 }  // namespace exporter

@@ -156,7 +156,7 @@ size_t DecodedSprite2::MalformedCount() const
     return malformed;
 }
 
-foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> payload)
+foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> payload, const Sprite2Limits& limits)
 {
     using Result = foundation::Refusable<DecodedSprite2>;
     foundation::ByteReader reader(payload);
@@ -164,9 +164,9 @@ foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> pay
     if (!reader.skip(4) || !(count = reader.u32le()) || !reader.skip(4))
         return Result::Refuse("the sprite is shorter than its header");
     const uint32_t claimed = *count;
-    if (claimed > kMaxSprite2Frames)
+    if (claimed > limits.frames)
         return Result::Refuse("the sprite claims " + std::to_string(claimed) + " frames; at most " +
-                              std::to_string(kMaxSprite2Frames) + " are read");
+                              std::to_string(limits.frames) + " are read");
     std::optional<Sprite2Header> header = ReadSprite2Header(payload);
     if (!header)
         return Result::Refuse("the sprite's " + std::to_string(claimed) +
@@ -189,6 +189,7 @@ foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> pay
 
     // What the distinct frames state, summed before anything is allocated.
     std::vector<std::span<const uint8_t>> bytes;
+    std::vector<bool> fits;
     size_t statedPixels = 0;
     for (size_t i = 0; i < starts.size(); ++i) {
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : payload.size();
@@ -196,16 +197,17 @@ foundation::Refusable<DecodedSprite2> DecodeSprite2(std::span<const uint8_t> pay
         foundation::ByteReader frame(bytes.back());
         const size_t width = frame.u16le().value_or(0);
         const size_t pixels = width * frame.u16le().value_or(0);
-        if (pixels <= kMaxSprite2FramePixels)
+        fits.push_back(pixels <= limits.framePixels);
+        if (fits.back())
             statedPixels += pixels;
     }
-    if (statedPixels > kMaxSprite2Pixels)
+    if (statedPixels > limits.pixels)
         return Result::Refuse("the sprite's frames state " + std::to_string(statedPixels) + " pixels; at most " +
-                              std::to_string(kMaxSprite2Pixels) + " are decoded");
+                              std::to_string(limits.pixels) + " are decoded");
 
     sprite.distinct.reserve(bytes.size());
-    for (std::span<const uint8_t> frame : bytes)
-        sprite.distinct.push_back(DecodeSprite2Frame(frame));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        sprite.distinct.push_back(fits[i] ? DecodeSprite2Frame(bytes[i]) : std::nullopt);
     sprite.header = std::move(*header);
     return sprite;
 }

@@ -40,10 +40,10 @@ std::string Label(const DecodedSprite2& sprite, size_t k)
 }  // namespace
 
 foundation::Refusable<Sprite2Sheet> ComposeSprite2Sheet(const DecodedSprite2& sprite,
-                                                        const std::array<uint32_t, 256>& palette)
+                                                        const std::array<uint32_t, 256>& palette, size_t maxPixels)
 {
-    // Every size below is bounded: frames are at most kMaxSprite2FramePixels and there are
-    // at most kMaxSprite2Frames of them, so the products fit in 64 bits with room to spare.
+    // Frame sides are 16-bit and the frame count at most 32-bit: the products below fit in
+    // 64 bits with room to spare.
     int64_t cellWidth = 64, cellHeight = 32;
     for (const auto& frame : sprite.distinct)
         if (frame) {
@@ -55,10 +55,10 @@ foundation::Refusable<Sprite2Sheet> ComposeSprite2Sheet(const DecodedSprite2& sp
     const int64_t rows = (count + kColumns - 1) / kColumns;
     const int64_t width = kMargin + kColumns * (pairWidth + kMargin);
     const int64_t height = kMargin + kLabelHeight + rows * (kLabelHeight + cellHeight + kMargin);
-    if (uint64_t(width) * uint64_t(height) > kMaxSprite2SheetPixels)
+    if (uint64_t(width) * uint64_t(height) > maxPixels)
         return foundation::Refusable<Sprite2Sheet>::Refuse(
             "the sheet of " + std::to_string(count) + " frames would be " + std::to_string(width) + " by " +
-            std::to_string(height) + " pixels; at most " + std::to_string(kMaxSprite2SheetPixels) + " are drawn");
+            std::to_string(height) + " pixels; at most " + std::to_string(maxPixels) + " are drawn");
 
     Sprite2Sheet sheet;
     sheet.width = static_cast<int>(width);

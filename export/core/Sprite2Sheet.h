@@ -33,9 +33,10 @@ struct Sprite2Sheet {
     std::vector<SheetLabel> labels;
 };
 
-// Colours as 0xffRRGGBB. Refused, with the reason, when the sheet would be larger than
-// kMaxSprite2SheetPixels; nothing is allocated then.
+// Colours as 0xffRRGGBB. Refused, with the reason, when the sheet would have more than
+// `maxPixels` pixels; nothing is allocated then.
 foundation::Refusable<Sprite2Sheet> ComposeSprite2Sheet(const DecodedSprite2& sprite,
-                                                        const std::array<uint32_t, 256>& palette);
+                                                        const std::array<uint32_t, 256>& palette,
+                                                        size_t maxPixels = kMaxSprite2SheetPixels);
 
 }  // namespace exporter

@@ -120,52 +120,61 @@ void DeriveSmallerViews(Image16& strip, const StripLayout& layout, std::span<con
     }
 }
 
+namespace {
+
+// The code before its low 8 bits are kept.
+int UnwrappedDepthCode(uint16_t depth) { return 163 + (static_cast<int>(depth) - 15840) * 83 / 98; }
+
+// Calls `visit(row, strip column, depth)` for every value of the views' areas, rows
+// bottom-up, until it answers false.
+template <class Visit>
+void ForEachViewDepth(const Image16& depthStrip, const StripLayout& layout, std::span<const ViewBox, kViewCount> boxes,
+                      Visit visit)
+{
+    for (int view = 0; view < kViewCount; ++view) {
+        const ViewBox& box = boxes[view];
+        const int column = layout.column[view];
+        if (box.width <= 0 || box.height <= 0 || column + box.width > depthStrip.width
+            || box.height > depthStrip.height)
+            continue;
+        for (int row = 0; row < box.height; ++row) {
+            const uint16_t* depths = depthStrip.Row(row) + column;
+            for (int j = 0; j < box.width; ++j)
+                if (!visit(row, column + j, depths[j]))
+                    return;
+        }
+    }
+}
+
+}  // namespace
+
 uint8_t DepthCode(uint16_t depth)
 {
     if (depth == kBlankDepth)
         return 255;
-    return static_cast<uint8_t>(163 + (static_cast<int>(depth) - 15840) * 83 / 98);
+    return static_cast<uint8_t>(UnwrappedDepthCode(depth));
 }
 
 std::optional<uint16_t> DepthOutsideCodes(const Image16& depthStrip, const StripLayout& layout,
                                           std::span<const ViewBox, kViewCount> boxes)
 {
-    for (int view = 0; view < kViewCount; ++view) {
-        const ViewBox& box = boxes[view];
-        const int column = layout.column[view];
-        if (box.width <= 0 || box.height <= 0 || column + box.width > depthStrip.width
-            || box.height > depthStrip.height)
-            continue;
-        for (int row = 0; row < box.height; ++row) {
-            const uint16_t* depths = depthStrip.Row(row) + column;
-            for (int j = 0; j < box.width; ++j) {
-                if (depths[j] == kBlankDepth)
-                    continue;
-                const int code = 163 + (static_cast<int>(depths[j]) - 15840) * 83 / 98;
-                if (code < 0 || code > 254)
-                    return depths[j];
-            }
-        }
-    }
-    return std::nullopt;
+    std::optional<uint16_t> outside;
+    ForEachViewDepth(depthStrip, layout, boxes, [&](int, int, uint16_t depth) {
+        const int code = UnwrappedDepthCode(depth);
+        if (depth != kBlankDepth && (code < 0 || code > 254))
+            outside = depth;
+        return !outside;
+    });
+    return outside;
 }
 
 Bitmap8 DepthCodeStrip(const Image16& depthStrip, const StripLayout& layout, std::span<const ViewBox, kViewCount> boxes)
 {
     Bitmap8 codes(depthStrip.width, depthStrip.height, 255);
-    for (int view = 0; view < kViewCount; ++view) {
-        const ViewBox& box = boxes[view];
-        const int column = layout.column[view];
-        if (box.width <= 0 || box.height <= 0 || column + box.width > depthStrip.width
-            || box.height > depthStrip.height)
-            continue;
-        for (int row = 0; row < box.height; ++row) {
-            const uint16_t* depths = depthStrip.Row(row) + column;
-            uint8_t* out = codes.Row(row) + column;
-            for (int j = 0; j < box.width; ++j)
-                out[j] = DepthCode(depths[j]);
-        }
-    }
+    ForEachViewDepth(depthStrip, layout, boxes, [&](int row, int column, uint16_t depth) {
+        codes.Row(row)[column] = DepthCode(depth);
+        return true;
+    });
     return codes;
 }
 

@@ -30,14 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (auto frame = exporter::Sprite2FrameBytes(bytes, *header, k))
                 Check(*frame);
     // The whole sprite as a reader of foreign files takes it: within its bounds, one
-    // decoded frame per distinct offset.
-    if (auto sprite = exporter::DecodeSprite2(bytes)) {
-        if (sprite->FrameCount() > exporter::kMaxSprite2Frames || sprite->FrameCount() != sprite->header.frameCount)
+    // decoded frame per distinct offset. Small bounds keep each input quick; the code that
+    // keeps them is the same for the real ones.
+    const exporter::Sprite2Limits limits{64, 1 << 14, 1 << 16};
+    if (auto sprite = exporter::DecodeSprite2(bytes, limits)) {
+        if (sprite->FrameCount() > limits.frames || sprite->FrameCount() != sprite->header.frameCount)
             std::abort();
         size_t pixels = 0;
         for (const auto& frame : sprite->distinct)
-            pixels += frame ? frame->colour.size() : 0;
-        if (pixels > exporter::kMaxSprite2Pixels)
+            if (frame) {
+                if (frame->colour.size() > limits.framePixels)
+                    std::abort();
+                pixels += frame->colour.size();
+            }
+        if (pixels > limits.pixels)
             std::abort();
     }
     return 0;

@@ -6,17 +6,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto sprite = exporter::DecodeSprite2(std::span<const uint8_t>(data, size));
+    // Small bounds keep each input quick; the code that keeps them is the same for the
+    // real ones.
+    const exporter::Sprite2Limits limits{64, 1 << 14, 1 << 16};
+    constexpr size_t kSheetPixels = size_t(1) << 17;
+    auto sprite = exporter::DecodeSprite2(std::span<const uint8_t>(data, size), limits);
     if (!sprite)
         return 0;
     std::array<uint32_t, 256> palette{};
     for (size_t i = 0; i < palette.size(); ++i)
         palette[i] = 0xff000000u | static_cast<uint32_t>(i * 0x010203u);
-    auto sheet = exporter::ComposeSprite2Sheet(*sprite, palette);
+    auto sheet = exporter::ComposeSprite2Sheet(*sprite, palette, kSheetPixels);
     if (!sheet)
         return 0;
-    if (sheet->pixels.size() != size_t(sheet->width) * sheet->height ||
-        sheet->pixels.size() > exporter::kMaxSprite2SheetPixels || sheet->labels.size() != sprite->FrameCount())
+    if (sheet->pixels.size() != size_t(sheet->width) * sheet->height || sheet->pixels.size() > kSheetPixels ||
+        sheet->labels.size() != sprite->FrameCount())
         std::abort();
     return 0;
 }

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes, as a file, through the program's stream callbacks into the
-// codec: gopen, is, open, info, read, close, exactly as a picture load calls them.
+// codec: gopen, is, open, info, scale, info again, read, close, exactly as a picture load
+// calls them. The input's last byte picks the scale, so the scaled and the CMYK paths are
+// reached as well as the plain one.
 
 #include "foundation/GAlloc.h"
 #include "picture/CodecStreams.h"
@@ -22,6 +24,7 @@ int32_t PIXLODE_open(void** picture, void* stream, const char* name, int32_t fla
 void* PIXLODE_info(void* picture, int32_t flags);
 int32_t PIXLODE_read(void* picture, void* description, void* pixels, int32_t pitch);
 int32_t PIXLODE_close(void* picture);
+int32_t PIXLODE_scale(void* picture, int32_t denominator);
 }
 
 namespace {
@@ -63,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         void* handle = nullptr;
         PIXLODE_open(&handle, stream, path.c_str(), 1);
         if (handle) {
+            gfree(PIXLODE_info(handle, 0));
+            PIXLODE_scale(handle, size > 0 ? 1 << (data[size - 1] % 4) : 1);
             void* description = PIXLODE_info(handle, 0);
             if (description) {
                 const int32_t width = Word(description, kPixlodeWidthWord);

@@ -8,6 +8,7 @@
 #include "foundation/PictureLimits.h"
 
 #include <bit>
+#include <utility>
 
 namespace scene {
 
@@ -16,6 +17,8 @@ namespace {
 using foundation::ByteReader;
 
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 // Keeps row arithmetic in int; the pixel count has its own, smaller limit.
 constexpr int kMaxSide = 16384;
@@ -144,14 +147,16 @@ std::optional<InfoHeader> ReadInfoHeader(ByteReader& file)
     if (!read)
         return std::nullopt;
 
-    if (read->width <= 0 || read->width > kMaxSide || read->rows <= 0 || read->rows > kMaxSide)
-        return std::nullopt;
-    if (read->width * read->rows > foundation::kMaxPicturePixels)
+    if (read->width <= 0 || read->rows <= 0)
         return std::nullopt;
     if (!SupportedDepth(read->bitCount))
         return std::nullopt;
     if (read->compression == kBiBitfields) {
         if (read->bitCount != 16 && read->bitCount != 32)
+            return std::nullopt;
+    } else if (read->compression == kBiRle8 || read->compression == kBiRle4) {
+        // Compressed rows are stored bottom row first only.
+        if (read->bitCount != (read->compression == kBiRle8 ? 8 : 4) || read->topDown)
             return std::nullopt;
     } else if (read->compression != kBiRgb) {
         return std::nullopt;
@@ -233,21 +238,101 @@ std::optional<Texture> ReadRows(ByteReader& file, uint32_t pixelOffset, const In
     return texture;
 }
 
+// Run-length rows (4 or 8 bits a pixel), bottom row first: pairs of a count and an index
+// (two alternating indices at 4 bits), or an escape: 0 ends the row, 1 the picture, 2 moves
+// right and up by the next two bytes, 3 and more give that many indices as they are, padded
+// to a 16-bit boundary. Every run and move must stay inside the picture; pixels passed
+// over keep the colour of index 0, as the platform's own reader leaves them.
+std::optional<Texture> ReadRleRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header,
+                                   const std::vector<uint32_t>& palette)
+{
+    if (!file.seek(pixelOffset))
+        return std::nullopt;
+    const int width = static_cast<int>(header.width), rows = static_cast<int>(header.rows);
+    const bool four = header.bitCount == 4;
+    Texture texture(width, rows);
+    const uint32_t background = palette[0];
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            texture.SetTexel(x, y, uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background));
+    int x = 0, row = 0;  // row counts from the bottom
+    auto put = [&](uint8_t index) {
+        const uint32_t rgb = palette[index];
+        texture.SetTexel(x++, rows - 1 - row, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    };
+    while (true) {
+        auto count = file.u8(), value = file.u8();
+        if (!count || !value)
+            return std::nullopt;  // the picture's end is missing
+        if (*count > 0) {
+            if (row >= rows || x + *count > width)
+                return std::nullopt;
+            for (int i = 0; i < *count; ++i)
+                put(four ? uint8_t(i % 2 == 0 ? *value >> 4 : *value & 0xF) : *value);
+            continue;
+        }
+        if (*value == 0) {
+            if (row >= rows)
+                return std::nullopt;
+            x = 0;
+            ++row;
+        } else if (*value == 1) {
+            return texture;
+        } else if (*value == 2) {
+            auto right = file.u8(), up = file.u8();
+            if (!right || !up || x + *right > width || row + *up > rows)
+                return std::nullopt;
+            x += *right;
+            row += *up;
+        } else {
+            const int n = *value;
+            const size_t stored = four ? (size_t(n) + 1) / 2 : size_t(n);
+            auto indices = file.bytes(stored);
+            if (!indices || row >= rows || x + n > width || !file.skip(stored % 2))
+                return std::nullopt;
+            for (int i = 0; i < n; ++i)
+                put(four ? uint8_t(i % 2 == 0 ? (*indices)[size_t(i / 2)] >> 4 : (*indices)[size_t(i / 2)] & 0xF)
+                         : (*indices)[size_t(i)]);
+        }
+    }
+}
+
+bool TooLarge(const InfoHeader& header)
+{
+    return header.width > kMaxSide || header.rows > kMaxSide
+        || header.width * header.rows > foundation::kMaxPicturePixels;
+}
+
 }  // namespace
 
-std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes)
+std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
 {
     ByteReader file(bytes);
     auto pixelOffset = ReadFileHeader(file);
     if (!pixelOffset)
-        return std::nullopt;
+        return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? BmpRefusal::Damaged : BmpRefusal::NotABitmap;
     auto header = ReadInfoHeader(file);
     if (!header)
-        return std::nullopt;
+        return BmpRefusal::Damaged;
+    if (TooLarge(*header))
+        return BmpRefusal::TooLarge;
     auto palette = ReadPalette(file, *header);
     if (!palette)
-        return std::nullopt;
-    return ReadRows(file, *pixelOffset, *header, *palette);
+        return BmpRefusal::Damaged;
+    const bool rle = header->compression == kBiRle8 || header->compression == kBiRle4;
+    std::optional<Texture> texture = rle ? ReadRleRows(file, *pixelOffset, *header, *palette)
+                                         : ReadRows(file, *pixelOffset, *header, *palette);
+    if (!texture)
+        return BmpRefusal::Damaged;
+    return std::move(*texture);
+}
+
+std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes)
+{
+    std::variant<Texture, BmpRefusal> decoded = DecodeBmpFile(bytes);
+    if (Texture* texture = std::get_if<Texture>(&decoded))
+        return std::move(*texture);
+    return std::nullopt;
 }
 
 }  // namespace scene

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace scene {
@@ -35,8 +36,18 @@ private:
     std::vector<uint32_t> m_texels;  // 0x00RRGGBB
 };
 
-// Decodes a Windows bitmap file (1, 4, 8, 16, 24 or 32 bits, uncompressed or with bit
-// fields). Nothing for a malformed, truncated, compressed or oversized file.
+// Why a bitmap file was refused.
+enum class BmpRefusal {
+    NotABitmap,  // no "BM" at the start
+    TooLarge,    // more pixels than foundation::kMaxPicturePixels, or a side over 16384
+    Damaged,     // cut short, inconsistent, or a depth or compression not read here
+};
+
+// Decodes a Windows bitmap file (1, 4, 8, 16, 24 or 32 bits, uncompressed, with bit
+// fields, or run-length compressed at 4 and 8 bits), or says why not.
+std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes);
+
+// The same, without the reason.
 std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes);
 
 }  // namespace scene

@@ -57,7 +57,7 @@ protected:
                           QPoint(e.x + e.width / 2, e.y + e.height / 2));
     }
 
-    void GoToStep(int step)
+    void GoToStep(app::Step step)
     {
         while (m_dialog->CurrentStep() < step)
             Click(NextUp);
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(MainWindowDialogsTest, CatalogInfoTakesTheDialogsValuesOnOk)
 {
-    GoToStep(5);
+    GoToStep(app::Step::Catalog);
     Answer<CCatalogDlg>([](QWidget& dialog) {
         dialog.findChild<QLineEdit*>("1035")->setText("300");
         dialog.findChild<QLineEdit*>("1036")->setText(QString(40, 'T'));
@@ -139,13 +139,13 @@ TEST_F(MainWindowDialogsTest, AboutOpensFromTheStartScreen)
 
 TEST_F(MainWindowDialogsTest, ExitConfirmationCancelKeepsTheWindowAsItWas)
 {
-    GoToStep(3);
+    GoToStep(app::Step::Crop);
     Answer<CQuitProgram>([](QWidget& dialog) { ClickButton(dialog, "2"); });
     m_dialog->close();
     EXPECT_EQ(m_shown, 1);
     EXPECT_TRUE(m_busyWhileShown);
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(m_dialog->CurrentStep(), 3);
+    EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Crop);
 
     Answer<CQuitProgram>([](QWidget& dialog) { ClickButton(dialog, "1"); });
     m_dialog->close();
@@ -176,12 +176,12 @@ TEST_F(MainWindowDialogsTest, TipBoxSitsInThePictureAreaAndOpensOncePerStep)
 TEST_F(MainWindowDialogsTest, FinishedPlaysWithTheLastTipOnlyWhenTipsAreOn)
 {
     const struct {
-        int step;
+        app::Step step;
         bool tipsOn;
         bool finished;
-    } cases[] = {{5, true, false}, {6, true, true}, {6, false, false}};
+    } cases[] = {{app::Step::Catalog, true, false}, {app::Step::Save, true, true}, {app::Step::Save, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << (c.tipsOn ? ", tips on" : ", tips off"));
+        SCOPED_TRACE(testing::Message() << "step " << app::StepIndex(c.step) << (c.tipsOn ? ", tips on" : ", tips off"));
         Open();
         if (!c.tipsOn)
             QTest::keyClick(m_dialog.get(), Qt::Key_T);

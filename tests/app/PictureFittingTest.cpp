@@ -265,20 +265,16 @@ TEST_F(PictureFittingElements, HeldArrowsMoveTheCropOnePixelPerTickUpToTheEdges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         m_input.keysDown = {c.key};
-        EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
+        EXPECT_TRUE(app::TrackCrop(m_screen, m_input, m_offset, kCrop));
         EXPECT_EQ(m_offset, c.afterOne);
         for (int tick = 0; tick < 300; ++tick)
-            app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop);
+            app::TrackCrop(m_screen, m_input, m_offset, kCrop);
         EXPECT_EQ(m_offset, c.atEdge);
         ExpectFrameOnCrop();
     }
 
-    // Only step 3 tracks the crop.
-    m_input.keysDown = {Qt::Key_Right};
-    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 2, m_offset, kCrop));
-    EXPECT_EQ(m_offset, (Point{0, 0}));
     m_input.keysDown.clear();
-    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
+    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, m_offset, kCrop));
 }
 
 TEST_F(PictureFittingElements, HeldButtonDragsTheCropCentre)
@@ -291,17 +287,17 @@ TEST_F(PictureFittingElements, HeldButtonDragsTheCropCentre)
 
     input.cursorX = picture.x + 100;
     input.cursorY = picture.y + 50;
-    EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
+    EXPECT_TRUE(app::TrackCrop(m_screen, m_input, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{36, 7}));
 
     input.cursorX = picture.x + 190;  // near the right edge: clamped
     input.cursorY = picture.y + 2;
-    EXPECT_TRUE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
+    EXPECT_TRUE(app::TrackCrop(m_screen, m_input, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{72, 0}));
     ExpectFrameOnCrop();
 
     input.cursorX = picture.x - 5;  // off the picture: nothing moves
-    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, 3, m_offset, kCrop));
+    EXPECT_FALSE(app::TrackCrop(m_screen, m_input, m_offset, kCrop));
     EXPECT_EQ(m_offset, (Point{72, 0}));
 
     input.leftButtonDown = false;  // a click centres too

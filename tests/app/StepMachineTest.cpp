@@ -21,6 +21,7 @@ namespace {
 
 using enum screen::ElementId;
 using screen::ElementId;
+using app::Step;
 
 class StepMachineTest : public ProgramFolderTest {
 protected:
@@ -62,7 +63,7 @@ protected:
         ClickAt(e.x + e.width / 2, e.y + e.height / 2);
     }
 
-    void GoToStep(int step)
+    void GoToStep(Step step)
     {
         while (m_dialog->CurrentStep() < step)
             Click(NextUp);
@@ -77,22 +78,23 @@ protected:
 TEST_F(StepMachineTest, SharedRectanglesActByStep)
 {
     // Start, Next and Save share one rectangle; About and Back share another.
+    const Step order[] = {Step::Start, Step::Style, Step::Picture, Step::Crop, Step::Frame, Step::Catalog, Step::Save};
     Click(NextUp);
-    EXPECT_EQ(m_dialog->CurrentStep(), 1) << "Start in step 0";
-    for (int step = 1; step <= 5; ++step) {
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Style) << "Start on the start screen";
+    for (size_t i = 1; i + 1 < std::size(order); ++i) {
         Click(StartUp);
-        EXPECT_EQ(m_dialog->CurrentStep(), step + 1) << "Next in step " << step;
+        EXPECT_EQ(m_dialog->CurrentStep(), order[i + 1]) << "Next after step " << i;
     }
     Click(NextUp);
-    EXPECT_EQ(m_dialog->CurrentStep(), 6) << "Save in step 6 keeps the step when nothing was saved";
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Save) << "Save keeps the step when nothing was saved";
     EXPECT_TRUE(m_dialog->NothingUnsaved());
 
-    for (int step = 6; step >= 1; --step) {
+    for (size_t i = std::size(order) - 1; i >= 1; --i) {
         Click(AboutUp);
-        EXPECT_EQ(m_dialog->CurrentStep(), step - 1) << "Back in step " << step;
+        EXPECT_EQ(m_dialog->CurrentStep(), order[i - 1]) << "Back after step " << i;
     }
     Click(BackUp);
-    EXPECT_EQ(m_dialog->CurrentStep(), 0) << "About in step 0";
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Start) << "About on the start screen";
 
     const std::vector<std::string> expected = {
         "Log Started",
@@ -118,41 +120,41 @@ TEST_F(StepMachineTest, SharedRectanglesActByStep)
 TEST_F(StepMachineTest, StatusTextAndElementsFollowTheStep)
 {
     struct Case {
-        int step;
+        Step step;
         const char* title;
         std::vector<ElementId> shown;
         std::vector<ElementId> hidden;
     };
     const Case cases[] = {
-        {0,
+        {Step::Start,
          "Click on the Nimo for help when he waves with an idea balloon.",
          {StartUp, AboutUp, EaselStart},
          {NextUp, BackUp, EaselChoose}},
-        {1,
+        {Step::Style,
          "Step 1 of 6: Choose a picture type.",
          {NextUp, BackUp, StyleLeft, StyleRight, StylePreview, EaselChoose},
          {StartUp, AboutUp, EaselStart}},
-        {2,
+        {Step::Picture,
          "Step 2 of 6: Select a graphic.",
          {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose},
          {StyleLeft, StyleRight, StylePreview}},
-        {3,
+        {Step::Crop,
          "Step 3 of 6: Resize the art",
          {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture,
           EaselResize},
          {CentreWell, LoadPictureUp, SelectArtPicture, EaselChoose}},
-        {4,
+        {Step::Frame,
          "Step 4 of 6: Select Frame",
          {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell, EaselResize},
          {LeftWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp, ResizeArtPicture, CropFrame}},
-        {5,
+        {Step::Catalog,
          "Step 5 of 6: Set Catalog Information.",
          {NextUp, BackUp, CentreWell, CatalogUp, EaselFinish},
          {ColorUp, TextureUp, MiddleWell, EaselResize}},
-        {6, "Step 6 of 6: Save the painting.", {SaveUp, BackUp, EaselFinish}, {NextUp, CentreWell, CatalogUp}},
+        {Step::Save, "Step 6 of 6: Save the painting.", {SaveUp, BackUp, EaselFinish}, {NextUp, CentreWell, CatalogUp}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(c.title);
         GoToStep(c.step);
         m_dialog->Tick();
         EXPECT_EQ(Screen().StatusText(), c.title);
@@ -166,14 +168,42 @@ TEST_F(StepMachineTest, StatusTextAndElementsFollowTheStep)
 TEST_F(StepMachineTest, HeldUpArrowAdvancesFromAnyClick)
 {
     QTest::keyPress(m_dialog.get(), Qt::Key_Up);
-    for (int step = 1; step <= 6; ++step) {
+    for (Step step : {Step::Style, Step::Picture, Step::Crop, Step::Frame, Step::Catalog, Step::Save}) {
         ClickAt(600, 100);
         EXPECT_EQ(m_dialog->CurrentStep(), step);
     }
     ClickAt(600, 100);
-    EXPECT_EQ(m_dialog->CurrentStep(), 6) << "in step 6 the shortcut saves";
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Save) << "on the save step the shortcut saves";
     EXPECT_TRUE(m_dialog->NothingUnsaved());
     QTest::keyRelease(m_dialog.get(), Qt::Key_Up);
+}
+
+TEST_F(StepMachineTest, WithTheUpArrowHeldEachStepsRowsKeepTheirOrder)
+{
+    // The shortcut acts wherever the click lands; a row tried before Next or Save wins.
+    struct Case {
+        Step step;
+        ElementId clicked;
+        Step after;
+    };
+    const Case cases[] = {
+        {Step::Style, StyleLeft, Step::Picture},    {Step::Picture, LoadPictureUp, Step::Crop},
+        {Step::Crop, AutoresizeUp, Step::Crop},     {Step::Frame, ColorUp, Step::Frame},
+        {Step::Catalog, CatalogUp, Step::Save},     {Step::Save, BackUp, Step::Save},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(screen::Index(c.clicked));
+        OpenDialog();
+        GoToStep(c.step);
+        const size_t lines = LogLines().size();
+        QTest::keyPress(m_dialog.get(), Qt::Key_Up);
+        Click(c.clicked);
+        QTest::keyRelease(m_dialog.get(), Qt::Key_Up);
+        EXPECT_EQ(m_dialog->CurrentStep(), c.after);
+        for (size_t i = lines; i < LogLines().size(); ++i)
+            EXPECT_NE(LogLines()[i], "Changed Painting Style:");
+    }
+    EXPECT_EQ(LogLines().back(), "Save was cancelled by the user.") << "Save, not Back";
 }
 
 TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
@@ -206,7 +236,7 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
         EXPECT_EQ(m_dialog->isVisible(), c.asks) << "a cancelled confirmation keeps the window";
 
         if (c.asks) {
-            const int step = m_dialog->CurrentStep();
+            const Step step = m_dialog->CurrentStep();
             m_confirmAnswer = true;
             m_dialog->close();
             EXPECT_FALSE(m_dialog->isVisible());
@@ -232,7 +262,7 @@ TEST_F(StepMachineTest, OpenTipBoxSwallowsStepButtons)
     ASSERT_TRUE(m_dialog->TipBoxOpen());
     EXPECT_TRUE(m_dialog->TipSeen());
     Click(StartUp);
-    EXPECT_EQ(m_dialog->CurrentStep(), 0);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Start);
     const std::vector<std::string> lines = LogLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Displaying Gilo Tip:");
@@ -281,15 +311,20 @@ TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
     struct Case {
         const char* name;
         Qt::Key key;
-        int step;
+        Step step;
         bool toggles;
     };
     const Case cases[] = {
-        {"Escape", Qt::Key_Escape, 1, false},           {"F1", Qt::Key_F1, 1, false},
-        {"Left in step 2", Qt::Key_Left, 2, true},      {"Left in step 3", Qt::Key_Left, 3, false},
-        {"Right in step 3", Qt::Key_Right, 3, false},   {"Up in step 3", Qt::Key_Up, 3, false},
-        {"Down in step 3", Qt::Key_Down, 3, false},     {"A in step 3", Qt::Key_A, 3, true},
-        {"Escape in step 3", Qt::Key_Escape, 3, false}, {"Down in step 4", Qt::Key_Down, 4, true},
+        {"Escape", Qt::Key_Escape, Step::Style, false},
+        {"F1", Qt::Key_F1, Step::Style, false},
+        {"Left in step 2", Qt::Key_Left, Step::Picture, true},
+        {"Left in step 3", Qt::Key_Left, Step::Crop, false},
+        {"Right in step 3", Qt::Key_Right, Step::Crop, false},
+        {"Up in step 3", Qt::Key_Up, Step::Crop, false},
+        {"Down in step 3", Qt::Key_Down, Step::Crop, false},
+        {"A in step 3", Qt::Key_A, Step::Crop, true},
+        {"Escape in step 3", Qt::Key_Escape, Step::Crop, false},
+        {"Down in step 4", Qt::Key_Down, Step::Frame, true},
     };
     bool enabled = true;
     for (const Case& c : cases) {
@@ -336,7 +371,7 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
         dialog.selectFile(choice);
         return true;
     });
-    GoToStep(2);
+    GoToStep(Step::Picture);
 
     choice = Path("good.bmp");
     Click(LoadPictureUp);
@@ -349,7 +384,7 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     Click(LoadPictureUp);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
-              "Could not load this picture.\n\nThe file is not a BMP, JPEG, PNG, WebP or TIFF picture.");
+              "Could not load this picture.\n\nThe file is not a BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF picture.");
     EXPECT_EQ(messages[0].buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(m_dialog->WorkingPicture(), Path("good.bmp").toStdString());
     EXPECT_EQ(Screen().Element(SelectArtPicture).surface.get(), shown);
@@ -400,7 +435,7 @@ TEST_F(StepMachineTest, HeldInputIsForgottenWhenTheWindowLosesTheFocus)
     EXPECT_FALSE(m_dialog->Input().IsKeyDown(Qt::Key_Up));
     EXPECT_FALSE(m_dialog->Input().leftButtonDown);
     ClickAt(600, 100);
-    EXPECT_EQ(m_dialog->CurrentStep(), 0);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Start);
 }
 
 TEST_F(StepMachineTest, LeavingTheWindowTakesTheCursorOffEveryElement)

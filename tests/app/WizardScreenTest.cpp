@@ -68,9 +68,9 @@ protected:
                           QPoint(e.x + e.width / 2, e.y + e.height / 2));
     }
 
-    void GoToStep(int step)
+    void GoToStep(app::Step step)
     {
-        if (m_dialog->CurrentStep() == 0)
+        if (m_dialog->CurrentStep() == app::Step::Start)
             Click(StartUp);
         while (m_dialog->CurrentStep() < step)
             Click(NextUp);
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(WizardScreenTest, StepTwoCentresThePicture)
 {
-    GoToStep(2);
+    GoToStep(app::Step::Picture);
     m_dialog->Tick();
     EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
     EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({100, 50}));
@@ -140,7 +140,7 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
-    GoToStep(2);
+    GoToStep(app::Step::Picture);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = QString::fromStdString(m_folder.Path() + "/pictures/" + c.name);
@@ -151,7 +151,7 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
         Click(LoadPictureUp);
         EXPECT_EQ(ElementSize(SelectArtPicture), (Size{200, 100}));
         Click(NextUp);
-        ASSERT_EQ(m_dialog->CurrentStep(), 3);
+        ASSERT_EQ(m_dialog->CurrentStep(), app::Step::Crop);
         ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{200, 100}));
         const platform::Surface& shown = *Screen().Element(ResizeArtPicture).surface;
         // Within one step of each RGB565 channel: the photo went through JPEG.
@@ -168,7 +168,7 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
 
 TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
 {
-    GoToStep(3);
+    GoToStep(app::Step::Crop);
     EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
     EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({172, 86}));
     EXPECT_TRUE(Screen().IsElementVisible(ResizeArtPicture));
@@ -188,7 +188,7 @@ TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
 
 TEST_F(WizardScreenTest, HeldArrowMovesTheCropEveryTick)
 {
-    GoToStep(3);
+    GoToStep(app::Step::Crop);
     Click(BiggerUp);
     ASSERT_EQ(CropOffset(), (Point{30, 4}));
     QTest::keyPress(m_dialog.get(), Qt::Key_Left);
@@ -207,11 +207,11 @@ TEST_F(WizardScreenTest, HeldArrowMovesTheCropEveryTick)
 
 TEST_F(WizardScreenTest, StepFourTakesTheCropMirroredAsThePictureTexture)
 {
-    GoToStep(3);
+    GoToStep(app::Step::Crop);
     const Point offset = CropOffset();
     const platform::Surface picture = *Screen().Element(ResizeArtPicture).surface;
     Click(NextUp);
-    ASSERT_EQ(m_dialog->CurrentStep(), 4);
+    ASSERT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
     ASSERT_EQ(m_texture.Width(), 256);
     ASSERT_EQ(m_texture.Height(), 128);
     for (int y : {0, 40, 85})
@@ -238,7 +238,47 @@ TEST_F(WizardScreenTest, AStyleWithHugeSizesIsKeptWithinReach)
     EXPECT_EQ(style.cropWidth, app::kFitWidth);
     EXPECT_EQ(style.cropHeight, app::kFitHeight);
 
-    GoToStep(4);
+    GoToStep(app::Step::Frame);
     EXPECT_EQ(m_texture.Width(), app::kMaxTextureSide);
     EXPECT_EQ(m_texture.Height(), app::kMaxTextureSide);
+}
+
+TEST_F(WizardScreenTest, GoingBackToTheStyleStepBringsBackTheStylesDefaultPicture)
+{
+    WriteBitmap("pictures/Mine.bmp", 300, 200, QColor(30, 160, 60));
+    m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(m_folder.Path() + "/pictures/Mine.bmp"));
+        return true;
+    });
+    GoToStep(app::Step::Picture);
+    Click(LoadPictureUp);
+    ASSERT_EQ(ElementSize(SelectArtPicture), (Size{300, 200}));
+
+    // Ticks of the style step change nothing; entering it again replaces the user's picture.
+    Click(BackUp);
+    ASSERT_EQ(m_dialog->CurrentStep(), app::Step::Style);
+    for (int tick = 0; tick < 5; ++tick)
+        m_dialog->Tick();
+    EXPECT_TRUE(m_dialog->WorkingPicture().ends_with("\\Classic\\Default.bmp")) << m_dialog->WorkingPicture();
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
+    EXPECT_EQ(ElementSize(StylePreview), (Size{220, 259}));
+    Click(NextUp);
+    EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
+}
+
+TEST_F(WizardScreenTest, OnlyTheCropStepMovesTheCropWithTheArrows)
+{
+    GoToStep(app::Step::Crop);
+    Click(NextUp);
+    const Point before = CropOffset();
+    QTest::keyPress(m_dialog.get(), Qt::Key_Left);
+    m_dialog->Tick();
+    EXPECT_EQ(CropOffset(), before) << "the frame step keeps the crop it took";
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Left);
+
+    Click(BackUp);
+    QTest::keyPress(m_dialog.get(), Qt::Key_Left);
+    m_dialog->Tick();
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Left);
+    EXPECT_EQ(CropOffset(), (Point{before.x - 1, before.y}));
 }

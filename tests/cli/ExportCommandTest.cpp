@@ -2,7 +2,7 @@
 // batch with a BMP, a JPEG with an upper-case extension, a PNG with transparency and a
 // file that is no picture.
 
-#include "BuildPaths.h"
+#include "CliRun.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
@@ -22,25 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kCli = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
-
-struct CommandRun {
-    int status;
-    std::string output;  // standard error and output together
-};
-
-CommandRun RunIn(const fs::path& folder, const std::string& arguments)
-{
-    const std::string command = "cd '" + folder.string() + "' && '" + kCli + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 512> buffer;
-    while (size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), got);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 std::optional<std::vector<uint8_t>> Sprite(const fs::path& path)
 {
     iff::IFFResFile2 file;
@@ -81,14 +62,14 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     ASSERT_TRUE(clear.save(QString::fromStdString((folder / "pictures/glass.png").string()), "PNG"));
     std::ofstream(folder / "pictures/notes.txt") << "not a picture";
 
-    CommandRun run = RunIn(folder / "pictures",
-                           "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
-                           "photo.JPG glass.png notes.txt shore.bmp");
+    CliRun run = RunCliIn(folder / "pictures",
+                          "export --jobs 2 --title 'Sea' --price 1250 --out ../out shore.bmp "
+                          "photo.JPG glass.png notes.txt shore.bmp");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("shore.bmp -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("photo.JPG -> "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("glass.png -> "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("notes.txt: error: The file is not a BMP, JPEG, PNG, WebP or TIFF picture."),
+    EXPECT_NE(run.output.find("notes.txt: error: The file is not a BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF picture."),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("shore.bmp: error: would replace the painting made from shore.bmp"), std::string::npos)
@@ -121,14 +102,14 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     EXPECT_EQ(files, 3);  // no working files left
 
     // The preview: all twelve frames, labelled, on one picture.
-    CommandRun preview = RunIn(folder, "preview out/photo.iff preview.png");
+    CliRun preview = RunCliIn(folder, "preview out/photo.iff preview.png");
     EXPECT_EQ(preview.status, 0) << preview.output;
     QImage picture(QString::fromStdString((folder / "preview.png").string()));
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 4 * 2 * 2 * widthOfFirstView(folder / "out/photo.iff"));
     EXPECT_NE(preview.output.find("12 frames"), std::string::npos) << preview.output;
 
-    CommandRun bad = RunIn(folder, "export --style Nope --out out pictures/shore.bmp");
+    CliRun bad = RunCliIn(folder, "export --style Nope --out out pictures/shore.bmp");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("no style Nope"), std::string::npos) << bad.output;
     fs::remove_all(folder);

@@ -450,3 +450,16 @@ TEST(DecodeSprite2, AFrameStatingAHugeSizeIsMalformedNotAllocated)
     EXPECT_EQ(sprite->MalformedCount(), 3u);
     EXPECT_FALSE(sprite->Frame(0));
 }
+
+TEST(DecodeSprite2, TighterLimitsAreKeptAlike)
+{
+    const Bytes frame = StatedFrame(8, 8);
+    const Sprite2Limits limits{4, 32, 100};
+    EXPECT_TRUE(DecodeSprite2(SharedFramePayload(4, frame), limits));
+    EXPECT_EQ(DecodeSprite2(SharedFramePayload(5, frame), limits).Reason(), "the sprite claims 5 frames; at most 4 are read");
+    auto tooLarge = DecodeSprite2(SharedFramePayload(1, frame), limits);  // 64 pixels, one frame may have 32
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->MalformedCount(), 1u);
+    std::vector<Bytes> frames(4, StatedFrame(5, 6));  // 4 × 30 pixels together
+    EXPECT_FALSE(DecodeSprite2(BuildSprite2Payload(1, frames), limits));
+}

@@ -8,24 +8,14 @@
 #include <unistd.h>
 
 #include "foundation/InterruptCleanup.h"
+#include "tests/TempFolder.h"
 
 using namespace foundation;
 namespace fs = std::filesystem;
 
 namespace {
 
-class InterruptCleanupTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pictoria-interrupt-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-
-    fs::path m_root;
-};
+class InterruptCleanupTest : public TempFolderTest { };
 
 // A process that has ended: a child reaped at once.
 pid_t EndedProcess()
@@ -47,8 +37,8 @@ TEST_F(InterruptCleanupTest, AnInterruptRemovesWhatIsRegisteredAndEndsBySignal)
 {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const fs::path folder = m_root / "scratch", file = m_root / "painting.iff.1-0.part",
-                       kept = m_root / "painting.iff", released = m_root / "other.part";
+        const fs::path folder = fs::path(m_root) / "scratch", file = fs::path(m_root) / "painting.iff.1-0.part",
+                       kept = fs::path(m_root) / "painting.iff", released = fs::path(m_root) / "other.part";
         fs::create_directories(folder / "inner");
         Touch(folder / "picture.bmp");
         Touch(folder / "inner" / "log.txt");
@@ -81,16 +71,16 @@ TEST_F(InterruptCleanupTest, LeftoversOfEndedProcessesAreRemovedAndNoOthers)
     const std::string gone = "pictoria-export-" + std::to_string(ended) + "-abc123";
     const std::string mine = "pictoria-export-" + std::to_string(::getpid()) + "-abc123";
     const std::string running = "pictoria-export-1-abc123";  // init always runs
-    fs::create_directories(m_root / gone / "inner");
-    Touch(m_root / gone / "inner" / "picture.bmp");
+    fs::create_directories(fs::path(m_root) / gone / "inner");
+    Touch(fs::path(m_root) / gone / "inner" / "picture.bmp");
     for (const std::string& name : {mine, running, std::string("pictoria-export-abc123"), std::string("other")})
-        fs::create_directories(m_root / name);
+        fs::create_directories(fs::path(m_root) / name);
 
     const auto owner = [](std::string_view name) { return OwnerOfScratchName("pictoria-export", name); };
-    EXPECT_EQ(RemoveLeftovers(m_root.string(), owner), 1);
-    EXPECT_FALSE(fs::exists(m_root / gone));
+    EXPECT_EQ(RemoveLeftovers(m_root, owner), 1);
+    EXPECT_FALSE(fs::exists(fs::path(m_root) / gone));
     for (const std::string& name : {mine, running, std::string("pictoria-export-abc123"), std::string("other")})
-        EXPECT_TRUE(fs::exists(m_root / name)) << name;
+        EXPECT_TRUE(fs::exists(fs::path(m_root) / name)) << name;
 }
 
 TEST(OwnerOfScratchName, ReadsTheProcessIdOnlyFromItsOwnNames)
@@ -117,14 +107,14 @@ TEST_F(InterruptCleanupTest, AScratchFolderGoesWithItsOwnerAndClearsThoseOfEnded
 {
     const std::string previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
     ::setenv("TMPDIR", m_root.c_str(), 1);
-    const fs::path abandoned = m_root / ("pictoria-test-" + std::to_string(EndedProcess()) + "-abc123");
+    const fs::path abandoned = fs::path(m_root) / ("pictoria-test-" + std::to_string(EndedProcess()) + "-abc123");
     fs::create_directories(abandoned);
     std::string made;
     {
         ScratchFolder scratch("pictoria-test");
         made = scratch.Path();
         ASSERT_FALSE(made.empty());
-        EXPECT_EQ(fs::path(made).parent_path(), m_root);
+        EXPECT_EQ(fs::path(made).parent_path(), fs::path(m_root));
         EXPECT_EQ(OwnerOfScratchName("pictoria-test", fs::path(made).filename().string()), ::getpid());
         EXPECT_TRUE(fs::is_directory(made));
         EXPECT_FALSE(fs::exists(abandoned));

@@ -21,11 +21,7 @@ namespace {
 
 using testsupport::ProgramFolder;
 
-struct CurrentFolder {
-    std::filesystem::path saved = std::filesystem::current_path();
-    explicit CurrentFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-    ~CurrentFolder() { std::filesystem::current_path(saved); }
-};
+using testsupport::CurrentFolder;
 
 int32_t Word(const void* block, int index)
 {
@@ -78,6 +74,7 @@ TEST(CodecBinding, EveryEntryIsExported)
                              "_PIXLODE_info@8",
                              "_PIXLODE_read@16",
                              "_PIXLODE_close@4",
+                             "_PIXLODE_scale@8",
                              "_PIXLODE_wopen@16",
                              "_PIXLODE_write@16",
                              "_PIXLODE_wclose@4",
@@ -204,9 +201,10 @@ TEST_F(BoundCodec, RefusesWhatIsNoJpeg)
     }
 }
 
-// A few hundred bytes of header may claim any size; what the header claims beyond the
-// limit is refused at open, before anyone allocates for it.
-TEST_F(BoundCodec, PicturesBeyondThePixelLimitAreRefusedAtOpen)
+// A few hundred bytes of header may claim any size. Every size a JPEG can claim opens,
+// as its eighth is within the limit; `info` gives the size it decodes at, and `read`
+// refuses a size beyond the limit before it writes anything.
+TEST_F(BoundCodec, ClaimedSizesOpenAndDecodeOnlyWithinThePixelLimit)
 {
     const std::vector<uint8_t> valid = testjpeg::Encode(testjpeg::Gradient(16, 16));
     size_t sof = 0;
@@ -214,17 +212,21 @@ TEST_F(BoundCodec, PicturesBeyondThePixelLimitAreRefusedAtOpen)
         ++sof;
     ASSERT_LT(sof + 9, valid.size()) << "no baseline frame header";
     struct Case {
-        int width, height;
-        bool opens;
+        int width, height, scale;
+        int scaledWidth, scaledHeight;
+        bool beyondLimit;  // read refuses
     };
     const Case cases[] = {
-        {23000, 23000, false},  // about 2 GiB of pixels from a truncated file
-        {10000, 10001, false},
-        {10000, 10000, true},  // exactly the limit
-        {16, 16, true},
+        // 16 GiB of pixels from a truncated file; 65500 is the most the codec takes
+        {65500, 65500, 1, 65500, 65500, true},
+        {65500, 65500, 8, 8188, 8188, false},
+        {23000, 23000, 4, 5750, 5750, false},
+        {10000, 10001, 1, 10000, 10001, true},
+        {10000, 10001, 2, 5000, 5001, false},
+        {10000, 10000, 1, 10000, 10000, false},  // exactly the limit
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at 1/" << c.scale);
         // Frame header: FF C0, length, precision, height, width (big-endian); the scan
         // that follows holds a 16 by 16 picture's worth.
         std::vector<uint8_t> bytes = valid;
@@ -236,11 +238,44 @@ TEST_F(BoundCodec, PicturesBeyondThePixelLimitAreRefusedAtOpen)
         ASSERT_NE(stream, nullptr);
         void* handle = nullptr;
         picture::PixlodeOpen(&handle, stream, path.c_str());
-        EXPECT_EQ(handle != nullptr, c.opens);
-        if (handle)
-            picture::PixlodeClose(handle);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(picture::PixlodeScale(handle, c.scale), 1);
+        void* description = picture::PixlodeInfo(handle, 0);
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(Word(description, kPixlodeWidthWord), c.scaledWidth);
+        EXPECT_EQ(Word(description, kPixlodeHeightWord), c.scaledHeight);
+        if (c.beyondLimit) {
+            // A buffer far too small: read must refuse before it writes.
+            std::vector<uint8_t> pixels(64, 0xEE);
+            EXPECT_EQ(picture::PixlodeRead(handle, description, pixels.data(), c.scaledWidth * 4), 0);
+            EXPECT_EQ(pixels, std::vector<uint8_t>(64, 0xEE));
+        }
+        gfree(description);
+        picture::PixlodeClose(handle);
         EXPECT_EQ(picture::StreamClose(stream), 1);
     }
+}
+
+TEST_F(BoundCodec, ScaleTakesOnlyTheCodecsFactorsAndKnownHandles)
+{
+    const std::string path = folder.File("scale.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(path, testjpeg::Encode(testjpeg::Gradient(30, 17))));
+    void* stream = picture::PixlodeGopen(path.c_str(), nullptr);
+    void* handle = nullptr;
+    picture::PixlodeOpen(&handle, stream, path.c_str());
+    ASSERT_NE(handle, nullptr);
+    for (int refused : {0, 3, 16, -2})
+        EXPECT_EQ(picture::PixlodeScale(handle, refused), 0) << refused;
+    int dummy = 0;
+    EXPECT_EQ(picture::PixlodeScale(&dummy, 2), 0);
+    // Sizes round up, as the codec's own scaling does.
+    EXPECT_EQ(picture::PixlodeScale(handle, 8), 1);
+    void* description = picture::PixlodeInfo(handle, 0);
+    EXPECT_EQ(Word(description, kPixlodeWidthWord), 4);
+    EXPECT_EQ(Word(description, kPixlodeHeightWord), 3);
+    gfree(description);
+    picture::PixlodeClose(handle);
+    picture::StreamClose(stream);
 }
 
 TEST(PictureSizeAllowed, UpToTheLimitOnly)

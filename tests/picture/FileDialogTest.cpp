@@ -1,6 +1,7 @@
 // The picture file dialog: filters, listing and the preview box.
 
 #include "picture/CFileBitmapDialog.h"
+#include "picture/PictureFormat.h"
 #include "picture/LoadPicture.h"
 
 #include "TestJpeg.h"
@@ -41,8 +42,11 @@ TEST(PreviewThumbnailSize, ShrinksWhatDoesNotFit)
 
 TEST(NameFilters, PatternsFromTheFilterText)
 {
-    EXPECT_EQ(picture::NameFiltersFromText(picture::kPictureFilter),
-              QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff)"});
+    EXPECT_EQ(picture::PictureFilter(),
+              "Painting Files (*.bmp, *.jpg, *.jpeg, *.jpe, *.png, *.webp, *.tif, *.tiff, *.heic, *.heif, *.avif)"
+              "| *.bmp; *.jpg; *.jpeg; *.jpe; *.png; *.webp; *.tif; *.tiff; *.heic; *.heif; *.avif||");
+    EXPECT_EQ(picture::NameFiltersFromText(picture::PictureFilter()),
+              QStringList{"Painting Files (*.bmp *.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff *.heic *.heif *.avif)"});
     EXPECT_EQ(picture::NameFiltersFromText("Bitmaps|*.bmp|All|*.*||"), (QStringList{"Bitmaps (*.bmp)", "All (*.*)"}));
 }
 
@@ -83,8 +87,7 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
     Bitmap("fits.bmp", 200, 250);
     Bitmap("wide.bmp", 221, 100);
     Bitmap("tall.bmp", 300, 600);
-    Jpeg("photo.jpg");
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     const QImage empty = picture::EmptyPreview();
     ASSERT_EQ(empty.size(), QSize(220, 259));
     EXPECT_EQ(dialog.ShownPreview(), empty);
@@ -98,7 +101,6 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
         {"fits.bmp", QSize(200, 250), QSize(200, 250)},
         {"wide.bmp", QSize(220, 259), QSize(220, 99)},
         {"tall.bmp", QSize(220, 259), QSize(110, 220)},
-        {"photo.jpg", QSize(220, 259), QSize(0, 0)},
         {".", QSize(220, 259), QSize(0, 0)},  // a folder
     };
     const QRgb green = QColor(10, 200, 30).rgb();
@@ -143,7 +145,7 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
         {"wide.WEBP", "webp", QSize(221, 100), QSize(220, 259), QSize(220, 99)},
         {"tall.tif", "tiff", QSize(300, 600), QSize(220, 259), QSize(110, 220)},
     };
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     const QImage empty = picture::EmptyPreview();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +163,26 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
     ASSERT_TRUE(testjpeg::WriteFile(Path("cut.png").toStdString(), {0x89, 'P', 'N', 'G'}));
     dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("cut.png"));
     EXPECT_EQ(dialog.ShownPreview(), empty);
+}
+
+TEST_F(FileDialogTest, PreviewShowsJpegsThroughTheCodec)
+{
+    testsupport::ProgramFolder program(true);
+    testsupport::CurrentFolder current(program.path);
+    // A 3000 by 2000 photo is decoded at an eighth; the gradient's blue grows to the right,
+    // its green downwards.
+    ASSERT_TRUE(testjpeg::WriteFile(Path("photo.jpg").toStdString(),
+                                    testjpeg::Encode(testjpeg::Gradient(3000, 2000), 90, TJSAMP_420)));
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
+    dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("photo.jpg"));
+    const QImage& shown = dialog.ShownPreview();
+    ASSERT_EQ(shown.size(), QSize(220, 259));
+    const QRgb topLeft = shown.pixel(1, 1), bottomRight = shown.pixel(218, 144);
+    EXPECT_LT(qBlue(topLeft), 12);
+    EXPECT_LT(qGreen(topLeft), 12);
+    EXPECT_GT(qBlue(bottomRight), 240);
+    EXPECT_GT(qGreen(bottomRight), 240);
+    EXPECT_EQ(shown.pixel(0, 200), picture::EmptyPreview().pixel(0, 0));
 }
 
 // Waits for the dialog's list to show the folder, then gives the names it lists.
@@ -198,7 +220,7 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
     ASSERT_TRUE(testjpeg::WriteFile(Path("k.jpgx").toStdString(), {'x'}));
     for (const char* name : {"l.PNG", "m.webp", "n.Tif", "o.TIFF", "p.gif"})
         ASSERT_TRUE(testjpeg::WriteFile(Path(name).toStdString(), {'x'}));
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;
@@ -210,7 +232,7 @@ TEST_F(FileDialogTest, ListsPicturesWhateverTheCaseOfTheirExtension)
 TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)
 {
     Bitmap("only.bmp", 221, 100);
-    picture::CFileBitmapDialog dialog(nullptr, picture::kPictureFilter);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
     dialog.setDirectory(folder.path());
     dialog.show();
     QListView* list = nullptr;

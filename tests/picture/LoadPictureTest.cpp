@@ -3,7 +3,7 @@
 #include "picture/CFileBitmapDialog.h"
 #include "picture/CodecBinding.h"
 #include "picture/LoadPicture.h"
-#include "picture/PictureKind.h"
+#include "picture/PictureFormat.h"
 #include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
@@ -23,9 +23,11 @@
 #include <QTransform>
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -235,32 +237,88 @@ TEST_F(LoadPictureTest, TwoJpegsOfOneSizeShowTheirOwnPictures)
         ASSERT_TRUE(loaded.path);
         EXPECT_EQ(*loaded.path, program.File("PCStemp.bmp"));
         EXPECT_EQ(loaded.size, (screen::Size{8, 8}));
-        const uint16_t pixel = m_screen.Element(ElementId::SelectArtPicture).surface->At(4, 4);
-        const bool red = (pixel >> 11) > 20 && (pixel & 0x1F) < 10;
-        EXPECT_EQ(red, colour == colours[0]);
+        // The later steps load the working picture by its path; they get the decoded
+        // picture, not whatever the file now holds.
+        ASSERT_TRUE(testjpeg::WriteFile(*loaded.path, {9, 9}));
+        m_screen.LoadElementScaled(ElementId::ResizeArtPicture, *loaded.path, {0, 0}, {16, 16});
+        for (ElementId id : {ElementId::SelectArtPicture, ElementId::ResizeArtPicture}) {
+            ASSERT_TRUE(m_screen.Element(id).surface);
+            const uint16_t pixel = m_screen.Element(id).surface->At(4, 4);
+            const bool red = (pixel >> 11) > 20 && (pixel & 0x1F) < 10;
+            EXPECT_EQ(red, colour == colours[0]);
+        }
     }
 }
 
-TEST_F(LoadPictureTest, EveryJpegExtensionLoadsInAnyCase)
+TEST_F(LoadPictureTest, RunLengthBitmapsLoadAsImageMagickReadsThem)
 {
+    // ImageMagick writes the compressed bitmaps (8 bits; it writes no 4-bit runs); the same
+    // tool reads them back for the colours they should show.
+    for (const char* colours : {"12", "200"}) {
+        SCOPED_TRACE(colours);
+        choice = Picture("rle.bmp");
+        const std::string make = "convert-im6.q16 -seed 3 -size 60x40 plasma:red-blue -colors " + std::string(colours)
+            + " -compress RLE BMP3:'" + *choice + "' 2>/dev/null";
+        if (std::system(make.c_str()) != 0)
+            GTEST_SKIP() << "ImageMagick is missing";
+        const std::vector<uint8_t> bytes = testjpeg::ReadFile(*choice);
+        ASSERT_GE(bytes.size(), 34u);
+        ASSERT_EQ(Le32(bytes, 30), 1u) << "not run-length compressed";
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path);
+        EXPECT_EQ(workingPicture, *choice);
+        const std::string png = Picture("rle.png");
+        ASSERT_EQ(std::system(("convert-im6.q16 '" + *choice + "' '" + png + "'").c_str()), 0);
+        const QImage theirs = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        const picture::PictureResult<picture::Picture> ours = picture::LoadPictureFile(*choice);
+        ASSERT_TRUE(ours);
+        ASSERT_EQ(ours->image.size(), theirs.size());
+        for (int y = 0; y < theirs.height(); ++y)
+            for (int x = 0; x < theirs.width(); ++x)
+                ASSERT_EQ(ours->image.pixel(x, y), theirs.pixel(x, y)) << x << ", " << y;
+    }
+}
+
+TEST_F(LoadPictureTest, ContentDecidesTheFormatWhateverTheName)
+{
+    const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png, bmp;
+    QBuffer pngBuffer(&png), bmpBuffer(&bmp);
+    ASSERT_TRUE(image.save(&pngBuffer, "PNG"));
+    ASSERT_TRUE(image.save(&bmpBuffer, "BMP"));
+    auto bytes = [](const QByteArray& a) { return std::vector<uint8_t>(a.begin(), a.end()); };
     struct Case {
         const char* name;
-        bool loads;
+        std::vector<uint8_t> bytes;
+        const char* logLine;
+        bool temporary;  // shown through PCStemp.bmp rather than the file itself
     };
-    const Case cases[] = {{"a.jpeg", true}, {"b.JPEG", true}, {"c.Jpg", true}, {"d.jpg", true},
-                          {"e.jpe", true},  {"f.JPE", true},  {"g", false},    {"h.jpgx", false}};
-    const std::vector<uint8_t> jpeg = testjpeg::Encode(testjpeg::Gradient(8, 8));
+    const Case cases[] = {
+        {"a.jpeg", jpeg, "Load JPEG Image:", true},         {"b.JPE", jpeg, "Load JPEG Image:", true},
+        {"no-extension", jpeg, "Load JPEG Image:", true},    {"jpeg-named.bmp", jpeg, "Load JPEG Image:", true},
+        {"web.jpg", bytes(png), "Load PNG Image:", true},    {"bitmap-named.jpg", bytes(bmp), "Load Bitmap Image:", false},
+        {"bitmap.unknown", bytes(bmp), "Load Bitmap Image:", false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowPrevious();
         workingPicture = "before.bmp";
         choice = Picture(c.name);
-        ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, c.bytes));
         const picture::LoadedPicture loaded = Run();
-        EXPECT_EQ(Shown(), (c.loads ? std::array<int, 4>{8, 8, 286, 150} : kPrevious));
-        EXPECT_EQ(workingPicture, c.loads ? program.File("PCStemp.bmp") : "before.bmp");
-        EXPECT_EQ(loaded.problem, c.loads ? std::nullopt : std::optional(picture::PictureProblem::NotAPicture));
-        EXPECT_EQ(lastFolder, pictures.path().toStdString());  // remembered whatever the file
+        EXPECT_EQ(loaded.problem, std::nullopt);
+        EXPECT_EQ(Shown(), (std::array<int, 4>{8, 8, 286, 150}));
+        EXPECT_EQ(workingPicture, c.temporary ? program.File("PCStemp.bmp") : *choice);
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{c.logLine, *choice}));
+    }
+    // Bytes of no picture are refused, named as a picture or not.
+    for (const char* name : {"text.png", "text.txt"}) {
+        choice = Picture(name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, {'h', 'e', 'l', 'l', 'o'}));
+        EXPECT_EQ(Run().problem, picture::PictureProblem::NotAPicture) << name;
     }
 }
 
@@ -358,13 +416,10 @@ TEST_F(LoadPictureTest, BadFilesLeaveThePreviousPicture)
         {"truncated.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), true, Damaged},
         {"header-only.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 100), true, Damaged},
         {"corrupt.jpg", corruptJpeg, true, Damaged},
-        {"cmyk.jpg", CmykJpeg(), true, UnreadableKind},
-        {"bitmap-named.jpg", bitmap, true, NotAPicture},
         {"empty.bmp", {}, false, NotAPicture},
         {"truncated.bmp", std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + 40), false, Damaged},
         {"short-pixels.bmp", shortBitmap, false, Damaged},
-        {"huge.bmp", hugeBitmap, false, Damaged},
-        {"jpeg-named.bmp", jpeg, false, NotAPicture},
+        {"huge.bmp", hugeBitmap, false, TooLarge},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
@@ -478,6 +533,177 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
     }
 }
 
+TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
+{
+    // Inks from a printing program (ImageMagick's own CMYK, Adobe's inverted convention)
+    // and from TurboJPEG (stored as YCCK); ImageMagick's conversion of each file to RGB is
+    // the colour to match.
+    const std::string rgb = Picture("blocks.png");
+    ASSERT_TRUE(UprightBlocks().save(QString::fromStdString(rgb)));
+    const std::string magick = Picture("magick-cmyk.jpg");
+    if (std::system(("convert-im6.q16 '" + rgb + "' -colorspace CMYK -quality 98 '" + magick + "'").c_str()) != 0)
+        GTEST_SKIP() << "ImageMagick is missing";
+    const std::string turbo = Picture("turbo-ycck.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(turbo, CmykJpeg()));
+    for (const std::string& path : {magick, turbo}) {
+        SCOPED_TRACE(path);
+        const picture::PictureResult<picture::Picture> ours = picture::LoadPictureFile(path, program.File("libpixlode.so"));
+        ASSERT_TRUE(ours) << picture::ProblemText(ours.Problem());
+        const std::string png = path + ".png";
+        ASSERT_EQ(std::system(("convert-im6.q16 '" + path + "' -colorspace sRGB '" + png + "'").c_str()), 0);
+        const QImage theirs = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(ours->image.size(), theirs.size());
+        int worst = 0;
+        for (int y = 0; y < theirs.height(); ++y)
+            for (int x = 0; x < theirs.width(); ++x) {
+                const QRgb a = ours->image.pixel(x, y), b = theirs.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 3);
+    }
+    // Through the wizard too, where such a file used to be refused.
+    choice = magick;
+    EXPECT_EQ(Run().problem, std::nullopt);
+    EXPECT_EQ(Shown(), (std::array<int, 4>{48, 32, 286, 150}));
+}
+
+// `image` encoded by libheif's own encoder into `path`; false when it has none for the
+// format. Its right half is see-through when asked.
+bool WriteHeif(const QImage& image, heif_compression_format format, bool seeThrough, const std::string& path)
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    bool written = false;
+    if (heif_context_get_encoder_for_format(context, format, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 95);
+        heif_image* picture = nullptr;
+        const heif_chroma chroma = seeThrough ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+        heif_image_create(image.width(), image.height(), heif_colorspace_RGB, chroma, &picture);
+        heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(), 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                uint8_t* out = plane + y * stride + x * (seeThrough ? 4 : 3);
+                const QRgb pixel = image.pixel(x, y);
+                out[0] = uint8_t(qRed(pixel)), out[1] = uint8_t(qGreen(pixel)), out[2] = uint8_t(qBlue(pixel));
+                if (seeThrough)
+                    out[3] = x < image.width() / 2 ? 255 : 0;
+            }
+        written = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok;
+        heif_image_release(picture);
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    return written;
+}
+
+TEST_F(LoadPictureTest, PhonePicturesLoadThroughLibheif)
+{
+    struct Case {
+        const char* name;
+        heif_compression_format format;
+        const char* logLine;
+    };
+    const Case cases[] = {{"iphone.HEIC", heif_compression_HEVC, "Load HEIC Image:"},
+                          {"camera.avif", heif_compression_AV1, "Load AVIF Image:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choice = Picture(c.name);
+        if (!WriteHeif(UprightBlocks(), c.format, false, *choice)) {
+            ADD_FAILURE() << "libheif has no encoder for the format";
+            continue;
+        }
+        const picture::LoadedPicture loaded = Run();
+        ASSERT_TRUE(loaded.path) << picture::ProblemText(*loaded.problem);
+        EXPECT_EQ(*loaded.path, program.File("PCStemp.bmp"));
+        EXPECT_TRUE(ShowsUprightBlocks(QImage(QString::fromStdString(*loaded.path), "BMP")));
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{c.logLine, *choice}));
+
+        // The right half see-through: white, as a PNG's would be.
+        const std::string clear = Picture(std::string("clear-") + c.name);
+        ASSERT_TRUE(WriteHeif(UprightBlocks(), c.format, true, clear));
+        const picture::PictureResult<picture::Picture> seeThrough = picture::LoadPictureFile(clear);
+        ASSERT_TRUE(seeThrough);
+        const QColor right = seeThrough->image.pixelColor(40, 20), left = seeThrough->image.pixelColor(3, 3);
+        EXPECT_GT(std::min({right.red(), right.green(), right.blue()}), 235);
+        EXPECT_GT(left.red(), 200);
+        EXPECT_LT(left.blue(), 60);
+
+        // Cut short: damaged, the picture before stays.
+        const std::vector<uint8_t> whole = testjpeg::ReadFile(*choice);
+        choice = Picture(std::string("cut-") + c.name);
+        ASSERT_TRUE(testjpeg::WriteFile(*choice, std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)));
+        EXPECT_EQ(Run().problem, picture::PictureProblem::Damaged);
+    }
+}
+
+TEST_F(LoadPictureTest, BigPhotoIsDecodedSmallAndTheLogSaysBothSizes)
+{
+    // Taken on its side: 4096 by 2048 as stored, half of that is just the wanted pixels.
+    const int width = 4096, height = 2048;
+    choice = Picture("big.jpg");
+    const std::vector<uint8_t> jpeg = testexif::WithApp1(testjpeg::Encode(testjpeg::Gradient(width, height), 80),
+                                                         testexif::OrientationBlock(6, false));
+    ASSERT_TRUE(testjpeg::WriteFile(*choice, jpeg));
+    const picture::LoadedPicture loaded = Run();
+    ASSERT_TRUE(loaded.path);
+    EXPECT_EQ(loaded.size, (screen::Size{height / 2, width / 2}));
+    const std::vector<uint8_t> file = testjpeg::ReadFile(*loaded.path);
+    ASSERT_GE(file.size(), 26u);
+    EXPECT_EQ(Le32(file, 18), uint32_t(height / 2));
+    EXPECT_EQ(Le32(file, 22), uint32_t(width / 2));
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(std::vector<std::string>(log.end() - 6, log.end()),
+              (std::vector<std::string>{"Picture orientation applied:", "6", "Picture size:", "2048 x 4096",
+                                        "Picture size used:", "1024 x 2048"}));
+}
+
+TEST(JpegScale, TheSmallestDecodeThatKeepsTheWantedPixels)
+{
+    constexpr int64_t kWanted = picture::kWorkingPicturePixels;
+    struct Case {
+        int64_t width, height, wanted;
+        int scale;
+    };
+    const Case cases[] = {
+        {640, 480, kWanted, 1},       {4000, 3000, kWanted, 2},  // 2000 x 1500 still has enough
+        {8000, 6000, kWanted, 4},     {16320, 12240, kWanted, 8}, {4096, 2048, kWanted, 2},  // exactly enough
+        {4094, 2048, kWanted, 1},     {4000, 3000, 0, 1},         {20000, 20000, 0, 2},       // the limit decides
+        {65535, 65535, kWanted, 8},   {65535, 65535, 0, 8},       {1, 1, kWanted, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " wanting " << c.wanted);
+        EXPECT_EQ(picture::JpegScaleFor(c.width, c.height, c.wanted), c.scale);
+    }
+}
+
+TEST_F(LoadPictureTest, ScaledDecodeMatchesTheCodecsOwnPixelForPixel)
+{
+    const testjpeg::Pixels source = testjpeg::Gradient(250, 130);
+    const std::vector<uint8_t> jpeg = testjpeg::Encode(source, 90, TJSAMP_420);
+    const std::string path = Picture("scaled.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
+    // Wanting 2000 pixels: a quarter (63 x 33) still has them, an eighth does not.
+    picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, program.File("libpixlode.so"), 2000);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->fileSize, QSize(250, 130));
+    ASSERT_EQ(loaded->image.size(), QSize(63, 33));
+
+    tjhandle decoder = tjInitDecompress();
+    std::vector<uint8_t> theirs(size_t(63) * 33 * 4);
+    ASSERT_EQ(tjDecompress2(decoder, jpeg.data(), jpeg.size(), theirs.data(), 63, 63 * 4, 33, TJPF_BGRX, 0), 0);
+    tjDestroy(decoder);
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 63; ++x) {
+            const uint8_t* pixel = &theirs[(size_t(y) * 63 + x) * 4];
+            ASSERT_EQ(loaded->image.pixel(x, y), qRgb(pixel[2], pixel[1], pixel[0])) << x << ", " << y;
+        }
+}
+
 TEST_F(LoadPictureTest, DamagedExifBlockLoadsAsStored)
 {
     const QImage stored = StoredFor(UprightBlocks(), 6);  // 32 by 48, on its side
@@ -583,8 +809,6 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
     const QByteArray png = Encoded(picture, "png");
     const QByteArray webp = Encoded(picture, "webp");
     const QByteArray tiff = Encoded(picture.convertToFormat(QImage::Format_RGB32), "tiff");
-    QImage plain(30, 20, QImage::Format_RGB32);
-    plain.fill(Qt::red);
     using enum picture::PictureProblem;
     struct Case {
         const char* name;
@@ -598,8 +822,6 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
         {"truncated.tif", tiff.left(tiff.size() / 2), Damaged},
         {"empty.png", {}, NotAPicture},
         {"text.tiff", "hello", NotAPicture},
-        {"bitmap-named.png", Encoded(plain, "bmp"), NotAPicture},
-        {"jpeg-named.webp", Encoded(plain, "jpg"), NotAPicture},
     };
     ASSERT_TRUE(testjpeg::WriteFile(program.File("PCStemp.bmp"), {9, 9}));
     for (const Case& c : cases) {
@@ -616,22 +838,54 @@ TEST_F(LoadPictureTest, UnreadableImportsLeaveThePreviousPicture)
     EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{9, 9}));
 }
 
-TEST(PictureKind, DecidedByTheExtensionInAnyCase)
+TEST(PictureFormat, DecidedByTheExtensionInAnyCase)
 {
-    using picture::PictureKind;
     struct Case {
         const char* name;
-        PictureKind kind;
+        const char* format;  // empty: none
     };
     const Case cases[] = {
-        {"a.bmp", PictureKind::Bitmap},   {"a.JPG", PictureKind::Jpeg},    {"a.Png", PictureKind::Png},
-        {"a.webp", PictureKind::WebP},    {"a.TIF", PictureKind::Tiff},    {"a.tiff", PictureKind::Tiff},
-        {"a.gif", PictureKind::None},     {"png", PictureKind::None},      {"dir.png/file", PictureKind::None},
-        {"a.png.txt", PictureKind::None}, {"a.tar.png", PictureKind::Png}, {"", PictureKind::None},
+        {"a.bmp", "BMP"},  {"a.JPG", "JPEG"}, {"a.jpe", "JPEG"}, {"a.Png", "PNG"},      {"a.webp", "WebP"},
+        {"a.TIF", "TIFF"}, {"a.tiff", "TIFF"}, {"a.HEIC", "HEIC"}, {"a.heif", "HEIC"}, {"a.avif", "AVIF"}, {"a.gif", ""},    {"png", ""},           {"dir.png/file", ""},
+        {"a.png.txt", ""}, {"a.tar.png", "PNG"}, {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(picture::KindOfPicture(c.name), c.kind);
+        const picture::PictureFormat* format = picture::FormatOfName(c.name);
+        EXPECT_EQ(format ? format->name : "", std::string_view(c.format));
+    }
+    EXPECT_EQ(picture::FormatNames(), "BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF");
+    EXPECT_EQ(picture::ProblemText(picture::PictureProblem::NotAPicture),
+              "The file is not a BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF picture.");
+}
+
+TEST(PictureFormat, EachFormatKnowsItsOwnFirstBytes)
+{
+    struct Case {
+        std::string head;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"BM\x36\0\0\0", "BMP"},
+        {"\xFF\xD8\xFF\xE0", "JPEG"},
+        {"\x89PNG\r\n\x1a\n", "PNG"},
+        {std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP"},
+        {std::string("II*\0", 4), "TIFF"},
+        {std::string("MM\0*", 4), "TIFF"},
+        {std::string("\0\0\0\x18" "ftypheic", 12), "HEIC"},
+        {std::string("\0\0\0\x18" "ftypmif1", 12), "HEIC"},
+        {std::string("\0\0\0\x1c" "ftypavif", 12), "AVIF"},
+        {std::string("\0\0\0\x18" "ftypisom", 12), ""},  // a video
+        {"RIFF1234WAVE", ""},
+        {"GIF89a", ""},
+        {"B", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.head.data());
+        const picture::PictureFormat* format = picture::FormatOfContent({bytes, c.head.size()});
+        EXPECT_EQ(format ? format->name : "", std::string_view(c.format));
     }
 }
 
@@ -655,25 +909,32 @@ TEST(PictureOrientation, EveryTurnIsUndoneByItsOpposite)
     }
 }
 
-TEST(TempBitmap, FlipTurnsRowsAndCountsOneStepPerTenthColumn)
+TEST(TempBitmap, RowsGoOutBottomFirstAndCountOneStepPerTenthColumn)
 {
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/PCStemp.bmp";
     struct Case {
         int width, height, stepsPerRow;
     };
-    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}, {7, 5, 1}};
+    // The last one spans several of the writer's chunks.
+    const Case cases[] = {{1, 1, 1}, {10, 2, 1}, {11, 3, 2}, {25, 4, 3}, {7, 5, 1}, {1000, 700, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         std::vector<uint8_t> source(size_t(c.width) * c.height * 4);
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = uint8_t(i * 13 + i / 7);
-        std::vector<uint8_t> pixels = source;
         int steps = 0;
-        picture::FlipRowsInPlace(pixels.data(), c.width, c.height, [&](int32_t n) { steps += n; });
+        ASSERT_TRUE(picture::WriteTempBitmap(path, source.data(), c.width, c.height, [&](int32_t n) { steps += n; }));
         EXPECT_EQ(steps, c.height * c.stepsPerRow);
+        const std::vector<uint8_t> file = testjpeg::ReadFile(path);
+        ASSERT_EQ(file.size(), picture::kTempBitmapPixelOffset + source.size());
+        const picture::TempBitmapHeaders headers =
+            picture::MakeTempBitmapHeaders(c.width, c.height, uint32_t(source.size()));
+        EXPECT_TRUE(std::equal(headers.begin(), headers.end(), file.begin()));
         const size_t row = size_t(c.width) * 4;
         for (int r = 0; r < c.height; ++r)
             EXPECT_TRUE(std::equal(source.begin() + r * row, source.begin() + (r + 1) * row,
-                                   pixels.begin() + (c.height - 1 - r) * row))
+                                   file.begin() + picture::kTempBitmapPixelOffset + (c.height - 1 - r) * row))
                 << "row " << r;
     }
 }

@@ -24,4 +24,12 @@ struct ProgramFolder {
     std::string File(const std::string& name) const { return path + "/" + name; }
 };
 
+// The codec library is looked for in the current folder, as the wizard makes its program
+// folder current.
+struct CurrentFolder {
+    std::filesystem::path saved = std::filesystem::current_path();
+    explicit CurrentFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+    ~CurrentFolder() { std::filesystem::current_path(saved); }
+};
+
 }  // namespace testsupport

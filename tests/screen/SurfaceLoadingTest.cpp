@@ -158,20 +158,22 @@ TEST_F(SurfaceLoadingTest, CreateSurfaceWritesTheSizeBackOnlyOnSuccess)
     EXPECT_EQ(h, 6);
 }
 
-TEST_F(SurfaceLoadingTest, AForgottenFileIsReadAgainThoughItKeptItsStampAndSize)
+TEST_F(SurfaceLoadingTest, AKeptPictureIsShownFromMemoryWhateverTheFileHolds)
 {
-    // Two pictures of one size written within one tick of the file system's clock look
-    // alike to the cache; the temporary picture of a JPEG load is such a file.
+    // The temporary picture of a JPEG load is rewritten in place, possibly with the same
+    // time stamp and size; what the loader kept is what is shown, and the file is not read.
     WriteBitmap("PCStemp.bmp", 16, 8, QColor(200, 10, 10));
-    const auto stamp = std::filesystem::last_write_time("PCStemp.bmp");
     m_screen.LoadElement(SelectArtPicture, "PCStemp.bmp", {286, 150});
-    WriteBitmap("PCStemp.bmp", 16, 8, QColor(10, 10, 200));
-    std::filesystem::last_write_time("PCStemp.bmp", stamp);
+    QImage kept(16, 8, QImage::Format_RGB32);
+    kept.fill(QColor(10, 10, 200));
+    m_screen.Bitmaps().KeepPicture("PCStemp.bmp", kept);
+    std::filesystem::remove("PCStemp.bmp");
 
-    m_screen.Bitmaps().Forget("PCStemp.bmp");
     m_screen.LoadElement(SelectArtPicture, "PCStemp.bmp", {286, 150});
     EXPECT_EQ(m_screen.Element(SelectArtPicture).surface->At(0, 0), Rgb565(10, 10, 200));
-    EXPECT_EQ(m_screen.Bitmaps().Counts().decodes, 2);
+    m_screen.LoadElementScaled(ResizeArtPicture, "PCStemp.bmp", {0, 0}, {32, 16});
+    EXPECT_EQ(m_screen.ElementSize(ResizeArtPicture), (screen::Size{32, 16}));
+    EXPECT_EQ(m_screen.Bitmaps().Counts().decodes, 1);
 }
 
 TEST_F(SurfaceLoadingTest, OnlyTheUserPictureDrawsItsBlackOpaque)

@@ -80,7 +80,7 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     Click(NextUp);  // step 4: the framed painting
     Click(NextUp);  // step 5
     Click(NextUp);  // step 6
-    ASSERT_EQ(dialog->CurrentStep(), 6);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
 
     std::string openedIn;
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
@@ -93,7 +93,7 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
     Click(SaveUp);
     EXPECT_EQ(openedIn, fs::canonical(objects).string());
-    EXPECT_EQ(dialog->CurrentStep(), 0);
+    EXPECT_EQ(dialog->CurrentStep(), app::Step::Start);
     EXPECT_GE(presented, 12);  // every captured view was shown
     EXPECT_EQ(fs::current_path(), fs::canonical(program));
     const fs::path saved = objects / "Default.iff";
@@ -151,9 +151,9 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
     dialog->Tick();
     using enum screen::ElementId;
     Click(StartUp);
-    for (int step = 1; step < 6; ++step)
+    for (int next = 0; next < 5; ++next)
         Click(NextUp);
-    ASSERT_EQ(dialog->CurrentStep(), 6);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
     std::string openedIn;
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
         openedIn = fs::current_path().string();

@@ -1,17 +1,25 @@
-#include "picture/PictureImport.h"
+// PNG, WebP and TIFF pictures, read by Qt's image readers.
+
+#include "picture/PictureDecoders.h"
 
 #include "foundation/PictureLimits.h"
-#include "picture/LoadPicture.h"
-#include "picture/TempBitmap.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 
 namespace picture {
 
 namespace {
+
+bool StartsWith(std::span<const uint8_t> head, std::string_view magic, size_t at = 0)
+{
+    return head.size() >= at + magic.size() && std::memcmp(head.data() + at, magic.data(), magic.size()) == 0;
+}
 
 // The orientation tag's value for what Qt's reader turned.
 int OrientationOf(QImageIOHandler::Transformations transformation)
@@ -49,9 +57,23 @@ QImage OverWhite(QImage image)
 
 }  // namespace
 
-std::variant<ImportedImage, PictureProblem> ReadImportedImage(const QString& path)
+bool SniffPng(std::span<const uint8_t> head) { return StartsWith(head, "\x89PNG\r\n\x1a\n"); }
+
+bool SniffWebP(std::span<const uint8_t> head) { return StartsWith(head, "RIFF") && StartsWith(head, "WEBP", 8); }
+
+bool SniffTiff(std::span<const uint8_t> head)
 {
-    QImageReader reader(path);
+    return StartsWith(head, std::string_view("II*\0", 4)) || StartsWith(head, std::string_view("MM\0*", 4));
+}
+
+PictureResult<Picture> DecodeThroughQt(const PictureFile& file)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.bytes.data()),
+                                                     qsizetype(file.bytes.size()));
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     if (format != "png" && format != "webp" && format != "tiff")
@@ -74,25 +96,8 @@ std::variant<ImportedImage, PictureProblem> ReadImportedImage(const QString& pat
         return PictureProblem::Damaged;
     if (int64_t(image.width()) * image.height() > foundation::kMaxPicturePixels)
         return PictureProblem::TooLarge;
-    return ImportedImage{OverWhite(std::move(image)), OrientationOf(reader.transformation())};
-}
-
-std::optional<std::string> WriteImportedBitmap(QImage& image, const std::string& programFolder)
-{
-    if (image.format() != QImage::Format_RGB32 || image.isNull())
-        return std::nullopt;
-    const int32_t width = image.width();
-    const int32_t height = image.height();
-    const uint32_t imageSize = uint32_t(width) * uint32_t(height) * 4;
-    // 32-bit rows need no padding, so the image's memory is the bitmap's pixel block.
-    uint8_t* pixels = image.bits();
-    if (image.bytesPerLine() != qsizetype(width) * 4 || !pixels)
-        return std::nullopt;
-    FlipRowsInPlace(pixels, width, height, nullptr);
-    const std::string tempPath = programFolder + "/" + kTempBitmapName;
-    if (!WriteTempBitmap(tempPath, MakeTempBitmapHeaders(width, height, imageSize), pixels, imageSize))
-        return std::nullopt;
-    return tempPath;
+    const QSize upright = image.size();
+    return Picture{OverWhite(std::move(image)), OrientationOf(reader.transformation()), upright};
 }
 
 }  // namespace picture

@@ -1,0 +1,89 @@
+#include "app/pages/CropPage.h"
+
+#include "app/pages/WizardSession.h"
+#include "platform/ui/InputState.h"
+#include "render/CD3DGraphics.h"
+#include "screen/Screen.h"
+
+#include <QDir>
+
+namespace app {
+
+using enum screen::ElementId;
+
+CropPage::CropPage(PageHost& host)
+    : WizardPage(host, {.title = "Step 3 of 6: Resize the art",
+                        .logLine = "Step changed to Step 3: Resize Art",
+                        .tip = "The orange box shows what part will be used for the painting. You can move it around "
+                               "with the arrow keys on your keyboard or by clicking the picture with the mouse.",
+                        .shown = {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp,
+                                  ResizeArtPicture},
+                        .easel = EaselResize})
+{
+    using enum Feedback;
+    constexpr screen::ElementId kNone = Exit;  // no pressed image
+    constexpr int kNoWait = 0;
+    // clang-format off
+    m_rows = {
+        // hit             last hit          feedback pressed         wait                up     when  action
+        {AutoresizeUp,     AutoresizeUp,     Press,   AutoresizeDown, kPressMilliseconds, false, {},   [this] { Resize(AutoResize); }},
+        {BiggerUp,         BiggerUp,         Press,   BiggerDown,     kPressMilliseconds, false, {},   [this] { Resize(MakeBigger); }},
+        {SmallerUp,        SmallerUp,        Press,   SmallerDown,    kPressMilliseconds, false, {},   [this] { Resize(MakeSmaller); }},
+        {ResizeArtPicture, ResizeArtPicture, None,    kNone,          kNoWait,            false, {},   [this] { CropAtCursor(); }},
+        host.AssistantRow(),
+        host.BackRow(),
+        host.NextRow(),
+    };
+    // clang-format on
+}
+
+void CropPage::Enter()
+{
+    LoadPictures();
+    CentrePicture(m_host.Screen(), ResizeArtPicture);
+    CentreCrop(m_host.Screen(), m_host.Session().cropOffset, CropSize(m_host.Wizard()));
+    m_host.Screen().Show(CropFrame);
+}
+
+void CropPage::Tick() { CentrePicture(m_host.Screen(), ResizeArtPicture); }
+
+// The held arrows or button move the crop frame.
+void CropPage::Track()
+{
+    if (TrackCrop(m_host.Screen(), m_host.Input(), m_host.Session().cropOffset, CropSize(m_host.Wizard())))
+        m_host.Refresh();
+}
+
+// The crop frame and the working picture, the picture fitted and made to cover the crop.
+void CropPage::LoadPictures()
+{
+    screen::Screen& screen = m_host.Screen();
+    const WizardState& wizard = m_host.Wizard();
+    WizardSession& session = m_host.Session();
+    render::ResetModel();
+    // The file dialogs open in the current folder; the program folder is it again here.
+    QDir::setCurrent(QString::fromStdString(wizard.programFolder));
+    screen.LoadElement(CropFrame, InProgramFolder(wizard, wizard.style.name + "\\CutOut.bmp"),
+                       screen::kCropFrameLoadPosition);
+    screen.LoadElement(ResizeArtPicture, session.workingPicture, screen::kPictureLoadPosition);
+    FitPicture(screen, ResizeArtPicture, session.workingPicture);
+    if (SmallerThanCrop(screen.ElementSize(ResizeArtPicture), CropSize(wizard)))
+        AutoResize(screen, session.workingPicture, session.cropOffset, CropSize(wizard));
+}
+
+void CropPage::Resize(void (*operation)(screen::Screen&, const std::string&, Point&, Size))
+{
+    WizardSession& session = m_host.Session();
+    operation(m_host.Screen(), session.workingPicture, session.cropOffset, CropSize(m_host.Wizard()));
+    m_host.Refresh();
+}
+
+void CropPage::CropAtCursor()
+{
+    const platform::InputState& input = m_host.Input();
+    app::CropAtCursor(m_host.Screen(), {input.cursorX, input.cursorY}, m_host.Session().cropOffset,
+                      CropSize(m_host.Wizard()));
+    m_host.Refresh();
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "app/pages/FramePage.h"
+
+#include "app/pages/WizardSession.h"
+#include "render/CD3DGraphics.h"
+#include "screen/Screen.h"
+
+namespace app {
+
+using enum screen::ElementId;
+
+FramePage::FramePage(PageHost& host)
+    : WizardPage(host, {.title = "Step 4 of 6: Select Frame",
+                        .logLine = "Step changed to Step 4: Select Frame",
+                        .tip = "You can select the color of your frame by clicking on color. You can also change the "
+                               "texture of the frame by clicking on texture. Try a wood grain texture or even a "
+                               "plastic look.",
+                        .shown = {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell},
+                        .easel = EaselResize})
+{
+    using enum Feedback;
+    // clang-format off
+    m_rows = {
+        // hit     last hit   feedback pressed      wait                up     when  action
+        {ColorUp,   ColorUp,   Press,   ColorDown,   kPressMilliseconds, false, {},   [this] { OnColor(); }},
+        {TextureUp, TextureUp, Press,   TextureDown, kPressMilliseconds, false, {},   [this] { OnTexture(); }},
+        host.AssistantRow(),
+        host.BackRow(),
+        host.NextRow(),
+    };
+    // clang-format on
+}
+
+void FramePage::Enter() { SetUpPainting(); }
+
+void FramePage::Tick() { ApplyFrameColour(); }
+
+// The painting's scene: the style's meshes, the crop as its picture, the first frame texture.
+void FramePage::SetUpPainting()
+{
+    const WizardState& wizard = m_host.Wizard();
+    const PaintingStyle& style = wizard.style;
+    const Point offset = m_host.Session().cropOffset;
+    const std::string styleFolder = InProgramFolder(wizard, style.name);
+    render::SetModelFolder(styleFolder);
+    render::LoadPaintingModel(styleFolder + "\\" + style.pictureMesh, styleFolder + "\\" + style.frameMesh,
+                              wizard.viewAngles.elevation, wizard.viewAngles.azimuth);
+    const screen::Rect crop{offset.x, offset.y, offset.x + style.cropWidth, offset.y + style.cropHeight};
+    m_host.Screen().MakePictureTexture(ResizeArtPicture, crop, {style.textureWidth, style.textureHeight},
+                                       style.mirror);
+    render::SetFrameTexture(FrameTexturePath(wizard.programFolder, "WoodMd"));
+}
+
+void FramePage::ApplyFrameColour()
+{
+    const WizardSession& session = m_host.Session();
+    const FrameColour& colour = session.colours[session.colourIndex];
+    render::SetFrameColour(colour.red, colour.green, colour.blue);
+}
+
+void FramePage::OnColor()
+{
+    WizardSession& session = m_host.Session();
+    session.colourIndex = NextColourIndex(session.colourIndex);
+    ApplyFrameColour();
+    m_host.Refresh();
+}
+
+void FramePage::OnTexture()
+{
+    WizardSession& session = m_host.Session();
+    const int count = static_cast<int>(session.textures.names.size());
+    session.textureIndex = WrapIndex(session.textureIndex, 1, count);
+    const std::string name = count > 0 ? session.textures.names[session.textureIndex] : std::string();
+    render::SetFrameTexture(FrameTexturePath(m_host.Wizard().programFolder, name));
+    m_host.Refresh();
+}
+
+}  // namespace app

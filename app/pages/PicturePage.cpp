@@ -1,0 +1,71 @@
+#include "app/pages/PicturePage.h"
+
+#include "app/pages/WizardSession.h"
+#include "platform/ui/MessageBox.h"
+#include "screen/Screen.h"
+
+namespace app {
+
+using enum screen::ElementId;
+
+PicturePage::PicturePage(PageHost& host)
+    : WizardPage(host, {.title = "Step 2 of 6: Select a graphic.",
+                        .logLine = "Step changed to Step 2: Select Art",
+                        .tip = "The default picture is a nice one of me but I recommend you choose one of your own. "
+                               "Click on load and select a picture. You can resize it later.",
+                        .shown = {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture},
+                        .easel = EaselChoose})
+{
+    using enum Feedback;
+    // clang-format off
+    m_rows = {
+        host.AssistantRow(),
+        host.BackRow(),
+        host.NextRow(),
+        // hit          last hit       feedback pressed          wait                up     when  action
+        {LoadPictureUp, LoadPictureUp, Hold,    LoadPictureDown, kPressMilliseconds, false, {},   [this] { OnLoadPicture(); }},
+    };
+    // clang-format on
+}
+
+void PicturePage::Tick() { CentrePicture(m_host.Screen(), SelectArtPicture); }
+
+void PicturePage::OnLoadPicture()
+{
+    screen::Screen& screen = m_host.Screen();
+    WizardSession& session = m_host.Session();
+    picture::PictureRequest request;
+    request.owner = m_host.Owner();
+    request.programFolder = m_host.Wizard().programFolder;
+    request.startFolder = session.lastPictureFolder;
+    request.dialogOpen = [this](bool open) { m_host.SetBusy(open); };
+    request.runDialog = m_host.PictureDialogRunner();
+    const picture::LoadedPicture loaded = picture::LoadPicture(request, screen);
+    if (loaded.folder)
+        session.lastPictureFolder = *loaded.folder;
+    if (loaded.path)
+        session.workingPicture = *loaded.path;
+
+    const Size crop = CropSize(m_host.Wizard());
+    FitPicture(screen, SelectArtPicture, session.workingPicture);
+    if (SmallerThanCrop(screen.ElementSize(SelectArtPicture), crop))
+        EnlargeForCrop(screen, session.workingPicture, crop);
+    screen.Hide(LoadPictureDown);
+    m_host.Refresh();
+    if (loaded.problem)
+        TellPictureProblem(*loaded.problem);
+    m_host.MarkTipSeen();
+}
+
+// A failed load keeps the picture shown before; without a word the user would go on with it.
+void PicturePage::TellPictureProblem(picture::PictureProblem problem)
+{
+    platform::MessageRequest message;
+    message.owner = m_host.Owner();
+    message.caption = "Pictoria";
+    message.text = std::string("Could not load this picture.\n\n") + picture::ProblemText(problem);
+    message.icon = platform::MessageIcon::Warning;
+    m_host.WhileBusy([&] { platform::ShowMessage(message); });
+}
+
+}  // namespace app

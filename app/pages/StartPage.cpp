@@ -1,0 +1,43 @@
+#include "app/pages/StartPage.h"
+
+#include "app/CAboutDlg.h"
+#include "app/pages/WizardSession.h"
+#include "screen/Screen.h"
+
+namespace app {
+
+using enum screen::ElementId;
+
+StartPage::StartPage(PageHost& host)
+    : WizardPage(host, {.title = "Click on the Nimo for help when he waves with an idea balloon.",
+                        .logLine = "Step changed to Step 0: Start",
+                        .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
+                               "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
+                        .shown = {StartUp, AboutUp},
+                        .easel = EaselStart})
+{
+    using enum Feedback;
+    // clang-format off
+    m_rows = {
+        // hit     last hit  feedback pressed    wait                up     when  action
+        {AboutUp,  AboutUp,  Press,   AboutDown, kPressMilliseconds, false, {},   [this] { OnAbout(); }},
+        {StartUp,  StartUp,  Press,   StartDown, kPressMilliseconds, true,  {},   [&host] { host.GoToStep(Step::Style); }},
+        host.AssistantRow(),
+    };
+    // clang-format on
+}
+
+void StartPage::Tick() { m_host.Session().nothingUnsaved = true; }
+
+void StartPage::OnAbout()
+{
+    m_host.Screen().Show(AboutUp);
+    m_host.DrawAndPresent();
+    m_host.WhileBusy([this] {
+        CAboutDlg about(m_host.Owner());
+        m_host.RunDialog(about);
+    });
+    m_host.DrawAndPresent();
+}
+
+}  // namespace app

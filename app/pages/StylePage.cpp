@@ -1,0 +1,67 @@
+#include "app/pages/StylePage.h"
+
+#include "app/pages/WizardSession.h"
+#include "foundation/RunLog.h"
+#include "screen/Screen.h"
+
+namespace app {
+
+using enum screen::ElementId;
+
+StylePage::StylePage(PageHost& host)
+    : WizardPage(host, {.title = "Step 1 of 6: Choose a picture type.",
+                        .logLine = "Step changed to Step 1: Select Painting Style",
+                        .tip = "Choose from the variety of painting styles to determine the final look and size of "
+                               "your painting. Click on the arrows to scroll through them.",
+                        .shown = {NextUp, BackUp, StyleLeft, StyleRight, StylePreview},
+                        .easel = EaselChoose})
+{
+    using enum Feedback;
+    constexpr screen::ElementId kNone = Exit;  // no pressed image
+    // clang-format off
+    m_rows = {
+        host.AssistantRow(),
+        host.BackRow(),
+        host.NextRow(),
+        // hit       last hit    feedback pressed wait                up     when  action
+        {StyleLeft,  StyleLeft,  Click,   kNone,  kPressMilliseconds, false, {},   [this] { ChangeStyle(-1); }},
+        {StyleRight, StyleRight, Click,   kNone,  kPressMilliseconds, false, {},   [this] { ChangeStyle(1); }},
+    };
+    // clang-format on
+}
+
+// The user's picture gives way to the style's default picture whenever the step is entered.
+void StylePage::Enter() { LoadStylePictures(); }
+
+void StylePage::Tick() { m_host.Session().nothingUnsaved = false; }
+
+void StylePage::ChangeStyle(int delta)
+{
+    WizardState& wizard = m_host.Wizard();
+    WizardSession& session = m_host.Session();
+    StyleList& styles = session.styles;
+    styles.current = WrapIndex(styles.current, delta, static_cast<int>(styles.entries.size()));
+    if (!styles.entries.empty()) {
+        const std::string& name = styles.entries[styles.current].name;
+        ApplyStyle(wizard.style, wizard.programFolder, name);
+        foundation::WriteLogValue("Changed Painting Style:", name.c_str());
+        session.colourIndex = wizard.style.colourIndex;
+        LoadStylePictures();
+    }
+    m_host.Refresh();
+}
+
+// The style's preview, then its default picture in place of the user's.
+void StylePage::LoadStylePictures()
+{
+    const WizardState& wizard = m_host.Wizard();
+    WizardSession& session = m_host.Session();
+    const int index = session.styles.current;
+    const bool listed = index < static_cast<int>(session.styles.entries.size());
+    const std::string preview = listed ? session.styles.entries[index].preview : "*";
+    m_host.Screen().LoadElement(StylePreview, InProgramFolder(wizard, wizard.style.name + "\\" + preview),
+                                screen::kStylePreviewPosition);
+    LoadDefaultPicture(m_host.Screen(), wizard, session);
+}
+
+}  // namespace app

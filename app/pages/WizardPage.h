@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/pages/PageHost.h"
+#include "app/pages/ReleaseRow.h"
+#include "screen/ElementId.h"
+
+#include <span>
+#include <vector>
+
+// One step of the wizard. What the step shows and says is set when the page is made; its
+// work is split by when it runs: once when the step is entered, on every application of
+// the step (each timer tick and after each action), and when the step is left.
+
+namespace app {
+
+struct PageLayout {
+    const char* title;    // the status text
+    const char* logLine;  // logged when the step is entered through Start, Next or Back
+    const char* tip;      // Gilo's tip in this step
+    std::vector<screen::ElementId> shown;
+    screen::ElementId easel;
+};
+
+class WizardPage {
+public:
+    WizardPage(PageHost& host, PageLayout layout);
+    virtual ~WizardPage() = default;
+    WizardPage(const WizardPage&) = delete;
+    WizardPage& operator=(const WizardPage&) = delete;
+
+    const PageLayout& Layout() const { return m_layout; }
+    std::span<const ReleaseRow> ReleaseRows() const { return m_rows; }
+
+    // The window shows the page's elements, then calls Enter() the first time after another
+    // step and Tick() on every application. Leave() runs when the step changes away, after
+    // the window has hidden the steps' elements.
+    virtual void Enter() {}
+    virtual void Tick() {}
+    virtual void Leave() {}
+    // On timer ticks only, before the step is applied.
+    virtual void Track() {}
+    // The arrow keys have a job here, so they do not flip the tips.
+    virtual bool UsesArrowKeys() const { return false; }
+
+protected:
+    PageHost& m_host;
+    std::vector<ReleaseRow> m_rows;
+
+private:
+    PageLayout m_layout;
+};
+
+}  // namespace app

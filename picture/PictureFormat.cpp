@@ -1,0 +1,164 @@
+#include "picture/PictureFormat.h"
+
+#include "foundation/PictureLimits.h"
+#include "picture/PictureDecoders.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace picture {
+
+namespace {
+
+constexpr std::string_view kBmpNames[] = {"bmp"};
+// .jpeg and .jpe are the same JPEG pictures as .jpg.
+constexpr std::string_view kJpegNames[] = {"jpg", "jpeg", "jpe"};
+constexpr std::string_view kPngNames[] = {"png"};
+constexpr std::string_view kWebPNames[] = {"webp"};
+constexpr std::string_view kTiffNames[] = {"tif", "tiff"};
+constexpr std::string_view kHeicNames[] = {"heic", "heif"};
+constexpr std::string_view kAvifNames[] = {"avif"};
+
+constexpr PictureFormat kFormats[] = {
+    {"BMP", "Load Bitmap Image:", kBmpNames, SniffBmp, DecodeBmpPicture},
+    {"JPEG", "Load JPEG Image:", kJpegNames, SniffJpeg, DecodeJpegPicture},
+    {"PNG", "Load PNG Image:", kPngNames, SniffPng, DecodeThroughQt},
+    {"WebP", "Load WebP Image:", kWebPNames, SniffWebP, DecodeThroughQt},
+    {"TIFF", "Load TIFF Image:", kTiffNames, SniffTiff, DecodeThroughQt},
+    {"HEIC", "Load HEIC Image:", kHeicNames, SniffHeic, DecodeThroughHeif},
+    {"AVIF", "Load AVIF Image:", kAvifNames, SniffAvif, DecodeThroughHeif},
+};
+
+// Files beyond this are no pictures anyone brings to a painting; the largest picture the
+// loader takes, as an uncompressed bitmap, is 400 MB.
+constexpr std::uintmax_t kMaxFileBytes = 1024ull * 1024 * 1024;
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
+// "*.bmp" for every extension of every format, joined by `separator`.
+std::string Patterns(std::string_view separator)
+{
+    std::string text;
+    for (const PictureFormat& format : kFormats)
+        for (std::string_view extension : format.extensions)
+            text += (text.empty() ? "" : std::string(separator)) + "*." + std::string(extension);
+    return text;
+}
+
+}  // namespace
+
+std::span<const PictureFormat> PictureFormats() { return kFormats; }
+
+const PictureFormat* FormatOfName(std::string_view fileName)
+{
+    const size_t dot = fileName.find_last_of("./");
+    if (dot == std::string_view::npos || fileName[dot] != '.')
+        return nullptr;
+    const std::string extension = Lower(fileName.substr(dot + 1));
+    for (const PictureFormat& format : kFormats)
+        if (std::find(format.extensions.begin(), format.extensions.end(), extension) != format.extensions.end())
+            return &format;
+    return nullptr;
+}
+
+const PictureFormat* FormatOfContent(std::span<const uint8_t> bytes)
+{
+    for (const PictureFormat& format : kFormats)
+        if (format.sniff(bytes))
+            return &format;
+    return nullptr;
+}
+
+std::string PictureFilter() { return "Painting Files (" + Patterns(", ") + ")| " + Patterns("; ") + "||"; }
+
+std::string FormatNames()
+{
+    std::string names;
+    const size_t count = std::size(kFormats);
+    for (size_t i = 0; i < count; ++i)
+        names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::string(kFormats[i].name);
+    return names;
+}
+
+std::string ProblemText(PictureProblem problem)
+{
+    switch (problem) {
+    case PictureProblem::Damaged: return "The file is damaged or incomplete.";
+    case PictureProblem::NotAPicture: return "The file is not a " + FormatNames() + " picture.";
+    case PictureProblem::TooLarge: return "The picture is too large.";
+    case PictureProblem::UnreadableKind:
+        return "It is a kind of JPEG picture that Pictoria cannot read (CMYK colours, as printing programs save "
+               "them). Save it again as an ordinary RGB JPEG or as a BMP file.";
+    case PictureProblem::NoCodec:
+        return "Pictoria's JPEG reader (libpixlode) is missing from the program folder or would not start.";
+    case PictureProblem::NoDecoder:
+        return "The decoder for this kind of picture (libheif's HEVC or AV1 plugin) is not installed.";
+    case PictureProblem::NotWritten:
+        return "Pictoria could not write its working copy of the picture (PCStemp.bmp) in the program folder.";
+    }
+    return {};
+}
+
+int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
+{
+    auto pixels = [&](int scale) { return ((width + scale - 1) / scale) * ((height + scale - 1) / scale); };
+    int scale = 1;
+    if (pixelsWanted > 0)
+        while (scale < 8 && pixels(scale * 2) >= pixelsWanted)
+            scale *= 2;
+    while (scale < 8 && pixels(scale) > foundation::kMaxPicturePixels)
+        scale *= 2;
+    return scale;
+}
+
+PictureResult<PictureSource> ReadPictureFile(const std::string& path)
+{
+    // Only plain files: a pipe or a device would block the read or never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return PictureProblem::NotAPicture;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return PictureProblem::NotAPicture;
+    if (size > kMaxFileBytes)
+        return PictureProblem::TooLarge;
+    PictureSource source{path, std::vector<uint8_t>(static_cast<size_t>(size)), nullptr};
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(source.bytes.data()), std::streamsize(source.bytes.size())))
+        return PictureProblem::Damaged;
+    // The web is full of pictures whose names say another format than their bytes.
+    source.format = FormatOfContent(source.bytes);
+    if (!source.format)
+        source.format = FormatOfName(path);
+    if (!source.format)
+        return PictureProblem::NotAPicture;
+    return source;
+}
+
+PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary,
+                                     int64_t pixelsWanted)
+{
+    if (!source.format)
+        return PictureProblem::NotAPicture;
+    return source.format->decode(PictureFile{source.path, source.bytes, codecLibrary, pixelsWanted});
+}
+
+PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,
+                                       int64_t pixelsWanted)
+{
+    PictureResult<PictureSource> source = ReadPictureFile(path);
+    if (!source)
+        return source.Problem();
+    return DecodePicture(*source, codecLibrary, pixelsWanted);
+}
+
+}  // namespace picture

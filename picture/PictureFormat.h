@@ -1,0 +1,88 @@
+#pragma once
+
+#include "picture/PictureResult.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The picture formats the loader takes, one row each: how the format is named, which file
+// names it goes by, how its first bytes look and how it is decoded. The file dialog's
+// filter, the messages and the command line's list are made from this one table, so a new
+// format is one row and one decoder.
+
+namespace picture {
+
+// A decoded picture: upright, opaque, 32 bits a pixel (QImage::Format_RGB32), top row first.
+struct Picture {
+    QImage image;
+    int orientation = 1;  // the orientation tag that was applied to make it upright
+    QSize fileSize;       // the picture's own size, upright; larger than the image's when decoded small
+};
+
+// What the later steps can use of a picture: the largest texture (1024 by 1024, larger
+// than the crop element's 593 by 385) twice over. A decoder that can decode small takes
+// the smallest size that still has this many pixels, so the painting looks the same as
+// one made from the whole picture.
+inline constexpr int64_t kWorkingPicturePixels = 2 * 1024 * 1024;
+
+// What a decoder is given.
+struct PictureFile {
+    std::string path;
+    std::span<const uint8_t> bytes;  // the whole file
+    // The JPEG codec library to bind: a path, or empty for "pixlode" from the current
+    // folder (the program folder, made current by the caller).
+    std::string codecLibrary;
+    // At least this many pixels where the decoder can decode small; 0: the full size.
+    int64_t pixelsWanted = kWorkingPicturePixels;
+};
+
+struct PictureFormat {
+    std::string_view name;                         // as messages name it ("JPEG")
+    std::string_view logLine;                      // what the run log says when one is loaded
+    std::span<const std::string_view> extensions;  // lower case, without the dot
+    bool (*sniff)(std::span<const uint8_t> head);
+    PictureResult<Picture> (*decode)(const PictureFile& file);
+};
+
+std::span<const PictureFormat> PictureFormats();
+
+// By the file name's extension, without regard to case; null for none of them.
+const PictureFormat* FormatOfName(std::string_view fileName);
+// By the file's first bytes; null for none of them.
+const PictureFormat* FormatOfContent(std::span<const uint8_t> bytes);
+
+// "Painting Files (*.bmp, *.jpg, ...)| *.bmp; *.jpg; ...||", every extension of every format.
+std::string PictureFilter();
+// "BMP, JPEG, PNG, WebP or TIFF".
+std::string FormatNames();
+
+// The reason in plain words, one sentence.
+std::string ProblemText(PictureProblem problem);
+
+// A picture file's bytes and the format they are in: the one its first bytes show, or
+// when they show none, the one its name says (whose decoder then says what is wrong).
+struct PictureSource {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    const PictureFormat* format = nullptr;
+};
+PictureResult<PictureSource> ReadPictureFile(const std::string& path);
+
+PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary = {},
+                                     int64_t pixelsWanted = kWorkingPicturePixels);
+
+// Both: reads and decodes a picture file of any format of the table.
+PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {},
+                                       int64_t pixelsWanted = kWorkingPicturePixels);
+
+// The JPEG decoding scale (1, 2, 4 or 8) for a width by height picture: the largest whose
+// result still has `pixelsWanted` pixels, larger still where that result would pass
+// foundation::kMaxPicturePixels.
+int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted);
+
+}  // namespace picture
