@@ -1,6 +1,7 @@
 #include "paintings/ObjectAccess.h"
 
 #include "iff/MemoryHandle.h"
+#include "iff/OpenAnyLayout.h"
 #include "iff/Recon.h"
 #include "paintings/PaintingList.h"
 
@@ -9,22 +10,17 @@ namespace paintings {
 OpenedObject OpenObject(const std::string& path, bool writable)
 {
     OpenedObject opened;
-    int32_t error = iff::kNoError;
-    const auto attempt = [&](auto file) {
-        file->SetReadOnlyOpen(!writable);
-        // Whoever puts the finished file in place syncs it once.
-        file->SetSyncOnFlush(false);
-        error = file->Open(path);
-        if (error == iff::kNoError)
-            opened.file = std::move(file);
-    };
-    attempt(std::make_unique<iff::IFFResFile2>());
-    if (!opened.file && error == iff::kErrNotIFF)
-        attempt(std::make_unique<iff::IFFResFile>());
-    if (opened.file)
+    iff::OpenedObject any = iff::OpenAnyLayout(path, !writable);
+    if (!any.file) {
+        opened.problem = any.error == iff::kErrNotIFF
+            ? "Not an object file."
+            : "The file could not be opened (error " + std::to_string(any.error) + ").";
         return opened;
-    opened.problem = error == iff::kErrNotIFF ? "Not an object file."
-                                              : "The file could not be opened (error " + std::to_string(error) + ").";
+    }
+    // Whoever puts the finished file in place syncs it once.
+    if (auto* flat = dynamic_cast<iff::FlatFile*>(any.file.get()))
+        flat->SetSyncOnFlush(false);
+    opened.file = std::move(any.file);
     return opened;
 }
 

@@ -21,7 +21,7 @@ struct OpenedObject {
     std::string problem;
 };
 
-// 2.x first, then 1.0. Read-only opens never change the file.
+// In the layout the file has (iff::OpenAnyLayout). Read-only opens never change the file.
 OpenedObject OpenObject(const std::string& path, bool writable);
 
 // The payload's bytes; the handle goes back to the file and is disposed.
