@@ -9,7 +9,7 @@
 #include "export/pipeline/RunLogFormat.h"
 #include "foundation/FileSystem.h"
 #include "foundation/HostPath.h"
-#include "foundation/InterruptCleanup.h"
+#include "foundation/WorkingFile.h"
 #include "iff/MemoryHandle.h"
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
@@ -18,8 +18,6 @@
 #include "render/Scene.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <unistd.h>
 
 namespace exporter {
 
@@ -30,42 +28,6 @@ constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
 // The object definition is taken as stored: its fields count as little-endian.
 void KeepAsStored(void*, uint32_t) { }
-
-// The file being built: removed again unless it was put in place of the chosen file.
-class WorkingFile {
-public:
-    explicit WorkingFile(const std::string& chosenPath)
-    {
-        // What an export killed outright left beside its file, once its process is gone.
-        const std::filesystem::path folder = std::filesystem::path(foundation::ToHostPath(chosenPath)).parent_path();
-        foundation::RemoveLeftovers(folder.empty() ? "." : folder.string(), WorkingFileOwner);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            m_path = WorkingPathFor(chosenPath, attempt);
-            if (!foundation::FileSystem::Exists(m_path))
-                break;
-        }
-        m_guard.emplace(foundation::ToHostPath(m_path));
-    }
-    ~WorkingFile()
-    {
-        if (!m_placed)
-            foundation::FileSystem::Delete(m_path);
-    }
-    WorkingFile(const WorkingFile&) = delete;
-    WorkingFile& operator=(const WorkingFile&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    bool PlaceAs(const std::string& chosenPath)
-    {
-        m_placed = foundation::FileSystem::ReplaceDurably(m_path, chosenPath);
-        return m_placed;
-    }
-
-private:
-    std::string m_path;
-    bool m_placed = false;
-    std::optional<foundation::RemovedOnInterrupt> m_guard;  // removed should the process be interrupted
-};
 
 // Closes the object file on every way out; a failed close is a failed save. Its writes
 // are synced once, when the finished file is put in place.
@@ -286,31 +248,6 @@ std::string WithoutCarriageReturns(std::string text)
     return text;
 }
 
-std::string WorkingPathFor(const std::string& chosenPath, int attempt)
-{
-    return chosenPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
-}
-
-std::optional<pid_t> WorkingFileOwner(std::string_view name)
-{
-    constexpr std::string_view kSuffix = ".part";
-    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
-        return std::nullopt;
-    name.remove_suffix(kSuffix.size());
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return std::nullopt;
-    // "<pid>-<attempt>" after the last dot.
-    const std::string_view tail = name.substr(dot + 1);
-    const size_t dash = tail.find('-');
-    const auto digits = [](std::string_view text) {
-        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (dash == std::string_view::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1)))
-        return std::nullopt;
-    return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
-}
-
 SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id)
 {
     for (uint32_t type : {kTypeSprite, kTypeSprite2}) {
@@ -353,7 +290,7 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
     foundation::FileNameOfPath(*chosen, objectName);
     cloner.SetObjectName(objectName.View());
 
-    WorkingFile working(*chosen);
+    foundation::WorkingFile working(*chosen);
     foundation::WriteLog("Creating new object");
     if (cloner.CreateFromTemplate(job.templatePath, working.Path()) != iff::kNoError) {
         foundation::WriteLog("Create new object failed!");

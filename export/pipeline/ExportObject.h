@@ -3,6 +3,7 @@
 #include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportJob.h"
 #include "export/pipeline/ObjectCloner.h"
+#include "foundation/WorkingFile.h"
 #include "painting/PaintingSpec.h"
 
 #include <cstdint>
@@ -82,10 +83,8 @@ SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id);
 // Carriage returns removed, the characters behind each moved forward.
 std::string WithoutCarriageReturns(std::string text);
 
-// The working name of the file being built for `chosenPath`: in the same folder, ending
-// in ".part"; `attempt` tells apart several tries.
-std::string WorkingPathFor(const std::string& chosenPath, int attempt);
-// The process that made a working file, read from its name; none for any other name.
-std::optional<pid_t> WorkingFileOwner(std::string_view name);
+// The working name of the file being built for a chosen path, and its maker.
+using foundation::WorkingFileOwner;
+using foundation::WorkingPathFor;
 
 }  // namespace exporter

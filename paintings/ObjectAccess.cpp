@@ -1,0 +1,75 @@
+#include "paintings/ObjectAccess.h"
+
+#include "iff/MemoryHandle.h"
+#include "iff/OpenAnyLayout.h"
+#include "iff/Recon.h"
+#include "paintings/PaintingList.h"
+
+namespace paintings {
+
+OpenedObject OpenObject(const std::string& path, bool writable)
+{
+    OpenedObject opened;
+    iff::OpenedObject any = iff::OpenAnyLayout(path, !writable);
+    if (!any.file) {
+        opened.problem = any.error == iff::kErrNotIFF
+            ? "Not an object file."
+            : "The file could not be opened (error " + std::to_string(any.error) + ").";
+        return opened;
+    }
+    // Whoever puts the finished file in place syncs it once.
+    if (auto* flat = dynamic_cast<iff::FlatFile*>(any.file.get()))
+        flat->SetSyncOnFlush(false);
+    opened.file = std::move(any.file);
+    return opened;
+}
+
+std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle)
+{
+    std::span<const std::uint8_t> bytes = iff::HandleBytes(handle);
+    std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
+    file.ReleaseAndDispose(handle);
+    return payload;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadPayload(iff::iResFile& file, std::uint32_t type, std::int16_t id)
+{
+    iff::Handle handle = file.GetResource(type, id);
+    if (!handle)
+        return std::nullopt;
+    return TakePayload(file, handle);
+}
+
+std::optional<std::vector<Colour>> ReadPaletteColours(iff::iResFile& file, std::uint32_t id)
+{
+    if (id > 0x7FFF)
+        return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> payload = ReadPayload(file, iff::kTypePalette, static_cast<int16_t>(id));
+    if (!payload)
+        return std::nullopt;
+    const size_t room = payload->size() > iff::kPALTHeaderSize ? (payload->size() - iff::kPALTHeaderSize) / 3 : 0;
+    const size_t count = std::min<size_t>({iff::PALTColourCount(*payload).value_or(0), room, 256});
+    std::vector<Colour> colours(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = iff::kPALTHeaderSize + 3 * i;
+        colours[i] = {(*payload)[at], (*payload)[at + 1], (*payload)[at + 2]};
+    }
+    return colours;
+}
+
+std::optional<std::int16_t> ShownSpriteId(iff::iResFile& file)
+{
+    if (iff::Handle own = file.GetResource(kTypeSprite2, kPaintingSpriteId)) {
+        file.ReleaseAndDispose(own);
+        return kPaintingSpriteId;
+    }
+    iff::Handle first = file.GetIndResource(kTypeSprite2, 1);
+    if (!first)
+        return std::nullopt;
+    int16_t id = 0;
+    file.GetResId(first, id);
+    file.ReleaseAndDispose(first);
+    return id;
+}
+
+}  // namespace paintings

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "iff/ResFile.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What listing and editing share: opening an object file in either layout, payloads copied
+// out of it, the palette and the sprite shown.
+
+namespace paintings {
+
+inline constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+
+struct OpenedObject {
+    std::unique_ptr<iff::iResFile> file;  // null when the file opens in neither layout
+    std::string problem;
+};
+
+// In the layout the file has (iff::OpenAnyLayout). Read-only opens never change the file.
+OpenedObject OpenObject(const std::string& path, bool writable);
+
+// The payload's bytes; the handle goes back to the file and is disposed.
+std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle);
+std::optional<std::vector<std::uint8_t>> ReadPayload(iff::iResFile& file, std::uint32_t type, std::int16_t id);
+
+using Colour = std::array<std::uint8_t, 3>;
+// The colours PALT `id` holds, at most 256; none without it.
+std::optional<std::vector<Colour>> ReadPaletteColours(iff::iResFile& file, std::uint32_t id);
+
+// The painting's own sprite, else the first the file has; none without any.
+std::optional<std::int16_t> ShownSpriteId(iff::iResFile& file);
+
+}  // namespace paintings

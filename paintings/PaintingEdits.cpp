@@ -1,0 +1,220 @@
+#include "paintings/PaintingEdits.h"
+
+#include "export/core/ObjectDefinition.h"
+#include "foundation/FileSystem.h"
+#include "foundation/FixedString.h"
+#include "foundation/WorkingFile.h"
+#include "iff/MemoryHandle.h"
+#include "iff/StringSet.h"
+#include "paintings/ObjectAccess.h"
+#include "paintings/SpriteFrames.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace paintings {
+
+namespace {
+
+std::string WithError(const std::string& what, int32_t error)
+{
+    return what + " (error " + std::to_string(error) + ").";
+}
+
+// Runs `change` on a copy of the object at `target` made from `source`, and puts the copy in
+// place of `target` once it is closed. The copy is removed on any refusal.
+Refusal ChangeCopy(const std::string& source, const std::string& target,
+                   const std::function<Refusal(iff::iResFile&)>& change)
+{
+    {
+        // Refused before anything is written: a file that is not an object stays as it is.
+        OpenedObject probe = OpenObject(source, false);
+        if (!probe.file)
+            return probe.problem;
+        probe.file->Close();
+    }
+    foundation::WorkingFile working(target);
+    std::error_code copyError;
+    std::filesystem::copy_file(source, working.Path(), std::filesystem::copy_options::overwrite_existing, copyError);
+    if (copyError)
+        return "The file could not be copied: " + copyError.message() + ".";
+    OpenedObject opened = OpenObject(working.Path(), true);
+    if (!opened.file)
+        return opened.problem;
+    if (!opened.file->IsWritable()) {
+        opened.file->Close();
+        return "The copy could not be opened for writing.";
+    }
+    Refusal refused = change(*opened.file);
+    const int32_t closed = opened.file->Close();
+    if (refused)
+        return refused;
+    if (closed != iff::kNoError)
+        return WithError("The object file could not be written", closed);
+    if (!working.PlaceAs(target))
+        return "The changed object could not be put in place of " + target + ".";
+    return std::nullopt;
+}
+
+Refusal ChangeInPlace(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change)
+{
+    return ChangeCopy(path, path, change);
+}
+
+// The object definition as stored (no converter, so its flags stay as they are), changed by
+// `edit` and written back in place.
+Refusal EditDefinition(iff::iResFile& file, const std::function<Refusal(iff::iResFile&, iff::Handle)>& edit)
+{
+    iff::Handle objd = file.GetIndResource(exporter::kTypeObjectDefinition, 1);
+    if (!objd)
+        return "The file holds no object definition.";
+    Refusal refused = edit(file, objd);
+    int32_t error = refused ? iff::kNoError : file.WriteResource(objd);
+    int32_t released = file.ReleaseAndDispose(objd);
+    if (refused)
+        return refused;
+    if (error || released)
+        return WithError("The object definition could not be stored", error ? error : released);
+    return std::nullopt;
+}
+
+Refusal EditCatalog(const std::string& path, const std::function<void(iff::CatalogStrings&)>& edit)
+{
+    return ChangeInPlace(path, [&](iff::iResFile& file) -> Refusal {
+        iff::CatalogStrings catalog;
+        iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
+        edit(catalog);
+        if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
+            return WithError("The catalog text could not be stored", error);
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
+Refusal SetTitle(const std::string& path, const std::string& title)
+{
+    return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.name = title.substr(0, kTitleLength); });
+}
+
+Refusal SetDescription(const std::string& path, const std::string& description)
+{
+    std::string text = description.substr(0, kDescriptionLength);
+    std::erase(text, '\r');
+    return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.description = text; });
+}
+
+Refusal SetPrice(const std::string& path, int price)
+{
+    if (price > kHighestPrice)
+        return kTooExpensive;
+    if (price < 0)
+        return kNegative;
+    return ChangeInPlace(path, [&](iff::iResFile& file) {
+        return EditDefinition(file, [&](iff::iResFile&, iff::Handle objd) -> Refusal {
+            if (!exporter::SetObjectPrice(iff::HandleBytes(objd), price))
+                return "The object definition is too short.";
+            return std::nullopt;
+        });
+    });
+}
+
+Refusal ClonePainting(const std::string& source, const std::string& destination,
+                      const std::function<std::uint32_t()>& identifiers)
+{
+    std::error_code error;
+    if (std::filesystem::exists(destination, error) || std::filesystem::is_symlink(destination, error))
+        return destination + " already exists.";
+    return ChangeCopy(source, destination, [&](iff::iResFile& file) {
+        return EditDefinition(file, [&](iff::iResFile& file, iff::Handle objd) -> Refusal {
+            std::span<std::uint8_t> bytes = iff::HandleBytes(objd);
+            if (bytes.size() < exporter::kObjdTemplateIdOffset + 4)
+                return "The object definition is too short.";
+            const auto at = [&](size_t offset) {
+                return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16
+                    | uint32_t(bytes[offset + 3]) << 24;
+            };
+            const uint32_t old = at(exporter::kObjdUniqueIdOffset);
+            uint32_t fresh = identifiers();
+            for (int attempt = 0; fresh == old && attempt < 8; ++attempt)
+                fresh = identifiers();
+            if (fresh == old)
+                return "No new identifier could be drawn.";
+            exporter::SetObjectIdentifier(bytes, fresh);
+            // As the save names the object definition: after its file.
+            int16_t id = 0;
+            file.GetResId(objd, id);
+            foundation::NameString name;
+            name.Assign(std::filesystem::path(destination).filename().string().c_str());
+            if (int32_t renamed = file.SetResInfo(objd, id, name.View(), 0))
+                return WithError("The object definition could not be renamed", renamed);
+            return std::nullopt;
+        });
+    });
+}
+
+Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder)
+{
+    return ChangeInPlace(path, [&](iff::iResFile& file) -> Refusal {
+        iff::Handle sprite = file.GetResource(kTypeSprite2, id);
+        if (!sprite)
+            return "The object has no sprite " + std::to_string(id) + ".";
+        std::span<const std::uint8_t> stored = iff::HandleBytes(sprite);
+        std::optional<std::vector<Colour>> palette;
+        if (auto header = exporter::ReadSprite2Header(stored))
+            palette = ReadPaletteColours(file, header->paletteId);
+        foundation::Refusable<std::vector<std::uint8_t>> payload =
+            RetouchedSprite(stored, palette.value_or(std::vector<Colour>{}), folder);
+        if (!payload) {
+            file.ReleaseAndDispose(sprite);
+            return payload.Reason();
+        }
+        if (payload->size() == stored.size()) {
+            // Same size: rewritten where it stands.
+            std::copy(payload->begin(), payload->end(), iff::HandleBytes(sprite).begin());
+            int32_t error = file.WriteResource(sprite);
+            int32_t released = file.ReleaseAndDispose(sprite);
+            if (error || released)
+                return WithError("The sprite could not be stored", error ? error : released);
+            return std::nullopt;
+        }
+        foundation::NameString name;
+        file.GetResName(sprite, name);
+        const std::string label(name.View());
+        const bool native = file.IsNative(sprite);
+        const std::uint8_t variant = file.GetResVariant(sprite);
+        file.ReleaseAndDispose(sprite);
+        iff::Handle handle = iff::NewHandle(static_cast<std::uint32_t>(payload->size()));
+        if (!handle)
+            return "There is not enough memory for the sprite.";
+        std::copy(payload->begin(), payload->end(), iff::HandleBytes(handle).begin());
+        if (int32_t error = file.AddResourceVariant(handle, kTypeSprite2, id, label, variant, native)) {
+            iff::DisposeHandle(handle);
+            return WithError("The sprite could not be stored", error);
+        }
+        int32_t error = file.WriteResource(handle);
+        int32_t released = file.ReleaseAndDispose(handle);
+        if (error || released)
+            return WithError("The sprite could not be stored", error ? error : released);
+        return std::nullopt;
+    });
+}
+
+Refusal ExportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder)
+{
+    OpenedObject opened = OpenObject(path, false);
+    if (!opened.file)
+        return opened.problem;
+    std::optional<std::vector<std::uint8_t>> payload = ReadPayload(*opened.file, kTypeSprite2, id);
+    std::optional<std::vector<Colour>> palette;
+    if (payload)
+        if (auto header = exporter::ReadSprite2Header(*payload))
+            palette = ReadPaletteColours(*opened.file, header->paletteId);
+    opened.file->Close();
+    if (!payload)
+        return "The object has no sprite " + std::to_string(id) + ".";
+    return WriteSpriteFrames(*payload, palette.value_or(std::vector<Colour>{}), folder);
+}
+
+}  // namespace paintings

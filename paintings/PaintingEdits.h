@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Changes to a painting already made. Each builds the changed object in a working file
+// beside the original and puts it in place with one sync, as the save does; every resource it
+// does not mean to change keeps its bytes. A refusal leaves the file as it was.
+
+namespace paintings {
+
+// Nothing when done, else the reason, worded for the player.
+using Refusal = std::optional<std::string>;
+
+// The catalog dialog's limits and messages.
+inline constexpr int kHighestPrice = 15000;
+inline constexpr std::size_t kTitleLength = 39;
+inline constexpr std::size_t kDescriptionLength = 299;
+inline constexpr const char* kTooExpensive = "Painting price must be less than \u00a715,000. Please lower the price.";
+inline constexpr const char* kNegative = "Painting price must be greater than or equal to \u00a70. Please raise the price.";
+
+// Texts in the game's single-byte code page; cut to the dialog's lengths, carriage returns
+// dropped from the description.
+Refusal SetTitle(const std::string& path, const std::string& title);
+Refusal SetDescription(const std::string& path, const std::string& description);
+// 0 to 15000; the room score follows the price as in the save.
+Refusal SetPrice(const std::string& path, int price);
+
+// A copy at `destination` (which must not exist) with a new identifier from `identifiers`;
+// the source's identifier moves where the save keeps the template's, and the object
+// definition is named after the new file.
+Refusal ClonePainting(const std::string& source, const std::string& destination,
+                      const std::function<std::uint32_t()>& identifiers);
+
+// The frames of sprite `id` as frame_NN.png (through the object's palette, undrawn pixels
+// transparent) and frame_NN_depth.png (grey) in `folder`; empty frames and frames that share
+// another's bytes are left out.
+Refusal ExportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder);
+
+// The frames read back from frame_NN.png in `folder`, each of its frame's size, reduced to the
+// object's palette (nearest colour); the depth bytes and transparent colours stay the
+// object's. Refused for a sprite laid out other than as the save lays it out.
+Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder);
+
+}  // namespace paintings

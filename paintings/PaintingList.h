@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a folder of object files holds, as the player sees it: catalog title, price and
+// description, and a front view. Looking never changes a file.
+
+namespace paintings {
+
+// The sprite and draw groups a painting saved from our template carries.
+inline constexpr std::int16_t kPaintingSpriteId = 100;
+
+// Behind the undrawn pixels of a thumbnail: a plain wall, neither light nor dark.
+inline constexpr std::array<std::uint8_t, 3> kWallColour{192, 188, 180};
+
+// Red, green, blue per pixel, top row first, no padding.
+struct Thumbnail {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+struct PaintingEntry {
+    std::string path;
+    std::string fileName;
+    std::int64_t modified = 0;  // seconds since 1970, as the file system has it
+    // Empty for a readable object; else why it is not one (the file is listed all the same).
+    std::string problem;
+    // Catalog values in the game's single-byte code page.
+    std::string title;
+    std::string description;
+    int price = 0;
+    std::uint32_t frameCount = 0;  // of the sprite shown
+    std::optional<Thumbnail> thumbnail;  // none when the object has no sprite we can draw
+
+    bool Readable() const { return problem.empty(); }
+};
+
+// One file, opened read-only.
+PaintingEntry DescribePainting(const std::string& path);
+
+// Every file of `folder` whose name ends in ".iff" (any case), by name without regard to case. An unreadable
+// folder gives none.
+std::vector<PaintingEntry> ListPaintings(const std::string& folder);
+
+}  // namespace paintings

@@ -1,0 +1,448 @@
+#include "PipelineFixture.h"
+#include "export/core/ObjectDefinition.h"
+#include "export/core/Sprite2.h"
+#include "iff/Recon.h"
+#include "iff/StringSet.h"
+#include "paintings/PaintingEdits.h"
+#include "paintings/PaintingList.h"
+#include "paintings/SpriteFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace paintings;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSPR2 = foundation::TypeCode("SPR2");
+constexpr uint32_t kCTSS = foundation::TypeCode("CTSS");
+constexpr uint32_t kOBJD = foundation::TypeCode("OBJD");
+constexpr uint32_t kRsmp = foundation::TypeCode("rsmp");
+
+using Resources = std::map<std::pair<uint32_t, int16_t>, std::vector<uint8_t>>;
+
+// Every resource's payload, the resource map aside (rebuilt whenever a file closes).
+Resources ReadResources(const std::string& path)
+{
+    Resources resources;
+    iff::IFFResFile2 file;
+    file.SetReadOnlyOpen(true);
+    if (file.Open(path) != iff::kNoError)
+        return resources;
+    for (int t = 1; t <= file.CountTypes(); ++t) {
+        const uint32_t type = file.GetIndType(t);
+        if (type == kRsmp)
+            continue;
+        for (int k = 1; k <= file.CountResources(type); ++k) {
+            iff::Handle handle = file.GetIndResource(type, k);
+            int16_t id = 0;
+            file.GetResId(handle, id);
+            auto bytes = iff::HandleBytes(handle);
+            resources[{type, id}] = std::vector<uint8_t>(bytes.begin(), bytes.end());
+            file.ReleaseAndDispose(handle);
+        }
+    }
+    file.Close();
+    return resources;
+}
+
+// The resources other than those of `changed` types are as they were.
+void ExpectOthersKept(const Resources& before, const Resources& after, std::initializer_list<uint32_t> changed)
+{
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [key, bytes] : before) {
+        if (std::find(changed.begin(), changed.end(), key.first) != changed.end())
+            continue;
+        SCOPED_TRACE(foundation::TypeCodeText(key.first) + " " + std::to_string(key.second));
+        ASSERT_TRUE(after.count(key));
+        EXPECT_EQ(after.at(key), bytes);
+    }
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16
+        | uint32_t(bytes[at + 3]) << 24;
+}
+
+void Add(iff::IFFResFile2& file, uint32_t type, int16_t id, const std::vector<uint8_t>& payload)
+{
+    iff::Handle handle = iff::NewHandle(static_cast<uint32_t>(payload.size()));
+    std::copy(payload.begin(), payload.end(), iff::HandleBytes(handle).begin());
+    ASSERT_EQ(file.AddResource(handle, type, id, "other", false), iff::kNoError);
+    ASSERT_EQ(file.ReleaseAndDispose(handle), iff::kNoError);
+}
+
+// An object of another maker: its sprite's frames carry offsets our save never writes.
+void WriteForeignObject(const std::string& path)
+{
+    iff::IFFResFile2 file;
+    ASSERT_EQ(file.Create(path), iff::kNoError);
+    ASSERT_EQ(file.Open(path), iff::kNoError);
+    std::vector<uint8_t> objd(200, 0);
+    objd[36] = 777 & 0xFF, objd[37] = 777 >> 8;
+    Add(file, kOBJD, 128, objd);
+    ASSERT_EQ(iff::WriteCatalogStrings(file, iff::kCatalogStringsId, {"Lamp", "A lamp of brass."}), iff::kNoError);
+    // 3 by 2: a painted column of colour 1 between undrawn pixels; colour 1 is red.
+    exporter::Bitmap8 colour(3, 2, 0), depth(3, 2, 255);
+    for (int y = 0; y < 2; ++y)
+        colour.RowFromTop(y)[1] = 1, depth.RowFromTop(y)[1] = 40;
+    const exporter::Rect16 origin{-1, -2, 2, 3}, bounds{0, 0, 2, 3};
+    std::vector<std::vector<uint8_t>> frames(2, *exporter::EncodeSprite2Frame(colour.View(), depth.View(), origin, bounds));
+    Add(file, kSPR2, 300, exporter::BuildSprite2Payload(9, frames));
+    std::vector<uint8_t> palt(16 + 6, 0);
+    palt[4] = 2;
+    palt[16 + 3] = 255;
+    Add(file, iff::kTypePalette, 9, palt);
+    ASSERT_EQ(file.Close(), iff::kNoError);
+}
+
+std::vector<uint8_t> Bytes(const std::string& path) { return ReadBytes(path); }
+
+// The one object definition's payload.
+const std::vector<uint8_t>& Definition(const Resources& resources)
+{
+    for (const auto& [key, bytes] : resources)
+        if (key.first == kOBJD)
+            return bytes;
+    static const std::vector<uint8_t> none;
+    return none;
+}
+
+struct Saved {
+    std::string name;
+    std::string title;
+    int price;
+    uint32_t identifier;
+};
+const Saved kSaved[] = {
+    {"a-harbour.iff", "Harbour at dusk", 250, 0x11110001u},
+    {"b-meadow.iff", "Meadow", 0, 0x22220002u},
+    {"c-tower.iff", "Tower", 15000, 0x33330003u},
+};
+
+// Three paintings saved by the export pipeline, once for all tests; each test works on copies.
+class PaintingsTest : public PipelineFixture {
+public:
+    static fs::path& Cache()
+    {
+        static fs::path cache;
+        return cache;
+    }
+    static void TearDownTestSuite()
+    {
+        if (!Cache().empty())
+            fs::remove_all(Cache());
+    }
+
+    void SetUp() override
+    {
+        PipelineFixture::SetUp();
+        objects = folder / "objects";
+        fs::create_directories(objects);
+        if (Cache().empty()) {
+            fs::path cache = fs::temp_directory_path() / ("pictoria-paintings-" + std::to_string(::getpid()));
+            fs::create_directories(cache);
+            for (const Saved& saved : kSaved) {
+                request.title = saved.title;
+                request.price = saved.price;
+                request.identifiers = [id = saved.identifier] { return id; };
+                host.answer = (cache / saved.name).string();
+                ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved) << saved.name;
+            }
+            Cache() = cache;
+        }
+        for (const Saved& saved : kSaved)
+            fs::copy_file(Cache() / saved.name, objects / saved.name);
+    }
+
+    std::string Object(const std::string& name) const { return (objects / name).string(); }
+
+    fs::path objects;
+};
+
+TEST_F(PaintingsTest, ListsSavedDamagedAndForeignObjects)
+{
+    std::ofstream(Object("damaged.iff"), std::ios::binary) << "not an object at all";
+    WriteForeignObject(Object("Foreign.IFF"));
+    std::ofstream(Object("notes.txt")) << "not listed";
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const auto& entry : fs::directory_iterator(objects))
+        before[entry.path().string()] = Bytes(entry.path().string());
+
+    const std::vector<PaintingEntry> list = ListPaintings(objects.string());
+    ASSERT_EQ(list.size(), 5u);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(kSaved[k].name);
+        const PaintingEntry& entry = list[k];
+        EXPECT_EQ(entry.fileName, kSaved[k].name);
+        EXPECT_TRUE(entry.Readable()) << entry.problem;
+        EXPECT_EQ(entry.title, kSaved[k].title);
+        EXPECT_EQ(entry.price, kSaved[k].price);
+        EXPECT_EQ(entry.description, "Boats.\nLights on the water.\n");
+        EXPECT_EQ(entry.frameCount, 12u);
+        EXPECT_GT(entry.modified, 1'600'000'000);
+        ASSERT_TRUE(entry.thumbnail);
+        const Thumbnail& thumbnail = *entry.thumbnail;
+        ASSERT_EQ(thumbnail.rgb.size(), size_t(thumbnail.width) * thumbnail.height * 3);
+        // The frame's corner is bare wall; somewhere the painting covers it.
+        EXPECT_EQ((Colour{thumbnail.rgb[0], thumbnail.rgb[1], thumbnail.rgb[2]}), kWallColour);
+        size_t painted = 0;
+        for (size_t at = 0; at < thumbnail.rgb.size(); at += 3)
+            painted += Colour{thumbnail.rgb[at], thumbnail.rgb[at + 1], thumbnail.rgb[at + 2]} != kWallColour;
+        EXPECT_GT(painted, size_t(thumbnail.width) * thumbnail.height / 4);
+    }
+    EXPECT_EQ(list[3].fileName, "damaged.iff");
+    EXPECT_EQ(list[3].problem, "Not an object file.");
+    EXPECT_FALSE(list[3].thumbnail);
+
+    const PaintingEntry& foreign = list[4];
+    EXPECT_EQ(foreign.fileName, "Foreign.IFF");
+    EXPECT_TRUE(foreign.Readable()) << foreign.problem;
+    EXPECT_EQ(foreign.title, "Lamp");
+    EXPECT_EQ(foreign.description, "A lamp of brass.");
+    EXPECT_EQ(foreign.price, 777);
+    EXPECT_EQ(foreign.frameCount, 2u);
+    ASSERT_TRUE(foreign.thumbnail);
+    ASSERT_EQ(foreign.thumbnail->width, 3);
+    ASSERT_EQ(foreign.thumbnail->height, 2);
+    const std::vector<uint8_t> row{192, 188, 180, 255, 0, 0, 192, 188, 180};
+    EXPECT_EQ(std::vector<uint8_t>(foreign.thumbnail->rgb.begin(), foreign.thumbnail->rgb.begin() + 9), row);
+
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(Bytes(path), bytes) << path;
+}
+
+TEST_F(PaintingsTest, CatalogEditsChangeTheirFieldAndKeepEveryOtherResource)
+{
+    struct Case {
+        const char* name;
+        std::function<Refusal(const std::string&)> edit;
+        std::function<void(const PaintingEntry&)> check;
+        uint32_t changedType;
+    };
+    const Case cases[] = {
+        {"title", [](const std::string& p) { return SetTitle(p, std::string(40, 'T')); },
+         [](const PaintingEntry& e) { EXPECT_EQ(e.title, std::string(39, 'T')); EXPECT_EQ(e.price, 250); }, kCTSS},
+        {"description", [](const std::string& p) { return SetDescription(p, "New\r\nlines"); },
+         [](const PaintingEntry& e) { EXPECT_EQ(e.description, "New\nlines"); EXPECT_EQ(e.title, "Harbour at dusk"); },
+         kCTSS},
+        {"price", [](const std::string& p) { return SetPrice(p, 15000); },
+         [](const PaintingEntry& e) { EXPECT_EQ(e.price, 15000); EXPECT_EQ(e.title, "Harbour at dusk"); }, kOBJD},
+        {"free", [](const std::string& p) { return SetPrice(p, 0); },
+         [](const PaintingEntry& e) { EXPECT_EQ(e.price, 0); }, kOBJD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Object(std::string(c.name) + ".iff");
+        fs::copy_file(Object(kSaved[0].name), path);
+        const Resources before = ReadResources(path);
+        Refusal refused = c.edit(path);
+        ASSERT_FALSE(refused) << *refused;
+        c.check(DescribePainting(path));
+        const Resources after = ReadResources(path);
+        ExpectOthersKept(before, after, {c.changedType});
+        if (c.changedType == kOBJD) {
+            // Only the price and the room score move.
+            const auto& old = Definition(before);
+            const auto& now = Definition(after);
+            ASSERT_GT(old.size(), 177u);
+            ASSERT_EQ(old.size(), now.size());
+            for (size_t at = 0; at < old.size(); ++at)
+                if (at != 36 && at != 37 && at != 176 && at != 177) {
+                    EXPECT_EQ(old[at], now[at]) << at;
+                }
+        }
+    }
+    // Nothing is left beside the files.
+    for (const auto& entry : fs::directory_iterator(objects))
+        EXPECT_EQ(entry.path().extension(), ".iff") << entry.path();
+}
+
+TEST_F(PaintingsTest, RefusalsLeaveTheFileAsItWas)
+{
+    std::ofstream(Object("damaged.iff"), std::ios::binary) << "not an object at all";
+    const std::string painting = Object(kSaved[0].name);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<Refusal(const std::string&)> edit;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"too dear", painting, [](const std::string& p) { return SetPrice(p, 15001); }, kTooExpensive},
+        {"negative", painting, [](const std::string& p) { return SetPrice(p, -5); }, kNegative},
+        {"damaged title", Object("damaged.iff"), [](const std::string& p) { return SetTitle(p, "x"); },
+         "Not an object file."},
+        {"damaged price", Object("damaged.iff"), [](const std::string& p) { return SetPrice(p, 5); },
+         "Not an object file."},
+        {"clone onto a painting", painting,
+         [&](const std::string& p) { return ClonePainting(Object(kSaved[1].name), p, [] { return 5u; }); },
+         painting + " already exists."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> before = Bytes(c.path);
+        Refusal refused = c.edit(c.path);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(*refused, c.reason);
+        EXPECT_EQ(Bytes(c.path), before);
+    }
+}
+
+TEST_F(PaintingsTest, CloneHasANewIdentifierAndKeepsTheOldWhereTheSaveDoes)
+{
+    const std::string source = Object(kSaved[1].name), copy = Object("copy.iff");
+    const std::vector<uint8_t> sourceBytes = Bytes(source);
+    Refusal refused = ClonePainting(source, copy, exporter::DrawObjectIdentifier);
+    ASSERT_FALSE(refused) << *refused;
+    EXPECT_EQ(Bytes(source), sourceBytes);
+
+    const Resources before = ReadResources(source), after = ReadResources(copy);
+    ExpectOthersKept(before, after, {kOBJD});
+    const auto& old = Definition(before);
+    const auto& now = Definition(after);
+    ASSERT_EQ(old.size(), now.size());
+    ASSERT_GT(old.size(), 143u);
+    EXPECT_NE(U32At(now, exporter::kObjdUniqueIdOffset), U32At(old, exporter::kObjdUniqueIdOffset));
+    EXPECT_EQ(U32At(now, exporter::kObjdTemplateIdOffset), kSaved[1].identifier);
+    for (size_t at = 0; at < old.size(); ++at)
+        if (at < 28 || (at >= 32 && at < 140) || at >= 144) {
+            EXPECT_EQ(old[at], now[at]) << at;
+        }
+
+    // Named after its file, as the save names it.
+    iff::IFFResFile2 file;
+    ASSERT_EQ(file.Open(copy), iff::kNoError);
+    iff::Handle objd = file.GetIndResource(kOBJD, 1);
+    foundation::NameString name;
+    file.GetResName(objd, name);
+    file.ReleaseAndDispose(objd);
+    file.Close();
+    EXPECT_EQ(name.View(), "copy.iff");
+    EXPECT_EQ(DescribePainting(copy).title, "Meadow");
+}
+
+TEST_F(PaintingsTest, FramesExportedAndImportedUnchangedGiveTheSameBytes)
+{
+    const std::string path = Object(kSaved[2].name);
+    const std::string frames = (folder / "frames").string();
+    const Resources before = ReadResources(path);
+    Refusal refused = ExportSpriteFrames(path, kPaintingSpriteId, frames);
+    ASSERT_FALSE(refused) << *refused;
+    EXPECT_TRUE(fs::exists(fs::path(frames) / "frame_00.png"));
+    EXPECT_TRUE(fs::exists(fs::path(frames) / "frame_11_depth.png"));
+    refused = ImportSpriteFrames(path, kPaintingSpriteId, frames);
+    ASSERT_FALSE(refused) << *refused;
+    EXPECT_EQ(ReadResources(path), before);
+}
+
+TEST_F(PaintingsTest, ARetouchedFrameTakesTheNearestPaletteColourAndKeepsItsDepth)
+{
+    const std::string path = Object(kSaved[0].name);
+    const fs::path frames = folder / "frames";
+    ASSERT_FALSE(ExportSpriteFrames(path, kPaintingSpriteId, frames.string()));
+    const Resources before = ReadResources(path);
+    const std::vector<uint8_t>& sprite = before.at({kSPR2, kPaintingSpriteId});
+    auto decoded = exporter::DecodeSprite2(sprite);
+    ASSERT_TRUE(decoded);
+    const exporter::DecodedSprite2Frame& frame = *decoded->Frame(0);
+
+    // A painted pixel and an undrawn one, both turned nearly white in the picture.
+    size_t painted = 0;
+    while (frame.depth[painted] == exporter::kTransparentDepth)
+        ++painted;
+    QImage picture((frames / "frame_00.png").c_str());
+    const int px = int(painted % frame.width), py = int(painted / frame.width);
+    picture.setPixel(px, py, qRgb(254, 253, 255));
+    picture.setPixel(0, 0, qRgb(254, 253, 255));
+    ASSERT_TRUE(picture.save((frames / "frame_00.png").c_str(), "PNG"));
+
+    Refusal refused = ImportSpriteFrames(path, kPaintingSpriteId, frames.string());
+    ASSERT_FALSE(refused) << *refused;
+    const Resources after = ReadResources(path);
+    ExpectOthersKept(before, after, {kSPR2});
+    EXPECT_NE(after.at({kSPR2, kPaintingSpriteId}), sprite);
+    auto retouched = exporter::DecodeSprite2(after.at({kSPR2, kPaintingSpriteId}));
+    ASSERT_TRUE(retouched);
+    const exporter::DecodedSprite2Frame& changed = *retouched->Frame(0);
+    EXPECT_EQ(changed.depth, frame.depth);
+    EXPECT_EQ(changed.transparentColour, frame.transparentColour);
+
+    iff::IFFResFile2 file;
+    ASSERT_EQ(file.Open(path), iff::kNoError);
+    std::vector<Colour> palette = *ReadPaletteColours(file, decoded->header.paletteId);
+    file.Close();
+    EXPECT_EQ(changed.colour[painted], NearestColour(palette, {254, 253, 255}, 255));
+    for (size_t at = 0; at < frame.colour.size(); ++at)
+        if (at != painted) {
+            EXPECT_EQ(changed.colour[at], frame.colour[at]) << at;
+        }
+    for (size_t k = 1; k < 12; ++k)
+        EXPECT_EQ(retouched->Frame(k)->colour, decoded->Frame(k)->colour) << k;
+}
+
+TEST_F(PaintingsTest, ImportRefusesWhatItCannotTakeBack)
+{
+    const std::string path = Object(kSaved[0].name);
+    const fs::path frames = folder / "frames";
+    WriteForeignObject(Object("foreign.iff"));
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string object;
+        int16_t id;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"wrong size", [&] { QImage(3, 3, QImage::Format_ARGB32).save((frames / "frame_04.png").c_str(), "PNG"); },
+         path, kPaintingSpriteId, "The picture frame_04.png is 3 by 3 pixels; the frame is "},
+        {"missing", [&] { fs::remove(frames / "frame_07.png"); }, path, kPaintingSpriteId,
+         "The picture frame_07.png is missing."},
+        {"not a PNG",
+         [&] { QImage((frames / "frame_02.png").c_str()).save((frames / "frame_02.png").c_str(), "BMP"); }, path,
+         kPaintingSpriteId, "The picture frame_02.png is not a PNG picture."},
+        {"damaged PNG",
+         [&] { std::ofstream(frames / "frame_05.png", std::ios::binary) << "\x89PNG\r\n\x1a\n and nothing more"; },
+         path, kPaintingSpriteId, "The picture frame_05.png could not be read."},
+        {"no such sprite", [] {}, path, 101, "The object has no sprite 101."},
+        {"foreign layout", [] {}, Object("foreign.iff"), 300,
+         "The sprite is laid out in a way Pictoria does not know; it cannot be retouched."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(frames);
+        ASSERT_FALSE(ExportSpriteFrames(c.object, c.id == 101 ? kPaintingSpriteId : c.id, frames.string()));
+        c.spoil();
+        const std::vector<uint8_t> before = Bytes(c.object);
+        Refusal refused = ImportSpriteFrames(c.object, c.id, frames.string());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->substr(0, c.reason.size()), c.reason);
+        EXPECT_EQ(Bytes(c.object), before);
+    }
+    for (const auto& entry : fs::directory_iterator(objects))
+        EXPECT_EQ(entry.path().extension(), ".iff") << entry.path();
+}
+
+TEST_F(PaintingsTest, AForeignObjectTakesCatalogEdits)
+{
+    const std::string path = Object("foreign.iff");
+    WriteForeignObject(path);
+    const Resources before = ReadResources(path);
+    ASSERT_FALSE(SetPrice(path, 1200));
+    ASSERT_FALSE(SetTitle(path, "Brass lamp"));
+    const PaintingEntry entry = DescribePainting(path);
+    EXPECT_EQ(entry.price, 1200);
+    EXPECT_EQ(entry.title, "Brass lamp");
+    EXPECT_EQ(entry.description, "A lamp of brass.");
+    ExpectOthersKept(before, ReadResources(path), {kOBJD, kCTSS});
+}
+
+}  // namespace
