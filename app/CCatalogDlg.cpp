@@ -18,14 +18,14 @@
 namespace {
 
 constexpr int kPriceLength = 5;
-constexpr int kTitleLength = 40;
-constexpr int kDescriptionLength = 300;
+constexpr int kTitleLength = painting::kTitleCharacters + 1;
+constexpr int kDescriptionLength = painting::kDescriptionCharacters + 1;
 // The kept buffers hold their terminator too.
-constexpr int kTitleBuffer = 40;
-constexpr int kDescriptionBuffer = 300;
+constexpr int kTitleBuffer = painting::kTitleCharacters + 1;
+constexpr int kDescriptionBuffer = painting::kDescriptionCharacters + 1;
 
-constexpr const char* kTooExpensive = "Painting price must be less than \u00a715,000. Please lower the price.";
-constexpr const char* kNegative = "Painting price must be greater than or equal to \u00a70. Please raise the price.";
+using painting::kNegative;
+using painting::kTooExpensive;
 
 // Typing takes digits only; what is pasted is not checked, which is why the price is
 // checked again on OK.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WizardState.h"
+#include "painting/CatalogLimits.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kPriceField = 1035;
     static constexpr int kTitleField = 1036;
     static constexpr int kDescriptionField = 1047;
-    static constexpr int kHighestPrice = 15000;
+    static constexpr int kHighestPrice = painting::kHighestPrice;
 
     CCatalogDlg(int price, const std::string& title, const std::string& description, QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
+#include "painting/CatalogLimits.h"
 #include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
 #include "painting/PaintingStyles.h"
@@ -64,10 +65,9 @@ struct Options {
     std::vector<std::string> names;     // as given, for the progress lines
 };
 
-// What the catalog dialog lets the user enter: the price it accepts, the characters it keeps.
-constexpr int kHighestPrice = 15000;
-constexpr std::size_t kTitleCharacters = 39;
-constexpr std::size_t kDescriptionCharacters = 299;
+using painting::kDescriptionCharacters;
+using painting::kHighestPrice;
+using painting::kTitleCharacters;
 
 // Names for the help; the numbers are the frame colour table's, which the wizard's Color
 // button steps through.

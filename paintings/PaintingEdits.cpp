@@ -95,12 +95,12 @@ Refusal EditCatalog(const std::string& path, const std::function<void(iff::Catal
 
 Refusal SetTitle(const std::string& path, const std::string& title)
 {
-    return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.name = title.substr(0, kTitleLength); });
+    return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.name = title.substr(0, painting::kTitleCharacters); });
 }
 
 Refusal SetDescription(const std::string& path, const std::string& description)
 {
-    std::string text = description.substr(0, kDescriptionLength);
+    std::string text = description.substr(0, painting::kDescriptionCharacters);
     std::erase(text, '\r');
     return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.description = text; });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "painting/CatalogLimits.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,12 +16,9 @@ namespace paintings {
 // Nothing when done, else the reason, worded for the player.
 using Refusal = std::optional<std::string>;
 
-// The catalog dialog's limits and messages.
-inline constexpr int kHighestPrice = 15000;
-inline constexpr std::size_t kTitleLength = 39;
-inline constexpr std::size_t kDescriptionLength = 299;
-inline constexpr const char* kTooExpensive = "Painting price must be less than \u00a715,000. Please lower the price.";
-inline constexpr const char* kNegative = "Painting price must be greater than or equal to \u00a70. Please raise the price.";
+using painting::kHighestPrice;
+using painting::kNegative;
+using painting::kTooExpensive;
 
 // Texts in the game's single-byte code page; cut to the dialog's lengths, carriage returns
 // dropped from the description.
