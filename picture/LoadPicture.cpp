@@ -212,7 +212,9 @@ LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& ima
         loaded.problem = temp.Problem();
         return loaded;
     }
-    ShowWorkingPicture(WorkingPicture{*temp, Picture{.image = std::move(opaque)}}, screen, loaded);
+    Picture pasted;
+    pasted.image = std::move(opaque);
+    ShowWorkingPicture(WorkingPicture{*temp, std::move(pasted)}, screen, loaded);
     return loaded;
 }
 
