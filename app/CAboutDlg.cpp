@@ -1,6 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/CBitmapButton.h"
+#include "app/CEaselwright.h"
 #include "app/DialogLook.h"
 #include "platform/resources/Resources.h"
 #include "platform/system/Shell.h"
@@ -111,7 +112,7 @@ void CAboutDlg::accept()
 void CAboutDlg::OnHelp()
 {
     sound::PlaySound("Click", sound::PlayMode::Sync);
-    platform::ShellOpen("readme.txt");
+    OpenTextReadme(this);
 }
 
 #include "moc_CAboutDlg.cpp"

@@ -17,11 +17,14 @@
 
 namespace {
 
+// The display is measured in logical pixels: at a scale of 2 a 1280 x 1024 screen offers
+// 640 x 512, and the user has to know that the scale is what to change.
 constexpr const char* kScreenTooSmall =
-    "Your screen resolution is too low. Please change to 800 x 600 or higher. You must also be in 16-bit "
-    "color to run this application. Please change your desktop settings by right-clicking on the desktop "
-    "and choosing PROPERTIES. Note that 16-bit color may be called Hi-Color or 15-bit color on your display "
-    "adapter.";
+    "Your screen is too small for Pictoria: it needs 800 x 600 pixels, and this display offers %d x %d "
+    "logical pixels at a scale of %g. Choose a higher resolution or a smaller scale in your desktop's display "
+    "settings, or start Pictoria with QT_SCALE_FACTOR set below 1 (QT_SCALE_FACTOR=0.5 halves the scale).";
+// Only where the desktop itself has 16 bits or fewer does its colour depth matter.
+constexpr const char* kScreenTooSmallDepth = " Pictoria also needs a desktop of 16-bit colour or more.";
 constexpr const char* kNot16Bit =
     "You must be in 16-bit color to run this application. Please change your color depth by right-clicking "
     "on the desktop and choosing PROPERTIES. Note that 16-bit color may be called Hi-Color or 15-bit color "
@@ -31,12 +34,20 @@ constexpr const char* kDirectXTooOld =
     "latest DirectX please visit http://www.microsoft.com/directx/";
 
 constexpr const char* kReadme = "readme.html";
+constexpr const char* kTextReadme = "readme.txt";
 
 std::string Format(const char* format, int a, int b)
 {
     char line[128];
     std::snprintf(line, sizeof line, format, a, b);
     return line;
+}
+
+std::string ScreenTooSmallText(const platform::DisplayMetrics& metrics)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, kScreenTooSmall, metrics.width, metrics.height, metrics.scale);
+    return std::string(text) + (metrics.desktopDepth <= 16 ? kScreenTooSmallDepth : "");
 }
 
 }  // namespace
@@ -67,7 +78,7 @@ bool CEaselwright::InitInstance()
     const platform::DisplayMetrics metrics = platform::GetDisplayMetrics();
     const std::string resolution = Format("Actual Desktop Resolution is: %d x %d", metrics.width, metrics.height);
     if (metrics.width < 800 || metrics.height < 600) {
-        Fail(kScreenTooSmall);
+        Fail(ScreenTooSmallText(metrics).c_str());
         WriteLog("800x600 or higher not detected.");
         WriteLog(resolution.c_str());
         return false;
@@ -118,5 +129,11 @@ void OpenHelpReadme(QWidget* owner)
 {
     // A machine without a browser would otherwise show nothing at all.
     if (!platform::ShellOpen(kReadme))
+        app::ShowReadmeWindow(owner, kReadme);
+}
+
+void OpenTextReadme(QWidget* owner)
+{
+    if (!platform::ShellOpen(kTextReadme))
         app::ShowReadmeWindow(owner, kReadme);
 }

@@ -42,3 +42,6 @@ class QWidget;
 // Help command (F1): opens the program's HTML readme with the desktop's default action, or,
 // when the desktop cannot, in a readme window of our own over `owner`.
 void OpenHelpReadme(QWidget* owner = nullptr);
+// The about box's Help: the plain-text readme with the desktop's default action, with the
+// same fallback as F1.
+void OpenTextReadme(QWidget* owner);

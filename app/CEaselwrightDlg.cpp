@@ -3,6 +3,7 @@
 #include "app/CEaselwright.h"
 #include "app/CQuitProgram.h"
 #include "app/pages/Pages.h"
+#include "app/pages/PicturePage.h"
 #include "foundation/RunLog.h"
 #include "platform/resources/Resources.h"
 #include "platform/settings/Settings.h"
@@ -10,7 +11,11 @@
 #include "render/CD3DGraphics.h"
 #include "sound/PlaySound.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
@@ -26,6 +31,8 @@ using screen::ElementId;
 constexpr int kWindowIcon = 128;
 constexpr int kClickSlot = 1;
 constexpr int kExitMilliseconds = 500;
+// Any key but the ones with a job hides the assistant; the user has to know how he comes back.
+constexpr const char* kTipKeyHint = " (Space hides me; press it again to bring me back.)";
 
 // Every element a step shows, the crop frame among them. The arrows' lit images are not
 // here: a lit arrow outlives its step as it always has.
@@ -55,14 +62,19 @@ bool IsSystemKey(const QKeyEvent& event)
     }
 }
 
-// Keys with a job where they are pressed: Escape closes the window, F1 opens the readme and
-// the arrows move the crop frame. Flipping the tips as well would make the assistant
-// flicker while the user works.
+bool IsForwardKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// Keys with a job where they are pressed: Escape closes the window, F1 opens the readme,
+// Enter and Backspace press the step's buttons and the arrows move the crop frame. Flipping
+// the tips as well would make the assistant flicker while the user works.
 bool HasJob(int key, const app::WizardPage& page)
 {
     switch (key) {
     case Qt::Key_Escape:
-    case Qt::Key_F1: return true;
+    case Qt::Key_F1:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace: return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
@@ -81,6 +93,7 @@ CEaselwrightDlg::CEaselwrightDlg(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     OnInitDialog();
 }
 
@@ -215,12 +228,13 @@ void CEaselwrightDlg::ApplyStep()
     app::WizardPage& page = PageOf(m_step);
     const bool entered = m_step != m_lastAppliedStep;
 
-    m_screen.SetStatusText(page.Layout().title);
     if (entered) {
         for (ElementId id : kHiddenOnStepChange)
             m_screen.Hide(id);
         PageOf(m_lastAppliedStep).Leave();
+        page.ClearStatusNote();
     }
+    m_screen.SetStatusText(page.StatusText());
     for (ElementId id : page.Layout().shown)
         m_screen.Show(id);
     if (entered)
@@ -298,6 +312,22 @@ void CEaselwrightDlg::Run(const app::ReleaseRow& row)
     row.action();
 }
 
+// Enter presses the step's forward button (Start, Next or Save: the row the held Up arrow
+// also triggers) and Backspace presses Back, with the feedback a click gives.
+void CEaselwrightDlg::PressButtonForKey(int key)
+{
+    if (m_tipBoxOpen)
+        return;
+    for (const app::ReleaseRow& row : PageOf(m_step).ReleaseRows()) {
+        const bool forward = IsForwardKey(key) && row.upArrowToo;
+        const bool back = key == Qt::Key_Backspace && row.hit == BackUp;
+        if ((forward || back) && (!row.when || row.when())) {
+            Run(row);
+            return;
+        }
+    }
+}
+
 void CEaselwrightDlg::OnExitReleased()
 {
     foundation::WriteLog("Exit selected by user.");
@@ -362,7 +392,7 @@ void CEaselwrightDlg::OpenTipBox()
     m_tipBoxOpen = true;
     m_screen.Show(TipBox);
     foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
-    m_screen.DrawElementText(TipBox, m_tipText, kTipTextRect);
+    m_screen.DrawElementText(TipBox, m_tipText + kTipKeyHint, kTipTextRect);
 
     const app::Point box = painting::CentredPosition(m_screen.ElementSize(TipBox));
     m_screen.SetElementPos(TipBox, box);
@@ -459,14 +489,18 @@ void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
 {
     m_input.cursorX = event->position().toPoint().x();
     m_input.cursorY = event->position().toPoint().y();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_input.leftButtonDown = true;
+        m_dragX = m_input.cursorX;
+    }
 }
 
 void CEaselwrightDlg::mouseMoveEvent(QMouseEvent* event)
 {
     m_input.cursorX = event->position().toPoint().x();
     m_input.cursorY = event->position().toPoint().y();
+    if (m_input.leftButtonDown && !m_busy)
+        m_dragX += PageOf(m_step).HorizontalDrag(m_input.cursorX - m_dragX);
 }
 
 void CEaselwrightDlg::mouseReleaseEvent(QMouseEvent* event)
@@ -479,8 +513,50 @@ void CEaselwrightDlg::mouseReleaseEvent(QMouseEvent* event)
     OnLeftButtonUp();
 }
 
+// --- Pictures dropped or pasted --------------------------------------------------------------
+
+bool CEaselwrightDlg::TakesPictures() const
+{
+    const bool step = m_step == app::Step::Style || m_step == app::Step::Picture || m_step == app::Step::Crop;
+    return step && !m_busy && !m_tipBoxOpen;
+}
+
+// Loaded as the Load button loads a chosen file; the style step moves on to the picture step
+// first, the crop step starts again with the new picture.
+void CEaselwrightDlg::TakePicture(const QMimeData& data)
+{
+    if (m_step == app::Step::Style)
+        GoToStep(app::Step::Picture);
+    auto& picturePage = static_cast<app::PicturePage&>(PageOf(app::Step::Picture));
+    if (picturePage.LoadFrom(data) && m_step == app::Step::Crop) {
+        PageOf(m_step).Enter();
+        Refresh();
+    }
+}
+
+void CEaselwrightDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (TakesPictures())
+        event->acceptProposedAction();
+}
+
+void CEaselwrightDlg::dropEvent(QDropEvent* event)
+{
+    if (!TakesPictures() || !event->mimeData())
+        return;
+    event->acceptProposedAction();
+    TakePicture(*event->mimeData());
+}
+
 void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
 {
+    // Ctrl+V pastes in the picture and crop steps, and flips the tips nowhere.
+    if (event->matches(QKeySequence::Paste)) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data && TakesPictures() && m_step != app::Step::Style)
+            TakePicture(*data);
+        return;
+    }
     if (!event->isAutoRepeat() && !IsSystemKey(*event))
         m_input.keysDown.insert(event->key());
     if (event->key() == Qt::Key_F1)
@@ -497,7 +573,11 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     // A key pressed in another window (Return on a message box that closed on the press)
     // releases here; that was no key press of the wizard's.
     const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
-    if (!pressedHere || HasJob(event->key(), PageOf(m_step)))
+    if (!pressedHere)
+        return;
+    if (IsForwardKey(event->key()) || event->key() == Qt::Key_Backspace)
+        PressButtonForKey(event->key());
+    if (HasJob(event->key(), PageOf(m_step)) || PageOf(m_step).KeyReleased(event->key()))
         return;
     sound::PlaySound("Click", sound::PlayMode::Async);
     m_tipsEnabled = !m_tipsEnabled;

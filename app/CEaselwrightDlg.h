@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QTimer>
 
+class QMimeData;
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -74,6 +76,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -97,6 +101,7 @@ private:
     void OnLeftButtonUp();
     bool Matches(const app::ReleaseRow& row) const;
     void Run(const app::ReleaseRow& row);
+    void PressButtonForKey(int key);
     void OnExitReleased();
     void OnTipBoxOk();
     void OnAssistant();
@@ -118,6 +123,10 @@ private:
     app::ReleaseRow AssistantRow() override;
     app::ReleaseRow BackRow() override;
     app::ReleaseRow NextRow() override;
+
+    // --- Pictures dropped or pasted --------------------------------------------------------
+    bool TakesPictures() const;
+    void TakePicture(const QMimeData& data);
 
     // --- Feedback, drawing and closing ---------------------------------------------------------
     void Press(screen::ElementId up, screen::ElementId down, int waitMilliseconds);
@@ -146,6 +155,7 @@ private:
     bool m_tipSeen = false;
     bool m_tipsEnabled = true;
     bool m_tipBoxOpen = false;
+    int m_dragX = 0;  // where the left-button drag was last taken from
     std::string m_tipText;
     app::Assistant m_assistant;
     std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on

@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
 
 #include <filesystem>
 #include <utility>
@@ -113,12 +116,24 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
 
 namespace {
 
+// The folder last used while it is there, else the user's pictures folder, else home; never
+// the program folder that happens to be current.
+QString DialogStartFolder(const std::string& lastFolder)
+{
+    const QString last = QString::fromStdString(lastFolder);
+    if (lastFolder != "*" && !last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
 // The file the user accepted, or nothing when the dialog was cancelled.
 std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
 {
     CFileBitmapDialog dialog(request.owner, PictureFilter());
-    if (request.startFolder != "*")
-        dialog.setDirectory(QString::fromStdString(request.startFolder));
+    dialog.setDirectory(DialogStartFolder(request.startFolder));
 
     if (request.dialogOpen)
         request.dialogOpen(true);
@@ -131,6 +146,20 @@ std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
         return std::nullopt;
     }
     return QFileInfo(chosen.front());
+}
+
+// The picture path changes only when a picture was loaded, so it always names the picture
+// on screen (a failed load used to leave it naming a file that the later steps cannot load).
+void ShowWorkingPicture(PictureResult<WorkingPicture> working, screen::Screen& screen, LoadedPicture& loaded)
+{
+    if (!working) {
+        loaded.problem = working.Problem();
+        return;
+    }
+    loaded.path = working->path;
+    screen.Bitmaps().KeepPicture(working->path, std::move(working->picture.image));
+    screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
+    loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);
 }
 
 }  // namespace
@@ -149,19 +178,43 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
     if (file->fileName().startsWith('*'))
         return loaded;
 
-    // The picture path changes only when a picture was loaded, so it always names the
-    // picture on screen (a failed load used to leave it naming a file that the later
-    // steps cannot load).
     const std::string chosenPath = QDir::cleanPath(file->absoluteFilePath()).toStdString();
-    PictureResult<WorkingPicture> working = LoadWorkingPicture(chosenPath, request.programFolder, request.owner);
-    if (!working) {
-        loaded.problem = working.Problem();
+    ShowWorkingPicture(LoadWorkingPicture(chosenPath, request.programFolder, request.owner), screen, loaded);
+    return loaded;
+}
+
+LoadedPicture LoadDroppedPicture(const PictureRequest& request, const std::string& path, screen::Screen& screen)
+{
+    LoadedPicture loaded;
+    const QFileInfo file(QString::fromStdString(path));
+    loaded.folder = QDir::cleanPath(file.absolutePath()).toStdString();
+    platform::WriteProfileString("Art", "SourcePath", *loaded.folder);
+    const std::string cleanPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
+    ShowWorkingPicture(LoadWorkingPicture(cleanPath, request.programFolder, request.owner), screen, loaded);
+    return loaded;
+}
+
+LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& image, screen::Screen& screen)
+{
+    LoadedPicture loaded;
+    if (image.isNull()) {
+        loaded.problem = PictureProblem::NotAPicture;
         return loaded;
     }
-    loaded.path = working->path;
-    screen.Bitmaps().KeepPicture(working->path, std::move(working->picture.image));
-    screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
-    loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);
+    foundation::WriteLog("Pasted picture");
+    LogSize("Picture size:", image.size());
+    // Transparent parts over a white ground, as a loaded picture's are.
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, image);
+    PictureResult<std::string> temp = WriteTempPicture(opaque, request.programFolder, false, request.owner);
+    if (!temp) {
+        loaded.problem = temp.Problem();
+        return loaded;
+    }
+    Picture pasted;
+    pasted.image = std::move(opaque);
+    ShowWorkingPicture(WorkingPicture{*temp, std::move(pasted)}, screen, loaded);
     return loaded;
 }
 

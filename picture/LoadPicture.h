@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QImage;
 class QWidget;
 
 namespace screen {
@@ -33,7 +34,7 @@ using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
 struct PictureRequest {
     QWidget* owner = nullptr;                   // parent of the dialogs
     std::string programFolder;                  // where the temporary bitmap goes
-    std::string startFolder = "*";              // the file dialog's first folder; "*": none
+    std::string startFolder = "*";              // the folder last used; "*": none
     std::function<void(bool open)> dialogOpen;  // hears when the file dialog opens and closes
     FileDialogRunner runDialog;                 // default: exec()
 };
@@ -50,6 +51,11 @@ struct LoadedPicture {
 };
 
 LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen);
+// The same load of a file dropped on the window, without the dialog.
+LoadedPicture LoadDroppedPicture(const PictureRequest& request, const std::string& path, screen::Screen& screen);
+// A picture pasted from the clipboard: written as the temporary bitmap, as a loaded
+// picture of any format but BMP is. No folder is remembered.
+LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& image, screen::Screen& screen);
 
 // The wizard's load of one file, without the dialog: decodes `path` with the run log's
 // lines, writes the temporary bitmap for any format but BMP (under the "Loading JPEG"

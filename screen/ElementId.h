@@ -78,6 +78,17 @@ constexpr bool IsUserPicture(ElementId id)
 }
 
 constexpr int Index(ElementId id) { return static_cast<int>(id); }
+
+// Elements draw in id order within their layer. The user's pictures and the crop frame lie
+// above every decoration: a crop moved low would otherwise vanish behind Gilo or the easel.
+// The tip box stays above them all.
+constexpr int kDrawLayers = 3;
+constexpr int DrawLayer(ElementId id)
+{
+    if (id == ElementId::TipBox || id == ElementId::TipBoxOk)
+        return 2;
+    return IsUserPicture(id) || id == ElementId::CropFrame ? 1 : 0;
+}
 constexpr ElementId IdAt(int index) { return static_cast<ElementId>(index); }
 
 constexpr bool IsAssistantFrame(ElementId id)

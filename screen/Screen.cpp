@@ -239,9 +239,10 @@ void Screen::DrawScreen()
     DrawElement(m_background, *back);
     m_display.DrawRendererView();
     HighlightUnderCursor();
-    for (ScreenElement& element : m_elements)
-        if (element.visible)
-            DrawElement(element, *back);
+    for (int layer = 0; layer < kDrawLayers; ++layer)
+        for (int index = 0; index < kElementCount; ++index)
+            if (m_elements[index].visible && DrawLayer(IdAt(index)) == layer)
+                DrawElement(m_elements[index], *back);
     DrawShadowedText(*back, m_statusText, kStatusRect);
 }
 

@@ -77,8 +77,8 @@ public:
     void ReleaseScreen();
 
     // One frame: black, background, the renderer's view, the cursor highlights of the style
-    // arrows and Exit, the visible elements in id order (clipped; black is transparent in all
-    // but the user's picture), the status text.
+    // arrows and Exit, the visible elements by layer, in id order within one (clipped; black
+    // is transparent in all but the user's picture), the status text.
     void DrawScreen();
     void PresentScreen();
     void ClearBackBuffer();

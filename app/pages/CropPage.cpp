@@ -55,7 +55,7 @@ void CropPage::Track()
         m_host.Refresh();
 }
 
-// The crop frame and the working picture, the picture fitted and made to cover the crop.
+// The crop frame and the working picture, fitted so that it just covers the crop.
 void CropPage::LoadPictures()
 {
     screen::Screen& screen = m_host.Screen();
@@ -68,9 +68,9 @@ void CropPage::LoadPictures()
     screen.LoadElement(CropFrame, InProgramFolder(wizard, wizard.style.name + "\\CutOut.bmp"),
                        screen::kCropFrameLoadPosition);
     screen.LoadElement(ResizeArtPicture, session.workingPicture, screen::kPictureLoadPosition);
-    FitPicture(screen, ResizeArtPicture, session.workingPicture);
-    if (painting::SmallerThanCrop(screen.ElementSize(ResizeArtPicture), CropSize(wizard)))
-        AutoResize(screen, session.workingPicture, session.cropOffset, CropSize(wizard));
+    // The Autoresize fit from the start: merely fitted, a large photo showed the crop as a small
+    // patch of its centre.
+    AutoResize(screen, session.workingPicture, session.cropOffset, CropSize(wizard));
 }
 
 void CropPage::Resize(void (*operation)(screen::Screen&, const std::string&, Point&, Size))

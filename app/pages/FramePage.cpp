@@ -5,9 +5,32 @@
 #include "render/CD3DGraphics.h"
 #include "screen/Screen.h"
 
+#include <Qt>
+
+#include <cmath>
+#include <numbers>
+
 namespace app {
 
 using enum screen::ElementId;
+
+namespace {
+
+// The preview turns between the save's four views: azimuth -135 + 90 r degrees.
+constexpr int kViewCount = 4;
+constexpr float kFirstViewAzimuth = -0.75f * std::numbers::pi_v<float>;
+constexpr float kViewStep = 0.5f * std::numbers::pi_v<float>;
+// The drag that turns the preview by one view.
+constexpr int kDragPixelsPerView = 60;
+
+float TurnedAzimuth(float azimuth, int steps)
+{
+    const int view = static_cast<int>(std::lround((azimuth - kFirstViewAzimuth) / kViewStep));
+    const int turned = ((view + steps) % kViewCount + kViewCount) % kViewCount;
+    return kFirstViewAzimuth + static_cast<float>(turned) * kViewStep;
+}
+
+}  // namespace
 
 FramePage::FramePage(PageHost& host)
     : WizardPage(host, {.title = "Step 4 of 6: Select Frame",
@@ -72,6 +95,38 @@ void FramePage::OnTexture()
     const std::string name = count > 0 ? session.textures.names[session.textureIndex] : std::string();
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
         render::SetFrameTexture(*renderer, painting::FrameTexturePath(m_host.Wizard().programFolder, name));
+    if (!name.empty())
+        SetStatusNote("Texture: " + name);
+    m_host.Refresh();
+}
+
+bool FramePage::KeyReleased(int key)
+{
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    Turn(key == Qt::Key_Left ? -1 : 1);
+    return true;
+}
+
+int FramePage::HorizontalDrag(int dx)
+{
+    if (std::abs(dx) < kDragPixelsPerView)
+        return 0;
+    const int steps = dx / kDragPixelsPerView;
+    Turn(steps);
+    return steps * kDragPixelsPerView;
+}
+
+// The save puts the camera back at these angles too, so the preview stays as turned.
+void FramePage::Turn(int steps)
+{
+    ViewAngles& angles = m_host.Wizard().viewAngles;
+    angles.azimuth = TurnedAzimuth(angles.azimuth, steps);
+    const scene::Vector3 camera = render::InteractiveCameraPosition(angles.elevation, angles.azimuth);
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer()) {
+        renderer->SetPosition(render::kCameraSlot, render::kRootSlot, camera.x, camera.y, camera.z);
+        renderer->LookAt(render::kCameraSlot, render::kAimSlot, 0);
+    }
     m_host.Refresh();
 }
 

@@ -10,12 +10,15 @@ public:
     explicit FramePage(PageHost& host);
     void Enter() override;
     void Tick() override;
+    bool KeyReleased(int key) override;
+    int HorizontalDrag(int dx) override;
 
 private:
     void SetUpPainting();
     void ApplyFrameColour();
     void OnColor();
     void OnTexture();
+    void Turn(int steps);
 };
 
 }  // namespace app

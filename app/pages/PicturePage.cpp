@@ -4,6 +4,10 @@
 #include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
 
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
 namespace app {
 
 using enum screen::ElementId;
@@ -30,17 +34,37 @@ PicturePage::PicturePage(PageHost& host)
 
 void PicturePage::Tick() { CentrePicture(m_host.Screen(), SelectArtPicture); }
 
-void PicturePage::OnLoadPicture()
+picture::PictureRequest PicturePage::Request()
 {
-    screen::Screen& screen = m_host.Screen();
-    WizardSession& session = m_host.Session();
     picture::PictureRequest request;
     request.owner = m_host.Owner();
     request.programFolder = m_host.Wizard().programFolder;
-    request.startFolder = session.lastPictureFolder;
+    request.startFolder = m_host.Session().lastPictureFolder;
     request.dialogOpen = [this](bool open) { m_host.SetBusy(open); };
     request.runDialog = m_host.PictureDialogRunner();
-    const picture::LoadedPicture loaded = picture::LoadPicture(request, screen);
+    return request;
+}
+
+void PicturePage::OnLoadPicture() { ShowLoaded(picture::LoadPicture(Request(), m_host.Screen())); }
+
+bool PicturePage::LoadFrom(const QMimeData& data)
+{
+    picture::LoadedPicture loaded;
+    const QList<QUrl> urls = data.urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        loaded = picture::LoadDroppedPicture(Request(), urls.front().toLocalFile().toStdString(), m_host.Screen());
+    else if (data.hasImage())
+        loaded = picture::LoadPastedPicture(Request(), qvariant_cast<QImage>(data.imageData()), m_host.Screen());
+    else
+        loaded.problem = picture::PictureProblem::NotAPicture;
+    ShowLoaded(loaded);
+    return loaded.path.has_value();
+}
+
+void PicturePage::ShowLoaded(const picture::LoadedPicture& loaded)
+{
+    screen::Screen& screen = m_host.Screen();
+    WizardSession& session = m_host.Session();
     if (loaded.folder)
         session.lastPictureFolder = *loaded.folder;
     if (loaded.path)

@@ -3,16 +3,24 @@
 #include "app/pages/WizardPage.h"
 #include "picture/LoadPicture.h"
 
+class QMimeData;
+
 namespace app {
 
-// Step 2: the user's own picture, loaded through the picture file dialog.
+// Step 2: the user's own picture, loaded through the picture file dialog, or dropped on the
+// window or pasted (the window passes those on in steps 1 to 3).
 class PicturePage : public WizardPage {
 public:
     explicit PicturePage(PageHost& host);
     void Tick() override;
 
+    // The first file of a drop, else its picture; true when a picture was loaded.
+    bool LoadFrom(const QMimeData& data);
+
 private:
     void OnLoadPicture();
+    picture::PictureRequest Request();
+    void ShowLoaded(const picture::LoadedPicture& loaded);
     void TellPictureProblem(picture::PictureProblem problem);
 };
 

@@ -45,6 +45,7 @@ void StylePage::ChangeStyle(int delta)
         const std::string& name = styles.entries[styles.current].name;
         painting::ApplyStyle(wizard.style, wizard.programFolder, name);
         foundation::WriteLogValue("Changed Painting Style:", name.c_str());
+        SetStatusNote("Style: " + name);
         session.colourIndex = wizard.style.colourIndex;
         LoadStylePictures();
     }

@@ -8,4 +8,9 @@ WizardPage::WizardPage(PageHost& host, PageLayout layout)
 {
 }
 
+std::string WizardPage::StatusText() const
+{
+    return m_statusNote.empty() ? std::string(m_layout.title) : std::string(m_layout.title) + "  " + m_statusNote;
+}
+
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "screen/ElementId.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 // One step of the wizard. What the step shows and says is set when the page is made; its
@@ -41,6 +42,18 @@ public:
     virtual void Track() {}
     // The arrow keys have a job here, so they do not flip the tips.
     virtual bool UsesArrowKeys() const { return false; }
+    // A key released in this step; true when it had a job here, so it does not flip the tips.
+    virtual bool KeyReleased(int /*key*/) { return false; }
+    // The cursor moved dx pixels sideways with the left button held since the drag's last
+    // taken part; returns the pixels taken.
+    virtual int HorizontalDrag(int /*dx*/) { return 0; }
+
+    // The title, followed by what the user last changed in the step, until it is left.
+    std::string StatusText() const;
+    void ClearStatusNote() { m_statusNote.clear(); }
+
+protected:
+    void SetStatusNote(std::string note) { m_statusNote = std::move(note); }
 
 protected:
     PageHost& m_host;
@@ -48,6 +61,7 @@ protected:
 
 private:
     PageLayout m_layout;
+    std::string m_statusNote;
 };
 
 }  // namespace app

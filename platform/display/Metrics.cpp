@@ -21,6 +21,8 @@ DisplayMetrics GetDisplayMetrics()
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         metrics.width = screen->geometry().width();
         metrics.height = screen->geometry().height();
+        metrics.scale = screen->devicePixelRatio();
+        metrics.desktopDepth = screen->depth();
     }
     return metrics;
 }

@@ -4,6 +4,7 @@
 #include "app/CCatalogDlg.h"
 #include "app/CQuitProgram.h"
 #include "app/CSplashWindow.h"
+#include "app/ReadmeWindow.h"
 #include "foundation/RunLog.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -216,6 +218,19 @@ TEST_F(DialogsTest, AboutBoxHelpKeepsItOpen)
     ClickButton(dialog, "1");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(m_sounds, (std::vector<std::string>{"Finished", "Click sync", "Click"}));
+}
+
+TEST_F(DialogsTest, AboutBoxHelpWithoutADesktopHandlerShowsOurReadmeWindowAsF1Does)
+{
+    platform::SetShellHandler([](const std::string&) { return false; });
+    CAboutDlg dialog;
+    dialog.show();
+    ClickButton(dialog, "1063");
+    const QList<app::ReadmeWindow*> windows = dialog.findChildren<app::ReadmeWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_TRUE(windows[0]->Browser()->toPlainText().contains("readme.html is missing"));
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(DialogsTest, SplashClosesAtAClickOrByItself)

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(StartUpTest, ChecksTheDisplayInOrderAndLogsWhatItFound)
 {
-    const std::string resolutionText = "Your screen resolution is too low.";
+    const std::string resolutionText = "Your screen is too small for Pictoria";
     const std::string depthText = "You must be in 16-bit color to run this application.";
     const std::string directXText = "This application requires Microsoft DirectX 7 or higher.";
     struct Case {
@@ -125,6 +125,31 @@ TEST_F(StartUpTest, ChecksTheDisplayInOrderAndLogsWhatItFound)
             EXPECT_FALSE(m_mainWindowRan);
             EXPECT_EQ(m_exitCode, -1);
         }
+    }
+}
+
+TEST_F(StartUpTest, TooSmallAtAScaleNamesTheLogicalSizeTheScaleAndWhatToChange)
+{
+    const std::string scaled =
+        "Your screen is too small for Pictoria: it needs 800 x 600 pixels, and this display offers 640 x 512 "
+        "logical pixels at a scale of 2. Choose a higher resolution or a smaller scale in your desktop's display "
+        "settings, or start Pictoria with QT_SCALE_FACTOR set below 1 (QT_SCALE_FACTOR=0.5 halves the scale).";
+    struct Case {
+        const char* name;
+        int desktopDepth;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"24-bit desktop", 24, scaled},
+        {"16-bit desktop", 16, scaled + " Pictoria also needs a desktop of 16-bit colour or more."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        EXPECT_FALSE(Start({640, 512, 16, 0x600, 2.0, c.desktopDepth}));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, c.text);
+        EXPECT_EQ(LogLines().back(), "Actual Desktop Resolution is: 640 x 512");
     }
 }
 

@@ -9,7 +9,12 @@
 #include "platform/settings/Settings.h"
 #include "screen/Screen.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QFocusEvent>
 #include <QImage>
 #include <QTextBrowser>
@@ -324,6 +329,8 @@ TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
         {"Down in step 3", Qt::Key_Down, Step::Crop, false},
         {"A in step 3", Qt::Key_A, Step::Crop, true},
         {"Escape in step 3", Qt::Key_Escape, Step::Crop, false},
+        {"Left in step 4", Qt::Key_Left, Step::Frame, false},
+        {"Right in step 4", Qt::Key_Right, Step::Frame, false},
         {"Down in step 4", Qt::Key_Down, Step::Frame, true},
     };
     bool enabled = true;
@@ -344,11 +351,53 @@ TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
 TEST_F(StepMachineTest, ReleaseOfAKeyPressedInAnotherWindowLeavesTheTipsAlone)
 {
     // Return closes a message box on its press; the release then arrives here.
-    QTest::keyRelease(m_dialog.get(), Qt::Key_Return);
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Space);
     EXPECT_TRUE(m_dialog->TipsEnabled());
     EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
-    QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Space);
     EXPECT_FALSE(m_dialog->TipsEnabled());
+    // Nor does it press the step's button.
+    QTest::keyRelease(m_dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Start);
+}
+
+TEST_F(StepMachineTest, EnterPressesTheForwardButtonAndBackspaceBackWithoutTouchingTheTips)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Step expected;
+    };
+    const Case cases[] = {
+        {"Enter on the start screen", Qt::Key_Return, Qt::NoModifier, Step::Style},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, Step::Picture},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, Step::Style},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, Step::Picture},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, Step::Crop},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, Step::Frame},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, Step::Catalog},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, Step::Save},
+        {"Backspace in step 6", Qt::Key_Backspace, Qt::NoModifier, Step::Catalog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(m_dialog.get(), c.key, c.modifiers);
+        EXPECT_EQ(m_dialog->CurrentStep(), c.expected);
+        EXPECT_TRUE(m_dialog->TipsEnabled());
+        EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
+        // The button is up again after its press.
+        EXPECT_FALSE(Screen().IsElementVisible(NextDown));
+        EXPECT_FALSE(Screen().IsElementVisible(BackDown));
+    }
+}
+
+TEST_F(StepMachineTest, EnterOnAnOpenTipBoxLeavesTheStep)
+{
+    Click(GiloIdea1);
+    ASSERT_TRUE(m_dialog->TipBoxOpen());
+    QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Start);
 }
 
 TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
@@ -395,6 +444,143 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
               (std::vector<std::string>{"Load Bitmap Image:", choice.toStdString()}));
     platform::SetMessageHandler({});
+}
+
+// Pictures dropped on the window or pasted: loaded as the Load button loads a chosen file.
+class PictureDropTest : public StepMachineTest {
+protected:
+    void SetUp() override
+    {
+        StepMachineTest::SetUp();
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            m_messages.push_back(request.text);
+            return platform::MessageResult::Ok;
+        });
+        QDir(m_dir.path()).mkpath("photos");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(Path("photos/first.bmp"), "BMP"));
+        ASSERT_TRUE(image.save(Path("photos/second.png"), "PNG"));
+        QFile text(Path("photos/notes.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a picture at all");
+    }
+
+    void TearDown() override
+    {
+        platform::SetMessageHandler({});
+        StepMachineTest::TearDown();
+    }
+
+    void Drop(const QStringList& files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls.push_back(QUrl::fromLocalFile(Path(file)));
+        data.setUrls(urls);
+        Drop(data);
+    }
+
+    void Drop(const QMimeData& data)
+    {
+        // Qt hands the drop only to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_dialog.get(), &enter);
+        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_dialog.get(), &drop);
+    }
+
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(PictureDropTest, ADroppedFileLoadsInStepsOneToThreeAndTheStyleStepMovesOnFirst)
+{
+    GoToStep(Step::Style);
+    Drop({"photos/first.bmp", "photos/second.png"});
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Picture);
+    EXPECT_EQ(m_dialog->WorkingPicture(), Path("photos/first.bmp").toStdString());
+    EXPECT_EQ(m_dialog->LastPictureFolder(), Path("photos").toStdString());
+
+    GoToStep(Step::Crop);
+    Drop({"photos/second.png"});
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Crop);
+    EXPECT_EQ(m_dialog->WorkingPicture(), Path("PCStemp.bmp").toStdString());
+    EXPECT_TRUE(QFile::exists(Path("PCStemp.bmp")));
+    EXPECT_TRUE(m_messages.empty());
+
+    GoToStep(Step::Frame);  // takes no pictures
+    Drop({"photos/first.bmp"});
+    EXPECT_EQ(m_dialog->WorkingPicture(), Path("PCStemp.bmp").toStdString());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(PictureDropTest, ADropThatIsNoPictureGetsTheLoadFailureMessage)
+{
+    const std::string failure = "Could not load this picture.\n\n";
+    GoToStep(Step::Picture);
+    const std::string before = m_dialog->WorkingPicture();
+    Drop({"photos/notes.txt"});
+    QMimeData text;
+    text.setText("just some words");
+    Drop(text);
+    ASSERT_EQ(m_messages.size(), 2u);
+    for (const std::string& message : m_messages)
+        EXPECT_EQ(message.rfind(failure, 0), 0u) << message;
+    EXPECT_EQ(m_dialog->WorkingPicture(), before);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Picture);
+}
+
+TEST_F(PictureDropTest, CtrlVPastesTheClipboardPictureInStepsTwoAndThreeAndNeverFlipsTheTips)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QGuiApplication::clipboard()->setImage(image);
+
+    GoToStep(Step::Style);  // no paste here
+    QTest::keyClick(m_dialog.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Style);
+    EXPECT_NE(m_dialog->WorkingPicture(), Path("PCStemp.bmp").toStdString());
+
+    GoToStep(Step::Picture);
+    QTest::keyClick(m_dialog.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_dialog->WorkingPicture(), Path("PCStemp.bmp").toStdString());
+    EXPECT_EQ(QImage(Path("PCStemp.bmp")).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(Path("PCStemp.bmp")).pixelColor(10, 10), QColor(Qt::darkMagenta));
+    EXPECT_TRUE(m_dialog->TipsEnabled());
+    EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "?");
+
+    QGuiApplication::clipboard()->setText("no picture");
+    GoToStep(Step::Crop);
+    QTest::keyClick(m_dialog.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_dialog->CurrentStep(), Step::Crop);
+    EXPECT_TRUE(m_dialog->TipsEnabled());
+}
+
+TEST_F(PictureDropTest, TheFileDialogStartsInTheLastFolderElseThePicturesFolderNeverTheProgramFolder)
+{
+    QDir(m_dir.path()).mkpath("Pics");
+    QFile dirs(Path("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"" + Path("Pics").toUtf8() + "\"\n");
+    dirs.close();
+    QString started;
+    m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+        started = dialog.directory().absolutePath();
+        return false;
+    });
+    GoToStep(Step::Picture);
+    Click(LoadPictureUp);
+    EXPECT_EQ(started, Path("Pics"));
+
+    Drop({"photos/first.bmp"});
+    Click(LoadPictureUp);
+    EXPECT_EQ(started, Path("photos"));
+
+    ASSERT_TRUE(QDir(Path("photos")).removeRecursively());  // gone since
+    Click(LoadPictureUp);
+    EXPECT_EQ(started, Path("Pics"));
 }
 
 TEST_F(StepMachineTest, HelpWithoutADesktopHandlerOpensOurReadmeWindow)

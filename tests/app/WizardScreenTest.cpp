@@ -49,6 +49,7 @@ protected:
             const bool border = x < 2 || y < 2 || x >= 130 || y >= 88;
             return border ? QColor(255, 128, 0) : QColor(0, 0, 0);
         });
+        WriteBitmap("Textures/Oak.bmp", 8, 8, QColor(120, 80, 40));
         m_dialog = std::make_unique<CEaselwrightDlg>();
         m_dialog->show();
         m_dialog->Tick();
@@ -152,7 +153,8 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
         EXPECT_EQ(ElementSize(SelectArtPicture), (Size{200, 100}));
         Click(NextUp);
         ASSERT_EQ(m_dialog->CurrentStep(), app::Step::Crop);
-        ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{200, 100}));
+        // A new picture starts with the Autoresize fit: just covering the 128 by 86 crop.
+        ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
         const platform::Surface& shown = *Screen().Element(ResizeArtPicture).surface;
         // Within one step of each RGB565 channel: the photo went through JPEG.
         auto near = [](uint16_t pixel, QRgb want) {
@@ -160,8 +162,8 @@ TEST_F(WizardScreenTest, PhonePhotosAndWebPicturesShowInStepThree)
                 && std::abs((pixel >> 5 & 0x3F) - (qGreen(want) >> 2)) <= 2
                 && std::abs((pixel & 0x1F) - (qBlue(want) >> 3)) <= 1;
         };
-        EXPECT_TRUE(near(shown.At(20, 50), qRgb(255, 0, 0))) << shown.At(20, 50);
-        EXPECT_TRUE(near(shown.At(180, 50), c.right)) << shown.At(180, 50);
+        EXPECT_TRUE(near(shown.At(15, 43), qRgb(255, 0, 0))) << shown.At(15, 43);
+        EXPECT_TRUE(near(shown.At(155, 43), c.right)) << shown.At(155, 43);
         Click(BackUp);
     }
 }
@@ -281,4 +283,48 @@ TEST_F(WizardScreenTest, OnlyTheCropStepMovesTheCropWithTheArrows)
     m_dialog->Tick();
     QTest::keyRelease(m_dialog.get(), Qt::Key_Left);
     EXPECT_EQ(CropOffset(), (Point{before.x - 1, before.y}));
+}
+
+TEST_F(WizardScreenTest, StyleAndTextureNamesShowInTheStatusLineUntilTheStepIsLeft)
+{
+    GoToStep(app::Step::Style);
+    Click(StyleRight);
+    EXPECT_EQ(Screen().StatusText(), "Step 1 of 6: Choose a picture type.  Style: Classic");
+    GoToStep(app::Step::Frame);
+    EXPECT_EQ(Screen().StatusText(), "Step 4 of 6: Select Frame");
+    Click(TextureUp);
+    EXPECT_EQ(Screen().StatusText(), "Step 4 of 6: Select Frame  Texture: Oak");
+    m_dialog->Tick();
+    EXPECT_EQ(Screen().StatusText(), "Step 4 of 6: Select Frame  Texture: Oak");
+    Click(BackUp);
+    Click(NextUp);
+    EXPECT_EQ(Screen().StatusText(), "Step 4 of 6: Select Frame");
+}
+
+// The preview turns between the save's four views: azimuth -135, -45, 45 and 135 degrees.
+TEST_F(WizardScreenTest, ArrowsAndASidewaysDragTurnThePreviewBetweenTheSavesViews)
+{
+    constexpr float kDegree = 3.14159265f / 180.0f;
+    auto azimuth = [this] { return m_dialog->Wizard().viewAngles.azimuth / kDegree; };
+    GoToStep(app::Step::Frame);
+    EXPECT_NEAR(azimuth(), 45.0f, 0.01f);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Right);
+    EXPECT_NEAR(azimuth(), 135.0f, 0.01f);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Right);
+    EXPECT_NEAR(azimuth(), -135.0f, 0.01f);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Left);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Left);
+    EXPECT_NEAR(azimuth(), 45.0f, 0.01f);
+    EXPECT_NEAR(m_dialog->Wizard().viewAngles.elevation / kDegree, -30.0f, 0.01f);
+    EXPECT_TRUE(m_dialog->TipsEnabled());
+
+    // Two views to the left over 130 pixels; a short drag back does nothing.
+    QTest::mousePress(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+    QTest::mouseMove(m_dialog.get(), QPoint(330, 200));
+    QTest::mouseMove(m_dialog.get(), QPoint(270, 200));
+    EXPECT_NEAR(azimuth(), -135.0f, 0.01f);
+    QTest::mouseMove(m_dialog.get(), QPoint(300, 200));
+    EXPECT_NEAR(azimuth(), -135.0f, 0.01f);
+    QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
 }

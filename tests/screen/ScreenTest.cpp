@@ -114,6 +114,22 @@ TEST_F(ScreenTest, BlackIsTransparentAndIdsDrawInOrder)
     EXPECT_EQ(CountPixels(kBlue), 0);
 }
 
+TEST_F(ScreenTest, UserPictureAndCropFrameLieAboveTheDecorationsAndBelowTheTipBox)
+{
+    constexpr uint16_t kOrange = Rgb565(255, 128, 0);
+    constexpr uint16_t kGrey = Rgb565(128, 128, 128);
+    Give(ResizeArtPicture, SolidSurface(60, 60, kRed), 100, 100);
+    Give(CropFrame, SolidSurface(20, 20, kOrange), 100, 100);
+    Give(EaselResize, SolidSurface(40, 40, kGrey), 130, 130);
+    Give(GiloPaintMid, SolidSurface(30, 30, kGreen), 110, 110);
+    Give(TipBox, SolidSurface(10, 10, kBlue), 150, 150);
+    m_screen.DrawScreen();
+    EXPECT_EQ(m_back.At(112, 112), kOrange);  // the crop frame over Gilo
+    EXPECT_EQ(m_back.At(135, 135), kRed);     // the picture over Gilo and the easel
+    EXPECT_EQ(m_back.At(165, 165), kGrey);    // the easel where the picture is not
+    EXPECT_EQ(m_back.At(155, 155), kBlue);    // the tip box over everything
+}
+
 TEST_F(ScreenTest, BackgroundIsOpaqueAndTheRendererDrawsBetweenItAndTheElements)
 {
     screen::ScreenElement& background = m_screen.Background();
