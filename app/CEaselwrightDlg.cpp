@@ -2,9 +2,12 @@
 
 #include "app/CEaselwright.h"
 #include "app/CQuitProgram.h"
+#include "app/pages/CatalogPage.h"
 #include "app/pages/Pages.h"
 #include "foundation/RunLog.h"
+#include "game/Prefixes.h"
 #include "platform/resources/Resources.h"
+#include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "render/CD3DGraphics.h"
@@ -110,9 +113,7 @@ void CEaselwrightDlg::OnInitDialog()
     m_tipSeen = false;
     m_tipBoxOpen = false;
 
-    m_wizard.catalog.price = 125;
-    app::SetCatalogTitle(m_wizard.catalog, "A fine User Created Painting");
-    app::SetCatalogDescription(m_wizard.catalog, "Dress up the walls with this fine User Created painting.");
+    app::SetDefaultCatalog(m_wizard.catalog);
     m_session.nothingUnsaved = false;
 
     ReadSettings();
@@ -140,6 +141,7 @@ void CEaselwrightDlg::ReadSettings()
     m_session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
     m_tipsEnabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes";
     m_session.gameFolder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA");
+    m_session.game = game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment());
 }
 
 // --- Ticks -------------------------------------------------------------------------------

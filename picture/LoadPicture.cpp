@@ -159,6 +159,7 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
         return loaded;
     }
     loaded.path = working->path;
+    loaded.chosen = chosenPath;
     screen.Bitmaps().KeepPicture(working->path, std::move(working->picture.image));
     screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
     loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);

@@ -29,6 +29,13 @@ CatalogPage::CatalogPage(PageHost& host)
     // clang-format on
 }
 
+void SetDefaultCatalog(CatalogInfo& catalog)
+{
+    catalog.price = 125;
+    SetCatalogTitle(catalog, "A fine User Created Painting");
+    SetCatalogDescription(catalog, "Dress up the walls with this fine User Created painting.");
+}
+
 void CatalogPage::Tick() { m_host.Session().nothingUnsaved = false; }
 
 void CatalogPage::OnCatalogInfo()

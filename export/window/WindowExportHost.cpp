@@ -8,8 +8,7 @@ namespace exporter {
 
 std::optional<std::string> WindowExportHost::AskSavePath()
 {
-    // Opens in the current folder, which the main window has set to the destination.
-    return platform::AskSaveFileName({nullptr, kObjectFileFilter, "iff", ""});
+    return platform::AskSaveFileName({nullptr, kObjectFileFilter, "iff", m_start.folder, m_start.fileName, m_start.note});
 }
 
 void WindowExportHost::ShowMessage(const std::string& text, const std::string& caption)

@@ -2,6 +2,9 @@
 
 #include "export/pipeline/ExportHost.h"
 
+#include <string>
+#include <utility>
+
 namespace screen {
 class Screen;
 }
@@ -13,9 +16,18 @@ namespace exporter {
 // save-confirmed flag set as soon as the user has chosen a file.
 class WindowExportHost : public ExportHost {
 public:
-    WindowExportHost(screen::Screen& screen, bool& saveConfirmed)
+    // Where the save-as dialog opens, the name it suggests and a line it shows; empty
+    // texts: the current folder, no name, no line.
+    struct DialogStart {
+        std::string folder;
+        std::string fileName;
+        std::string note;
+    };
+
+    WindowExportHost(screen::Screen& screen, bool& saveConfirmed, DialogStart start = {})
         : m_screen(screen)
         , m_saveConfirmed(saveConfirmed)
+        , m_start(std::move(start))
     {
     }
 
@@ -27,6 +39,7 @@ public:
 private:
     screen::Screen& m_screen;
     bool& m_saveConfirmed;
+    DialogStart m_start;
 };
 
 // The dialog's filter as the user sees it.

@@ -87,7 +87,7 @@ TEST_F(StepMachineTest, SharedRectanglesActByStep)
     }
     Click(NextUp);
     EXPECT_EQ(m_dialog->CurrentStep(), Step::Save) << "Save keeps the step when nothing was saved";
-    EXPECT_TRUE(m_dialog->NothingUnsaved());
+    EXPECT_FALSE(m_dialog->NothingUnsaved()) << "a cancelled save leaves the work unsaved";
 
     for (size_t i = std::size(order) - 1; i >= 1; --i) {
         Click(AboutUp);
@@ -174,7 +174,7 @@ TEST_F(StepMachineTest, HeldUpArrowAdvancesFromAnyClick)
     }
     ClickAt(600, 100);
     EXPECT_EQ(m_dialog->CurrentStep(), Step::Save) << "on the save step the shortcut saves";
-    EXPECT_TRUE(m_dialog->NothingUnsaved());
+    EXPECT_FALSE(m_dialog->NothingUnsaved());
     QTest::keyRelease(m_dialog.get(), Qt::Key_Up);
 }
 
