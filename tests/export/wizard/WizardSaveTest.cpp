@@ -136,8 +136,6 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
         return (fs::current_path() / "Default.iff").string();
     });
     KeepMessages();
-    app::SetCatalogTitle(dialog->Wizard().catalog, "Harbour at Dusk");
-    dialog->Wizard().catalog.price = 400;
     int presented = 0;
     dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
     Click(SaveUp);
@@ -148,9 +146,6 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     EXPECT_NE(messages[0].text.find("Default.iff"), std::string::npos);
     EXPECT_NE(messages[0].text.find("will show it"), std::string::npos);
     EXPECT_TRUE(dialog->NothingUnsaved());
-    // The next painting starts afresh.
-    EXPECT_EQ(dialog->Wizard().catalog.title, "A fine User Created Painting");
-    EXPECT_EQ(dialog->Wizard().catalog.price, 125);
     EXPECT_GE(presented, 12);  // every captured view was shown
     EXPECT_EQ(fs::current_path(), fs::canonical(program));
     const fs::path saved = objects / "Default.iff";
@@ -244,8 +239,9 @@ TEST_F(WizardSaveTest, OnlyASaveThatSucceededLeavesTheStepAndTheExitQuestion)
         Click(screen::ElementId::SaveUp);
         EXPECT_EQ(dialog->CurrentStep(), app::Step::Save);
         ASSERT_EQ(messages.size(), c.messages);
-        if (c.messages > 0)
+        if (c.messages > 0) {
             EXPECT_NE(messages[0].text.find("own files"), std::string::npos) << messages[0].text;
+        }
         EXPECT_FALSE(dialog->NothingUnsaved());
         int asked = 0;
         dialog->SetExitConfirmation([&](QWidget*) {
@@ -281,9 +277,14 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
         return (elsewhere / request.fileName).string();
     });
     KeepMessages();
+    app::SetCatalogTitle(dialog->Wizard().catalog, "Harbour at Dusk");
+    dialog->Wizard().catalog.price = 400;
     Click(screen::ElementId::SaveUp);
     qputenv("HOME", oldHome);
 
+    // The next painting starts afresh.
+    EXPECT_EQ(dialog->Wizard().catalog.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog->Wizard().catalog.price, 125);
     EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(documents));
     EXPECT_EQ(current, fs::canonical(documents).string());
     EXPECT_NE(asked.note.find("not found"), std::string::npos) << asked.note;
