@@ -100,8 +100,6 @@ exporter::ExportOutcome SavePage::RunSave()
     const game::SaveFolder start = game::ChooseSaveFolder(session.game.Chosen(), UserFolders());
     if (start.inGame)
         foundation::WriteLogValue("The Nimos is installed at:", start.folder.string().c_str());
-    else
-        foundation::WriteLog("The Nimos was not found; saving in the user's folders.");
     if (!start.folder.empty())
         QDir::setCurrent(QString::fromStdString(start.folder.string()));
 

@@ -217,7 +217,7 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
         {"start screen", {}, false},
         {"step 1", {StartUp}, true},
         {"step 4", {StartUp, NextUp, NextUp, NextUp}, true},
-        {"step 6 after a save attempt", {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp}, false},
+        {"step 6 after a cancelled save", {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp}, true},
         {"back from step 6 to step 5 after a save attempt",
          {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp, BackUp},
          true},
