@@ -51,7 +51,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
         QPixmap::fromImage(platform::ResourceImage(128))
             .scaled(iconBox.size().boundedTo(QSize(32, 32)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    auto* version = AddLabel(*this, "Version 1.2", 52, 7, 122, 8);
+    auto* version = AddLabel(*this, "Version " PICTORIA_VERSION, 52, 7, 122, 8);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     for (const Text& text : kTexts)

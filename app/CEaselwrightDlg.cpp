@@ -117,13 +117,13 @@ void CEaselwrightDlg::OnInitDialog()
     m_session.nothingUnsaved = false;
 
     ReadSettings();
-    app::FillColourTable(m_session.colours);
-    app::ScanStyles(m_wizard.programFolder, m_session.styles);
-    const app::StyleList& styles = m_session.styles;
+    painting::FillColourTable(m_session.colours);
+    painting::ScanStyles(m_wizard.programFolder, m_session.styles);
+    const painting::StyleList& styles = m_session.styles;
     const std::string style = styles.entries.empty() ? std::string() : styles.entries[0].name;
-    app::ApplyStyle(m_wizard.style, m_wizard.programFolder, style);
+    painting::ApplyStyle(m_wizard.style, m_wizard.programFolder, style);
     m_session.colourIndex = m_wizard.style.colourIndex;
-    app::ScanTextures(m_wizard.programFolder, m_session.textures);
+    painting::ScanTextures(m_wizard.programFolder, m_session.textures);
     m_session.textureIndex = 0;
 
     m_wizard.saveConfirmed = false;
@@ -174,10 +174,11 @@ void CEaselwrightDlg::FirstTick()
 
     OrdinaryTick();
 
-    m_wizard.viewAngles = app::kPreviewViewAngles;
+    m_wizard.viewAngles = painting::kDefaultPainting.viewAngles;
     Refresh();
 
-    render::SetModelFolder(m_wizard.programFolder);
+    if (render::CD3DGraphics* renderer = m_display.Renderer())
+        render::SetModelFolder(*renderer, m_wizard.programFolder);
     app::LoadDefaultPicture(m_screen, m_wizard, m_session);
 }
 
@@ -365,7 +366,7 @@ void CEaselwrightDlg::OpenTipBox()
     foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
     m_screen.DrawElementText(TipBox, m_tipText, kTipTextRect);
 
-    const app::Point box = app::CentredPosition(m_screen.ElementSize(TipBox));
+    const app::Point box = painting::CentredPosition(m_screen.ElementSize(TipBox));
     m_screen.SetElementPos(TipBox, box);
     m_screen.SetElementPos(TipBoxOk, {box.x + kOkOffset.x, box.y + kOkOffset.y});
 }

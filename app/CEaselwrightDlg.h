@@ -54,7 +54,7 @@ public:
     const std::string& WorkingPicture() const { return m_session.workingPicture; }
 
     screen::Screen& Screen() override { return m_screen; }
-    app::WindowDisplay& Display() { return m_display; }
+    app::WindowDisplay& Display() override { return m_display; }
     app::WizardState& Wizard() override { return m_wizard; }
     const platform::InputState& Input() const override { return m_input; }
 

@@ -21,8 +21,12 @@ Outcome EnterProgramFolder()
 {
     const std::optional<platform::Installation> installation =
         platform::FindInstallation(platform::RunningProgramFolder());
-    if (!installation)
+    if (!installation) {
+        // Links an installation placed in the user's folder dangle once it is removed; a run
+        // from the build's folder tidies them too (a failure here is no reason not to start).
+        platform::RemoveDanglingLinks(platform::UserProgramFolder());
         return Outcome::Done();
+    }
 
     const std::filesystem::path folder = platform::UserProgramFolder();
     const std::string failure = platform::PrepareUserFolder(*installation, folder);

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "painting/PaintingSpec.h"
+#include "render/DisplayDevice.h"
 #include "screen/ScreenDisplay.h"
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
-// The main window's display: the renderer's display device, set up on the first tick for
-// the window and released with it. The device is one per process; this object is the
-// window's hold on it.
+// The main window's display: the renderer's display device with its scene, set up on the
+// first tick for the window and released with it.
 
 namespace app {
 
@@ -19,9 +21,18 @@ public:
     WindowDisplay& operator=(const WindowDisplay&) = delete;
     ~WindowDisplay() override;
 
-    // Sets up the display device for the window's client area; false when it failed.
+    // Sets up the display device for the window's client area; false when it failed, after
+    // the failure was shown.
     bool Open(QWidget* window, int width, int height);
     void Close();
+
+    // The scene and its renderer; null while the display is not open.
+    render::Scene* Scene();
+    render::CD3DGraphics* Renderer();
+    // The painting's scene built (BuildPaintingScene) in the renderer; what went wrong is
+    // shown in message boxes.
+    void BuildPainting(const painting::PaintingSpec& spec, const platform::Surface* picture,
+                       const std::string& programFolder);
 
     platform::Surface* BackBuffer() override;
     void DrawRendererView() override;
@@ -36,6 +47,7 @@ public:
     }
 
 private:
+    render::DisplayContext m_context;
     bool m_open = false;
     std::function<void(const platform::Surface&)> m_presentWatch;
     std::function<void(const platform::Surface&)> m_textureWatch;

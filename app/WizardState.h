@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/PaintingStyles.h"
+#include "painting/PaintingSpec.h"
+#include "painting/PaintingStyles.h"
 
 #include <cstdint>
 #include <string>
@@ -11,25 +12,19 @@
 namespace app {
 
 struct CatalogInfo {
-    std::string title;        // at most 51 bytes (52-byte buffer)
-    std::string description;  // at most 299 bytes (300-byte buffer)
+    std::string title;        // at most painting::kTitleLimit bytes
+    std::string description;  // at most painting::kDescriptionLimit bytes
     int32_t price = 0;
 };
 
-// The angles the painting's preview is seen from, in radians.
-struct ViewAngles {
-    float azimuth = 0.0f;
-    float elevation = 0.0f;
-};
-// Set on the main window's first tick: a quarter turn to the side (pi/4), a little from above (-pi/6).
-constexpr ViewAngles kPreviewViewAngles{0.7853982f, -0.5235988f};
+using painting::ViewAngles;
 
 struct WizardState {
     CatalogInfo catalog;
     bool saveConfirmed = false;
-    ViewAngles viewAngles;
+    ViewAngles viewAngles;      // set on the main window's first tick
     std::string programFolder;  // working directory when the main window opened
-    PaintingStyle style;  // the current painting style; changed only by applying a style
+    painting::PaintingStyle style;  // the current painting style; changed only by applying a style
 };
 
 // Copies into the catalog with the buffer limits of the stored values.

@@ -7,19 +7,19 @@
 #include "Commands.h"
 #include "GameFolders.h"
 
-#include "app/PaintingStyles.h"
-#include "app/PictureFitting.h"
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/FileSystem.h"
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
+#include "painting/PaintingScene.h"
+#include "painting/PaintingSpec.h"
+#include "painting/PaintingStyles.h"
+#include "painting/PictureFitting.h"
 #include "picture/PictureFormat.h"
 #include "platform/system/UserProgramFolder.h"
-#include "platform/ui/MessageBox.h"
-#include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 #include "screen/Screen.h"
 #include "screen/SurfaceLoading.h"
 
@@ -52,10 +52,10 @@ namespace fs = std::filesystem;
 struct Options {
     std::string style;  // empty: the first style, as the wizard starts
     int colour = -1;    // -1: the style's own
-    std::string texture = "WoodMd";
-    std::string title = "A fine User Created Painting";
-    std::string description = "Dress up the walls with this fine User Created painting.";
-    int32_t price = 125;
+    std::string texture = painting::kDefaultPainting.texture;
+    std::string title = painting::kDefaultPainting.title;
+    std::string description = painting::kDefaultPainting.description;
+    int32_t price = painting::kDefaultPainting.price;
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
@@ -136,20 +136,8 @@ public:
         m_scratch = m_scratchFolder.Path();
         m_codecLibrary = folders.codec.empty() ? m_programFolder + "/libpixlode.so" : folders.codec.string();
         foundation::SetStartFolder(m_scratch);
-        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
-            m_host.ShowMessage(request.text, request.caption);
-            return platform::MessageResult::Ok;
-        });
-        render::CreateOffscreenDisplay(700, 560);
-        app::ApplyStyle(m_style, m_programFolder, options.style);
-        app::FillColourTable(m_colours);
-        render::SetModelFolder(m_programFolder);
-        render::SetModelFolder(m_programFolder + "\\" + options.style);
-    }
-    ~Worker()
-    {
-        render::ReleaseDisplayDevice();
-        platform::SetMessageHandler(nullptr);
+        painting::ApplyStyle(m_style, m_programFolder, options.style);
+        render::SetModelFolder(m_scene.Graphics(), m_programFolder);
     }
 
     Result Export(const fs::path& picture)
@@ -165,37 +153,32 @@ public:
     }
 
 private:
-    Result ExportPicture(const QImage& image, const fs::path& picture, const app::PaintingStyle& style)
+    Result ExportPicture(const QImage& image, const fs::path& picture, const painting::PaintingStyle& style)
     {
         // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
         // reduced to just cover the crop, the crop centred.
         int width = 0, height = 0;
-        app::Size size{image.width(), image.height()};
-        if (app::NeedsFitting(size))
-            size = app::FittedSize(size);
-        const app::Size crop{style.cropWidth, style.cropHeight};
-        std::optional<app::Size> cover = app::CoverSize(size, crop);
+        painting::Size size{image.width(), image.height()};
+        if (painting::NeedsFitting(size))
+            size = painting::FittedSize(size);
+        const painting::Size crop{style.cropWidth, style.cropHeight};
+        std::optional<painting::Size> cover = painting::CoverSize(size, crop);
         if (!cover)
             return {false, "the picture has no pixels"};
         width = cover->width, height = cover->height;
         const platform::Surface surface = screen::SurfaceFromPicture(image, width, height);
         if (surface.IsEmpty())
             return {false, picture::ProblemText(picture::PictureProblem::TooLarge)};
-        const app::Point offset = app::CentredCrop(*cover, crop);
-        platform::Surface texture = screen::BuildPictureTexture(surface, offset.x, offset.y, crop.width, crop.height,
-                                                                style.textureWidth, style.textureHeight, style.mirror);
+        painting::PaintingSpec spec = painting::kDefaultPainting;
+        spec.style = style;
+        spec.crop = painting::CentredCrop(*cover, crop);
+        spec.colourIndex = m_options.colour;
+        spec.texture = m_options.texture;
+        for (const std::string& problem :
+             painting::BuildPaintingScene(m_scene.Graphics(), spec, &surface, m_programFolder).problems)
+            m_host.ShowMessage(problem, render::kModelProblemCaption);
 
         exporter::ExportRequest request;
-        render::ResetModel();
-        const std::string styleFolder = m_programFolder + "\\" + style.name + "\\";
-        render::LoadPaintingModel(styleFolder + style.pictureMesh, styleFolder + style.frameMesh, request.elevation,
-                                  request.azimuth);
-        render::SetPictureTexture(texture);
-        render::SetFrameTexture(app::FrameTexturePath(m_programFolder, m_options.texture));
-        const app::FrameColour& colour =
-            m_colours[static_cast<size_t>(m_options.colour >= 0 ? m_options.colour : style.colourIndex)];
-        render::SetFrameColour(colour.red, colour.green, colour.blue);
-
         request.style = style.name;
         request.title = m_options.title;
         request.description = m_options.description;
@@ -204,7 +187,7 @@ private:
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
-        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_host);
+        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_scene, m_host);
         if (outcome.saved)
             return {true, m_host.path};
         std::string why;
@@ -219,8 +202,8 @@ private:
     std::string m_scratch;
     std::string m_codecLibrary;
     CommandLineHost m_host;
-    app::PaintingStyle m_style;
-    app::ColourTable m_colours{};
+    render::Scene m_scene{700, 560};  // the wizard's client size
+    painting::PaintingStyle m_style;
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.
@@ -365,18 +348,18 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
 
 std::vector<std::string> StyleNames(const std::string& programFolder)
 {
-    app::StyleList styles;
-    app::ScanStyles(programFolder, styles);
+    painting::StyleList styles;
+    painting::ScanStyles(programFolder, styles);
     std::vector<std::string> names;
-    for (const app::StyleEntry& entry : styles.entries)
+    for (const painting::StyleEntry& entry : styles.entries)
         names.push_back(entry.name);
     return names;
 }
 
 std::vector<std::string> TextureNames(const std::string& programFolder)
 {
-    app::TextureList textures;
-    app::ScanTextures(programFolder, textures);
+    painting::TextureList textures;
+    painting::ScanTextures(programFolder, textures);
     return textures.names;
 }
 
@@ -395,7 +378,7 @@ CommandLine ExportLine(Options& o, const std::vector<std::string>& styles, const
                              o.game, 1, INT_MAX, 0)
                  .Values("the numbers `pictoria-cli games` lists"),
              Choice("--style", "NAME", "the painting style", o.style, "style", styles).Default("the first"),
-             Integer("--colour", "N", "the frame colour", o.colour, 0, app::kFrameColourCount - 1)
+             Integer("--colour", "N", "the frame colour", o.colour, 0, painting::kFrameColourCount - 1)
                  .Values(kColourNames)
                  .Default("the style's own"),
              Choice("--texture", "NAME", "the frame texture", o.texture, "texture", textures),

@@ -5,11 +5,11 @@
 #include "Arguments.h"
 #include "Commands.h"
 
+#include "painting/PaintingSpec.h"
 #include "render/CD3DGraphics.h"
 #include "render/CaptureRotation.h"
-#include "render/DisplayDevice.h"
 #include "render/PictureTexture.h"
-#include "platform/ui/MessageBox.h"
+#include "render/Scene.h"
 
 #include <QImage>
 
@@ -133,30 +133,27 @@ int RunRender(int argc, char** argv)
         return 1;
     }
 
-    // No window here: the renderer's message boxes become lines on the error stream.
-    platform::SetMessageHandler([](const platform::MessageRequest& request) {
-        std::fprintf(stderr, "render: %s: %s\n", request.caption.c_str(), request.text.c_str());
-        return platform::MessageResult::Ok;
-    });
-    render::CreateOffscreenDisplay(o.width, o.height);
-    render::CD3DGraphics& graphics = *render::Renderer();
-    render::LoadPaintingModel(o.pictureMesh, o.frameMesh, -0.5235988f, 0.7853982f);
+    render::Scene scene(o.width, o.height);
+    render::CD3DGraphics& graphics = scene.Graphics();
+    const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
+    for (const std::string& problem :
+         render::LoadPaintingModel(graphics, o.pictureMesh, o.frameMesh, view.elevation, view.azimuth))
+        std::fprintf(stderr, "render: %s: %s\n", render::kModelProblemCaption, problem.c_str());
     if (graphics.Mesh(render::kPictureSlot)->IsEmpty() || graphics.Mesh(render::kFrameSlot)->IsEmpty())
         std::fprintf(stderr, "render: a mesh is missing or unreadable\n");
-    render::SetPictureTexture(*pictureTexture);
+    render::SetPictureTexture(graphics, *pictureTexture);
     if (!o.texture.empty())
-        render::SetFrameTexture(o.texture);
-    render::SetFrameColour(o.colour[0], o.colour[1], o.colour[2]);
+        render::SetFrameTexture(graphics, o.texture);
+    render::SetFrameColour(graphics, o.colour[0], o.colour[1], o.colour[2]);
     if (o.view != "interactive") {
         render::EnterCaptureScale(graphics);
         render::ShowCaptureRotation(graphics, o.view[0] - '0');
     }
 
-    render::DisplayContext& display = render::Display();
-    display.backBuffer->Fill(0);
-    render::DrawRendererView();
+    scene.BackBuffer().Fill(0);
+    scene.DrawView();
 
-    const platform::Surface& back = *display.backBuffer;
+    const platform::Surface& back = scene.BackBuffer();
     QImage image(reinterpret_cast<const uchar*>(back.Pixels()), back.Width(), back.Height(), back.Width() * 2,
                  QImage::Format_RGB16);
     int status = 0;
@@ -164,11 +161,10 @@ int RunRender(int argc, char** argv)
         std::fprintf(stderr, "render: cannot write %s\n", o.out.c_str());
         status = 1;
     }
-    if (!o.depth.empty() && !WritePgm(o.depth, *display.depthBuffer)) {
+    if (!o.depth.empty() && !WritePgm(o.depth, scene.DepthBuffer())) {
         std::fprintf(stderr, "render: cannot write %s\n", o.depth.c_str());
         status = 1;
     }
-    render::ReleaseDisplayDevice();
     return status;
 }
 

@@ -1,5 +1,5 @@
 # Installing: `cmake --install <build> --prefix P` puts the programs in P/bin, the codec library
-# in P/lib/pictoria and everything else the build lays into the program folder in
+# in P/lib/pictoria/codec and everything else the build lays into the program folder in
 # P/share/pictoria, with desktop entries, icons, AppStream metadata, manual pages and the
 # copyright and change log. An installed Pictoria runs in a per-user program folder that links
 # to these (platform/system/UserProgramFolder).
@@ -7,9 +7,12 @@
 set(PICTORIA_APP_ID com.torva.Pictoria)
 set(PICTORIA_PATCHER_APP_ID com.torva.PictoriaPatcher)
 set(PICTORIA_INSTALL_BINDIR bin)
-set(PICTORIA_INSTALL_LIBRARYDIR lib/pictoria)
+set(PICTORIA_INSTALL_LIBRARYDIR lib/pictoria/codec)
 set(PICTORIA_INSTALL_DATADIR share/pictoria)
 set(PICTORIA_INSTALL_DOCDIR share/doc/pictoria)
+# Where the Debian package installs, the prefix a Pictoria with no record of itself is looked for
+# first by the patcher.
+set(PICTORIA_PACKAGE_PREFIX /usr)
 set(PICTORIA_ICON_SIZES 16 32 48 128 256)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 
@@ -18,6 +21,14 @@ target_compile_definitions(platform PRIVATE
   PICTORIA_INSTALL_BINDIR="${PICTORIA_INSTALL_BINDIR}"
   PICTORIA_INSTALL_LIBRARYDIR="${PICTORIA_INSTALL_LIBRARYDIR}"
   PICTORIA_INSTALL_DATADIR="${PICTORIA_INSTALL_DATADIR}")
+
+# The patcher looks for an installation that has no record of itself where these put it.
+target_compile_definitions(patcher PUBLIC
+  PICTORIA_INSTALL_BINDIR="${PICTORIA_INSTALL_BINDIR}"
+  PICTORIA_INSTALL_DATADIR="${PICTORIA_INSTALL_DATADIR}"
+  PRIVATE
+  PICTORIA_PACKAGE_PREFIX="${PICTORIA_PACKAGE_PREFIX}"
+  PICTORIA_DEFAULT_PREFIX="${CMAKE_INSTALL_PREFIX}")
 
 set(pictoria_programs Pictoria PictoriaPatcher pictoria-cli)
 install(TARGETS ${pictoria_programs} RUNTIME DESTINATION ${PICTORIA_INSTALL_BINDIR})

@@ -171,7 +171,7 @@ QImage MainPicture()
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawFramedPainting(painter, QRectF(18, 5, 84, 64), 7);
-    DrawBadge(painter, QPointF(103, 63), 15, QStringLiteral("1.2"));
+    DrawBadge(painter, QPointF(103, 63), 15, QStringLiteral(PICTORIA_VERSION));
     DrawSparkle(painter, QPointF(10, 18), 5);
     DrawSparkle(painter, QPointF(117, 14), 4);
     DrawSparkle(painter, QPointF(122, 40), 2.5);

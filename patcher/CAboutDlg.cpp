@@ -19,7 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setToolTip(QStringLiteral("Pictoria Patcher"));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* name = new QLabel(QStringLiteral("Pictoria Patcher\nVersion 1.0"), this);
+    auto* name = new QLabel(QStringLiteral("Pictoria Patcher\nVersion " PICTORIA_VERSION), this);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);

@@ -31,8 +31,9 @@ CPatcherDlg::CPatcherDlg(PatchPlaces places, QWidget* parent)
     picture->setPixmap(QPixmap::fromImage(LoadBitmap(kMainPictureBitmap)));
     picture->setAlignment(Qt::AlignCenter);
 
-    auto* text = new QLabel(QStringLiteral("This will patch\nPictoria\nto Version 1.2.\nClick OK to patch."), this);
+    auto* text = new QLabel(this);
     text->setAlignment(Qt::AlignCenter);
+    text->setObjectName(QStringLiteral("introduction"));
 
     auto* ok = new CBitmapButton(QStringLiteral("OK"), QStringLiteral("OK"), this);
     auto* cancel = new CBitmapButton(QStringLiteral("CANCEL"), QStringLiteral("Cancel"), this);
@@ -55,6 +56,16 @@ CPatcherDlg::CPatcherDlg(PatchPlaces places, QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(DialogUnitsToPixels(*this, 128, 123));
     ok->setFocus();
+
+    // A long folder is shortened in its middle to fit; the whole of it is in the tool tip.
+    std::optional<QString> installation = FindInstallation(m_places);
+    if (installation) {
+        text->setToolTip(*installation);
+        const int room = width() - layout->contentsMargins().left() - layout->contentsMargins().right()
+                       - text->fontMetrics().horizontalAdvance(QStringLiteral("in "));
+        installation = text->fontMetrics().elidedText(*installation, Qt::ElideMiddle, room);
+    }
+    text->setText(PatchIntroduction(installation));
 }
 
 void CPatcherDlg::accept()

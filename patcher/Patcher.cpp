@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +19,44 @@ const QString kErrorTitle = QStringLiteral("Error:");
 const QString kNotFound = QStringLiteral("Pictoria was not found on your computer. Please install Pictoria first.");
 const QString kPatchFileMissing = QStringLiteral("Pictoria Patch file is missing. Try downloading again.");
 const QString kCannotCopy = QStringLiteral("Can not open files for copy. Close all programs and try again.");
+const QString kProgramRunning = QStringLiteral("Can not open files for copy. Close Pictoria and try again.");
+const QString kUpToDateTitle = QStringLiteral("Up to date");
+const QString kUpToDate = QStringLiteral("Pictoria in %1 is already version " PICTORIA_VERSION ". Nothing was changed.");
 const QString kCompleteTitle = QStringLiteral("Complete");
 const QString kComplete = QStringLiteral("Pictoria has been patched. You can run it from the Start menu.");
 
 constexpr std::uint64_t kBytesPerStep = 1000;
 
+// Where the install rules put the programs and the data, relative to the prefix.
+#if !defined(PICTORIA_INSTALL_BINDIR) || !defined(PICTORIA_INSTALL_DATADIR) || !defined(PICTORIA_PACKAGE_PREFIX) \
+    || !defined(PICTORIA_DEFAULT_PREFIX)
+#error "the install rules define PICTORIA_INSTALL_BINDIR, PICTORIA_INSTALL_DATADIR and the prefixes"
+#endif
+const QString kBinFolder = QStringLiteral(PICTORIA_INSTALL_BINDIR);
+const QString kDataFolder = QStringLiteral(PICTORIA_INSTALL_DATADIR);
+
+QString ProgramFile(const QString& folder) { return QDir(folder).filePath(QLatin1String(kProgramFileName)); }
+
 }  // namespace
+
+QStringList StandardProgramFolders()
+{
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    for (const QString& prefix : {QDir::homePath() + QStringLiteral("/.local"), QStringLiteral(PICTORIA_DEFAULT_PREFIX),
+                                  QStringLiteral("/usr/local"), QStringLiteral(PICTORIA_PACKAGE_PREFIX)})
+        folders.append(QDir::cleanPath(prefix + QLatin1Char('/') + kBinFolder));
+    folders.removeDuplicates();
+    return folders;
+}
+
+bool IsInstalledProgramFolder(const QString& folder)
+{
+    const QString bin = QDir::cleanPath(folder);
+    if (!bin.endsWith(QLatin1Char('/') + kBinFolder))
+        return false;
+    const QString prefix = bin.chopped(kBinFolder.size() + 1);
+    return QFileInfo(ProgramFile(bin)).isFile() && QFileInfo(prefix + QLatin1Char('/') + kDataFolder).isDir();
+}
 
 QString MachineSettingsFile()
 {
@@ -59,9 +92,20 @@ std::optional<QString> FindInstallation(const QString& settingsFile)
 std::optional<QString> FindInstallation(const PatchPlaces& places)
 {
     if (const std::optional<QString> own = FindInstallation(places.userSettingsFile))
-        if (QFileInfo(*own + QLatin1Char('/') + QLatin1String(kProgramFileName)).isFile())
+        if (QFileInfo(ProgramFile(*own)).isFile())
             return own;
-    return FindInstallation(places.settingsFile);
+    if (const std::optional<QString> machine = FindInstallation(places.settingsFile))
+        return machine;
+    for (const QString& folder : places.programFolders)
+        if (IsInstalledProgramFolder(folder))
+            return QDir::cleanPath(folder);
+    return std::nullopt;
+}
+
+QString PatchIntroduction(const std::optional<QString>& installation)
+{
+    const QString where = installation ? QStringLiteral("in %1\n").arg(*installation) : QString();
+    return QStringLiteral("This will patch\nPictoria\n%1to Version " PICTORIA_VERSION ".\nClick OK to patch.").arg(where);
 }
 
 Patcher::Patcher(PatchView& view, PatchPlaces places)
@@ -77,8 +121,8 @@ void Patcher::Patch()
         m_view.ShowMessage(kErrorTitle, kNotFound);
         return;
     }
-    const QString target = *installation + QLatin1Char('/') + QLatin1String(kProgramFileName);
-    const QString source = QDir(m_places.sourceFolder).filePath(QLatin1String(kProgramFileName));
+    const QString target = ProgramFile(*installation);
+    const QString source = ProgramFile(m_places.sourceFolder);
 
     m_view.ShowProgress(QStringLiteral("Patching %1 ...").arg(QLatin1String(kProgramFileName)));
 
@@ -93,17 +137,25 @@ void Patcher::Patch()
 
     m_view.SetProgressRange(static_cast<int>(std::min<std::uint64_t>(length / kBytesPerStep, INT_MAX)));
 
+    const std::string sourceFile = QFile::encodeName(source).toStdString();
+    const std::string targetFile = QFile::encodeName(target).toStdString();
+    // The same bytes are the same version: nothing to do, and nothing to close first.
+    if (SameContents(sourceFile, targetFile)) {
+        m_view.CloseProgress();
+        m_view.ShowMessage(kUpToDateTitle, kUpToDate.arg(*installation));
+        return;
+    }
+
     // Replacing the file under a running program would leave that program running an
     // unlinked file while the installation changes under it: the program is in use.
-    const std::string targetFile = QFile::encodeName(target).toStdString();
     if (ProgramIsRunning(targetFile)) {
-        m_view.ShowMessage(kErrorTitle, kCannotCopy);
+        m_view.ShowMessage(kErrorTitle, kProgramRunning);
         m_view.CloseProgress();
         return;
     }
 
     std::uint64_t steps = 0;
-    const bool copied = CopyOver(QFile::encodeName(source).toStdString(), targetFile, [&](std::uint64_t bytes) {
+    const bool copied = CopyOver(sourceFile, targetFile, [&](std::uint64_t bytes) {
         for (; steps < bytes / kBytesPerStep; ++steps)
             m_view.StepProgress();
     });

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class PatchView;
 
@@ -13,7 +14,18 @@ struct PatchPlaces {
     QString sourceFolder;      // where the new program file lies: the folder the patcher started in
     QString settingsFile;      // the machine-wide settings that name the installation folder
     QString userSettingsFile;  // the user's own, where an installed Pictoria names its folder
+    // Program folders where an installation may stand that no settings name (one that has never
+    // been started), tried in order.
+    QStringList programFolders = {};
 };
+
+// The program folders an installation is looked for in: the patcher's own folder, then the bin
+// folders of ~/.local, the install rules' default prefix, /usr/local and the package's prefix.
+QStringList StandardProgramFolders();
+
+// Whether `folder` is the program folder of an installed Pictoria: it holds the program file and
+// the installation's data lies beside it (the build's program folder, holding both, is not).
+bool IsInstalledProgramFolder(const QString& folder);
 
 // Torva/Pictoria.ini under the first folder of $XDG_CONFIG_DIRS (default /etc/xdg).
 QString MachineSettingsFile();
@@ -26,8 +38,12 @@ QString UserSettingsFile();
 std::optional<QString> FindInstallation(const QString& settingsFile);
 
 // The installation to patch: the one the user's settings name, while it still holds the program
-// file (an installed Pictoria records itself there when it starts), else the machine-wide one.
+// file (an installed Pictoria records itself there when it starts), else the machine-wide one,
+// else the first of the program folders that is an installation.
 std::optional<QString> FindInstallation(const PatchPlaces& places);
+
+// The patcher's first words, naming the installation it will patch when there is one.
+QString PatchIntroduction(const std::optional<QString>& installation);
 
 // Replaces the installed main program with the new one. Every outcome ends in one message.
 class Patcher {

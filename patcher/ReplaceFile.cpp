@@ -1,5 +1,6 @@
 #include "ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -70,6 +71,23 @@ bool WriteAll(int fd, const char* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Reads until `size` bytes or the end; -1 on an error.
+ssize_t ReadFull(int fd, char* data, std::size_t size)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t now = ::read(fd, data + got, size - got);
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now < 0)
+            return -1;
+        if (now == 0)
+            break;
+        got += static_cast<std::size_t>(now);
+    }
+    return static_cast<ssize_t>(got);
 }
 
 // The replaced file's permissions, owner and group go to the new one: a patch run by
@@ -147,4 +165,28 @@ bool CopyOver(const std::string& source, const std::string& requestedTarget,
     if (directory.IsOpen())
         ::fsync(directory.Get());
     return true;
+}
+
+bool SameContents(const std::string& first, const std::string& second)
+{
+    FileDescriptor a(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor b(::open(second.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat infoA { }, infoB { };
+    if (!a.IsOpen() || !b.IsOpen() || ::fstat(a.Get(), &infoA) != 0 || ::fstat(b.Get(), &infoB) != 0
+        || !S_ISREG(infoA.st_mode) || !S_ISREG(infoB.st_mode))
+        return false;
+    if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino)
+        return true;
+    if (infoA.st_size != infoB.st_size)
+        return false;
+    std::vector<char> blockA(256 * 1024), blockB(blockA.size());
+    for (;;) {
+        const ssize_t got = ReadFull(a.Get(), blockA.data(), blockA.size());
+        if (got < 0 || ReadFull(b.Get(), blockB.data(), blockB.size()) != got)
+            return false;
+        if (got == 0)
+            return true;
+        if (!std::equal(blockA.begin(), blockA.begin() + got, blockB.begin()))
+            return false;
+    }
 }

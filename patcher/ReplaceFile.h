@@ -12,3 +12,6 @@
 // `progress` receives the running count of bytes copied after every block.
 bool CopyOver(const std::string& source, const std::string& target,
               const std::function<void(std::uint64_t copied)>& progress);
+
+// Whether both files can be read and hold the same bytes (one file under two names does).
+bool SameContents(const std::string& first, const std::string& second);

@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setPalette(DialogPalette());
     QApplication::setWindowIcon(ProgramIcon());
 
-    CPatcherDlg dialog({QDir::currentPath(), MachineSettingsFile(), UserSettingsFile()});
+    CPatcherDlg dialog({QDir::currentPath(), MachineSettingsFile(), UserSettingsFile(), StandardProgramFolders()});
     dialog.exec();
     return 0;
 }

@@ -58,7 +58,7 @@ const PictureFormat* FormatOfContent(std::span<const uint8_t> bytes);
 
 // "Painting Files (*.bmp, *.jpg, ...)| *.bmp; *.jpg; ...||", every extension of every format.
 std::string PictureFilter();
-// "BMP, JPEG, PNG, WebP or TIFF".
+// "BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF": every name, in the table's order.
 std::string FormatNames();
 
 // The reason in plain words, one sentence.

@@ -2,17 +2,14 @@
 
 #include "platform/display/Surface.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/MessageBox.h"
-#include "render/DisplayDevice.h"
 #include "render/ModelFiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {
 
 namespace {
-
-void ShowError(const char* text) { platform::ShowMessage({nullptr, text, "Error"}); }
 
 bool ValidNumber(int number, int capacity) { return number >= 0 && number < capacity; }
 
@@ -80,13 +77,12 @@ void CD3DGraphics::SetPosition(int slot, int reference, float x, float y, float 
     m_outer[slot]->SetPosition(m_inner[reference].get(), {x, y, z});
 }
 
-void CD3DGraphics::AddScale(int slot, float sx, float sy, float sz)
+bool CD3DGraphics::AddScale(int slot, float sx, float sy, float sz)
 {
-    if (!SlotExists(slot)) {
-        ShowError("Scale Failed");
-        return;
-    }
+    if (!SlotExists(slot))
+        return false;
     m_inner[slot]->AddScale(sx, sy, sz);
+    return true;
 }
 
 void CD3DGraphics::LookAt(int slot, int target, int flags)
@@ -225,8 +221,29 @@ bool CD3DGraphics::AddSearchPath(const std::string& folder)
 {
     if (folder.empty())
         return false;
-    m_searchPath.push_back(folder);
+    if (std::find(m_searchPath.begin(), m_searchPath.end(), folder) == m_searchPath.end())
+        m_searchPath.push_back(folder);
     return true;
+}
+
+CD3DGraphics::SlotTransforms CD3DGraphics::SaveSlotTransforms() const
+{
+    SlotTransforms saved;
+    for (int slot = kCameraSlot; slot < kSlotCapacity; ++slot)
+        if (SlotExists(slot))
+            saved.push_back(
+                {slot, m_outer[slot], m_inner[slot], m_outer[slot]->Transform(), m_inner[slot]->Transform()});
+    return saved;
+}
+
+void CD3DGraphics::RestoreSlotTransforms(const SlotTransforms& saved)
+{
+    for (const SavedSlot& s : saved) {
+        if (m_outer[s.slot] != s.outer || m_inner[s.slot] != s.inner)
+            continue;
+        s.outer->SetTransform(s.outerTransform);
+        s.inner->SetTransform(s.innerTransform);
+    }
 }
 
 bool CD3DGraphics::SlotExists(int slot) const { return ValidSlot(slot) && m_outer[slot] && m_inner[slot]; }
@@ -248,77 +265,49 @@ scene::Vector3 InteractiveCameraPosition(float elevation, float azimuth)
     return {10.0f * c * std::sin(azimuth), -10.0f * std::sin(elevation), -10.0f * c * std::cos(azimuth)};
 }
 
-void LoadPaintingModel(const std::string& pictureMesh, const std::string& frameMesh, float elevation, float azimuth)
+ModelProblems LoadPaintingModel(CD3DGraphics& g, const std::string& pictureMesh, const std::string& frameMesh,
+                                float elevation, float azimuth)
 {
-    CD3DGraphics* g = Renderer();
-    if (!g)
-        return;
-    if (!g->AddSlot(kRootSlot, kAimSlot, 0, 0, 0))
-        ShowError("Model Load Failed");
-    if (!g->AddSlot(kAimSlot, kHolderSlot, 0, 0, 0))
-        ShowError("Model Load Failed");
-    if (!g->AddSlot(kCameraSlot, kLightSlot, -3.0f, 3.0f, 0.0f))
-        ShowError("Model Load Failed");
-    g->AddSpotLight(kLightSlot, 0.9f, 0.9f, 0.9f, 1000.0f, 0.8f, 0.6f, 0, 0, 0);
-    g->LoadMesh(kPictureSlot, pictureMesh);
-    g->LoadMesh(kFrameSlot, frameMesh);
-    if (!g->AddMeshSlot(kHolderSlot, kPictureSlot, 0, 0, 0, kPictureSlot))
-        ShowError("Model Creation Failed");
-    if (!g->AddMeshSlot(kHolderSlot, kFrameSlot, 0, 0, 0.01f, kFrameSlot))
-        ShowError("Model Creation Failed");
-    g->SetMeshColour(kPictureSlot, 1.0f, 1.0f, 1.0f);
-    g->SetMeshColour(kFrameSlot, 0.55f, 0.0f, 0.5f);
-    g->AddScale(kHolderSlot, 0.105f, 0.105f, 0.105f);
-    g->AddScale(kAimSlot, 0.0841f, 0.0841f, 0.0841f);
-    g->SetPosition(kHolderSlot, kRootSlot, 0.01f, 0.0f, 0.1f);
+    ModelProblems problems;
+    auto check = [&problems](bool done, const char* text) {
+        if (!done)
+            problems.emplace_back(text);
+    };
+    check(g.AddSlot(kRootSlot, kAimSlot, 0, 0, 0), "Model Load Failed");
+    check(g.AddSlot(kAimSlot, kHolderSlot, 0, 0, 0), "Model Load Failed");
+    check(g.AddSlot(kCameraSlot, kLightSlot, -3.0f, 3.0f, 0.0f), "Model Load Failed");
+    g.AddSpotLight(kLightSlot, 0.9f, 0.9f, 0.9f, 1000.0f, 0.8f, 0.6f, 0, 0, 0);
+    g.LoadMesh(kPictureSlot, pictureMesh);
+    g.LoadMesh(kFrameSlot, frameMesh);
+    check(g.AddMeshSlot(kHolderSlot, kPictureSlot, 0, 0, 0, kPictureSlot), "Model Creation Failed");
+    check(g.AddMeshSlot(kHolderSlot, kFrameSlot, 0, 0, 0.01f, kFrameSlot), "Model Creation Failed");
+    g.SetMeshColour(kPictureSlot, 1.0f, 1.0f, 1.0f);
+    g.SetMeshColour(kFrameSlot, 0.55f, 0.0f, 0.5f);
+    check(g.AddScale(kHolderSlot, 0.105f, 0.105f, 0.105f), "Scale Failed");
+    check(g.AddScale(kAimSlot, 0.0841f, 0.0841f, 0.0841f), "Scale Failed");
+    g.SetPosition(kHolderSlot, kRootSlot, 0.01f, 0.0f, 0.1f);
     scene::Vector3 camera = InteractiveCameraPosition(elevation, azimuth);
-    g->SetPosition(kCameraSlot, kRootSlot, camera.x, camera.y, camera.z);
-    g->LookAt(kCameraSlot, kAimSlot, 0);
-    g->LookAt(kLightSlot, kHolderSlot, 0);
+    g.SetPosition(kCameraSlot, kRootSlot, camera.x, camera.y, camera.z);
+    g.LookAt(kCameraSlot, kAimSlot, 0);
+    g.LookAt(kLightSlot, kHolderSlot, 0);
+    return problems;
 }
 
-void SetFrameColour(float r, float g, float b)
+void SetFrameColour(CD3DGraphics& graphics, float r, float g, float b) { graphics.SetMeshColour(kFrameSlot, r, g, b); }
+
+void SetFrameTexture(CD3DGraphics& graphics, const std::string& path)
 {
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->SetMeshColour(kFrameSlot, r, g, b);
+    graphics.LoadTexture(kFrameSlot, path);
+    graphics.ApplyTexture(kFrameSlot, kFrameSlot);
 }
 
-void SetFrameTexture(const std::string& path)
+void SetPictureTexture(CD3DGraphics& graphics, const platform::Surface& surface)
 {
-    if (CD3DGraphics* renderer = Renderer()) {
-        renderer->LoadTexture(kFrameSlot, path);
-        renderer->ApplyTexture(kFrameSlot, kFrameSlot);
-    }
+    graphics.SetTextureFromSurface(surface, kPictureSlot);
 }
 
-void SetPictureTexture(const platform::Surface& surface)
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->SetTextureFromSurface(surface, kPictureSlot);
-}
+void SetModelFolder(CD3DGraphics& graphics, const std::string& folder) { graphics.AddSearchPath(folder); }
 
-void SetModelFolder(const std::string& folder)
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->AddSearchPath(folder);
-}
-
-void ResetModel()
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->ClearModel();
-}
-
-void PlaceSlot(int slot, float x, float y, float z)
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->SetPosition(slot, kRootSlot, x, y, z);
-}
-
-void AimCamera(int target)
-{
-    if (CD3DGraphics* renderer = Renderer())
-        renderer->LookAt(kCameraSlot, target, 0);
-}
+void ResetModel(CD3DGraphics& graphics) { graphics.ClearModel(); }
 
 }  // namespace render

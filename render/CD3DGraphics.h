@@ -40,7 +40,8 @@ public:
     void RefreshViewport();
 
     void SetPosition(int slot, int reference, float x, float y, float z);
-    void AddScale(int slot, float sx, float sy, float sz);
+    // False when the slot does not exist.
+    bool AddScale(int slot, float sx, float sy, float sz);
     void LookAt(int slot, int target, int flags);
     bool AddSlot(int parent, int slot, float x, float y, float z);
     bool AddMeshSlot(int parent, int slot, float x, float y, float z, int mesh);
@@ -54,7 +55,19 @@ public:
     void AddAmbientLight(float r, float g, float b);
     void AddSpotLight(int slot, float r, float g, float b, float range, float penumbra, float umbra, float x, float y,
                       float z);
+    // A folder already on the search path is not added again.
     bool AddSearchPath(const std::string& folder);
+
+    // The outer and inner transforms of every slot but the root, with the frames they
+    // belong to; restoring skips a slot whose frames were replaced since.
+    struct SavedSlot {
+        int slot;
+        std::shared_ptr<scene::Frame> outer, inner;
+        scene::Matrix4 outerTransform, innerTransform;
+    };
+    using SlotTransforms = std::vector<SavedSlot>;
+    SlotTransforms SaveSlotTransforms() const;
+    void RestoreSlotTransforms(const SlotTransforms& saved);
 
     // What tests and the export read back.
     bool SlotExists(int slot) const;
@@ -104,15 +117,19 @@ enum PaintingSlot {
 // give (10 cos a sin b, -10 sin a, -10 cos a cos b).
 scene::Vector3 InteractiveCameraPosition(float elevation, float azimuth);
 
-// Operations of the rest of the program on the one renderer of the display context; each
-// does nothing when there is no renderer.
-void LoadPaintingModel(const std::string& pictureMesh, const std::string& frameMesh, float elevation, float azimuth);
-void SetFrameColour(float r, float g, float b);
-void SetFrameTexture(const std::string& path);
-void SetPictureTexture(const platform::Surface& surface);
-void SetModelFolder(const std::string& folder);
-void ResetModel();
-void PlaceSlot(int slot, float x, float y, float z);
-void AimCamera(int target);
+// What went wrong while the model was made, in order: the texts of the "Error" boxes the
+// caller shows ("Model Load Failed", "Model Creation Failed", "Scale Failed"). Empty when
+// all went well; a missing mesh file is no failure here, it leaves an empty mesh.
+using ModelProblems = std::vector<std::string>;
+inline constexpr char kModelProblemCaption[] = "Error";
+
+// Operations of the rest of the program on a renderer.
+ModelProblems LoadPaintingModel(CD3DGraphics& graphics, const std::string& pictureMesh, const std::string& frameMesh,
+                                float elevation, float azimuth);
+void SetFrameColour(CD3DGraphics& graphics, float r, float g, float b);
+void SetFrameTexture(CD3DGraphics& graphics, const std::string& path);
+void SetPictureTexture(CD3DGraphics& graphics, const platform::Surface& surface);
+void SetModelFolder(CD3DGraphics& graphics, const std::string& folder);
+void ResetModel(CD3DGraphics& graphics);
 
 }  // namespace render

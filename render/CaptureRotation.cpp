@@ -18,11 +18,11 @@ CaptureRotation CaptureRotationFor(int rotation)
     return {{10 * st * c, -10 * s, -10 * ct * c}, {-15 * st * c, 15 * s, 15 * ct * c}};
 }
 
-void EnterCaptureScale(CD3DGraphics& graphics)
+void EnterCaptureScale(CD3DGraphics& graphics, scene::Vector3 exportPosition)
 {
-    graphics.SetPosition(kHolderSlot, kRootSlot, 0, 0, 0);
     graphics.AddScale(kHolderSlot, 0.5f, 0.5f, 0.5f);
-    graphics.SetPosition(kHolderSlot, kRootSlot, 0.0f * 0.5f, 0.5277f * 0.5f, 0.11f * 0.5f);
+    graphics.SetPosition(kHolderSlot, kRootSlot, exportPosition.x * 0.5f, exportPosition.y * 0.5f,
+                         exportPosition.z * 0.5f);
     graphics.AddScale(kAimSlot, 0.5f, 0.5f, 0.5f);
 }
 

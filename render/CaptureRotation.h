@@ -14,9 +14,12 @@ struct CaptureRotation {
 };
 CaptureRotation CaptureRotationFor(int rotation);
 
-// The export's scene: the holder at half the export position (0, 0.5277, 0.11) with the
-// holder and the aim point scaled by 0.5, as the capture leaves them while it renders.
-void EnterCaptureScale(CD3DGraphics& graphics);
+// Where the export hangs the painting holder, relative to the scene root, at full scale.
+inline constexpr scene::Vector3 kExportPosition{0.0f, 0.5277f, 0.11f};
+
+// The export's scene: the holder and the aim point scaled by 0.5, the holder at half the
+// export position, as the capture renders them.
+void EnterCaptureScale(CD3DGraphics& graphics, scene::Vector3 exportPosition = kExportPosition);
 
 // Places camera and aim point for the rotation; the camera looks at the aim point and the
 // light at the holder.

@@ -3,8 +3,6 @@
 #include "foundation/ChannelMask.h"
 #include "platform/display/PixelFormat.h"
 #include "platform/display/Presenter.h"
-#include "platform/ui/MessageBox.h"
-#include "render/CD3DGraphics.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -14,14 +12,6 @@
 #include <bit>
 
 namespace render {
-
-DisplayContext& Display()
-{
-    static DisplayContext context;
-    return context;
-}
-
-CD3DGraphics* Renderer() { return Display().renderer.get(); }
 
 int FindWindowMonitor(QWidget* window, std::string* name, MonitorRect* rect)
 {
@@ -73,15 +63,8 @@ QScreen* CreateDirectDrawForWindow(QWidget* window)
     return nullptr;
 }
 
-namespace {
-
-void ShowFailure(QWidget* window) { platform::ShowMessage({window, "Failed!", "DirectX"}); }
-
-}  // namespace
-
-void CreateDisplayDevice(QWidget* window, int width, int height)
+bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, int height)
 {
-    DisplayContext& display = Display();
     display.window = window;
     display.width = width;
     display.height = height;
@@ -90,51 +73,23 @@ void CreateDisplayDevice(QWidget* window, int width, int height)
     display.originX = display.monitorRect.left;
     display.originY = display.monitorRect.top;
     display.screen = CreateDirectDrawForWindow(window);
-    if (!display.screen || width <= 0 || height <= 0) {
-        ShowFailure(window);
-        return;
-    }
+    if (!display.screen || width <= 0 || height <= 0)
+        return false;
 
-    CreateOffscreenDisplay(width, height);
+    display.scene = std::make_unique<Scene>(width, height);
     if (window) {
         delete display.presenter;
-        display.presenter = new platform::Presenter(window, display.backBuffer.get());
+        display.presenter = new platform::Presenter(window, &display.scene->BackBuffer());
     }
-}
-
-void CreateOffscreenDisplay(int width, int height)
-{
-    DisplayContext& display = Display();
-    display.renderer.reset();
-    display.width = width;
-    display.height = height;
-    display.backBuffer = std::make_unique<platform::Surface>(width, height);
-    display.backBuffer->SetColorKey(platform::Rgb565(0, 0, 0));
-    display.depthBuffer = std::make_unique<platform::DepthBuffer>(width, height);
-
-    scene::RenderTarget target;
-    target.colour = display.backBuffer->Pixels();
-    target.colourPitch = width;
-    target.depth = display.depthBuffer->Pixels();
-    target.depthPitch = display.depthBuffer->Pitch();
-    target.width = width;
-    target.height = height;
-    display.renderer = std::make_unique<CD3DGraphics>(target);
-    display.renderer->SetDepthBuffering(true);
-
-    display.backBuffer->Fill(0);
-    display.renderer->AddAmbientLight(0.5f, 0.5f, 0.5f);
     display.displayReady = true;
+    return true;
 }
 
-void ReleaseDisplayDevice()
+void ReleaseDisplayDevice(DisplayContext& display)
 {
-    DisplayContext& display = Display();
-    display.renderer.reset();
+    display.scene.reset();
     delete display.presenter;
     display.presenter = nullptr;
-    display.depthBuffer.reset();
-    display.backBuffer.reset();
     display.window = nullptr;
     display.screen = nullptr;
     display.displayReady = false;
@@ -160,16 +115,6 @@ bool ReadPixelFormat(const platform::Surface* surface, PixelFormat& format)
     shiftAndLoss(format.greenMask, format.greenShift, format.greenLoss);
     shiftAndLoss(format.blueMask, format.blueShift, format.blueLoss);
     return true;
-}
-
-void DrawRendererView()
-{
-    CD3DGraphics* renderer = Renderer();
-    if (!renderer)
-        return;
-    renderer->RefreshViewport();
-    renderer->ClearDepth();
-    renderer->Render();
 }
 
 }  // namespace render

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/display/DepthBuffer.h"
 #include "platform/display/Surface.h"
+#include "render/Scene.h"
 
 #include <QPointer>
 
@@ -16,15 +16,12 @@ class QWidget;
 
 namespace render {
 
-class CD3DGraphics;
-
 struct MonitorRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The display of the main window, one per process: the back buffer of the client size
-// (RGB565, black is its colour key), the 16-bit depth buffer attached to it, the presenter
-// standing in for the primary surface, and the renderer.
+// The display of the main window: the presenter standing in for the primary surface and
+// the scene (renderer, back buffer of the client size, depth buffer). The window owns it.
 struct DisplayContext {
     QWidget* window = nullptr;
     int width = 0;
@@ -34,27 +31,22 @@ struct DisplayContext {
     int originX = 0, originY = 0;  // top-left of the monitor in desktop coordinates
     QScreen* screen = nullptr;
     QPointer<platform::Presenter> presenter;  // owned by the window
-    std::unique_ptr<platform::Surface> backBuffer;
-    std::unique_ptr<platform::DepthBuffer> depthBuffer;
-    std::unique_ptr<CD3DGraphics> renderer;
+    std::unique_ptr<Scene> scene;
     bool displayReady = false;
 };
 
-DisplayContext& Display();
-CD3DGraphics* Renderer();
+// What the window shows when the display cannot be set up.
+inline constexpr char kDisplayFailureText[] = "Failed!";
+inline constexpr char kDisplayFailureCaption[] = "DirectX";
 
-// Sets up the display for the window and its client size: presenter, back buffer, depth
-// buffer, renderer with its ambient light. A failure shows "Failed!" / "DirectX" and
-// leaves displayReady false. The screen elements and status text are cleared by the
-// caller first (the screen library sits above this one).
-void CreateDisplayDevice(QWidget* window, int width, int height);
+// Sets up the display for the window and its client size: presenter and scene. False when
+// no screen stands for the window or the size is empty; displayReady stays false then.
+// The screen elements and status text are cleared by the caller first (the screen library
+// sits above this one).
+bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, int height);
 
-// The same display without a window: back buffer, depth buffer and renderer with its
-// ambient light, for the command line, tests and benchmarks. Replaces any display.
-void CreateOffscreenDisplay(int width, int height);
-
-// Releases the renderer, the buffers and the presenter (the main window is going away).
-void ReleaseDisplayDevice();
+// Releases the scene and the presenter (the main window is going away).
+void ReleaseDisplayDevice(DisplayContext& display);
 
 // -1 on a one-monitor system (name "DISPLAY", the whole screen); the number (from 1) of
 // the monitor that holds the window's client area alone; 0 when none or several do.
@@ -73,9 +65,5 @@ struct PixelFormat {
 
 // False without a surface or for a format with a zero mask.
 bool ReadPixelFormat(const platform::Surface* surface, PixelFormat& format);
-
-// The renderer's part of a frame, called after the back buffer was filled: redraw the
-// whole viewport, clear depth only, render.
-void DrawRendererView();
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include "app/pages/WizardSession.h"
 #include "foundation/RunLog.h"
+#include "painting/PaintingSpec.h"
 #include "screen/Screen.h"
 
 namespace app {
@@ -31,9 +32,9 @@ CatalogPage::CatalogPage(PageHost& host)
 
 void SetDefaultCatalog(CatalogInfo& catalog)
 {
-    catalog.price = 125;
-    SetCatalogTitle(catalog, "A fine User Created Painting");
-    SetCatalogDescription(catalog, "Dress up the walls with this fine User Created painting.");
+    catalog.price = painting::kDefaultPainting.price;
+    SetCatalogTitle(catalog, painting::kDefaultPainting.title);
+    SetCatalogDescription(catalog, painting::kDefaultPainting.description);
 }
 
 void CatalogPage::Tick() { m_host.Session().nothingUnsaved = false; }

@@ -2,6 +2,7 @@
 
 #include "app/pages/WizardSession.h"
 #include "platform/ui/InputState.h"
+#include "app/WindowDisplay.h"
 #include "render/CD3DGraphics.h"
 #include "screen/Screen.h"
 
@@ -60,14 +61,15 @@ void CropPage::LoadPictures()
     screen::Screen& screen = m_host.Screen();
     const WizardState& wizard = m_host.Wizard();
     WizardSession& session = m_host.Session();
-    render::ResetModel();
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
+        render::ResetModel(*renderer);
     // The file dialogs open in the current folder; the program folder is it again here.
     QDir::setCurrent(QString::fromStdString(wizard.programFolder));
     screen.LoadElement(CropFrame, InProgramFolder(wizard, wizard.style.name + "\\CutOut.bmp"),
                        screen::kCropFrameLoadPosition);
     screen.LoadElement(ResizeArtPicture, session.workingPicture, screen::kPictureLoadPosition);
     FitPicture(screen, ResizeArtPicture, session.workingPicture);
-    if (SmallerThanCrop(screen.ElementSize(ResizeArtPicture), CropSize(wizard)))
+    if (painting::SmallerThanCrop(screen.ElementSize(ResizeArtPicture), CropSize(wizard)))
         AutoResize(screen, session.workingPicture, session.cropOffset, CropSize(wizard));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PictureFitting.h"
 #include "app/pages/WizardPage.h"
 
 namespace app {

@@ -1,6 +1,7 @@
 #include "app/pages/FramePage.h"
 
 #include "app/pages/WizardSession.h"
+#include "app/WindowDisplay.h"
 #include "render/CD3DGraphics.h"
 #include "screen/Screen.h"
 
@@ -38,29 +39,27 @@ void FramePage::Tick() { ApplyFrameColour(); }
 void FramePage::SetUpPainting()
 {
     const WizardState& wizard = m_host.Wizard();
-    const PaintingStyle& style = wizard.style;
-    const Point offset = m_host.Session().cropOffset;
-    const std::string styleFolder = InProgramFolder(wizard, style.name);
-    render::SetModelFolder(styleFolder);
-    render::LoadPaintingModel(styleFolder + "\\" + style.pictureMesh, styleFolder + "\\" + style.frameMesh,
-                              wizard.viewAngles.elevation, wizard.viewAngles.azimuth);
-    const screen::Rect crop{offset.x, offset.y, offset.x + style.cropWidth, offset.y + style.cropHeight};
-    m_host.Screen().MakePictureTexture(ResizeArtPicture, crop, {style.textureWidth, style.textureHeight},
-                                       style.mirror);
-    render::SetFrameTexture(FrameTexturePath(wizard.programFolder, "WoodMd"));
+    painting::PaintingSpec spec = painting::kDefaultPainting;
+    spec.style = wizard.style;
+    spec.crop = m_host.Session().cropOffset;
+    spec.colourIndex = m_host.Session().colourIndex;
+    spec.viewAngles = wizard.viewAngles;
+    m_host.Display().BuildPainting(spec, m_host.Screen().Element(ResizeArtPicture).surface.get(),
+                                   wizard.programFolder);
 }
 
 void FramePage::ApplyFrameColour()
 {
     const WizardSession& session = m_host.Session();
-    const FrameColour& colour = session.colours[session.colourIndex];
-    render::SetFrameColour(colour.red, colour.green, colour.blue);
+    const painting::FrameColour& colour = session.colours[session.colourIndex];
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
+        render::SetFrameColour(*renderer, colour.red, colour.green, colour.blue);
 }
 
 void FramePage::OnColor()
 {
     WizardSession& session = m_host.Session();
-    session.colourIndex = NextColourIndex(session.colourIndex);
+    session.colourIndex = painting::NextColourIndex(session.colourIndex);
     ApplyFrameColour();
     m_host.Refresh();
 }
@@ -69,9 +68,10 @@ void FramePage::OnTexture()
 {
     WizardSession& session = m_host.Session();
     const int count = static_cast<int>(session.textures.names.size());
-    session.textureIndex = WrapIndex(session.textureIndex, 1, count);
+    session.textureIndex = painting::WrapIndex(session.textureIndex, 1, count);
     const std::string name = count > 0 ? session.textures.names[session.textureIndex] : std::string();
-    render::SetFrameTexture(FrameTexturePath(m_host.Wizard().programFolder, name));
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
+        render::SetFrameTexture(*renderer, painting::FrameTexturePath(m_host.Wizard().programFolder, name));
     m_host.Refresh();
 }
 

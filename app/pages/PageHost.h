@@ -21,12 +21,14 @@ namespace app {
 
 struct WizardSession;
 struct WizardState;
+class WindowDisplay;
 
 // What the main window offers its pages: the values they work on, the window's feedback
 // and dialogs, and the moves between steps. The window implements it.
 class PageHost {
 public:
     virtual screen::Screen& Screen() = 0;
+    virtual WindowDisplay& Display() = 0;  // the renderer's scene
     virtual const platform::InputState& Input() const = 0;
     virtual WizardState& Wizard() = 0;
     virtual WizardSession& Session() = 0;

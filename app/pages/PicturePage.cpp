@@ -50,7 +50,7 @@ void PicturePage::OnLoadPicture()
 
     const Size crop = CropSize(m_host.Wizard());
     FitPicture(screen, SelectArtPicture, session.workingPicture);
-    if (SmallerThanCrop(screen.ElementSize(SelectArtPicture), crop))
+    if (painting::SmallerThanCrop(screen.ElementSize(SelectArtPicture), crop))
         EnlargeForCrop(screen, session.workingPicture, crop);
     screen.Hide(LoadPictureDown);
     m_host.Refresh();

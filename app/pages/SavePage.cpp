@@ -9,10 +9,11 @@
 #include "foundation/RunLog.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "app/WindowDisplay.h"
 #include "render/CD3DGraphics.h"
+#include "render/Scene.h"
 #include "screen/Screen.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -78,7 +79,6 @@ void SavePage::OnSave()
     }
     exporter::ExportOutcome outcome;
     m_host.WhileBusy([&] { outcome = RunSave(); });
-    QDir::setCurrent(QString::fromStdString(wizard.programFolder));
     m_host.Screen().Hide(SaveDown);
     if (!outcome.saved) {
         m_host.Refresh();
@@ -87,12 +87,11 @@ void SavePage::OnSave()
     session.nothingUnsaved = true;
     m_host.WhileBusy([&] { TellSaved(outcome.path); });
     SetDefaultCatalog(wizard.catalog);
-    render::ResetModel();
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
+        render::ResetModel(*renderer);
     m_host.GoToStep(Step::Start, "Save finished, returning to Step 0");
 }
 
-// The dialog opens in the game's objects folder, also as the current folder, as the export
-// has always expected.
 exporter::ExportOutcome SavePage::RunSave()
 {
     WizardState& wizard = m_host.Wizard();
@@ -100,8 +99,6 @@ exporter::ExportOutcome SavePage::RunSave()
     const game::SaveFolder start = game::ChooseSaveFolder(session.game.Chosen(), UserFolders());
     if (start.inGame)
         foundation::WriteLogValue("The Nimos is installed at:", start.folder.string().c_str());
-    if (!start.folder.empty())
-        QDir::setCurrent(QString::fromStdString(start.folder.string()));
 
     exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed,
                                     {start.folder.string(), exporter::SuggestedFileName(session.sourcePicture),
@@ -110,11 +107,12 @@ exporter::ExportOutcome SavePage::RunSave()
     request.title = wizard.catalog.title;
     request.description = wizard.catalog.description;
     request.price = wizard.catalog.price;
-    request.elevation = wizard.viewAngles.elevation;
-    request.azimuth = wizard.viewAngles.azimuth;
     request.style = wizard.style.name;
     request.programFolder = wizard.programFolder;
-    return exporter::SavePainting(exporter::TemplatePathIn(wizard.programFolder), request, host);
+    render::Scene* scene = m_host.Display().Scene();
+    if (!scene)
+        return {};
+    return exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, *scene, host);
 }
 
 void SavePage::TellSaved(const std::string& path)

@@ -39,11 +39,11 @@ void StylePage::ChangeStyle(int delta)
 {
     WizardState& wizard = m_host.Wizard();
     WizardSession& session = m_host.Session();
-    StyleList& styles = session.styles;
-    styles.current = WrapIndex(styles.current, delta, static_cast<int>(styles.entries.size()));
+    painting::StyleList& styles = session.styles;
+    styles.current = painting::WrapIndex(styles.current, delta, static_cast<int>(styles.entries.size()));
     if (!styles.entries.empty()) {
         const std::string& name = styles.entries[styles.current].name;
-        ApplyStyle(wizard.style, wizard.programFolder, name);
+        painting::ApplyStyle(wizard.style, wizard.programFolder, name);
         foundation::WriteLogValue("Changed Painting Style:", name.c_str());
         session.colourIndex = wizard.style.colourIndex;
         LoadStylePictures();

@@ -13,7 +13,7 @@ std::string InProgramFolder(const WizardState& wizard, const std::string& relati
 
 void LoadDefaultPicture(screen::Screen& screen, const WizardState& wizard, WizardSession& session)
 {
-    const PaintingStyle& style = wizard.style;
+    const painting::PaintingStyle& style = wizard.style;
     session.workingPicture = InProgramFolder(wizard, style.name + "\\" + style.defaultPicture);
     session.sourcePicture = session.workingPicture;
     screen.LoadElement(screen::ElementId::SelectArtPicture, session.workingPicture, screen::kPictureLoadPosition);

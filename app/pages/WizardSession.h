@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 #include "app/PictureFitting.h"
 #include "app/WizardState.h"
 #include "game/GameChoice.h"
@@ -18,9 +18,9 @@ class Screen;
 namespace app {
 
 struct WizardSession {
-    StyleList styles;
-    TextureList textures;
-    ColourTable colours{};
+    painting::StyleList styles;
+    painting::TextureList textures;
+    painting::ColourTable colours{};
     int colourIndex = 0;
     int textureIndex = 0;
     std::string workingPicture;             // the BMP file whose content is the user's picture

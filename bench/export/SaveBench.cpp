@@ -9,7 +9,7 @@
 #include "foundation/RunLog.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 #include "render/PictureTexture.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kProgram = PICTORIA_PROGRAM_DIR;
+const painting::ViewAngles kView = painting::kDefaultPainting.viewAngles;
 
 class FixedPathHost : public exporter::ExportHost {
 public:
@@ -55,15 +56,16 @@ fs::path Scratch(const char* name)
     return folder;
 }
 
-void LoadSquare()
+void LoadSquare(render::Scene& scene)
 {
-    render::CreateOffscreenDisplay(700, 560);
-    render::LoadPaintingModel(kProgram + "/Square/Picture", kProgram + "/Square/Frame", -0.5235988f, 0.7853982f);
+    render::CD3DGraphics& graphics = scene.Graphics();
+    render::LoadPaintingModel(graphics, kProgram + "/Square/Picture", kProgram + "/Square/Frame", kView.elevation,
+                              kView.azimuth);
     if (auto texture =
             render::PictureTextureFromBitmap(ReadBytes(kProgram + "/Square/Default.bmp"), 128, 86, 128, 128, false))
-        render::SetPictureTexture(*texture);
-    render::SetFrameTexture(kProgram + "/Textures/WoodMd");
-    render::SetFrameColour(0.75f, 0.65f, 0.0f);
+        render::SetPictureTexture(graphics, *texture);
+    render::SetFrameTexture(graphics, kProgram + "/Textures/WoodMd");
+    render::SetFrameColour(graphics, 0.75f, 0.65f, 0.0f);
 }
 
 long ResidentKilobytes()
@@ -86,15 +88,15 @@ void BM_WholeExport(benchmark::State& state)
 {
     const fs::path folder = Scratch("pictoria-save-bench");
     foundation::SetStartFolder(folder.string());
-    LoadSquare();
+    render::Scene scene(700, 560);
+    LoadSquare(scene);
     FixedPathHost host((folder / "painting.iff").string());
     for (auto _ : state) {
-        exporter::ExportOutcome outcome = exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, host);
+        exporter::ExportOutcome outcome = exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, scene, host);
         if (!outcome.saved || host.failed)
             state.SkipWithError("the export failed");
         fs::remove(folder / "PICT_Log.txt");
     }
-    render::ReleaseDisplayDevice();
     fs::remove_all(folder);
 }
 BENCHMARK(BM_WholeExport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -104,12 +106,13 @@ void BM_HundredExports(benchmark::State& state)
 {
     const fs::path folder = Scratch("pictoria-save-bench-100");
     foundation::SetStartFolder(folder.string());
-    LoadSquare();
+    render::Scene scene(700, 560);
+    LoadSquare(scene);
     FixedPathHost host((folder / "painting.iff").string());
     long residentAfterTen = 0, filesAfterTen = 0, residentAfterAll = 0, filesAfterAll = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
-            exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, host);
+            exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, scene, host);
             fs::remove(folder / "PICT_Log.txt");
             if (i == 9) {
                 residentAfterTen = ResidentKilobytes();
@@ -123,7 +126,6 @@ void BM_HundredExports(benchmark::State& state)
         state.SkipWithError("an export failed");
     state.counters["resident_growth_kB"] = static_cast<double>(residentAfterAll - residentAfterTen);
     state.counters["open_file_growth"] = static_cast<double>(filesAfterAll - filesAfterTen);
-    render::ReleaseDisplayDevice();
     fs::remove_all(folder);
 }
 BENCHMARK(BM_HundredExports)->Unit(benchmark::kMillisecond)->Iterations(1);

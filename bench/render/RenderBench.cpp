@@ -2,7 +2,7 @@
 // 700 by 560 back buffer, as DrawScreen does on every tick.
 #include "BuildPaths.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 #include "render/PictureTexture.h"
 
 #include <benchmark/benchmark.h>
@@ -14,28 +14,28 @@
 
 namespace {
 
-void LoadStyle(const std::string& style)
+void LoadStyle(render::Scene& scene, const std::string& style)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
-    render::CreateOffscreenDisplay(700, 560);
-    render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame", -0.5235988f,
-                              0.7853982f);
+    render::CD3DGraphics& graphics = scene.Graphics();
+    render::LoadPaintingModel(graphics, program + "/" + style + "/Picture", program + "/" + style + "/Frame",
+                              -0.5235988f, 0.7853982f);
     std::ifstream file(program + "/" + style + "/Default.bmp", std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     if (auto texture = render::PictureTextureFromBitmap(bytes, 128, 86, 128, 128, false))
-        render::SetPictureTexture(*texture);
-    render::SetFrameTexture(program + "/Textures/WoodMd");
-    render::SetFrameColour(0.95f, 0.95f, 0.95f);
+        render::SetPictureTexture(graphics, *texture);
+    render::SetFrameTexture(graphics, program + "/Textures/WoodMd");
+    render::SetFrameColour(graphics, 0.95f, 0.95f, 0.95f);
 }
 
 void BM_Step4Frame(benchmark::State& state, const char* style)
 {
-    LoadStyle(style);
+    render::Scene scene(700, 560);
+    LoadStyle(scene, style);
     for (auto _ : state) {
-        render::DrawRendererView();
-        benchmark::DoNotOptimize(render::Display().backBuffer->Pixels());
+        scene.DrawView();
+        benchmark::DoNotOptimize(scene.BackBuffer().Pixels());
     }
-    render::ReleaseDisplayDevice();
 }
 
 BENCHMARK_CAPTURE(BM_Step4Frame, Landscape, "Landscape")->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,9 @@
 #include "BuildPaths.h"
-#include "app/WizardState.h"
+#include "painting/PaintingSpec.h"
 #include "platform/display/Surface.h"
 #include "platform/ui/InputState.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
@@ -41,9 +41,14 @@ public:
     {
         std::memcpy(window.Pixels(), frame.Pixels(), size_t(kWidth) * kHeight * sizeof(uint16_t));
     }
-    void TakePictureTexture(const platform::Surface& texture) override { render::SetPictureTexture(texture); }
+    void TakePictureTexture(const platform::Surface& texture) override
+    {
+        if (graphics)
+            render::SetPictureTexture(*graphics, texture);
+    }
 
     platform::Surface window{kWidth, kHeight};
+    render::CD3DGraphics* graphics = nullptr;
 
 private:
     platform::Surface* m_back;
@@ -121,25 +126,21 @@ BENCHMARK(StepFour)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggreg
 void StepFourRendered(benchmark::State& state)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
-    render::CreateOffscreenDisplay(kWidth, kHeight);
-    platform::Surface* back = render::Display().backBuffer.get();
-    if (!back) {
-        state.SkipWithError("no display");
-        return;
-    }
-    CopyingDisplay display(back, [] { render::DrawRendererView(); });
+    render::Scene scene(kWidth, kHeight);
+    CopyingDisplay display(&scene.BackBuffer(), [&scene] { scene.DrawView(); });
+    display.graphics = &scene.Graphics();
     platform::InputState input;
     screen::Screen screen(display, input);
     screen.SetInterfaceFont(screen::CreateInterfaceFont());
     screen.LayOutScreen();
 
-    const app::ViewAngles view = app::kPreviewViewAngles;
-    render::LoadPaintingModel(program + "/Landscape/Picture", program + "/Landscape/Frame", view.elevation,
-                              view.azimuth);
+    const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
+    render::LoadPaintingModel(scene.Graphics(), program + "/Landscape/Picture", program + "/Landscape/Frame",
+                              view.elevation, view.azimuth);
     screen.LoadElement(ResizeArtPicture, program + "/Landscape/Default.bmp", screen::kPictureLoadPosition);
     screen.MakePictureTexture(ResizeArtPicture, {10, 10, 10 + 128, 10 + 86}, {128, 128}, false);
-    render::SetFrameTexture(program + "/Textures/WoodMd");
-    render::SetFrameColour(0.95f, 0.95f, 0.95f);
+    render::SetFrameTexture(scene.Graphics(), program + "/Textures/WoodMd");
+    render::SetFrameColour(scene.Graphics(), 0.95f, 0.95f, 0.95f);
     Show(screen, {NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
     screen.SetStatusText("Step 4 of 6: Select Frame");
 
@@ -150,7 +151,6 @@ void StepFourRendered(benchmark::State& state)
     }
 
     screen.ReleaseScreen();
-    render::ReleaseDisplayDevice();
 }
 BENCHMARK(StepFourRendered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

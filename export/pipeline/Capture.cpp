@@ -6,6 +6,7 @@
 #include "render/CD3DGraphics.h"
 #include "render/CaptureRotation.h"
 #include "render/DisplayDevice.h"
+#include "render/Scene.h"
 
 #include <new>
 #include <span>
@@ -14,10 +15,10 @@ namespace exporter {
 
 namespace {
 
-std::optional<PixelFormat> BackBufferFormat(ExportHost& host)
+std::optional<PixelFormat> BackBufferFormat(render::Scene& scene, ExportHost& host)
 {
     render::PixelFormat read;
-    if (!render::ReadPixelFormat(render::Display().backBuffer.get(), read) || read.bitsPerPixel != 16) {
+    if (!render::ReadPixelFormat(&scene.BackBuffer(), read) || read.bitsPerPixel != 16) {
         foundation::WriteLog("Incorrect color depth, should not be able to get here!");
         host.ShowMessage("Wrong color depth", "DirectX Error");
         return std::nullopt;
@@ -25,45 +26,32 @@ std::optional<PixelFormat> BackBufferFormat(ExportHost& host)
     return PixelFormatFromMasks(read.redMask, read.greenMask, read.blueMask, read.bitsPerPixel);
 }
 
-Image16View BackBufferView()
+Image16View BackBufferView(render::Scene& scene)
 {
-    const platform::Surface& back = *render::Display().backBuffer;
+    const platform::Surface& back = scene.BackBuffer();
     const auto count = static_cast<size_t>(back.Width()) * static_cast<size_t>(back.Height());
     return {{back.Pixels(), count}, back.Width(), back.Height(), static_cast<size_t>(back.Width())};
 }
 
-std::optional<Image16View> DepthBufferView()
+Image16View DepthBufferView(const render::Scene& scene)
 {
-    const platform::DepthBuffer* depth = render::Display().depthBuffer.get();
-    if (!depth)
-        return std::nullopt;
-    const auto count = static_cast<size_t>(depth->Pitch()) * static_cast<size_t>(depth->Height());
-    return Image16View{{depth->Pixels(), count}, depth->Width(), depth->Height(), static_cast<size_t>(depth->Pitch())};
+    const platform::DepthBuffer& depth = scene.DepthBuffer();
+    const auto count = static_cast<size_t>(depth.Pitch()) * static_cast<size_t>(depth.Height());
+    return {{depth.Pixels(), count}, depth.Width(), depth.Height(), static_cast<size_t>(depth.Pitch())};
 }
 
 // One rotation as the game will see it: black background, the scene alone, presented.
-void ShowRotation(render::CD3DGraphics& graphics, int rotation, ExportHost& host)
+void ShowRotation(render::Scene& scene, int rotation, ExportHost& host)
 {
-    render::ShowCaptureRotation(graphics, rotation);
-    render::Display().backBuffer->Fill(0);
-    render::DrawRendererView();
+    render::ShowCaptureRotation(scene.Graphics(), rotation);
+    scene.BackBuffer().Fill(0);
+    scene.DrawView();
     host.PresentView();
 }
 
-void ScaleCapturedSlots(render::CD3DGraphics& graphics, float factor)
+ViewBox FindViewBoxOnDisplay(const render::Scene& scene)
 {
-    graphics.AddScale(render::kHolderSlot, factor, factor, factor);
-    graphics.AddScale(render::kAimSlot, factor, factor, factor);
-}
-
-ViewBox FindViewBoxOnDisplay()
-{
-    std::optional<Image16View> depth = DepthBufferView();
-    if (!depth) {
-        foundation::WriteLog("Get Z-Buffer Pointer failed!");
-        return {0, 0, -1, -1};
-    }
-    ViewBoxSearch search = FindViewBox(*depth);
+    ViewBoxSearch search = FindViewBox(DepthBufferView(scene));
     LogFormat("Blank Z-Buffer = %u", static_cast<unsigned>(search.blank));
     foundation::WriteLog("Bounding Box top found!");
     foundation::WriteLog("Bounding Box bottom found!");
@@ -89,33 +77,21 @@ std::span<ViewBox, kViewCount> Boxes(ExportJob& job) { return job.boxes; }
 
 }  // namespace
 
-std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, ExportHost& host)
+std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, render::Scene& scene, ExportHost& host)
 {
-    std::optional<PixelFormat> format = BackBufferFormat(host);
-    if (!format)
+    std::optional<PixelFormat> format = BackBufferFormat(scene, host);
+    if (!format || viewCount != kViewCount || job.rotationCount != kRotationCount)
         return std::nullopt;
-    render::CD3DGraphics* graphics = render::Renderer();
-    if (!graphics || viewCount != kViewCount || job.rotationCount != kRotationCount)
-        return std::nullopt;
-
-    graphics->AddScale(render::kHolderSlot, 0.5f, 0.5f, 0.5f);
-    graphics->SetPosition(render::kHolderSlot, render::kRootSlot, job.exportPosition[0] * 0.5f,
-                          job.exportPosition[1] * 0.5f, job.exportPosition[2] * 0.5f);
-    graphics->AddScale(render::kAimSlot, 0.5f, 0.5f, 0.5f);
-    auto restoreScene = [&] {
-        render::PlaceSlot(render::kAimSlot, 0, 0, 0);
-        ScaleCapturedSlots(*graphics, 2.0f);
-    };
+    const render::SlotSnapshot interactiveView(scene.Graphics());
+    render::EnterCaptureScale(scene.Graphics(), job.exportPosition);
 
     foundation::WriteLog("Getting Bounding Boxes.");
     for (int r = 0; r < job.rotationCount; ++r) {
-        ShowRotation(*graphics, r, host);
+        ShowRotation(scene, r, host);
         LogFormat("Getting: %d", r);
-        ViewBox box = FindViewBoxOnDisplay();
+        ViewBox box = FindViewBoxOnDisplay(scene);
         if (box.width == -1 || box.height == -1) {
             foundation::WriteLog("Illegal Bounding Box!");
-            ScaleCapturedSlots(*graphics, 2.0f);
-            render::PlaceSlot(render::kAimSlot, 0, 0, 0);
             return std::nullopt;
         }
         LimitViewBox(box);
@@ -127,13 +103,12 @@ std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, Export
     std::optional<Image16> strip = AllocateStrip(layout, 0);
     if (!strip) {
         foundation::WriteLog("Memory allocation for image data failed!");
-        restoreScene();
         return std::nullopt;
     }
     for (int r = 0; r < job.rotationCount; ++r) {
-        ShowRotation(*graphics, r, host);
+        ShowRotation(scene, r, host);
         LogFormat("Getting image: %d", r);
-        CopyViewIntoStrip(*strip, layout.column[r], BackBufferView(), job.boxes[r]);
+        CopyViewIntoStrip(*strip, layout.column[r], BackBufferView(scene), job.boxes[r]);
     }
     DeriveSmallerViews(*strip, layout, job.boxes);
 
@@ -146,18 +121,12 @@ std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, Export
     ReduceColours(colours, result.colours, result.bitmap.bits, result.bitmap.Stride(), strip->View(), *format);
     strip.reset();
     foundation::WriteLog("Finished getting image.");
-
-    restoreScene();
     return result;
 }
 
-std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, ExportHost& host)
+std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, render::Scene& scene, ExportHost& host)
 {
-    if (!BackBufferFormat(host))
-        return std::nullopt;
-    render::CD3DGraphics* graphics = render::Renderer();
-    std::optional<Image16View> depthBuffer = DepthBufferView();
-    if (!graphics || !depthBuffer || viewCount != kViewCount || job.rotationCount != kRotationCount)
+    if (!BackBufferFormat(scene, host) || viewCount != kViewCount || job.rotationCount != kRotationCount)
         return std::nullopt;
 
     const StripLayout layout = LayOutStrip(job.boxes);
@@ -166,23 +135,22 @@ std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, 
         foundation::WriteLog("Z-Buffer memory allocation failed!");
         return std::nullopt;
     }
-    ScaleCapturedSlots(*graphics, 0.5f);
+    const render::SlotSnapshot interactiveView(scene.Graphics());
+    render::EnterCaptureScale(scene.Graphics(), job.exportPosition);
 
     foundation::WriteLog("Getting Z-Buffer.");
     for (int r = 0; r < job.rotationCount; ++r) {
-        ShowRotation(*graphics, r, host);
+        ShowRotation(scene, r, host);
         LogFormat("Getting: %d", r);
-        CopyViewIntoStrip(*strip, layout.column[r], *depthBuffer, job.boxes[r]);
+        CopyViewIntoStrip(*strip, layout.column[r], DepthBufferView(scene), job.boxes[r]);
     }
     DeriveSmallerViews(*strip, layout, job.boxes);
     // A code kept in 8 bits would wrap: a sprite with the painting in the wrong depth.
     if (std::optional<uint16_t> depth = DepthOutsideCodes(*strip, layout, job.boxes)) {
         LogFormat("Depth outside the sprite's depth codes: %d", *depth);
-        host.ShowMessage("The painting style \"" + job.styleName +
-                             "\" puts the painting outside the depth that the game's sprites can hold.",
+        host.ShowMessage("The painting style \"" + job.styleName
+                             + "\" puts the painting outside the depth that the game's sprites can hold.",
                          "Save Object Error");
-        ScaleCapturedSlots(*graphics, 2.0f);
-        graphics->LookAt(render::kLightSlot, render::kHolderSlot, 0);
         return std::nullopt;
     }
 
@@ -197,9 +165,6 @@ std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, 
     result.bitmap = DepthCodeStrip(*strip, layout, job.boxes);
     strip.reset();
     foundation::WriteLog("Finished getting Z-Buffer.");
-
-    ScaleCapturedSlots(*graphics, 2.0f);
-    graphics->LookAt(render::kLightSlot, render::kHolderSlot, 0);
     return result;
 }
 

@@ -10,8 +10,11 @@
 // The twelve views of the framed painting, captured from the renderer's back buffer and
 // depth buffer: four rotations rendered (and presented through the host) three times
 // each, boxed on the depth buffer, laid side by side in one strip, with half and quarter
-// views point-sampled from them. The scene's scales and aim point are put back as found;
-// the camera is left at the last rotation for the caller to restore.
+// views point-sampled from them. The scene is put back as found on every way out.
+
+namespace render {
+class Scene;
+}
 
 namespace exporter {
 
@@ -24,12 +27,12 @@ struct ViewStrip {
 };
 
 // Fills the job's twelve boxes and returns the colour strip reduced to at most 256
-// colours. Nothing when the back buffer is not 16-bit, a rotation shows nothing, the
-// renderer is missing or the strip cannot be allocated; each is logged.
-std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, ExportHost& host);
+// colours. Nothing when the back buffer is not 16-bit, a rotation shows nothing or the
+// strip cannot be allocated; each is logged.
+std::optional<ViewStrip> CaptureViewImages(int viewCount, ExportJob& job, render::Scene& scene, ExportHost& host);
 
 // With the boxes from CaptureViewImages: the depth strip as 8-bit depth codes, 255 where
 // nothing was drawn. Nothing on the same failures.
-std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, ExportHost& host);
+std::optional<ViewStrip> CaptureViewDepths(int viewCount, const ExportJob& job, render::Scene& scene, ExportHost& host);
 
 }  // namespace exporter

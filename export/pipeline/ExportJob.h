@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/core/ViewCapture.h"
+#include "render/CaptureRotation.h"
 
 #include <array>
 #include <cstdint>
@@ -15,9 +16,8 @@ struct ExportJob {
     std::string templatePath;
     int16_t baseId = 100;  // the template's SPR2 and DGRP
     int rotationCount = kRotationCount;
-    // The painting holder relative to the scene root: halved during the capture, whole
-    // while the scene is put back for the interactive view.
-    float exportPosition[3] = {0.0f, 0.5277f, 0.11f};
+    // The painting holder relative to the scene root, halved during the capture.
+    scene::Vector3 exportPosition = render::kExportPosition;
     std::array<ViewBox, kViewCount> boxes{};
     std::string styleName;  // the painting style, for the messages that concern it
 

@@ -15,7 +15,7 @@
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,14 +27,6 @@ namespace {
 
 constexpr uint32_t kTypeSprite = foundation::TypeCode("SPR#");
 constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
-constexpr size_t kTitleLimit = 51;
-constexpr size_t kDescriptionLimit = 299;
-
-std::string& LastError()
-{
-    static std::string text;
-    return text;
-}
 
 // The object definition is taken as stored: its fields count as little-endian.
 void KeepAsStored(void*, uint32_t) { }
@@ -88,35 +80,6 @@ public:
             file.Close();
     }
     int32_t Close() { return file.IsOpen() ? file.Close() : iff::kNoError; }
-};
-
-// Puts camera, aim point and holder back for the interactive view, once the capture
-// has moved them; also when a later step fails.
-class InteractiveSceneRestorer {
-public:
-    InteractiveSceneRestorer(const ExportJob& job, const ExportRequest& request)
-        : m_job(job)
-        , m_request(request)
-    {
-    }
-    ~InteractiveSceneRestorer() { Restore(); }
-    void Restore()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        render::PlaceSlot(render::kAimSlot, 0, 0, 0);
-        render::PlaceSlot(render::kHolderSlot, m_job.exportPosition[0], m_job.exportPosition[1],
-                          m_job.exportPosition[2]);
-        scene::Vector3 camera = render::InteractiveCameraPosition(m_request.elevation, m_request.azimuth);
-        render::PlaceSlot(render::kCameraSlot, camera.x, camera.y, camera.z);
-        render::AimCamera(render::kAimSlot);
-    }
-
-private:
-    const ExportJob& m_job;
-    const ExportRequest& m_request;
-    bool m_done = false;
 };
 
 void TellFailure(ExportHost& host, const std::string& reason)
@@ -207,28 +170,24 @@ void RecolourPalette(std::span<uint8_t> palt, const std::vector<PaletteEntry>& c
     iff::WritePALTColours(palt, entries);
 }
 
-// Steps 7 to 23 on the open file. Nothing on success, else the reason still to tell. The
-// scene is put back as soon as the views are captured: what follows needs only the boxes.
+// Steps 7 to 23 on the open file. Nothing on success, else the reason still to tell. Each
+// capture puts the scene back as it found it: what follows needs only the boxes.
 std::optional<std::string> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request,
-                                       ExportHost& host)
+                                       render::Scene& scene, ExportHost& host)
 {
     if (std::optional<std::string> failure = PrepareObject(file, job, request, host))
         return failure;
 
-    std::optional<ViewStrip> colourStrip, depthStrip;
-    {
-        InteractiveSceneRestorer scene(job, request);
-        foundation::WriteLog("Getting Object image.");
-        colourStrip = CaptureViewImages(job.ViewCount(), job, host);
-        if (!colourStrip) {
-            foundation::WriteLog("Getting object image failed, must bail.");
-            return "The painting could not be captured from the 3D view.";
-        }
-        foundation::WriteLog("Getting object Z-Buffer.");
-        depthStrip = CaptureViewDepths(job.ViewCount(), job, host);
-        if (!depthStrip)
-            return "The painting's depth could not be captured from the 3D view.";
+    foundation::WriteLog("Getting Object image.");
+    std::optional<ViewStrip> colourStrip = CaptureViewImages(job.ViewCount(), job, scene, host);
+    if (!colourStrip) {
+        foundation::WriteLog("Getting object image failed, must bail.");
+        return "The painting could not be captured from the 3D view.";
     }
+    foundation::WriteLog("Getting object Z-Buffer.");
+    std::optional<ViewStrip> depthStrip = CaptureViewDepths(job.ViewCount(), job, scene, host);
+    if (!depthStrip)
+        return "The painting's depth could not be captured from the 3D view.";
     return StoreViews(file, job, *colourStrip, *depthStrip);
 }
 
@@ -240,9 +199,8 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
     foundation::WriteLog("Setting catalog information for new object.");
     iff::CatalogStrings catalog;
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
-    catalog.name = request.title.substr(0, std::min(request.title.size(), kTitleLimit));
-    catalog.description =
-        WithoutCarriageReturns(request.description.substr(0, std::min(request.description.size(), kDescriptionLimit)));
+    catalog.name = painting::StoredTitle(request.title);
+    catalog.description = WithoutCarriageReturns(painting::StoredDescription(request.description));
     LogFormat("Name: %s", catalog.name.c_str());
     LogFormat("Description: %s", catalog.description.c_str());
     if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
@@ -265,7 +223,7 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
     if (error || released)
         return WithError("The object definition could not be stored", error ? error : released);
 
-    if (GetSpriteFrameCount(file, job.baseId) != static_cast<uint32_t>(job.ViewCount())) {
+    if (GetSpriteFrameCount(file, job.baseId).count != static_cast<uint32_t>(job.ViewCount())) {
         foundation::WriteLog("Template file is incorrect.");
         host.ShowMessage("Wrong Template File", "Save Object Error");
         return "";
@@ -322,8 +280,6 @@ std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job,
     return std::nullopt;
 }
 
-const std::string& LastErrorText() { return LastError(); }
-
 std::string WithoutCarriageReturns(std::string text)
 {
     std::erase(text, '\r');
@@ -355,7 +311,7 @@ std::optional<pid_t> WorkingFileOwner(std::string_view name)
     return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
 }
 
-uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id)
+SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id)
 {
     for (uint32_t type : {kTypeSprite, kTypeSprite2}) {
         iff::Handle handle = file.GetResource(type, id);
@@ -366,13 +322,12 @@ uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id)
         if (reader.seek(4))
             count = reader.u32le();
         file.ReleaseAndDispose(handle);
-        return count.value_or(0);
+        return {count.value_or(0), {}};
     }
-    LastError() = "Sprite not found";
-    return 0;
+    return {0, "Sprite not found"};
 }
 
-ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host)
+ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render::Scene& scene, ExportHost& host)
 {
     ExportOutcome outcome;
     foundation::WriteLog("Bringing up save dialog box.");
@@ -414,7 +369,7 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
         return outcome;
     }
 
-    if (std::optional<std::string> failure = BuildObject(object.file, job, request, host)) {
+    if (std::optional<std::string> failure = BuildObject(object.file, job, request, scene, host)) {
         if (!failure->empty())
             TellFailure(host, *failure);
         return outcome;
@@ -437,18 +392,16 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportH
 
 std::string TemplatePathIn(const std::string& programFolder) { return programFolder + "\\" + kTemplateFileName; }
 
-ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host)
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+                           ExportHost& host)
 {
     ExportJob job;
     job.templatePath = templatePath;
     job.styleName = request.style;
-    render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
+    const render::SlotSnapshot interactiveView(scene.Graphics());
+    scene.Graphics().SetPosition(render::kHolderSlot, render::kRootSlot, 0, 0, 0);
     foundation::WriteLog("Calling save function.");
-    ExportOutcome outcome = ExportObject(job, request, host);
-    render::PlaceSlot(render::kHolderSlot, 0.01f, 0.0f, 0.11f);
-    if (render::CD3DGraphics* graphics = render::Renderer())
-        graphics->LookAt(render::kLightSlot, render::kHolderSlot, 0);
-    return outcome;
+    return ExportObject(job, request, scene, host);
 }
 
 }  // namespace exporter

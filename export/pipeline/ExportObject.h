@@ -3,6 +3,7 @@
 #include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportJob.h"
 #include "export/pipeline/ObjectCloner.h"
+#include "painting/PaintingSpec.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@
 namespace iff {
 class iResFile;
 }
+namespace render {
+class Scene;
+}
 
 namespace exporter {
 
@@ -26,11 +30,9 @@ class ExportHost;
 
 // What the main window holds for the save.
 struct ExportRequest {
-    std::string title;        // kept to 51 bytes
-    std::string description;  // kept to 299 bytes; carriage returns are dropped
-    int32_t price = 125;
-    float elevation = -0.5235988f;  // the interactive view angles, radians
-    float azimuth = 0.7853982f;
+    std::string title;        // kept to painting::kTitleLimit bytes
+    std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
+    int32_t price = painting::kDefaultPainting.price;
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
     std::string style;  // the painting style's name, for the messages that concern it
     // The program folder, whose files the save refuses to replace (with the template and an
@@ -50,7 +52,7 @@ struct ExportOutcome {
 
 // The steps in order: save-as dialog, copy of the template, catalog strings, price and
 // room score, template check, capture, draw groups, scene put back, sprite, palette.
-ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, ExportHost& host);
+ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render::Scene& scene, ExportHost& host);
 
 // The two halves around the capture, on the new object opened for the save. Each gives
 // nothing when it succeeded, else the reason still to tell the user (empty when a message
@@ -61,17 +63,21 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
 std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
                                       const ViewStrip& depthStrip);
 
-// The export of the template at `templatePath`, with the painting holder moved to the
-// scene's origin for the capture and back beside it afterwards, the light aimed at it again.
-ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, ExportHost& host);
+// The export of the template at `templatePath` from the scene, with the painting holder
+// moved to the scene's origin for the capture; the scene is put back as it was.
+ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+                           ExportHost& host);
 
 // The shipped template in the program folder.
 std::string TemplatePathIn(const std::string& programFolder);
 
-// The frame count of sprite `id` (SPR# looked for first, then SPR2); 0, with the last
-// error text "Sprite not found", when neither exists.
-uint32_t GetSpriteFrameCount(iff::iResFile& file, int16_t id);
-const std::string& LastErrorText();
+// The frame count of sprite `id` (SPR# looked for first, then SPR2), or 0 with the reason
+// "Sprite not found" when neither exists.
+struct SpriteFrameCount {
+    uint32_t count = 0;
+    std::string problem;
+};
+SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id);
 
 // Carriage returns removed, the characters behind each moved forward.
 std::string WithoutCarriageReturns(std::string text);

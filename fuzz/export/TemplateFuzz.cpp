@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     iff::IFFResFile2 again;
     if (again.Open(objectPath) != iff::kNoError
-        || exporter::GetSpriteFrameCount(again, job.baseId) != static_cast<uint32_t>(job.ViewCount()))
+        || exporter::GetSpriteFrameCount(again, job.baseId).count != static_cast<uint32_t>(job.ViewCount()))
         std::abort();
     again.Close();
     return 0;

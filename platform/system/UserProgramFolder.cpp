@@ -73,8 +73,11 @@ PresentEntry Inspect(const fs::path& path)
     const fs::file_status status = fs::symlink_status(path, error);
     if (error || !fs::exists(status))
         return {};
-    if (fs::is_symlink(status))
-        return {PresentEntry::Link, fs::read_symlink(path, error).string()};
+    if (fs::is_symlink(status)) {
+        std::error_code targetError;
+        const bool dangling = fs::status(path, targetError).type() == fs::file_type::not_found;
+        return {PresentEntry::Link, fs::read_symlink(path, error).string(), dangling};
+    }
     return {PresentEntry::Other, {}};
 }
 
@@ -87,6 +90,40 @@ std::string ReadFileText(const fs::path& path)
 }
 
 std::string Describe(const std::string& what, const std::error_code& error) { return what + ": " + error.message(); }
+
+void AddFailure(std::string& failures, const std::string& failure)
+{
+    failures += (failures.empty() ? "" : "\n") + failure;
+}
+
+// Replaces the record in `folder` when `newText` differs from what it holds; an empty record
+// is no file at all.
+void WriteRecord(const fs::path& folder, const std::string& oldText, const std::string& newText, std::string& failures)
+{
+    if (newText == oldText)
+        return;
+    const fs::path recordPath = folder / kPlacedRecordName;
+    std::error_code writeError;
+    if (newText.empty()) {
+        fs::remove(recordPath, writeError);
+    } else {
+        // Written beside and renamed over, so a start that is cut short never leaves half a record.
+        const fs::path temporary = folder / (std::string(kPlacedRecordName) + ".new");
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << newText;
+        file.close();
+        if (!file)
+            writeError = std::make_error_code(std::errc::io_error);
+        else
+            fs::rename(temporary, recordPath, writeError);
+        if (writeError) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+        }
+    }
+    if (writeError)
+        AddFailure(failures, Describe(kPlacedRecordName, writeError));
+}
 
 }  // namespace
 
@@ -162,6 +199,22 @@ FolderPlan PlanUserFolder(const std::vector<InstalledEntry>& installed, const st
     return plan;
 }
 
+FolderPlan PlanDanglingLinkRemoval(const std::vector<PlacedEntry>& record,
+                                   const std::map<std::string, PresentEntry>& present)
+{
+    FolderPlan plan;
+    for (const PlacedEntry& entry : record) {
+        const auto now = present.find(entry.name);
+        // Only the very link that was placed: one the user has pointed elsewhere is theirs now.
+        if (!entry.copied && now != present.end() && now->second.kind == PresentEntry::Link
+            && now->second.linkTarget == entry.source && now->second.dangling)
+            plan.steps.push_back({FolderStep::Remove, entry.name, {}});
+        else
+            plan.record.push_back(entry);
+    }
+    return plan;
+}
+
 std::string FormatPlacedRecord(const std::vector<PlacedEntry>& record)
 {
     std::string text;
@@ -219,7 +272,7 @@ std::string PrepareUserFolder(const Installation& installation, const fs::path& 
     FolderPlan plan = PlanUserFolder(installed, record, present);
     std::string failures;
     auto fail = [&](const FolderStep& step, const std::error_code& why) {
-        failures += (failures.empty() ? "" : "\n") + Describe(step.name, why);
+        AddFailure(failures, Describe(step.name, why));
         std::erase_if(plan.record, [&](const PlacedEntry& entry) { return entry.name == step.name; });
         // A link that could not be removed stays ours, for the next start to try again.
         if (step.action == FolderStep::Remove)
@@ -255,23 +308,35 @@ std::string PrepareUserFolder(const Installation& installation, const fs::path& 
             fail(step, stepError);
     }
 
-    const std::string newText = FormatPlacedRecord(plan.record);
-    if (newText != recordText) {
-        // Written beside and renamed over, so a start that is cut short never leaves half a record.
-        const fs::path temporary = folder / (std::string(kPlacedRecordName) + ".new");
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << newText;
-        file.close();
-        std::error_code writeError;
-        if (!file)
-            writeError = std::make_error_code(std::errc::io_error);
-        else
-            fs::rename(temporary, recordPath, writeError);
-        if (writeError) {
-            fs::remove(temporary, error);
-            failures += (failures.empty() ? "" : "\n") + Describe(kPlacedRecordName, writeError);
+    WriteRecord(folder, recordText, FormatPlacedRecord(plan.record), failures);
+    return failures;
+}
+
+std::string RemoveDanglingLinks(const fs::path& folder)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return {};
+    const std::string recordText = ReadFileText(folder / kPlacedRecordName);
+    const std::vector<PlacedEntry> record = ParsePlacedRecord(recordText);
+    std::map<std::string, PresentEntry> present;
+    for (const PlacedEntry& entry : record)
+        present[entry.name] = Inspect(folder / entry.name);
+
+    FolderPlan plan = PlanDanglingLinkRemoval(record, present);
+    std::string failures;
+    for (const FolderStep& step : plan.steps) {
+        std::error_code stepError;
+        fs::remove(folder / step.name, stepError);
+        if (stepError) {
+            AddFailure(failures, Describe(step.name, stepError));
+            // Still ours: the next start tries again.
+            for (const PlacedEntry& entry : record)
+                if (entry.name == step.name)
+                    plan.record.push_back(entry);
         }
     }
+    WriteRecord(folder, recordText, FormatPlacedRecord(plan.record), failures);
     return failures;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// An installed Pictoria keeps its programs in P/bin, its codec library in P/lib/pictoria and its
-// data in P/share/pictoria, none of which the user may write to. The program still wants one
+// An installed Pictoria keeps its programs in P/bin, its codec library in P/lib/pictoria/codec
+// and its data in P/share/pictoria, none of which the user may write to. The program still wants one
 // writable program folder as its working directory (the run log and the temporary picture are
 // written there, the data and the codec library are looked up there), so it runs in a per-user
 // folder whose entries link to the installed ones. The build's program folder is complete as
@@ -45,6 +45,7 @@ struct InstalledEntry {
 struct PresentEntry {
     enum Kind { Missing, Link, Other } kind = Missing;
     std::string linkTarget;  // for a link
+    bool dangling = false;   // a link whose target is gone
 };
 
 // An entry this program placed in the user's folder, as the record there remembers it.
@@ -76,6 +77,12 @@ struct FolderPlan {
 FolderPlan PlanUserFolder(const std::vector<InstalledEntry>& installed, const std::vector<PlacedEntry>& record,
                           const std::map<std::string, PresentEntry>& present);
 
+// The links of ours that point nowhere, once their installation is removed: each recorded link
+// that still stands as placed and whose target is gone. Copies and everything the record does
+// not name stay.
+FolderPlan PlanDanglingLinkRemoval(const std::vector<PlacedEntry>& record,
+                                   const std::map<std::string, PresentEntry>& present);
+
 // The record's file format: one line per entry, fields separated by tabs. Lines that do not
 // parse are dropped, so a damaged record only forgets entries (which are then left alone).
 std::string FormatPlacedRecord(const std::vector<PlacedEntry>& record);
@@ -87,6 +94,11 @@ std::vector<PlacedEntry> ParsePlacedRecord(const std::string& text);
 // refused, copies) every installed entry into it, drops links to entries that are gone, and
 // keeps everything of the user's. An empty result means success; otherwise it says what failed.
 std::string PrepareUserFolder(const Installation& installation, const std::filesystem::path& folder);
+
+// Removes the dangling links of ours from `folder`, for a Pictoria that is not installed (the
+// installed one follows its installation with PrepareUserFolder). A missing folder is left
+// missing. An empty result means success; otherwise it says what failed.
+std::string RemoveDanglingLinks(const std::filesystem::path& folder);
 
 // The hidden file in the user's folder that records what was placed there.
 inline constexpr char kPlacedRecordName[] = ".installed";

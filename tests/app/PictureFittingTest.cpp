@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <optional>
 
 using app::Point;
@@ -19,101 +18,7 @@ namespace {
 
 constexpr Size kCrop{128, 86};
 
-std::string Text(std::optional<Size> size)
-{
-    return size ? std::to_string(size->width) + "x" + std::to_string(size->height) : "none";
-}
-
 }  // namespace
-
-TEST(PictureFitting, CoverSizeIsTheSmallestThatCoversTheCrop)
-{
-    struct Case {
-        Size picture, crop;
-        std::optional<Size> expected;
-    };
-    const Case cases[] = {
-        {{100, 50}, kCrop, Size{172, 86}},
-        {{128, 86}, kCrop, Size{128, 86}},
-        {{593, 385}, kCrop, Size{133, 86}},
-        {{50, 400}, kCrop, Size{128, 1024}},  // tall pictures start at the crop width
-        {{0, 0}, kCrop, std::nullopt},        // no picture: no endless search
-        {{10, 0}, kCrop, std::nullopt},
-        {{100, 50}, {128, INT_MAX}, std::nullopt},  // a crop no width covers: no endless search
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Text(c.picture));
-        EXPECT_EQ(Text(app::CoverSize(c.picture, c.crop)), Text(c.expected));
-    }
-}
-
-TEST(PictureFitting, MakeBiggerAndSmallerStayWithinTheirLimits)
-{
-    struct Case {
-        const char* name;
-        Size picture;
-        std::optional<Size> bigger, smaller;
-    };
-    const Case cases[] = {
-        {"ordinary", {300, 200}, Size{330, 220}, Size{270, 180}},
-        {"540 wide cannot grow", {540, 300}, std::nullopt, Size{486, 270}},
-        {"height 386 is still allowed", {300, 351}, Size{330, 386}, Size{270, 315}},
-        {"height 387 is not", {300, 352}, std::nullopt, Size{270, 316}},
-        {"just the crop cannot shrink", {128, 86}, Size{140, 94}, std::nullopt},
-        {"too low to shrink", {400, 95}, Size{440, 104}, std::nullopt},
-        {"oversized shrinks within the area", {700, 500}, std::nullopt, Size{593, 385}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Text(app::BiggerSize(c.picture)), Text(c.bigger));
-        EXPECT_EQ(Text(app::SmallerSize(c.picture, kCrop)), Text(c.smaller));
-    }
-}
-
-TEST(PictureFitting, FittingKeepsTheAspectWithinTheArea)
-{
-    struct Case {
-        Size picture;
-        bool needs;
-        Size fitted;
-    };
-    const Case cases[] = {
-        {{1000, 500}, true, {593, 296}}, {{500, 1000}, true, {192, 385}}, {{600, 300}, true, {593, 296}},
-        {{400, 390}, true, {394, 385}},  {{593, 385}, false, {593, 385}}, {{1186, 770}, true, {593, 385}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Text(c.picture));
-        EXPECT_EQ(app::NeedsFitting(c.picture), c.needs);
-        EXPECT_EQ(Text(app::FittedSize(c.picture)), Text(c.fitted));
-    }
-    EXPECT_EQ(app::CentredPosition({172, 86}), (Point{261, 176}));
-    EXPECT_EQ(app::CentredPosition({593, 385}), (Point{51, 27}));
-}
-
-TEST(PictureFitting, CropIsClampedAtEveryEdge)
-{
-    const Size picture{300, 200};
-    struct Case {
-        const char* name;
-        Point offset, expected;
-    };
-    const Case cases[] = {
-        {"inside", {10, 20}, {10, 20}},
-        {"left of the picture", {-1, 20}, {0, 20}},
-        {"above it", {10, -5}, {10, 0}},
-        {"past the right edge", {173, 20}, {172, 20}},
-        {"past the bottom edge", {10, 115}, {10, 114}},
-        {"at the far corner", {172, 114}, {172, 114}},
-        {"far outside", {1000, -1000}, {172, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(app::ClampCrop(c.offset, picture, kCrop), c.expected);
-    }
-    EXPECT_EQ(app::CentredCrop({172, 86}, kCrop), (Point{22, 0}));
-    EXPECT_EQ(app::CropFramePosition({261, 176}, {22, 0}), (Point{281, 174}));
-    EXPECT_EQ(app::CropCentredOn({400, 250}, {261, 176}, kCrop), (Point{75, 31}));
-}
 
 TEST(PictureFitting, HeldKeysWinOverTheButtonInAFixedOrder)
 {
@@ -177,7 +82,7 @@ TEST_F(PictureFittingElements, AutoResizeEnlargesASmallPictureToCoverTheCrop)
     ShowInStepThree("PCStemp.bmp");
     app::AutoResize(m_screen, "PCStemp.bmp", m_offset, kCrop);
     EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
-    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({172, 86}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), painting::CentredPosition({172, 86}));
     EXPECT_TRUE(m_screen.IsElementVisible(ResizeArtPicture));
     EXPECT_EQ(m_offset, (Point{22, 0}));
     ExpectFrameOnCrop();
@@ -191,7 +96,7 @@ TEST_F(PictureFittingElements, LargePicturesAreFittedAndCentred)
     EXPECT_EQ(ElementSize(SelectArtPicture), (Size{593, 296}));
     EXPECT_EQ(ElementPos(SelectArtPicture), (Point{50, 25}));
     app::CentrePicture(m_screen, SelectArtPicture);
-    EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({593, 296}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), painting::CentredPosition({593, 296}));
 
     // A picture that fits is left as loaded.
     WriteBitmap("small.bmp", 300, 200, QColor(90, 120, 200));
@@ -208,7 +113,7 @@ TEST_F(PictureFittingElements, EnlargeForCropLeavesTheCropFrameAlone)
     m_screen.LoadElement(SelectArtPicture, "PCStemp.bmp", {286, 150});
     app::EnlargeForCrop(m_screen, "PCStemp.bmp", kCrop);
     EXPECT_EQ(ElementSize(SelectArtPicture), (Size{172, 86}));
-    EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({172, 86}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), painting::CentredPosition({172, 86}));
     EXPECT_TRUE(m_screen.IsElementVisible(SelectArtPicture));
     EXPECT_EQ(ElementPos(CropFrame), (Point{1, 2}));
 }
@@ -219,7 +124,7 @@ TEST_F(PictureFittingElements, MakeBiggerAndSmallerReloadFromTheFile)
     ShowInStepThree("PCStemp.bmp");
     app::MakeBigger(m_screen, "PCStemp.bmp", m_offset, kCrop);
     EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{220, 110}));
-    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({220, 110}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), painting::CentredPosition({220, 110}));
     EXPECT_EQ(m_offset, (Point{46, 12}));
     ExpectFrameOnCrop();
 

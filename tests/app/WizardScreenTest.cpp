@@ -96,7 +96,7 @@ TEST_F(WizardScreenTest, StepTwoCentresThePicture)
     GoToStep(app::Step::Picture);
     m_dialog->Tick();
     EXPECT_EQ(ElementSize(SelectArtPicture), (Size{100, 50}));
-    EXPECT_EQ(ElementPos(SelectArtPicture), app::CentredPosition({100, 50}));
+    EXPECT_EQ(ElementPos(SelectArtPicture), painting::CentredPosition({100, 50}));
     EXPECT_TRUE(Screen().IsElementVisible(SelectArtPicture));
 }
 
@@ -170,7 +170,7 @@ TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
 {
     GoToStep(app::Step::Crop);
     EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
-    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({172, 86}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), painting::CentredPosition({172, 86}));
     EXPECT_TRUE(Screen().IsElementVisible(ResizeArtPicture));
     EXPECT_TRUE(Screen().IsElementVisible(CropFrame));
     EXPECT_EQ(ElementSize(CropFrame), (Size{132, 90}));
@@ -178,7 +178,7 @@ TEST_F(WizardScreenTest, StepThreeCoversTheCropAndCentresTheFrame)
 
     Click(BiggerUp);
     EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{189, 94}));
-    EXPECT_EQ(ElementPos(ResizeArtPicture), app::CentredPosition({189, 94}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), painting::CentredPosition({189, 94}));
     EXPECT_EQ(CropOffset(), (Point{30, 4}));
 
     Click(SmallerUp);  // 170 by 84 would not cover the crop, so Autoresize instead
@@ -232,15 +232,15 @@ TEST_F(WizardScreenTest, AStyleWithHugeSizesIsKeptWithinReach)
     m_dialog->show();
     m_dialog->Tick();
     m_dialog->Display().WatchPictureTextures([this](const platform::Surface& texture) { m_texture = texture; });
-    const app::PaintingStyle& style = m_dialog->Wizard().style;
-    EXPECT_EQ(style.textureWidth, app::kMaxTextureSide);
-    EXPECT_EQ(style.textureHeight, app::kMaxTextureSide);
-    EXPECT_EQ(style.cropWidth, app::kFitWidth);
-    EXPECT_EQ(style.cropHeight, app::kFitHeight);
+    const painting::PaintingStyle& style = m_dialog->Wizard().style;
+    EXPECT_EQ(style.textureWidth, painting::kMaxTextureSide);
+    EXPECT_EQ(style.textureHeight, painting::kMaxTextureSide);
+    EXPECT_EQ(style.cropWidth, painting::kFitWidth);
+    EXPECT_EQ(style.cropHeight, painting::kFitHeight);
 
     GoToStep(app::Step::Frame);
-    EXPECT_EQ(m_texture.Width(), app::kMaxTextureSide);
-    EXPECT_EQ(m_texture.Height(), app::kMaxTextureSide);
+    EXPECT_EQ(m_texture.Width(), painting::kMaxTextureSide);
+    EXPECT_EQ(m_texture.Height(), painting::kMaxTextureSide);
 }
 
 TEST_F(WizardScreenTest, GoingBackToTheStyleStepBringsBackTheStylesDefaultPicture)

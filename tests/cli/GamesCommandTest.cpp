@@ -1,12 +1,11 @@
 // `pictoria-cli games` and `export --game` with a home of the test's own holding a Wine prefix.
 
-#include "BuildPaths.h"
+#include "CliRun.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +14,6 @@
 namespace games_test {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status;
-    std::string output;
-};
 
 class GamesCommandTest : public testing::Test {
 protected:
@@ -47,16 +41,10 @@ protected:
     CliRun Cli(const std::string& arguments) const
     {
         const std::string home = m_root.string();
-        const std::string command = "cd '" + home + "' && env -u WINEPREFIX HOME='" + home + "/home' XDG_CONFIG_HOME='"
-            + home + "/config' XDG_DATA_HOME='" + home + "/home/.local/share' XDG_CONFIG_DIRS='" + home + "/xdg' '"
-            + PICTORIA_PROGRAM_DIR + "/pictoria-cli' " + arguments + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        std::array<char, 512> buffer;
-        while (size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-            output.append(buffer.data(), got);
-        const int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+        return RunCliIn(m_root, arguments,
+                        "env -u WINEPREFIX HOME='" + home + "/home' XDG_CONFIG_HOME='" + home
+                            + "/config' XDG_DATA_HOME='" + home + "/home/.local/share' XDG_CONFIG_DIRS='" + home
+                            + "/xdg'");
     }
 
     fs::path m_root;

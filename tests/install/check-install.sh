@@ -2,14 +2,25 @@
 # Installs the build into a temporary prefix, checks what lands where, and starts the installed
 # Pictoria offscreen from that prefix made read-only: it must set up its per-user program
 # folder, write its run log there and reach the main window.
-# Usage: check-install.sh <build-dir> <app-id>
+# Then makes the Debian package and checks its control fields.
+# Usage: check-install.sh <build-dir> <app-id> <version>
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app_id=$2
+version=$3
 
 root=$(mktemp -d /tmp/pictoria-install-XXXXXX)
 pid=
+# Installing here (and cpack's staging) rewrites the build's install manifest, which the
+# uninstall target reads: the user's own installation must stay the one it removes.
+manifest=$build/install_manifest.txt
+[ ! -f "$manifest" ] || cp -p "$manifest" "$root/install_manifest.saved"
 cleanup() {
+  if [ -f "$root/install_manifest.saved" ]; then
+    cp -p "$root/install_manifest.saved" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   chmod -R u+w "$root" 2>/dev/null || true
   rm -rf "$root"
@@ -27,8 +38,8 @@ cmake --install "$build" --prefix "$prefix" > "$root/install.log" || { cat "$roo
 for program in Pictoria PictoriaPatcher pictoria-cli; do
   check "bin/$program is an installed program" test -x "$prefix/bin/$program" -a -f "$prefix/bin/$program"
 done
-library=$prefix/lib/pictoria/libpixlode.so
-check "the codec library is in lib/pictoria" test -f "$library"
+library=$prefix/lib/pictoria/codec/libpixlode.so
+check "the codec library is in lib/pictoria/codec" test -f "$library"
 check "the codec library is not executable" test ! -x "$library"
 data=$prefix/share/pictoria
 check "painting styles are installed" compgen -G "$data/*.PCS" > /dev/null
@@ -59,6 +70,11 @@ done
 entry=$prefix/share/applications/$app_id.desktop
 check "the desktop entry starts the installed program" grep -qxF "Exec=\"$prefix/bin/Pictoria\"" "$entry"
 check "appstreamcli validate" appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+
+check "pictoria-cli --version is $version" test "$("$prefix/bin/pictoria-cli" --version)" = "pictoria-cli $version"
+check "the change log's newest entry is $version" \
+  test "$(gzip -dc "$prefix/share/doc/pictoria/changelog.gz" | head -1)" = "pictoria ($version) unstable; urgency=medium"
+check "the AppStream release is $version" grep -qF "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml"
 
 for page in Pictoria PictoriaPatcher pictoria-cli; do
   check "man page $page.1 is installed" test -f "$prefix/share/man/man1/$page.1.gz"
@@ -135,6 +151,29 @@ check "the per-user folder links the codec library" test "$(readlink "$user_fold
 check "the program wrote nothing into the prefix" test "$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)" = "$listing_before"
 check "the installation is recorded for the patcher" \
   grep -qxF "PICTORIA_PATH=$prefix/bin" "$home/config/Torva/Pictoria.ini"
+
+# --- The Debian package ---
+deb_folder=$root/deb
+(cd "$build" && cpack -G DEB -B "$deb_folder") > "$root/cpack.log" 2>&1 || fail "cpack: $(cat "$root/cpack.log")"
+warnings=$(grep -i -A2 "warning" "$root/cpack.log" || true)
+check "cpack warns of nothing: $warnings" test -z "$warnings"
+deb=$(compgen -G "$deb_folder/pictoria_*.deb" || true)
+if [ -n "$deb" ]; then
+  field() { dpkg-deb -f "$deb" "$1"; }
+  check "the package is version $version" test "$(field Version)" = "$version"
+  depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+  for needed in qt6-qpa-plugins qt6-image-formats-plugins libheif1; do
+    check "the package depends on $needed" grep -qxF "$needed" <<< "$depends"
+  done
+  description=$(field Description | tr -s ' \n' '  ')
+  check "the description names the picture formats" grep -qF "BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF" <<< "$description"
+  scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$' || true)
+  check "the package has no maintainer scripts: $scripts" test -z "$scripts"
+  check "the package installs the codec library in /usr/lib/pictoria/codec" \
+    grep -q '^\./usr/lib/pictoria/codec/libpixlode\.so$' <<< "$(dpkg-deb --fsys-tarfile "$deb" | tar -t)"
+else
+  fail "cpack made no package: $(cat "$root/cpack.log")"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"

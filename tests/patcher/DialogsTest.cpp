@@ -115,6 +115,36 @@ TEST_F(PatcherDialogTest, OkWithoutAnInstallationShowsTheErrorAndCloses)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(PatcherDialogTest, TheFirstPageNamesTheFolderItWillPatch)
+{
+    // Never started, so no settings name it: found where it is installed. A long path is
+    // shortened to fit the dialog and given whole in the tool tip.
+    const QString prefix = root.filePath(QStringLiteral("a prefix deep down/in folders/with long names/of its own"));
+    const QString bin = prefix + QStringLiteral("/" PICTORIA_INSTALL_BINDIR);
+    QDir().mkpath(bin);
+    QDir().mkpath(prefix + QStringLiteral("/" PICTORIA_INSTALL_DATADIR));
+    WriteFile(bin + QStringLiteral("/Pictoria"), PatternBytes(100));
+    const std::pair<QStringList, QString> cases[] = {{{bin}, bin}, {{}, QString()}};
+    for (const auto& [folders, shown] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        places.programFolders = folders;
+        CPatcherDlg dialog(places);
+        dialog.show();
+        auto* introduction = dialog.findChild<QLabel*>(QStringLiteral("introduction"));
+        ASSERT_NE(introduction, nullptr);
+        const QStringList lines = introduction->text().split(QLatin1Char('\n'));
+        if (shown.isEmpty()) {
+            EXPECT_EQ(introduction->text(), PatchIntroduction(std::nullopt));
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("in ") + root.path().left(4))) << lines[2].toStdString();
+        EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/" PICTORIA_INSTALL_BINDIR))) << lines[2].toStdString();
+        EXPECT_LE(introduction->fontMetrics().horizontalAdvance(lines[2]), dialog.width());
+        EXPECT_EQ(introduction->toolTip(), bin);
+    }
+}
+
 TEST_F(PatcherDialogTest, CancelAndEscapeCloseWithoutPatching)
 {
     WriteFile(places.settingsFile,

@@ -24,6 +24,7 @@ namespace {
 const std::string kNotFound = "message: Error: Pictoria was not found on your computer. Please install Pictoria first.";
 const std::string kMissing = "message: Error: Pictoria Patch file is missing. Try downloading again.";
 const std::string kCannotCopy = "message: Error: Can not open files for copy. Close all programs and try again.";
+const std::string kProgramRunning = "message: Error: Can not open files for copy. Close Pictoria and try again.";
 const std::string kComplete = "message: Complete Pictoria has been patched. You can run it from the Start menu.";
 const std::string kShowProgress = "progress: Patching Pictoria ...";
 
@@ -158,7 +159,7 @@ TEST_F(PatchTest, ARunningInstalledProgramIsInUseAndStaysAsItIs)
     running.kill();
     running.waitForFinished();
 
-    EXPECT_EQ(refused.events, (std::vector<std::string>{kShowProgress, "range: 8", kCannotCopy, "close progress"}));
+    EXPECT_EQ(refused.events, (std::vector<std::string>{kShowProgress, "range: 8", kProgramRunning, "close progress"}));
     EXPECT_TRUE(ReadFile(Installed()) == installed);
     EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
 
@@ -178,18 +179,57 @@ TEST_F(PatchTest, InstallsTheProgramWhenTheFolderHasNone)
     EXPECT_TRUE(QFileInfo(Installed()).isExecutable());
 }
 
-TEST_F(PatchTest, PatchingTheInstalledProgramWithItselfKeepsIt)
+TEST_F(PatchTest, AnInstalledProgramThatIsAlreadyThisVersionStaysAsItIs)
 {
-    // Started from the installation folder, source and target are one file; copying in place
-    // would have emptied it.
+    struct Case {
+        const char* name;
+        const char* sourceFolder;
+        QByteArray installed;
+        bool running;
+    };
+    const QByteArray program = PatternBytes(5000);
+    QByteArray lastByteDiffers = program;
+    lastByteDiffers.back() = static_cast<char>(lastByteDiffers.back() + 1);
+    const Case cases[] = {
+        // Started from the installation folder, source and target are one file.
+        {"the installed program itself", "installed", program, false},
+        {"the same bytes", "new", program, false},
+        // Nothing is replaced, so there is nothing to close first.
+        {"the same bytes while it runs", "new", program, true},
+    };
+    const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleeper.isEmpty());
     WriteSettings(Path(QStringLiteral("installed")));
-    WriteFile(Installed(), PatternBytes(5000));
+    const std::string upToDate = "message: Up to date Pictoria in " + Path(QStringLiteral("installed")).toStdString()
+                               + " is already version " PICTORIA_VERSION ". Nothing was changed.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A running program is any program that keeps running: sleep, copied as both.
+        const QByteArray bytes = c.running ? ReadFile(sleeper) : c.installed;
+        WriteFile(Installed(), bytes);
+        WriteFile(NewProgram(), bytes);
+        ::chmod(QFile::encodeName(Installed()).constData(), 0755);
+        QProcess running;
+        if (c.running) {
+            running.start(Installed(), {QStringLiteral("30")});
+            ASSERT_TRUE(running.waitForStarted());
+        }
+        const auto before = Snapshot(root.path());
 
-    const RecordingView view = Run(Path(QStringLiteral("installed")));
+        const RecordingView view = Run(Path(QString::fromLatin1(c.sourceFolder)));
+        running.kill();
+        running.waitForFinished();
 
-    EXPECT_EQ(view.events.back(), kComplete);
-    EXPECT_TRUE(ReadFile(Installed()) == PatternBytes(5000));
-    EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
+        EXPECT_EQ(view.events, (std::vector<std::string>{kShowProgress, "range: " + std::to_string(bytes.size() / 1000),
+                                                         "close progress", upToDate}));
+        EXPECT_EQ(Snapshot(root.path()), before);
+    }
+
+    // One byte apart is another program.
+    WriteFile(Installed(), program);
+    WriteFile(NewProgram(), lastByteDiffers);
+    EXPECT_EQ(Run().events.back(), kComplete);
+    EXPECT_TRUE(ReadFile(Installed()) == lastByteDiffers);
 }
 
 // Takes away root's right to write anywhere, so folder permissions hold for root as well.
@@ -332,6 +372,60 @@ TEST(FindInstallation, PrefersTheUsersOwnInstallationWhileItHoldsTheProgram)
             c.expected ? std::optional(root.filePath(QString::fromLatin1(*c.expected))) : std::nullopt;
         EXPECT_EQ(FindInstallation(places), expected);
     }
+}
+
+// An installation that has never been started has no record: it is found where it stands.
+TEST(FindInstallation, FindsAnInstallationNoSettingsNameByItsProgramFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    auto install = [&](const QString& prefix) {
+        QDir(root.path()).mkpath(prefix + QStringLiteral("/" PICTORIA_INSTALL_BINDIR));
+        WriteFile(root.filePath(prefix + QStringLiteral("/" PICTORIA_INSTALL_BINDIR "/Pictoria")), "program");
+        QDir(root.path()).mkpath(prefix + QStringLiteral("/" PICTORIA_INSTALL_DATADIR));
+        return root.filePath(prefix + QStringLiteral("/" PICTORIA_INSTALL_BINDIR));
+    };
+    const QString local = install(QStringLiteral("local"));
+    const QString usr = install(QStringLiteral("usr"));
+    // The build's program folder holds the program, but no installed data lies beside it.
+    QDir(root.path()).mkpath(QStringLiteral("build/program"));
+    WriteFile(root.filePath(QStringLiteral("build/program/Pictoria")), "program");
+    const QString build = root.filePath(QStringLiteral("build/program"));
+    // A bin folder with installed data but no program.
+    QDir(root.path()).mkpath(QStringLiteral("empty/" PICTORIA_INSTALL_BINDIR));
+    QDir(root.path()).mkpath(QStringLiteral("empty/" PICTORIA_INSTALL_DATADIR));
+    const QString empty = root.filePath(QStringLiteral("empty/" PICTORIA_INSTALL_BINDIR));
+    const QString recorded = root.filePath(QStringLiteral("recorded"));
+    WriteFile(root.filePath(QStringLiteral("machine.ini")), "[General]\nPICTORIA_PATH=" + recorded.toUtf8() + "\n");
+
+    struct Case {
+        const char* name;
+        QStringList folders;
+        bool machineRecord;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"the first installation of the list", {build, empty, local + QStringLiteral("/"), usr}, false, local},
+        {"only the package's", {QStringLiteral("/nonexistent/bin"), usr}, false, usr},
+        {"no installation among them", {build, empty}, false, std::nullopt},
+        {"a record comes first", {local}, true, recorded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PatchPlaces places{root.path(),
+                                 c.machineRecord ? root.filePath(QStringLiteral("machine.ini")) : QString(),
+                                 root.filePath(QStringLiteral("none.ini")), c.folders};
+        EXPECT_EQ(FindInstallation(places), c.expected);
+    }
+    EXPECT_TRUE(StandardProgramFolders().contains(QStringLiteral("/usr/" PICTORIA_INSTALL_BINDIR)));
+}
+
+TEST(PatchIntroduction, NamesTheFolderItWillPatch)
+{
+    EXPECT_EQ(PatchIntroduction(QStringLiteral("/usr/bin")),
+              QStringLiteral("This will patch\nPictoria\nin /usr/bin\nto Version " PICTORIA_VERSION ".\nClick OK to patch."));
+    EXPECT_EQ(PatchIntroduction(std::nullopt),
+              QStringLiteral("This will patch\nPictoria\nto Version " PICTORIA_VERSION ".\nClick OK to patch."));
 }
 
 TEST(MachineSettingsFile, LiesUnderTheFirstConfigurationFolder)

@@ -121,6 +121,40 @@ TEST(PlanUserFolder, DropsOnlyLinksOfOursToEntriesTheInstallationNoLongerHas)
     EXPECT_EQ(plan.record, std::vector<PlacedEntry>{Linked(kStyle)});
 }
 
+TEST(PlanDanglingLinkRemoval, RemovesOnlyOurLinksWhoseTargetIsGone)
+{
+    const PresentEntry dangling{PresentEntry::Link, kStyle.source, true};
+    const PresentEntry danglingElsewhere{PresentEntry::Link, "/home/me/gone.PCS", true};
+    struct Case {
+        const char* name;
+        PlacedEntry placed;
+        std::optional<PresentEntry> present;  // nothing: nothing stands there
+        bool removed;
+    };
+    const Case cases[] = {
+        {"our link into the removed installation", Linked(kStyle), dangling, true},
+        {"our link, target still there", Linked(kStyle), LinkTo(kStyle.source), false},
+        {"link pointed elsewhere by the user, dangling too", Linked(kStyle), danglingElsewhere, false},
+        {"our copy", Copied(kStyle, 100), kRealFile, false},
+        {"a file of the user's under our name", Linked(kStyle), kRealFile, false},
+        {"already gone", Linked(kStyle), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, PresentEntry> present;
+        if (c.present)
+            present[c.placed.name] = *c.present;
+        const platform::FolderPlan plan = platform::PlanDanglingLinkRemoval({c.placed, Linked(kTextures)}, present);
+        if (c.removed) {
+            EXPECT_EQ(plan.steps, (std::vector<FolderStep>{{FolderStep::Remove, c.placed.name, {}}}));
+            EXPECT_EQ(plan.record, std::vector<PlacedEntry>{Linked(kTextures)});
+        } else {
+            EXPECT_EQ(plan.steps, std::vector<FolderStep>{});
+            EXPECT_EQ(plan.record, (std::vector<PlacedEntry>{c.placed, Linked(kTextures)}));
+        }
+    }
+}
+
 TEST(PlacedRecord, ReadsBackWhatItWroteAndDropsDamagedLines)
 {
     const std::vector<PlacedEntry> record = {
@@ -258,6 +292,29 @@ TEST_F(UserFolderTest, RefreshesItsOwnCopiesWithoutLosingFilesAddedToThem)
     ASSERT_NE(textures, record.end());
     EXPECT_TRUE(textures->copied);
     EXPECT_NE(textures->stamp, 1);
+}
+
+TEST_F(UserFolderTest, AfterTheInstallationIsRemovedOnlyItsLinksGo)
+{
+    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    Write(user / "Mine.PCS", "my own style");
+    Write(user / "PICT_Log.txt", "log");
+    fs::create_symlink(root / "nowhere", user / "MyDanglingLink");
+
+    fs::remove_all(prefix);
+    EXPECT_EQ(platform::RemoveDanglingLinks(user), "");
+
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(user))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Mine.PCS", "MyDanglingLink", "PICT_Log.txt"}));
+    EXPECT_EQ(Read(user / "Mine.PCS"), "my own style");
+
+    // Nothing of ours left, nothing more to do; a folder that is not there stays so.
+    EXPECT_EQ(platform::RemoveDanglingLinks(user), "");
+    EXPECT_EQ(platform::RemoveDanglingLinks(root / "never-made"), "");
+    EXPECT_FALSE(fs::exists(root / "never-made"));
 }
 
 TEST_F(UserFolderTest, SaysWhyWhenTheFolderCannotBeMade)

@@ -20,7 +20,7 @@ protected:
     void LoadCubes()
     {
         Write("Cube.x", CubeFile(0.5f));
-        render::LoadPaintingModel(Path("Cube"), Path("Cube"), -0.5235988f, 0.7853982f);
+        EXPECT_TRUE(render::LoadPaintingModel(Graphics(), Path("Cube"), Path("Cube"), -0.5235988f, 0.7853982f).empty());
     }
     scene::Vector3 HolderPosition() { return Graphics().OuterFrame(kHolderSlot)->WorldPosition(); }
 };
@@ -51,7 +51,7 @@ TEST_F(CD3DGraphicsTest, MovingTheAimPointMovesTheHolder)
 {
     LoadCubes();
     scene::Vector3 before = HolderPosition();
-    render::PlaceSlot(kAimSlot, 1.0f, 2.0f, 3.0f);
+    Graphics().SetPosition(kAimSlot, kRootSlot, 1.0f, 2.0f, 3.0f);
     scene::Vector3 after = HolderPosition();
     EXPECT_NEAR(after.x - before.x, 1.0f, 1e-5f);
     EXPECT_NEAR(after.y - before.y, 2.0f, 1e-5f);
@@ -61,11 +61,10 @@ TEST_F(CD3DGraphicsTest, MovingTheAimPointMovesTheHolder)
 TEST_F(CD3DGraphicsTest, ScalesAccumulateOnTheInnerFrame)
 {
     LoadCubes();
-    Graphics().AddScale(kHolderSlot, 0.5f, 0.5f, 0.5f);
+    EXPECT_TRUE(Graphics().AddScale(kHolderSlot, 0.5f, 0.5f, 0.5f));
     EXPECT_NEAR(Graphics().InnerFrame(kHolderSlot)->Transform().m[0][0], 0.0525f, 1e-7f);
+    EXPECT_FALSE(Graphics().AddScale(150, 2, 2, 2));
     EXPECT_TRUE(messages.empty());
-    Graphics().AddScale(150, 2, 2, 2);
-    EXPECT_EQ(messages, std::vector<std::string>{"Error: Scale Failed"});
 }
 
 TEST_F(CD3DGraphicsTest, PositionAndLookAtOnMissingSlotsDoNothing)
@@ -106,7 +105,7 @@ TEST_F(CD3DGraphicsTest, MissingOrMalformedMeshesDrawNothingWithoutMessages)
     } cases[] = {{"missing", Path("Nowhere")}, {"malformed", Path("Bad")}, {"no name", "*"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        render::LoadPaintingModel(c.path, c.path, -0.5235988f, 0.7853982f);
+        EXPECT_TRUE(render::LoadPaintingModel(Graphics(), c.path, c.path, -0.5235988f, 0.7853982f).empty());
         EXPECT_TRUE(messages.empty());
         ASSERT_NE(Graphics().Mesh(kPictureSlot), nullptr);
         EXPECT_TRUE(Graphics().Mesh(kPictureSlot)->IsEmpty());
@@ -126,7 +125,7 @@ TEST_F(CD3DGraphicsTest, LoadingAgainReplacesTheModel)
     LoadCubes();
     DrawFrame();
     EXPECT_EQ(DrawnPixels(), once);
-    render::ResetModel();
+    render::ResetModel(Graphics());
     EXPECT_FALSE(Graphics().SlotExists(kHolderSlot));
     EXPECT_TRUE(Graphics().SlotExists(kCameraSlot));
     DrawFrame();
@@ -175,14 +174,14 @@ TEST_F(CD3DGraphicsTest, CaptureRotationsPutTheHolderWhereExpected)
 TEST_F(CD3DGraphicsTest, FrameColourAndTextureReachTheFrameMesh)
 {
     LoadCubes();
-    render::SetFrameColour(0.0f, 0.0f, 0.45f);
+    render::SetFrameColour(Graphics(), 0.0f, 0.0f, 0.45f);
     for (const scene::MeshFace& face : Graphics().Mesh(kFrameSlot)->Faces())
         EXPECT_FLOAT_EQ(face.colour.b, 0.45f);
     EXPECT_FLOAT_EQ(Graphics().Mesh(kPictureSlot)->Faces()[0].colour.r, 1.0f);
 
     platform::Surface surface(4, 4);
     surface.Fill(platform::Rgb565(255, 0, 0));
-    render::SetPictureTexture(surface);
+    render::SetPictureTexture(Graphics(), surface);
     ASSERT_NE(Graphics().Mesh(kPictureSlot)->GetTexture(), nullptr);
     EXPECT_EQ(Graphics().Mesh(kPictureSlot)->GetTexture()->Texel(1, 1), 0xFF0000u);
     EXPECT_EQ(Graphics().Mesh(kFrameSlot)->GetTexture(), nullptr);

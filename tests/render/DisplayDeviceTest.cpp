@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "platform/display/Presenter.h"
+#include "render/DisplayDevice.h"
 
 #include <QWidget>
 
@@ -24,38 +25,20 @@ TEST(PixelFormat, BackBufferIsRgb565)
     EXPECT_FALSE(render::ReadPixelFormat(nullptr, format));
 }
 
-class DisplayDeviceTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
-            messages.push_back(request.caption + ": " + request.text);
-            return platform::MessageResult::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        render::ReleaseDisplayDevice();
-        platform::SetMessageHandler(nullptr);
-    }
-    std::vector<std::string> messages;
-};
-
-TEST_F(DisplayDeviceTest, SetsUpBuffersPresenterAndRendererForTheWindow)
+TEST(DisplayDevice, SetsUpSceneAndPresenterForTheWindow)
 {
     QWidget window;
     window.resize(700, 560);
-    render::CreateDisplayDevice(&window, 700, 560);
-    const render::DisplayContext& display = render::Display();
+    render::DisplayContext display;
+    ASSERT_TRUE(render::CreateDisplayDevice(display, &window, 700, 560));
     ASSERT_TRUE(display.displayReady);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(display.backBuffer->Width(), 700);
-    EXPECT_EQ(display.depthBuffer->Height(), 560);
-    EXPECT_EQ(display.backBuffer->ColorKey(), 0);
+    ASSERT_TRUE(display.scene);
+    EXPECT_EQ(display.scene->BackBuffer().Width(), 700);
+    EXPECT_EQ(display.scene->DepthBuffer().Height(), 560);
+    EXPECT_EQ(display.scene->BackBuffer().ColorKey(), 0);
     ASSERT_TRUE(display.presenter);
     EXPECT_EQ(display.presenter->parentWidget(), &window);
     EXPECT_TRUE(display.presenter->testAttribute(Qt::WA_TransparentForMouseEvents));
-    ASSERT_NE(render::Renderer(), nullptr);
     // One monitor: the whole screen, named "DISPLAY", origin (0, 0).
     EXPECT_EQ(display.monitorName, "DISPLAY");
     EXPECT_EQ(display.originX, 0);
@@ -65,14 +48,19 @@ TEST_F(DisplayDeviceTest, SetsUpBuffersPresenterAndRendererForTheWindow)
     EXPECT_EQ(render::FindWindowMonitor(&window, &name, &rect), -1);
     EXPECT_GT(rect.right, 0);
     display.presenter->Present();
+    render::ReleaseDisplayDevice(display);
+    EXPECT_FALSE(display.scene);
+    EXPECT_FALSE(display.presenter);
+    EXPECT_FALSE(display.displayReady);
 }
 
-TEST_F(DisplayDeviceTest, FailureShowsTheMessageAndStaysNotReady)
+TEST(DisplayDevice, AnEmptyClientAreaFailsAndStaysNotReady)
 {
     QWidget window;
-    render::CreateDisplayDevice(&window, 0, 560);
-    EXPECT_FALSE(render::Display().displayReady);
-    EXPECT_EQ(messages, std::vector<std::string>{"DirectX: Failed!"});
+    render::DisplayContext display;
+    EXPECT_FALSE(render::CreateDisplayDevice(display, &window, 0, 560));
+    EXPECT_FALSE(display.displayReady);
+    EXPECT_FALSE(display.scene);
 }
 
 }  // namespace

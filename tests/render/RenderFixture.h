@@ -2,16 +2,17 @@
 
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-// An offscreen 700 by 560 display with its renderer; message boxes are recorded.
+// An offscreen 700 by 560 scene; message boxes are recorded (nothing here should show one).
 class RenderFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -20,7 +21,7 @@ protected:
             messages.push_back(request.caption + ": " + request.text);
             return platform::MessageResult::Ok;
         });
-        render::CreateOffscreenDisplay(700, 560);
+        scene = std::make_unique<render::Scene>(700, 560);
         folder = std::filesystem::temp_directory_path()
             / ("render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
@@ -28,12 +29,12 @@ protected:
     }
     void TearDown() override
     {
-        render::ReleaseDisplayDevice();
+        scene.reset();
         platform::SetMessageHandler(nullptr);
         std::filesystem::remove_all(folder);
     }
 
-    render::CD3DGraphics& Graphics() { return *render::Renderer(); }
+    render::CD3DGraphics& Graphics() { return scene->Graphics(); }
     std::string Path(const std::string& name) const { return (folder / name).string(); }
     void Write(const std::string& name, const std::string& text) const
     {
@@ -43,19 +44,20 @@ protected:
     // Renders a frame as the screen does: black back buffer, then the renderer's step.
     void DrawFrame()
     {
-        render::Display().backBuffer->Fill(0);
-        render::DrawRendererView();
+        scene->BackBuffer().Fill(0);
+        scene->DrawView();
     }
     int DrawnPixels() const
     {
         int count = 0;
-        const platform::DepthBuffer& depth = *render::Display().depthBuffer;
+        const platform::DepthBuffer& depth = scene->DepthBuffer();
         for (int y = 0; y < depth.Height(); ++y)
             for (int x = 0; x < depth.Width(); ++x)
                 count += depth.At(x, y) != 0xFFFF;
         return count;
     }
 
+    std::unique_ptr<render::Scene> scene;
     std::vector<std::string> messages;
     std::filesystem::path folder;
 };

@@ -45,16 +45,16 @@ protected:
     void LoadStyle(const std::string& style)
     {
         const std::string program = PICTORIA_PROGRAM_DIR;
-        render::SetModelFolder(program);
-        render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame", -0.5235988f,
-                                  0.7853982f);
+        render::SetModelFolder(Graphics(), program);
+        render::LoadPaintingModel(Graphics(), program + "/" + style + "/Picture", program + "/" + style + "/Frame",
+                                  -0.5235988f, 0.7853982f);
         std::ifstream file(program + "/" + style + "/Default.bmp", std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
         auto texture = render::PictureTextureFromBitmap(bytes, 128, 86, 128, 128, false);
         ASSERT_TRUE(texture);
-        render::SetPictureTexture(*texture);
-        render::SetFrameTexture(program + "/Textures/WoodMd");
-        render::SetFrameColour(0.95f, 0.95f, 0.95f);
+        render::SetPictureTexture(Graphics(), *texture);
+        render::SetFrameTexture(Graphics(), program + "/Textures/WoodMd");
+        render::SetFrameColour(Graphics(), 0.95f, 0.95f, 0.95f);
         ASSERT_FALSE(Graphics().Mesh(render::kPictureSlot)->IsEmpty());
         ASSERT_FALSE(Graphics().Mesh(render::kFrameSlot)->IsEmpty());
         ASSERT_NE(Graphics().Mesh(render::kFrameSlot)->GetTexture(), nullptr);
@@ -69,7 +69,7 @@ TEST_P(ShippedStyles, ExportViewsFitTheBoxAndTheDepthBand)
         SCOPED_TRACE(r);
         render::ShowCaptureRotation(Graphics(), r);
         DrawFrame();
-        Box box = FindBox(*render::Display().depthBuffer);
+        Box box = FindBox(scene->DepthBuffer());
         ASSERT_GE(box.right, 0) << "nothing drawn";
         EXPECT_GE(box.left, 284);
         EXPECT_LE(box.right, 412);
@@ -86,7 +86,7 @@ TEST_P(ShippedStyles, InteractiveViewIsLargeLitAndTextured)
 {
     LoadStyle(GetParam());
     DrawFrame();
-    Box box = FindBox(*render::Display().depthBuffer);
+    Box box = FindBox(scene->DepthBuffer());
     ASSERT_GE(box.right, 0);
     int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
     EXPECT_NEAR(cx, 404, 12);
@@ -97,11 +97,11 @@ TEST_P(ShippedStyles, InteractiveViewIsLargeLitAndTextured)
     EXPECT_GT(box.top, 17);
     EXPECT_LT(box.bottom, 460);
     // Textured: the wooden frame alone brings many colours.
-    const platform::Surface& back = *render::Display().backBuffer;
+    const platform::Surface& back = scene->BackBuffer();
     std::vector<uint16_t> colours;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x)
-            if (render::Display().depthBuffer->At(x, y) != 0xFFFF)
+            if (scene->DepthBuffer().At(x, y) != 0xFFFF)
                 colours.push_back(back.At(x, y));
     std::sort(colours.begin(), colours.end());
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 50);
@@ -109,7 +109,7 @@ TEST_P(ShippedStyles, InteractiveViewIsLargeLitAndTextured)
     // Lit: a white picture shows white in the middle (ambient plus the spot light reach full).
     platform::Surface white(128, 128);
     white.Fill(0xFFFF);
-    render::SetPictureTexture(white);
+    render::SetPictureTexture(Graphics(), white);
     DrawFrame();
     uint16_t middle = back.At(cx, cy);
     EXPECT_GE(middle >> 11, 29);

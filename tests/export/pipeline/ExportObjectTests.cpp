@@ -37,11 +37,11 @@ uint32_t U32(const std::vector<uint8_t>& bytes, size_t at)
 }
 uint16_t U16(const std::vector<uint8_t>& bytes, size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
 
-testing::AssertionResult Near(const scene::Matrix4& a, const scene::Matrix4& b)
+testing::AssertionResult Same(const scene::Matrix4& a, const scene::Matrix4& b)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (std::abs(a.m[i][j] - b.m[i][j]) > 1e-5f)
+            if (a.m[i][j] != b.m[i][j])
                 return testing::AssertionFailure()
                     << "differs at " << i << "," << j << ": " << a.m[i][j] << " against " << b.m[i][j];
     return testing::AssertionSuccess();
@@ -199,17 +199,27 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
 
 TEST_F(SavePaintingTest, PutsTheSceneBackAsItFoundIt)
 {
-    auto world = [](int slot) { return render::Renderer()->InnerFrame(slot)->WorldTransform(); };
-    // Where a save leaves the holder, with the light turned toward it.
-    render::PlaceSlot(render::kHolderSlot, 0.01f, 0.0f, 0.11f);
-    render::Renderer()->LookAt(render::kLightSlot, render::kHolderSlot, 0);
-    const scene::Matrix4 aim = world(render::kAimSlot), holder = world(render::kHolderSlot),
-                         camera = world(render::kCameraSlot), light = world(render::kLightSlot);
-    ASSERT_TRUE(SavePainting(exporter::TemplatePathIn(ProgramFolder()), request, host).saved);
-    EXPECT_TRUE(Near(world(render::kAimSlot), aim));
-    EXPECT_TRUE(Near(world(render::kHolderSlot), holder));
-    EXPECT_TRUE(Near(world(render::kLightSlot), light));
-    EXPECT_TRUE(Near(world(render::kCameraSlot), camera));
+    auto world = [this](int slot) { return scene->Graphics().InnerFrame(slot)->WorldTransform(); };
+    const int slots[] = {render::kAimSlot, render::kHolderSlot, render::kLightSlot, render::kCameraSlot};
+    std::vector<scene::Matrix4> before;
+    for (int slot : slots)
+        before.push_back(world(slot));
+    const struct {
+        const char* name;
+        std::optional<std::string> answer;
+        std::string templatePath;
+        bool saved;
+    } cases[] = {{"saved", Path("painting.iff"), exporter::TemplatePathIn(ProgramFolder()), true},
+                 {"cancelled", std::nullopt, exporter::TemplatePathIn(ProgramFolder()), false},
+                 {"failed after the capture", Path("other.iff"),
+                  TemplateCopy([](iff::IFFResFile2& f) { RemoveResource(f, iff::kTypePalette, 100); }), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.answer = c.answer;
+        EXPECT_EQ(SavePainting(c.templatePath, request, *scene, host).saved, c.saved);
+        for (size_t i = 0; i < std::size(slots); ++i)
+            EXPECT_TRUE(Same(world(slots[i]), before[i])) << "slot " << slots[i];
+    }
 }
 
 TEST_F(SavePaintingTest, ReplacesAnExistingFileOnlyWhenFinished)
@@ -304,8 +314,9 @@ TEST_F(SavePaintingTest, FailuresLeaveTheOldFileAndNoWorkingFile)
          "Save Object Error|Wrong Template File"},
         {"nothing painted",
          [](SavePaintingTest& t) {
-             render::ResetModel();
-             render::LoadPaintingModel(t.Path("none"), t.Path("none"), t.request.elevation, t.request.azimuth);
+             render::ResetModel(t.scene->Graphics());
+             render::LoadPaintingModel(t.scene->Graphics(), t.Path("none"), t.Path("none"), kView.elevation,
+                                       kView.azimuth);
              return ProgramFolder() + "/EWPaintingTemplate.iff";
          },
          "Illegal Bounding Box!", "Error:|Could not save the painting.\nThe painting could not be captured"},
@@ -375,8 +386,8 @@ TEST_F(SavePaintingTest, AViewWithoutPixelsGetsAFourByteFrame)
            "-0.025;0.025;-0.025;,0.025;0.025;-0.025;,0.025;-0.025;-0.025;,-0.025;-0.025;-0.025;,\n"
            "-0.025;0.025;0.025;,0.025;0.025;0.025;,0.025;-0.025;0.025;,-0.025;-0.025;0.025;;\n"
            "6;\n4;0,1,2,3;,\n4;5,4,7,6;,\n4;4,5,1,0;,\n4;3,2,6,7;,\n4;4,0,3,7;,\n4;1,5,6,2;;\n}\n";
-    render::ResetModel();
-    render::LoadPaintingModel(Path("Tiny"), Path("Tiny"), request.elevation, request.azimuth);
+    render::ResetModel(scene->Graphics());
+    render::LoadPaintingModel(scene->Graphics(), Path("Tiny"), Path("Tiny"), kView.elevation, kView.azimuth);
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
     auto sprite = ReadResource(Path("painting.iff"), kSPR2, 100);
     auto header = ReadSprite2Header(*sprite);
@@ -423,15 +434,16 @@ TEST_F(SavePaintingTest, AnUnwritableFolderIsReported)
     EXPECT_EQ(host.messages, std::vector<std::string>{"Error:|Could not create new object."});
 }
 
-TEST(GetSpriteFrameCount, MissingSpriteSetsTheErrorText)
+TEST(GetSpriteFrameCount, MissingSpriteGivesTheReason)
 {
     const auto path = std::filesystem::temp_directory_path() / "pictoria-frame-count.iff";
     std::filesystem::remove(path);
     iff::IFFResFile2 file;
     ASSERT_EQ(file.Create(path.string()), iff::kNoError);
     ASSERT_EQ(file.Open(path.string()), iff::kNoError);
-    EXPECT_EQ(GetSpriteFrameCount(file, 100), 0u);
-    EXPECT_EQ(LastErrorText(), "Sprite not found");
+    const SpriteFrameCount frames = GetSpriteFrameCount(file, 100);
+    EXPECT_EQ(frames.count, 0u);
+    EXPECT_EQ(frames.problem, "Sprite not found");
     file.Close();
     std::filesystem::remove(path);
 }

@@ -8,7 +8,7 @@
 #include "iff/ResFile.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/Scene.h"
 #include "render/PictureTexture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -58,7 +59,7 @@ public:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         foundation::SetStartFolder(folder.string());
-        render::CreateOffscreenDisplay(700, 560);
+        scene = std::make_unique<render::Scene>(700, 560);
         LoadStyle("Square");
         request.identifiers = [] { return 0x12345678u; };
         request.title = "Harbour at dusk";
@@ -68,7 +69,7 @@ public:
     }
     void TearDown() override
     {
-        render::ReleaseDisplayDevice();
+        scene.reset();
         platform::SetMessageHandler(nullptr);
         foundation::SetStartFolder("");
         std::filesystem::remove_all(folder);
@@ -79,15 +80,15 @@ public:
     void LoadStyle(const std::string& style)
     {
         const std::string program = ProgramFolder();
-        render::SetModelFolder(program);
-        render::LoadPaintingModel(program + "/" + style + "/Picture", program + "/" + style + "/Frame",
-                                  request.elevation, request.azimuth);
+        render::SetModelFolder(scene->Graphics(), program);
+        render::LoadPaintingModel(scene->Graphics(), program + "/" + style + "/Picture",
+                                  program + "/" + style + "/Frame", kView.elevation, kView.azimuth);
         auto texture = render::PictureTextureFromBitmap(ReadBytes(program + "/" + style + "/Default.bmp"), 128, 86, 128,
                                                         128, false);
         ASSERT_TRUE(texture);
-        render::SetPictureTexture(*texture);
-        render::SetFrameTexture(program + "/Textures/WoodMd");
-        render::SetFrameColour(0.75f, 0.65f, 0.0f);
+        render::SetPictureTexture(scene->Graphics(), *texture);
+        render::SetFrameTexture(scene->Graphics(), program + "/Textures/WoodMd");
+        render::SetFrameColour(scene->Graphics(), 0.75f, 0.65f, 0.0f);
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -136,10 +137,12 @@ public:
     {
         job = {};
         job.templatePath = templatePath;
-        render::PlaceSlot(render::kHolderSlot, 0, 0, 0);
-        return exporter::ExportObject(job, request, host);
+        scene->Graphics().SetPosition(render::kHolderSlot, render::kRootSlot, 0, 0, 0);
+        return exporter::ExportObject(job, request, *scene, host);
     }
 
+    static inline const painting::ViewAngles kView = painting::kDefaultPainting.viewAngles;
+    std::unique_ptr<render::Scene> scene;
     std::filesystem::path folder;
     std::vector<std::string> rendererMessages;
     exporter::ExportRequest request;

@@ -4,7 +4,7 @@
 
 #include "BuildPaths.h"
 #include "app/CEaselwrightDlg.h"
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 #include "export/core/Sprite2.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/system/Clock.h"
@@ -132,8 +132,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
         EXPECT_EQ(fs::canonical(request.folder), fs::canonical(objects));
         EXPECT_EQ(request.fileName, "Default.iff") << "named after the picture";
         EXPECT_EQ(request.note, "") << "the game was found";
-        openedIn = fs::current_path().string();
-        return (fs::current_path() / "Default.iff").string();
+        openedIn = fs::canonical(request.folder).string();
+        return (fs::path(request.folder) / "Default.iff").string();
     });
     KeepMessages();
     int presented = 0;
@@ -162,8 +162,8 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
 
     // The same picture, style, colour and texture through the command line.
     const fs::path out = root / "cli";
-    app::StyleList styles;
-    app::ScanStyles(program.string(), styles);
+    painting::StyleList styles;
+    painting::ScanStyles(program.string(), styles);
     ASSERT_FALSE(styles.entries.empty());
     const std::string style = styles.entries.front().name;  // the wizard starts with it
     const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string() + "' '"
@@ -201,9 +201,9 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
         Click(NextUp);
     ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
     std::string openedIn;
-    platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
-        openedIn = fs::current_path().string();
-        return (fs::current_path() / "Harbour.iff").string();
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        openedIn = fs::canonical(request.folder).string();
+        return (fs::path(request.folder) / "Harbour.iff").string();
     });
     KeepMessages();
     Click(SaveUp);
@@ -270,10 +270,8 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
 
     OpenAtSave();
     platform::SaveFileRequest asked;
-    std::string current;
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
         asked = request;
-        current = fs::current_path().string();
         return (elsewhere / request.fileName).string();
     });
     KeepMessages();
@@ -286,7 +284,6 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
     EXPECT_EQ(dialog->Wizard().catalog.title, "A fine User Created Painting");
     EXPECT_EQ(dialog->Wizard().catalog.price, 125);
     EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(documents));
-    EXPECT_EQ(current, fs::canonical(documents).string());
     EXPECT_NE(asked.note.find("not found"), std::string::npos) << asked.note;
     EXPECT_TRUE(fs::exists(elsewhere / "Default.iff"));
     ASSERT_EQ(messages.size(), 1u);

@@ -1,13 +1,13 @@
-#include "app/PaintingStyles.h"
+#include "painting/PaintingStyles.h"
 
-#include "app/PictureFitting.h"
-#include "app/ProfileFile.h"
+#include "painting/PictureFitting.h"
+#include "painting/ProfileFile.h"
 #include "foundation/HostPath.h"
 #include "foundation/RunLog.h"
 
 #include <algorithm>
 
-namespace app {
+namespace painting {
 
 namespace {
 
@@ -89,18 +89,7 @@ void ScanTextures(const std::string& programFolder, TextureList& list)
     }
 }
 
-void FillColourTable(ColourTable& table)
-{
-    table = {{{0.05f, 0.05f, 0.05f},
-              {0.75f, 0.75f, 0.75f},
-              {0.95f, 0.95f, 0.95f},
-              {0.35f, 0.35f, 0.35f},
-              {0.55f, 0.0f, 0.0f},
-              {0.75f, 0.65f, 0.0f},
-              {0.35f, 0.15f, 0.0f},
-              {0.0f, 0.0f, 0.45f},
-              {0.0f, 0.15f, 0.0f}}};
-}
+void FillColourTable(ColourTable& table) { table = kFrameColours; }
 
 int NextColourIndex(int index) { return WrapIndex(index, 1, kFrameColourCount); }
 
@@ -117,4 +106,4 @@ std::string FrameTexturePath(const std::string& programFolder, const std::string
     return programFolder + "\\Textures\\" + textureName;
 }
 
-}  // namespace app
+}  // namespace painting

@@ -1,4 +1,4 @@
-#include "app/ProfileFile.h"
+#include "painting/ProfileFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace {
 
 TEST(ProfileFile, FollowsThePrivateProfileRules)
 {
-    const app::ProfileFile file = app::ProfileFile::Parse("; comment\r\n"
+    const painting::ProfileFile file = painting::ProfileFile::Parse("; comment\r\n"
                                                           "[Texture]\r\n"
                                                           "  SizeX = 256 \r\n"
                                                           "Default=\"My Picture.bmp\"\r\n"
@@ -34,7 +34,7 @@ TEST(ProfileFile, FollowsThePrivateProfileRules)
 
 TEST(ProfileFile, MissingFileGivesDefaults)
 {
-    const app::ProfileFile file = app::ProfileFile::Load("/no/such/folder/Style.PCS");
+    const painting::ProfileFile file = painting::ProfileFile::Load("/no/such/folder/Style.PCS");
     EXPECT_EQ(file.GetString("Picture", "Selection", "*"), "*");
     EXPECT_EQ(file.GetInt("Texture", "Height", 86), 86);
 }

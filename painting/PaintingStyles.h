@@ -7,7 +7,7 @@
 // Painting styles: "<name>.PCS" files in the program folder, each with a folder of the same
 // name; frame textures in its Textures folder; the nine frame colours.
 
-namespace app {
+namespace painting {
 
 constexpr size_t kMaxStyles = 20;
 constexpr size_t kMaxTextures = 20;
@@ -46,6 +46,15 @@ struct FrameColour {
     float red, green, blue;
 };
 using ColourTable = std::array<FrameColour, kFrameColourCount>;
+inline constexpr ColourTable kFrameColours{{{0.05f, 0.05f, 0.05f},
+                                            {0.75f, 0.75f, 0.75f},
+                                            {0.95f, 0.95f, 0.95f},
+                                            {0.35f, 0.35f, 0.35f},
+                                            {0.55f, 0.0f, 0.0f},
+                                            {0.75f, 0.65f, 0.0f},
+                                            {0.35f, 0.15f, 0.0f},
+                                            {0.0f, 0.0f, 0.45f},
+                                            {0.0f, 0.15f, 0.0f}}};
 
 // Lists the style files of the program folder in enumeration order (sorted without
 // regard to case); files past the first 20 are ignored. The current index becomes 0.
@@ -70,4 +79,4 @@ int WrapIndex(int index, int delta, int count);
 // The path the renderer loads a frame texture from (without extension).
 std::string FrameTexturePath(const std::string& programFolder, const std::string& textureName);
 
-}  // namespace app
+}  // namespace painting

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace painting {
 
 // An INI file read with the private-profile rules: sections and keys match without regard
 // to case, the first of several equal keys wins, values are trimmed and lose one pair of
@@ -31,4 +31,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace app
+}  // namespace painting

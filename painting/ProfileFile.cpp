@@ -1,4 +1,4 @@
-#include "app/ProfileFile.h"
+#include "painting/ProfileFile.h"
 
 #include "foundation/HostPath.h"
 #include "foundation/NoCase.h"
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace app {
+namespace painting {
 
 namespace {
 
@@ -96,4 +96,4 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int fall
     return static_cast<int>(negative ? -result : result);
 }
 
-}  // namespace app
+}  // namespace painting

@@ -1,5 +1,5 @@
-#include "app/PaintingStyles.h"
-#include "app/PictureFitting.h"
+#include "painting/PaintingStyles.h"
+#include "painting/PictureFitting.h"
 #include "foundation/RunLog.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,14 @@ protected:
     std::string Folder() const { return m_folder.string(); }
 
     std::filesystem::path m_folder;
-    app::PaintingStyle m_style;
+    painting::PaintingStyle m_style;
 };
 
 TEST_F(PaintingStylesTest, MissingKeysGiveTheDefaults)
 {
     Write("Bare.PCS", "[Texture]\r\nSizeX=256\r\n");
-    app::ApplyStyle(m_style, Folder(), "Bare");
-    const app::PaintingStyle& style = m_style;
+    painting::ApplyStyle(m_style, Folder(), "Bare");
+    const painting::PaintingStyle& style = m_style;
     EXPECT_EQ(style.name, "Bare");
     EXPECT_EQ(style.textureWidth, 256);
     EXPECT_EQ(style.textureHeight, 128);
@@ -49,7 +49,7 @@ TEST_F(PaintingStylesTest, MissingKeysGiveTheDefaults)
     EXPECT_EQ(style.colourIndex, 0);
 
     // A missing file: all defaults, the name still taken.
-    app::ApplyStyle(m_style, Folder(), "Missing");
+    painting::ApplyStyle(m_style, Folder(), "Missing");
     EXPECT_EQ(m_style.name, "Missing");
     EXPECT_EQ(m_style.textureWidth, 128);
 }
@@ -64,7 +64,7 @@ TEST_F(PaintingStylesTest, OnlyLRFlipOneMirrors)
         SCOPED_TRACE(c.value);
         m_style.mirror = !c.mirror;
         Write("Flip.PCS", std::string("[Texture]\nLRFlip=") + c.value + "\n");
-        app::ApplyStyle(m_style, Folder(), "Flip");
+        painting::ApplyStyle(m_style, Folder(), "Flip");
         EXPECT_EQ(m_style.mirror, c.mirror);
     }
 }
@@ -74,8 +74,8 @@ TEST_F(PaintingStylesTest, ReadsEveryKeyOfAStyle)
     Write("Tall.PCS",
           "[picture]\nselection=Prev.bmp\n[TEXTURE]\nDefault=Pic.bmp\nLRFlip=1\nSizeX=64\nSizeY=256\n"
           "Width=60\nHeight=200\n[Models]\nPicture=PicMesh\nFrame=FrameMesh\n[Frame]\nColor=7\n");
-    app::ApplyStyle(m_style, Folder(), "Tall");
-    const app::PaintingStyle& s = m_style;
+    painting::ApplyStyle(m_style, Folder(), "Tall");
+    const painting::PaintingStyle& s = m_style;
     EXPECT_EQ(s.defaultPicture, "Pic.bmp");
     EXPECT_EQ(s.pictureMesh, "PicMesh");
     EXPECT_EQ(s.frameMesh, "FrameMesh");
@@ -90,7 +90,7 @@ TEST_F(PaintingStylesTest, ReadsEveryKeyOfAStyle)
     for (const char* colour : {"9", "-1", "1000"}) {
         SCOPED_TRACE(colour);
         Write("Odd.PCS", std::string("[Frame]\nColor=") + colour + "\n");
-        app::ApplyStyle(m_style, Folder(), "Odd");
+        painting::ApplyStyle(m_style, Folder(), "Odd");
         EXPECT_EQ(m_style.colourIndex, 0);
     }
 }
@@ -104,15 +104,15 @@ TEST_F(PaintingStylesTest, SizesOutOfReachAreKeptWithinItAndLogged)
         int textureWidth, textureHeight, cropWidth, cropHeight;
     };
     const Case cases[] = {
-        {"SizeX=2000000000\nSizeY=2147483647\nWidth=2147483647\nHeight=2147483647\n", app::kMaxTextureSide,
-         app::kMaxTextureSide, app::kFitWidth, app::kFitHeight},
+        {"SizeX=2000000000\nSizeY=2147483647\nWidth=2147483647\nHeight=2147483647\n", painting::kMaxTextureSide,
+         painting::kMaxTextureSide, painting::kFitWidth, painting::kFitHeight},
         {"SizeX=0\nSizeY=-7\nWidth=-1\nHeight=0\n", 1, 1, 1, 1},
         {"SizeX=64\nSizeY=32\nWidth=128\nHeight=86\n", 64, 32, 64, 32},  // crop within the texture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Write("Huge.PCS", std::string("[Texture]\n") + c.text);
-        app::ApplyStyle(m_style, Folder(), "Huge");
+        painting::ApplyStyle(m_style, Folder(), "Huge");
         EXPECT_EQ(m_style.textureWidth, c.textureWidth);
         EXPECT_EQ(m_style.textureHeight, c.textureHeight);
         EXPECT_EQ(m_style.cropWidth, c.cropWidth);
@@ -134,9 +134,9 @@ TEST_F(PaintingStylesTest, ScanListsStylesInOrderWithTheirPreviews)
     Write("Alpha.PCS", "[Picture]\nSelection=A.bmp\n");
     Write("Gamma.PCS", "");
     Write("NotAStyle.txt", "");
-    app::StyleList list;
+    painting::StyleList list;
     list.current = 5;
-    app::ScanStyles(Folder(), list);
+    painting::ScanStyles(Folder(), list);
     ASSERT_EQ(list.entries.size(), 3u);
     EXPECT_EQ(list.current, 0);
     EXPECT_EQ(list.entries[0].name, "Alpha");
@@ -155,20 +155,20 @@ TEST_F(PaintingStylesTest, ListsStopAtTwenty)
         std::snprintf(name, sizeof name, "Textures/T%02d.bmp", i);
         Write(name, "");
     }
-    app::StyleList styles;
-    app::ScanStyles(Folder(), styles);
+    painting::StyleList styles;
+    painting::ScanStyles(Folder(), styles);
     ASSERT_EQ(styles.entries.size(), 20u);
     EXPECT_EQ(styles.entries.back().name, "S19");
-    app::TextureList textures;
-    app::ScanTextures(Folder(), textures);
+    painting::TextureList textures;
+    painting::ScanTextures(Folder(), textures);
     ASSERT_EQ(textures.names.size(), 20u);
     EXPECT_EQ(textures.names.front(), "T00");
 }
 
 TEST(FrameColours, TableAndCycle)
 {
-    app::ColourTable table;
-    app::FillColourTable(table);
+    painting::ColourTable table;
+    painting::FillColourTable(table);
     EXPECT_FLOAT_EQ(table[0].red, 0.05f);
     EXPECT_FLOAT_EQ(table[5].green, 0.65f);
     EXPECT_FLOAT_EQ(table[7].blue, 0.45f);
@@ -176,14 +176,14 @@ TEST(FrameColours, TableAndCycle)
     int index = 0;
     std::vector<int> seen;
     for (int i = 0; i < 10; ++i) {
-        index = app::NextColourIndex(index);
+        index = painting::NextColourIndex(index);
         seen.push_back(index);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 0, 1}));
 
-    EXPECT_EQ(app::WrapIndex(0, -1, 4), 3);
-    EXPECT_EQ(app::WrapIndex(3, 1, 4), 0);
-    EXPECT_EQ(app::WrapIndex(0, -1, 0), 0);  // no styles: the arrows do nothing
+    EXPECT_EQ(painting::WrapIndex(0, -1, 4), 3);
+    EXPECT_EQ(painting::WrapIndex(3, 1, 4), 0);
+    EXPECT_EQ(painting::WrapIndex(0, -1, 0), 0);  // no styles: the arrows do nothing
 }
 
 }  // namespace

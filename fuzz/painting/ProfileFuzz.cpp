@@ -1,6 +1,6 @@
 // The style-file (".PCS") reader on arbitrary text: every key a style file is asked for,
 // and the first section and key the text names, read back through the lookup rules.
-#include "app/ProfileFile.h"
+#include "painting/ProfileFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const app::ProfileFile file = app::ProfileFile::Parse(text);
+    const painting::ProfileFile file = painting::ProfileFile::Parse(text);
     static const struct {
         const char* section;
         const char* key;
