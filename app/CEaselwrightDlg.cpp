@@ -2,10 +2,13 @@
 
 #include "app/CEaselwright.h"
 #include "app/CQuitProgram.h"
+#include "app/pages/CatalogPage.h"
 #include "app/pages/Pages.h"
 #include "app/pages/PicturePage.h"
 #include "foundation/RunLog.h"
+#include "game/Prefixes.h"
 #include "platform/resources/Resources.h"
+#include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "render/CD3DGraphics.h"
@@ -123,9 +126,7 @@ void CEaselwrightDlg::OnInitDialog()
     m_tipSeen = false;
     m_tipBoxOpen = false;
 
-    m_wizard.catalog.price = painting::kDefaultPainting.price;
-    app::SetCatalogTitle(m_wizard.catalog, painting::kDefaultPainting.title);
-    app::SetCatalogDescription(m_wizard.catalog, painting::kDefaultPainting.description);
+    app::SetDefaultCatalog(m_wizard.catalog);
     m_session.nothingUnsaved = false;
 
     ReadSettings();
@@ -153,6 +154,7 @@ void CEaselwrightDlg::ReadSettings()
     m_session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
     m_tipsEnabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes";
     m_session.gameFolder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA");
+    m_session.game = game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment());
 }
 
 // --- Ticks -------------------------------------------------------------------------------

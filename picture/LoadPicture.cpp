@@ -150,13 +150,16 @@ std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
 
 // The picture path changes only when a picture was loaded, so it always names the picture
 // on screen (a failed load used to leave it naming a file that the later steps cannot load).
-void ShowWorkingPicture(PictureResult<WorkingPicture> working, screen::Screen& screen, LoadedPicture& loaded)
+// `chosen` is the file the picture came from, if any.
+void ShowWorkingPicture(PictureResult<WorkingPicture> working, std::optional<std::string> chosen,
+                        screen::Screen& screen, LoadedPicture& loaded)
 {
     if (!working) {
         loaded.problem = working.Problem();
         return;
     }
     loaded.path = working->path;
+    loaded.chosen = std::move(chosen);
     screen.Bitmaps().KeepPicture(working->path, std::move(working->picture.image));
     screen.LoadElement(screen::ElementId::SelectArtPicture, *loaded.path, screen::kPictureLoadPosition);
     loaded.size = screen.ElementSize(screen::ElementId::SelectArtPicture);
@@ -179,7 +182,8 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
         return loaded;
 
     const std::string chosenPath = QDir::cleanPath(file->absoluteFilePath()).toStdString();
-    ShowWorkingPicture(LoadWorkingPicture(chosenPath, request.programFolder, request.owner), screen, loaded);
+    ShowWorkingPicture(LoadWorkingPicture(chosenPath, request.programFolder, request.owner), chosenPath, screen,
+                       loaded);
     return loaded;
 }
 
@@ -190,7 +194,7 @@ LoadedPicture LoadDroppedPicture(const PictureRequest& request, const std::strin
     loaded.folder = QDir::cleanPath(file.absolutePath()).toStdString();
     platform::WriteProfileString("Art", "SourcePath", *loaded.folder);
     const std::string cleanPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
-    ShowWorkingPicture(LoadWorkingPicture(cleanPath, request.programFolder, request.owner), screen, loaded);
+    ShowWorkingPicture(LoadWorkingPicture(cleanPath, request.programFolder, request.owner), cleanPath, screen, loaded);
     return loaded;
 }
 
@@ -214,7 +218,7 @@ LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& ima
     }
     Picture pasted;
     pasted.image = std::move(opaque);
-    ShowWorkingPicture(WorkingPicture{*temp, std::move(pasted)}, screen, loaded);
+    ShowWorkingPicture(WorkingPicture{*temp, std::move(pasted)}, std::nullopt, screen, loaded);
     return loaded;
 }
 

@@ -46,6 +46,7 @@ struct PictureRequest {
 struct LoadedPicture {
     std::optional<std::string> folder;
     std::optional<std::string> path;
+    std::optional<std::string> chosen;  // the file the user picked, when it was loaded
     screen::Size size;
     std::optional<PictureProblem> problem;
 };

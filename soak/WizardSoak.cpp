@@ -5,6 +5,7 @@
 
 #include "app/CEaselwrightDlg.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "screen/ElementId.h"
 #include "screen/Screen.h"
@@ -93,6 +94,8 @@ public:
         platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
             return (Objects() / ("Soak" + std::to_string(saved) + ".iff")).string();
         });
+        // Each save ends with a message naming the file.
+        platform::SetMessageHandler([](const platform::MessageRequest&) { return platform::MessageResult::Ok; });
         Usage before;
         for (; saved < kSaves; ++saved) {
             if (saved == kWarmUpSaves)
@@ -106,6 +109,7 @@ public:
             }
         }
         platform::SetSaveFileHandler(nullptr);
+        platform::SetMessageHandler(nullptr);
         return Report(std::to_string(kSaves) + " saves", before, Measure());
     }
 

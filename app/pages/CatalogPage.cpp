@@ -2,6 +2,7 @@
 
 #include "app/pages/WizardSession.h"
 #include "foundation/RunLog.h"
+#include "painting/PaintingSpec.h"
 #include "screen/Screen.h"
 
 namespace app {
@@ -27,6 +28,13 @@ CatalogPage::CatalogPage(PageHost& host)
         {CatalogUp, CatalogUp, Hold,    CatalogDown, kNoWait, false, {},   [this] { OnCatalogInfo(); }},
     };
     // clang-format on
+}
+
+void SetDefaultCatalog(CatalogInfo& catalog)
+{
+    catalog.price = painting::kDefaultPainting.price;
+    SetCatalogTitle(catalog, painting::kDefaultPainting.title);
+    SetCatalogDescription(catalog, painting::kDefaultPainting.description);
 }
 
 void CatalogPage::Tick() { m_host.Session().nothingUnsaved = false; }

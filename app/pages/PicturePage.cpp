@@ -69,6 +69,8 @@ void PicturePage::ShowLoaded(const picture::LoadedPicture& loaded)
         session.lastPictureFolder = *loaded.folder;
     if (loaded.path)
         session.workingPicture = *loaded.path;
+    if (loaded.chosen)
+        session.sourcePicture = *loaded.chosen;
 
     const Size crop = CropSize(m_host.Wizard());
     FitPicture(screen, SelectArtPicture, session.workingPicture);

@@ -2,7 +2,9 @@
 
 #include "app/pages/WizardPage.h"
 
-#include <string>
+namespace exporter {
+struct ExportOutcome;
+}
 
 namespace app {
 
@@ -10,11 +12,11 @@ namespace app {
 class SavePage : public WizardPage {
 public:
     explicit SavePage(PageHost& host);
-    void Tick() override;
 
 private:
     void OnSave();
-    void RunSave(const std::string& startFolder);
+    exporter::ExportOutcome RunSave();
+    void TellSaved(const std::string& path);
 };
 
 }  // namespace app

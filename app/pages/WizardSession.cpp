@@ -15,6 +15,7 @@ void LoadDefaultPicture(screen::Screen& screen, const WizardState& wizard, Wizar
 {
     const painting::PaintingStyle& style = wizard.style;
     session.workingPicture = InProgramFolder(wizard, style.name + "\\" + style.defaultPicture);
+    session.sourcePicture = session.workingPicture;
     screen.LoadElement(screen::ElementId::SelectArtPicture, session.workingPicture, screen::kPictureLoadPosition);
     FitPicture(screen, screen::ElementId::SelectArtPicture, session.workingPicture);
 }

@@ -3,6 +3,7 @@
 #include "painting/PaintingStyles.h"
 #include "app/PictureFitting.h"
 #include "app/WizardState.h"
+#include "game/GameChoice.h"
 
 #include <optional>
 #include <string>
@@ -23,9 +24,11 @@ struct WizardSession {
     int colourIndex = 0;
     int textureIndex = 0;
     std::string workingPicture;             // the BMP file whose content is the user's picture
+    std::string sourcePicture;              // the file the picture came from; names the save
     Point cropOffset;                       // the crop rectangle's corner inside the step-3 picture
     std::string lastPictureFolder;          // "Art"/"SourcePath"; "*": none
     std::optional<std::string> gameFolder;  // "NIMOS_DATA", when the game was found
+    game::GameChoice game;                  // the installation paintings go to
     bool nothingUnsaved = false;            // while clear, closing asks for confirmation
 };
 

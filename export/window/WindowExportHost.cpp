@@ -8,7 +8,7 @@ namespace exporter {
 
 std::optional<std::string> WindowExportHost::AskSavePath()
 {
-    return platform::AskSaveFileName({nullptr, kObjectFileFilter, "iff", m_startFolder});
+    return platform::AskSaveFileName({nullptr, kObjectFileFilter, "iff", m_start.folder, m_start.fileName, m_start.note});
 }
 
 void WindowExportHost::ShowMessage(const std::string& text, const std::string& caption)

@@ -11,16 +11,23 @@ class Screen;
 
 namespace exporter {
 
-// The save-as dialog, opening in the given folder (empty: the current folder), and the
-// message boxes of the platform (no owner window), every captured view presented in the
-// main window as the screen presents a frame, and the main window's save-confirmed flag set
-// as soon as the user has chosen a file.
+// The save-as dialog and message boxes of the platform (no owner window), every captured
+// view presented in the main window as the screen presents a frame, and the main window's
+// save-confirmed flag set as soon as the user has chosen a file.
 class WindowExportHost : public ExportHost {
 public:
-    WindowExportHost(screen::Screen& screen, bool& saveConfirmed, std::string startFolder)
+    // Where the save-as dialog opens, the name it suggests and a line it shows; empty
+    // texts: the current folder, no name, no line.
+    struct DialogStart {
+        std::string folder;
+        std::string fileName;
+        std::string note;
+    };
+
+    WindowExportHost(screen::Screen& screen, bool& saveConfirmed, DialogStart start = {})
         : m_screen(screen)
         , m_saveConfirmed(saveConfirmed)
-        , m_startFolder(std::move(startFolder))
+        , m_start(std::move(start))
     {
     }
 
@@ -32,7 +39,7 @@ public:
 private:
     screen::Screen& m_screen;
     bool& m_saveConfirmed;
-    std::string m_startFolder;
+    DialogStart m_start;
 };
 
 // The dialog's filter as the user sees it.

@@ -3,8 +3,10 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 
 namespace platform {
 
@@ -29,6 +31,17 @@ std::optional<std::string> AskSaveFileName(const SaveFileRequest& request)
     dialog.setNameFilter(QString::fromStdString(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     dialog.setDirectory(request.folder.empty() ? QDir::currentPath() : QString::fromStdString(request.folder));
+    if (!request.fileName.empty())
+        dialog.selectFile(QString::fromStdString(request.fileName));
+    if (!request.note.empty()) {
+        // A system's own dialog has no room for a line of ours.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* note = new QLabel(QString::fromStdString(request.note), &dialog);
+            note->setWordWrap(true);
+            grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     // The overwrite question is asked by the dialog itself unless told otherwise; it knows
     // only the exact name.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

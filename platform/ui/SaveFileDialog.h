@@ -13,6 +13,8 @@ struct SaveFileRequest {
     std::string filter;         // as Qt shows it: "Object Files (*.iff)"
     std::string defaultSuffix;  // added to a name typed without one, e.g. "iff"
     std::string folder;         // where it opens; empty: the current folder
+    std::string fileName;       // the name suggested; empty: none
+    std::string note;           // a line shown under the file list; empty: none
 };
 
 // The save-as dialog: asks before replacing an existing file, also one whose name differs

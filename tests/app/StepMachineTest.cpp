@@ -92,7 +92,7 @@ TEST_F(StepMachineTest, SharedRectanglesActByStep)
     }
     Click(NextUp);
     EXPECT_EQ(m_dialog->CurrentStep(), Step::Save) << "Save keeps the step when nothing was saved";
-    EXPECT_TRUE(m_dialog->NothingUnsaved());
+    EXPECT_FALSE(m_dialog->NothingUnsaved()) << "a cancelled save leaves the work unsaved";
 
     for (size_t i = std::size(order) - 1; i >= 1; --i) {
         Click(AboutUp);
@@ -179,7 +179,7 @@ TEST_F(StepMachineTest, HeldUpArrowAdvancesFromAnyClick)
     }
     ClickAt(600, 100);
     EXPECT_EQ(m_dialog->CurrentStep(), Step::Save) << "on the save step the shortcut saves";
-    EXPECT_TRUE(m_dialog->NothingUnsaved());
+    EXPECT_FALSE(m_dialog->NothingUnsaved());
     QTest::keyRelease(m_dialog.get(), Qt::Key_Up);
 }
 
@@ -222,7 +222,7 @@ TEST_F(StepMachineTest, ClosingAsksExactlyWhenWorkIsUnsaved)
         {"start screen", {}, false},
         {"step 1", {StartUp}, true},
         {"step 4", {StartUp, NextUp, NextUp, NextUp}, true},
-        {"step 6 after a save attempt", {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp}, false},
+        {"step 6 after a cancelled save", {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp}, true},
         {"back from step 6 to step 5 after a save attempt",
          {StartUp, NextUp, NextUp, NextUp, NextUp, NextUp, SaveUp, BackUp},
          true},

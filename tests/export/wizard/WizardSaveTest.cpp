@@ -6,7 +6,9 @@
 #include "app/CEaselwrightDlg.h"
 #include "painting/PaintingStyles.h"
 #include "export/core/Sprite2.h"
+#include "platform/settings/GameSettings.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "screen/ElementId.h"
 #include "screen/Screen.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -22,6 +25,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,20 @@ std::vector<uint8_t> ReadBytes(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// A Wine prefix whose 32-bit registry view holds the game's folder in Windows form, its folders
+// named in other case than the game's; gives the objects folder.
+fs::path MakeWinePrefix(const fs::path& prefix)
+{
+    const fs::path objects = prefix / "drive_c/Program Files (x86)/Torva/The Nimos/gamedata/userobjects";
+    fs::create_directories(objects);
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
+                                            "[Software\\\\Wow6432Node\\\\Torva\\\\The Nimos] 1700000000\n"
+                                            "\"NIMOS_DATA\"=\"C:\\\\Program Files (x86)\\\\Torva\\\\The Nimos\"\n";
+    return objects;
 }
 
 class WizardSaveTest : public testing::Test {
@@ -50,6 +69,7 @@ protected:
     {
         dialog.reset();
         platform::SetSaveFileHandler(nullptr);
+        platform::SetMessageHandler(nullptr);
         fs::current_path(previous);
         fs::remove_all(root);
     }
@@ -61,7 +81,30 @@ protected:
         dialog->Tick();
     }
 
+    // The window opened and walked to the save step with the style's own picture.
+    void OpenAtSave()
+    {
+        dialog = std::make_unique<CEaselwrightDlg>();
+        dialog->show();
+        dialog->Tick();
+        Click(screen::ElementId::StartUp);
+        for (int next = 0; next < 5; ++next)
+            Click(screen::ElementId::NextUp);
+        ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
+    }
+
+    // Message boxes are answered OK and kept; a timer tick arrives while each is open.
+    void KeepMessages()
+    {
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            messages.push_back(request);
+            dialog->Tick();
+            return platform::MessageResult::Ok;
+        });
+    }
+
     fs::path root, program, objects, previous;
+    std::vector<platform::MessageRequest> messages;
     std::unique_ptr<CEaselwrightDlg> dialog;
 };
 
@@ -86,14 +129,23 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
         EXPECT_EQ(request.filter, "Object Files (*.iff)");
         EXPECT_EQ(request.defaultSuffix, "iff");
+        EXPECT_EQ(fs::canonical(request.folder), fs::canonical(objects));
+        EXPECT_EQ(request.fileName, "Default.iff") << "named after the picture";
+        EXPECT_EQ(request.note, "") << "the game was found";
         openedIn = fs::canonical(request.folder).string();
         return (fs::path(request.folder) / "Default.iff").string();
     });
+    KeepMessages();
     int presented = 0;
     dialog->Display().WatchPresents([&](const platform::Surface&) { ++presented; });
     Click(SaveUp);
     EXPECT_EQ(openedIn, fs::canonical(objects).string());
-    EXPECT_EQ(dialog->CurrentStep(), app::Step::Start);
+    EXPECT_EQ(dialog->CurrentStep(), app::Step::Start) << "a tick during the saved message changes nothing";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Painting saved");
+    EXPECT_NE(messages[0].text.find("Default.iff"), std::string::npos);
+    EXPECT_NE(messages[0].text.find("will show it"), std::string::npos);
+    EXPECT_TRUE(dialog->NothingUnsaved());
     EXPECT_GE(presented, 12);  // every captured view was shown
     EXPECT_EQ(fs::current_path(), fs::canonical(program));
     const fs::path saved = objects / "Default.iff";
@@ -134,13 +186,7 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
 {
     fs::remove(root / "machine/Torva/The Nimos.ini");
     const fs::path home = root / "home", prefix = home / ".wine";
-    const fs::path wineObjects = prefix / "drive_c/Program Files (x86)/Torva/The Nimos/gamedata/userobjects";
-    fs::create_directories(wineObjects);
-    fs::create_directories(prefix / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
-    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n"
-                                            "[Software\\\\Wow6432Node\\\\Torva\\\\The Nimos] 1700000000\n"
-                                            "\"NIMOS_DATA\"=\"C:\\\\Program Files (x86)\\\\Torva\\\\The Nimos\"\n";
+    const fs::path wineObjects = MakeWinePrefix(prefix);
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(home.string()));
     qunsetenv("WINEPREFIX");
@@ -159,6 +205,7 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
         openedIn = fs::canonical(request.folder).string();
         return (fs::path(request.folder) / "Harbour.iff").string();
     });
+    KeepMessages();
     Click(SaveUp);
     qputenv("HOME", oldHome);
 
@@ -168,6 +215,124 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
     const std::string preview = (kProgram / "pictoria-cli").string() + " preview '" + saved.string() + "' '"
         + (root / "preview.png").string() + "' 2>/dev/null | grep -q '12 frames'";
     EXPECT_EQ(std::system(preview.c_str()), 0);
+}
+
+// Nothing saved, nothing lost: after a cancel, or a choice of the program's own template, the
+// window stays on the save step, closing still asks, and the template is untouched.
+TEST_F(WizardSaveTest, OnlyASaveThatSucceededLeavesTheStepAndTheExitQuestion)
+{
+    const fs::path templateFile = program / "EWPaintingTemplate.iff";
+    const std::vector<uint8_t> templateBytes = ReadBytes(templateFile);
+    const struct {
+        const char* what;
+        std::optional<std::string> answer;
+        size_t messages;
+    } cases[] = {{"cancel", std::nullopt, 0},
+                 {"the template", templateFile.string(), 1},
+                 {"the template in other case", (program / "ewpaintingtemplate.IFF").string(), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAtSave();
+        messages.clear();
+        KeepMessages();
+        platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) { return c.answer; });
+        Click(screen::ElementId::SaveUp);
+        EXPECT_EQ(dialog->CurrentStep(), app::Step::Save);
+        ASSERT_EQ(messages.size(), c.messages);
+        if (c.messages > 0) {
+            EXPECT_NE(messages[0].text.find("own files"), std::string::npos) << messages[0].text;
+        }
+        EXPECT_FALSE(dialog->NothingUnsaved());
+        int asked = 0;
+        dialog->SetExitConfirmation([&](QWidget*) {
+            ++asked;
+            return false;
+        });
+        dialog->close();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ReadBytes(templateFile), templateBytes);
+    }
+}
+
+// The game nowhere: the dialog opens in the user's documents, never in the program folder, and
+// says so; a painting saved into a game's objects folder by hand makes that the game's folder.
+TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSavedIn)
+{
+    fs::remove(root / "machine/Torva/The Nimos.ini");
+    const fs::path home = root / "home", documents = home / "Documents";
+    fs::create_directories(documents);
+    const fs::path elsewhere = root / "disk/Nimos/GameData/UserObjects";
+    fs::create_directories(elsewhere);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qunsetenv("WINEPREFIX");
+    qunsetenv("XDG_DATA_HOME");
+
+    OpenAtSave();
+    platform::SaveFileRequest asked;
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        asked = request;
+        return (elsewhere / request.fileName).string();
+    });
+    KeepMessages();
+    app::SetCatalogTitle(dialog->Wizard().catalog, "Harbour at Dusk");
+    dialog->Wizard().catalog.price = 400;
+    Click(screen::ElementId::SaveUp);
+    qputenv("HOME", oldHome);
+
+    // The next painting starts afresh.
+    EXPECT_EQ(dialog->Wizard().catalog.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog->Wizard().catalog.price, 125);
+    EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(documents));
+    EXPECT_NE(asked.note.find("not found"), std::string::npos) << asked.note;
+    EXPECT_TRUE(fs::exists(elsewhere / "Default.iff"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("Default.iff"), std::string::npos);
+    EXPECT_NE(messages[0].text.find("will show it"), std::string::npos) << messages[0].text;
+    EXPECT_EQ(fs::path(platform::ReadGameSettings().pickedFolder), root / "disk/Nimos");
+}
+
+// Two installations: the user is asked once which one, and the answer is where the painting
+// goes and what the next start remembers.
+TEST_F(WizardSaveTest, AsksOnceAmongSeveralInstallations)
+{
+    fs::remove(root / "machine/Torva/The Nimos.ini");
+    const fs::path home = root / "home";
+    MakeWinePrefix(home / ".wine");
+    const fs::path second = MakeWinePrefix(root / "other-prefix");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("WINEPREFIX", QByteArray::fromStdString((root / "other-prefix").string()));
+    qunsetenv("XDG_DATA_HOME");
+
+    OpenAtSave();
+    int asked = 0;
+    dialog->SetDialogRunner([&](QDialog& question) {
+        auto* list = question.findChild<QListWidget*>("installations");
+        if (!list)
+            return int(QDialog::Rejected);
+        ++asked;
+        EXPECT_EQ(list->count(), 2);
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text().contains("other-prefix"))
+                list->setCurrentRow(row);
+        return int(QDialog::Accepted);
+    });
+    std::string openedIn;
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        openedIn = request.folder;
+        return std::nullopt;
+    });
+    KeepMessages();
+    Click(screen::ElementId::SaveUp);
+    Click(screen::ElementId::SaveUp);
+    const std::string remembered = platform::ReadGameSettings().chosenFolder;
+    qputenv("HOME", oldHome);
+    qunsetenv("WINEPREFIX");
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(fs::canonical(openedIn), fs::canonical(second));
+    EXPECT_NE(remembered.find("other-prefix"), std::string::npos) << remembered;
 }
 
 int main(int argc, char** argv)
