@@ -29,13 +29,13 @@ render::Scene* WindowDisplay::Scene() { return m_open ? m_context.scene.get() : 
 
 render::CD3DGraphics* WindowDisplay::Renderer() { return m_open ? &m_context.scene->Graphics() : nullptr; }
 
-void WindowDisplay::BuildPainting(const painting::PaintingSpec& spec, const platform::Surface* picture,
+void WindowDisplay::BuildPainting(const painting::PaintingSpec& design, const platform::Surface* picture,
                                   const std::string& programFolder)
 {
     render::CD3DGraphics* renderer = Renderer();
     if (!renderer)
         return;
-    painting::BuiltScene built = painting::BuildPaintingScene(*renderer, spec, picture, programFolder);
+    painting::BuiltScene built = painting::BuildPaintingScene(*renderer, design, picture, programFolder);
     for (const std::string& problem : built.problems)
         platform::ShowMessage({nullptr, problem, render::kModelProblemCaption});
     if (built.pictureTexture && m_textureWatch)

@@ -31,7 +31,7 @@ public:
     render::CD3DGraphics* Renderer();
     // The painting's scene built (BuildPaintingScene) in the renderer; what went wrong is
     // shown in message boxes.
-    void BuildPainting(const painting::PaintingSpec& spec, const platform::Surface* picture,
+    void BuildPainting(const painting::PaintingSpec& design, const platform::Surface* picture,
                        const std::string& programFolder);
 
     platform::Surface* BackBuffer() override;

@@ -169,13 +169,13 @@ private:
         const platform::Surface surface = screen::SurfaceFromPicture(image, width, height);
         if (surface.IsEmpty())
             return {false, picture::ProblemText(picture::PictureProblem::TooLarge)};
-        painting::PaintingSpec spec = painting::kDefaultPainting;
-        spec.style = style;
-        spec.crop = painting::CentredCrop(*cover, crop);
-        spec.colourIndex = m_options.colour;
-        spec.texture = m_options.texture;
+        painting::PaintingSpec design = painting::kDefaultPainting;
+        design.style = style;
+        design.crop = painting::CentredCrop(*cover, crop);
+        design.colourIndex = m_options.colour;
+        design.texture = m_options.texture;
         for (const std::string& problem :
-             painting::BuildPaintingScene(m_scene.Graphics(), spec, &surface, m_programFolder).problems)
+             painting::BuildPaintingScene(m_scene.Graphics(), design, &surface, m_programFolder).problems)
             m_host.ShowMessage(problem, render::kModelProblemCaption);
 
         exporter::ExportRequest request;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-// The framed painting of a spec in the renderer's scene: what step 4 of the wizard shows and
-// what the command line's export captures.
+// The framed painting a PaintingSpec describes, in the renderer's scene: what step 4 of the
+// wizard shows and what the command line's export captures.
 
 namespace painting {
 
@@ -19,9 +19,9 @@ struct BuiltScene {
 
 // Replaces the scene's model by the style's meshes from its folder in programFolder and
 // dresses it: the crop of `picture` (the picture as fitted on the screen; none: the
-// picture texture stays as it was) as the picture texture, the spec's frame texture from
+// picture texture stays as it was) as the picture texture, its frame texture from
 // programFolder's Textures and its frame colour.
-BuiltScene BuildPaintingScene(render::CD3DGraphics& scene, const PaintingSpec& spec, const platform::Surface* picture,
+BuiltScene BuildPaintingScene(render::CD3DGraphics& scene, const PaintingSpec& design, const platform::Surface* picture,
                               const std::string& programFolder);
 
 // Where a style's meshes and pictures are.

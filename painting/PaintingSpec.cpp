@@ -2,9 +2,9 @@
 
 namespace painting {
 
-int FrameColourIndex(const PaintingSpec& spec)
+int FrameColourIndex(const PaintingSpec& design)
 {
-    return spec.colourIndex >= 0 && spec.colourIndex < kFrameColourCount ? spec.colourIndex : spec.style.colourIndex;
+    return design.colourIndex >= 0 && design.colourIndex < kFrameColourCount ? design.colourIndex : design.style.colourIndex;
 }
 
 std::string StoredTitle(const std::string& title) { return title.substr(0, kTitleLimit); }

@@ -46,8 +46,8 @@ inline const PaintingSpec kDefaultPainting{
     .viewAngles = {0.7853982f, -0.5235988f},
 };
 
-// The frame colour the spec asks for: its own index, else its style's.
-int FrameColourIndex(const PaintingSpec& spec);
+// The frame colour a painting asks for: its own index, else its style's.
+int FrameColourIndex(const PaintingSpec& design);
 
 // The texts as they are stored: cut to their buffers.
 std::string StoredTitle(const std::string& title);

@@ -62,12 +62,12 @@ void FramePage::Tick() { ApplyFrameColour(); }
 void FramePage::SetUpPainting()
 {
     const WizardState& wizard = m_host.Wizard();
-    painting::PaintingSpec spec = painting::kDefaultPainting;
-    spec.style = wizard.style;
-    spec.crop = m_host.Session().cropOffset;
-    spec.colourIndex = m_host.Session().colourIndex;
-    spec.viewAngles = wizard.viewAngles;
-    m_host.Display().BuildPainting(spec, m_host.Screen().Element(ResizeArtPicture).surface.get(),
+    painting::PaintingSpec design = painting::kDefaultPainting;
+    design.style = wizard.style;
+    design.crop = m_host.Session().cropOffset;
+    design.colourIndex = m_host.Session().colourIndex;
+    design.viewAngles = wizard.viewAngles;
+    m_host.Display().BuildPainting(design, m_host.Screen().Element(ResizeArtPicture).surface.get(),
                                    wizard.programFolder);
 }
 

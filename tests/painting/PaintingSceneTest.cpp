@@ -35,22 +35,22 @@ TEST(PaintingScene, BuildsTheStyleWithTheCropTextureAndFrame)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
     const platform::Surface picture = CountingPicture(200, 150);
-    painting::PaintingSpec spec = painting::kDefaultPainting;
-    painting::ApplyStyle(spec.style, program, "Square");
-    ASSERT_EQ(spec.style.cropWidth, 110);
-    spec.crop = {30, 20};
+    painting::PaintingSpec design = painting::kDefaultPainting;
+    painting::ApplyStyle(design.style, program, "Square");
+    ASSERT_EQ(design.style.cropWidth, 110);
+    design.crop = {30, 20};
     const struct {
         const char* name;
         int colourIndex, expected;
-    } cases[] = {{"the style's own colour", -1, spec.style.colourIndex}, {"a colour chosen", 4, 4}};
+    } cases[] = {{"the style's own colour", -1, design.style.colourIndex}, {"a colour chosen", 4, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        spec.colourIndex = c.colourIndex;
+        design.colourIndex = c.colourIndex;
         render::Scene scene(700, 560);
-        painting::BuiltScene built = painting::BuildPaintingScene(scene.Graphics(), spec, &picture, program);
+        painting::BuiltScene built = painting::BuildPaintingScene(scene.Graphics(), design, &picture, program);
         EXPECT_TRUE(built.problems.empty());
         ASSERT_TRUE(built.pictureTexture);
-        EXPECT_EQ(built.pictureTexture->Width(), spec.style.textureWidth);
+        EXPECT_EQ(built.pictureTexture->Width(), design.style.textureWidth);
         EXPECT_EQ(built.pictureTexture->At(0, 0), picture.At(30, 20));
         EXPECT_EQ(built.pictureTexture->At(109, 109), picture.At(139, 129));
         EXPECT_EQ(built.pictureTexture->At(127, 127), picture.At(139, 129));  // the border repeats
@@ -70,10 +70,10 @@ TEST(PaintingScene, BuildsTheStyleWithTheCropTextureAndFrame)
 TEST(PaintingScene, WithoutAPictureThePictureTextureStays)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
-    painting::PaintingSpec spec = painting::kDefaultPainting;
-    painting::ApplyStyle(spec.style, program, "Square");
+    painting::PaintingSpec design = painting::kDefaultPainting;
+    painting::ApplyStyle(design.style, program, "Square");
     render::Scene scene(700, 560);
-    const painting::BuiltScene built = painting::BuildPaintingScene(scene.Graphics(), spec, nullptr, program);
+    const painting::BuiltScene built = painting::BuildPaintingScene(scene.Graphics(), design, nullptr, program);
     EXPECT_TRUE(built.problems.empty());
     EXPECT_FALSE(built.pictureTexture);
     EXPECT_TRUE(scene.Graphics().SlotExists(render::kPictureSlot));
