@@ -103,7 +103,7 @@ PaintingEntry DescribePainting(const std::string& path)
     return entry;
 }
 
-std::vector<PaintingEntry> ListPaintings(const std::string& folder)
+std::vector<std::string> PaintingFiles(const std::string& folder)
 {
     std::vector<std::string> paths;
     std::error_code error;
@@ -118,6 +118,12 @@ std::vector<PaintingEntry> ListPaintings(const std::string& folder)
         return foundation::LessNoCase(std::filesystem::path(a).filename().string(),
                                       std::filesystem::path(b).filename().string());
     });
+    return paths;
+}
+
+std::vector<PaintingEntry> ListPaintings(const std::string& folder)
+{
+    const std::vector<std::string> paths = PaintingFiles(folder);
     std::vector<PaintingEntry> entries;
     entries.reserve(paths.size());
     for (const std::string& path : paths)

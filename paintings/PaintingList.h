@@ -43,8 +43,11 @@ struct PaintingEntry {
 // One file, opened read-only.
 PaintingEntry DescribePainting(const std::string& path);
 
-// Every file of `folder` whose name ends in ".iff" (any case), by name without regard to case. An unreadable
-// folder gives none.
+// The paths of every file of `folder` whose name ends in ".iff" (any case), by name without regard to
+// case. An unreadable folder gives none.
+std::vector<std::string> PaintingFiles(const std::string& folder);
+
+// Each of those files described, in that order.
 std::vector<PaintingEntry> ListPaintings(const std::string& folder);
 
 }  // namespace paintings
