@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace app {
 
@@ -287,14 +288,20 @@ void MyPaintingsDlg::EditSelected()
         && entry.description.compare(0, description.size(), description) == 0
         && description.size() + std::ranges::count(description, '\n') + 1 >= painting::kDescriptionCharacters;
     paintings::Refusal refused;
-    if (catalog.price != entry.price)
-        refused = paintings::SetPrice(entry.path, catalog.price);
-    if (!refused && catalog.title != title)
-        refused = paintings::SetTitle(entry.path, catalog.title);
-    if (!refused && description != entry.description && !descriptionCut)
-        refused = paintings::SetDescription(entry.path, catalog.description);
+    bool changed = false;
+    auto change = [&](bool wanted, const std::function<paintings::Refusal()>& edit) {
+        if (wanted && !refused) {
+            refused = edit();
+            changed = changed || !refused;
+        }
+    };
+    change(catalog.price != entry.price, [&] { return paintings::SetPrice(entry.path, catalog.price); });
+    change(catalog.title != title, [&] { return paintings::SetTitle(entry.path, catalog.title); });
+    change(description != entry.description && !descriptionCut,
+           [&] { return paintings::SetDescription(entry.path, catalog.description); });
     Fill(SelectedRow());
-    foundation::WriteLogValue("Catalog values changed in:", entry.path.c_str());
+    if (changed)
+        foundation::WriteLogValue("Catalog values changed in:", entry.path.c_str());
     if (refused)
         Tell("\"" + entry.fileName + "\" was not changed: " + *refused, true);
 }
