@@ -2,6 +2,7 @@
 
 #include "export/core/ObjectDefinition.h"
 #include "export/core/Sprite2.h"
+#include "export/core/ViewCapture.h"
 #include "foundation/ByteIO.h"
 #include "foundation/NoCase.h"
 #include "iff/StringSet.h"
@@ -25,8 +26,11 @@ std::optional<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, s
     if (!header)
         return std::nullopt;
     frameCount = header->frameCount;
-    // Frame 0 is rotation 0 at full size. Its stated size is checked before it is decoded.
-    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(*payload, *header, 0);
+    // A sprite of the save's views (view 4 * zoom + rotation) shows the painting's back in
+    // rotation 0; rotation 1 at full size shows the picture. Other sprites show frame 0. The
+    // frame's stated size is checked before it is decoded.
+    const std::uint32_t shown = frameCount == exporter::kViewCount ? 1 : 0;
+    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(*payload, *header, shown);
     if (!frame)
         return std::nullopt;
     foundation::ByteReader reader(*frame);

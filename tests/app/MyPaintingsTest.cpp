@@ -104,6 +104,10 @@ public:
         if (Cache().empty()) {
             fs::path cache = fs::temp_directory_path() / ("pictoria-my-paintings-" + std::to_string(::getpid()));
             fs::create_directories(cache);
+            // A green picture: where the thumbnail shows the painting's front, it shows green.
+            platform::Surface green(128, 128);
+            green.Fill(0x07E0);
+            render::SetPictureTexture(scene->Graphics(), green);
             for (const Saved& saved : kSaved) {
                 request.title = saved.title;
                 request.price = saved.price;
@@ -191,6 +195,14 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
         EXPECT_EQ(item->icon(MyPaintingsDlg::PictureColumn).isNull(), !expected.readable);
         ASSERT_TRUE(window.Entry(row));
         EXPECT_EQ(window.Entry(row)->Readable(), expected.readable);
+        if (expected.readable && std::string(expected.file) != "Foreign.IFF") {
+            // The picture side of the painting, not its back.
+            const paintings::Thumbnail& thumbnail = *window.Entry(row)->thumbnail;
+            int green = 0;
+            for (size_t at = 0; at < thumbnail.rgb.size(); at += 3)
+                green += thumbnail.rgb[at + 1] > 150 && thumbnail.rgb[at] < 100 && thumbnail.rgb[at + 2] < 100;
+            EXPECT_GT(green, thumbnail.width * thumbnail.height / 8);
+        }
 
         window.Select(row);
         for (const char* action : {"edit", "duplicate", "trash"})
