@@ -186,7 +186,7 @@ void MyPaintingsDlg::Reload(const std::string& selectPath)
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(FileColumn, QString::fromStdString(fs::path(m_paths[row]).filename().string()));
         item->setText(TitleColumn, "Reading...");
-        item->setTextAlignment(PriceColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(PriceColumn, Qt::AlignCenter);
         // Every row has room for its picture, read or not: the rows take the first row's height.
         item->setSizeHint(PictureColumn, QSize(kPictureSize, kPictureSize + 6));
         if (m_paths[row] == selectPath)
