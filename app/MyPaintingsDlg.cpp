@@ -54,8 +54,8 @@ QPixmap ListPicture(const paintings::Thumbnail& thumbnail)
                        QImage::Format_RGB888);
     const int size = MyPaintingsDlg::kPictureSize;
     const bool smaller = image.width() > size || image.height() > size;
-    return QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio,
-                                           smaller ? Qt::SmoothTransformation : Qt::FastTransformation));
+    return QPixmap::fromImage(
+        image.scaled(size, size, Qt::KeepAspectRatio, smaller ? Qt::SmoothTransformation : Qt::FastTransformation));
 }
 
 QPushButton* Button(const char* caption, const char* name, QWidget* parent)
@@ -80,7 +80,8 @@ std::string MyPaintingsFolder(const game::GameChoice& game)
 std::string CopyFileName(const std::string& folder, const std::string& fileName)
 {
     std::string stem = fileName;
-    if (stem.size() > 4 && QString::fromStdString(stem.substr(stem.size() - 4)).compare(".iff", Qt::CaseInsensitive) == 0)
+    if (stem.size() > 4
+        && QString::fromStdString(stem.substr(stem.size() - 4)).compare(".iff", Qt::CaseInsensitive) == 0)
         stem.resize(stem.size() - 4);
     constexpr int kTries = 1000;
     for (int n = 1; n <= kTries; ++n) {
@@ -266,7 +267,8 @@ void MyPaintingsDlg::UpdateActions()
 
 void MyPaintingsDlg::Tell(const std::string& text, bool refusal)
 {
-    platform::ShowMessage({this, text, kCaption, refusal ? platform::MessageIcon::Error : platform::MessageIcon::Information,
+    platform::ShowMessage({this, text, kCaption,
+                           refusal ? platform::MessageIcon::Error : platform::MessageIcon::Information,
                            platform::MessageButtons::Ok});
 }
 
@@ -320,7 +322,8 @@ void MyPaintingsDlg::DuplicateSelected()
         return;
     }
     const std::string destination = (fs::path(entry.path).parent_path() / name).string();
-    if (paintings::Refusal refused = paintings::ClonePainting(entry.path, destination, exporter::DrawObjectIdentifier)) {
+    if (paintings::Refusal refused =
+            paintings::ClonePainting(entry.path, destination, exporter::DrawObjectIdentifier)) {
         Tell("\"" + entry.fileName + "\" was not copied: " + *refused, true);
         Reload(entry.path);
         return;

@@ -111,8 +111,9 @@ public:
             const char* title;
             int price;
         };
-        for (const Variant& v : {Variant{"Harbour.iff", "Harbour at dusk", 250}, Variant{"Meadow.iff", "Meadow in June", 1200},
-                                 Variant{"Tower.iff", "The old tower", 15000}}) {
+        for (const Variant& v :
+             {Variant{"Harbour.iff", "Harbour at dusk", 250}, Variant{"Meadow.iff", "Meadow in June", 1200},
+              Variant{"Tower.iff", "The old tower", 15000}}) {
             const std::string path = (m_objects / v.file).string();
             if (paintings::ClonePainting((m_objects / "Screens.iff").string(), path, exporter::DrawObjectIdentifier)
                 || paintings::SetTitle(path, v.title) || paintings::SetPrice(path, v.price))
@@ -154,7 +155,8 @@ public:
                 Grab(*window, "window-refused");
                 return int(QDialog::Accepted);
             }
-            return answerCatalog && qobject_cast<CCatalogDlg*>(&dialog) ? answerCatalog(dialog) : int(QDialog::Accepted);
+            return answerCatalog && qobject_cast<CCatalogDlg*>(&dialog) ? answerCatalog(dialog)
+                                                                        : int(QDialog::Accepted);
         });
         platform::SetMessageHandler(nullptr);
         Click(MyPaintingsUp);

@@ -20,10 +20,10 @@ StartPage::StartPage(PageHost& host)
     using enum Feedback;
     // clang-format off
     m_rows = {
-        // hit     last hit  feedback pressed    wait                up     when  action
-        {AboutUp,  AboutUp,  Press,   AboutDown, kPressMilliseconds, false, {},   [this] { OnAbout(); }},
-        {MyPaintingsUp, MyPaintingsUp, Press, MyPaintingsDown, kPressMilliseconds, false, {}, [this] { OnMyPaintings(); }},
-        {StartUp,  StartUp,  Press,   StartDown, kPressMilliseconds, true,  {},   [&host] { host.GoToStep(Step::Style); }},
+        // hit          last hit       feedback pressed          wait                up     when  action
+        {AboutUp,       AboutUp,       Press,   AboutDown,       kPressMilliseconds, false, {},   [this] { OnAbout(); }},
+        {MyPaintingsUp, MyPaintingsUp, Press,   MyPaintingsDown, kPressMilliseconds, false, {},   [this] { OnMyPaintings(); }},
+        {StartUp,       StartUp,       Press,   StartDown,       kPressMilliseconds, true,  {},   [&host] { host.GoToStep(Step::Style); }},
         host.AssistantRow(),
     };
     // clang-format on

@@ -53,8 +53,8 @@ uint32_t ObjectIdentifier(const std::string& path)
     if (iff::Handle handle = file.GetIndResource(foundation::TypeCode("OBJD"), 1)) {
         const auto bytes = iff::HandleBytes(handle);
         if (bytes.size() >= 32)
-            identifier = uint32_t(bytes[28]) | uint32_t(bytes[29]) << 8 | uint32_t(bytes[30]) << 16
-                | uint32_t(bytes[31]) << 24;
+            identifier =
+                uint32_t(bytes[28]) | uint32_t(bytes[29]) << 8 | uint32_t(bytes[30]) << 16 | uint32_t(bytes[31]) << 24;
         file.ReleaseAndDispose(handle);
     }
     file.Close();
@@ -178,10 +178,10 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
     };
     const Row rows[] = {
         {"damaged.iff", "Cannot be read: Not an object file.", "", false},
-        {"Foreign.IFF", "Lamp", "\u00a7" "777", true},
-        {"Harbour.iff", "Harbour at dusk", "\u00a7" "250", true},
-        {"meadow.iff", "Meadow", "\u00a7" "0", true},
-        {"Tower.iff", "Tower", "\u00a7" "15000", true},
+        {"Foreign.IFF", "Lamp", "\u00a7777", true},
+        {"Harbour.iff", "Harbour at dusk", "\u00a7250", true},
+        {"meadow.iff", "Meadow", "\u00a70", true},
+        {"Tower.iff", "Tower", "\u00a715000", true},
     };
     for (int row = 0; row < 5; ++row) {
         const Row& expected = rows[row];
@@ -268,7 +268,8 @@ TEST_F(MyPaintingsTest, ARefusedEditIsShownAndLeavesTheFile)
     window->EditSelected();
 
     ASSERT_EQ(rendererMessages.size(), 1u);
-    EXPECT_TRUE(rendererMessages[0].starts_with("My Paintings|\"Harbour.iff\" was not changed: ")) << rendererMessages[0];
+    EXPECT_TRUE(rendererMessages[0].starts_with("My Paintings|\"Harbour.iff\" was not changed: "))
+        << rendererMessages[0];
     EXPECT_EQ(ReadBytes(Object("Harbour.iff")), before);
     EXPECT_FALSE(window->Entry(window->SelectedRow())->Readable());
     EXPECT_FALSE(Action(*window, "edit")->isEnabled());
@@ -300,8 +301,8 @@ TEST_F(MyPaintingsTest, DuplicateMakesANewFileWithANewIdentifierUnderAFreeName)
         const char* copy;
     };
     std::ofstream(Object("Tower copy.iff")) << "taken";
-    for (const Name& n : {Name{"Tower.iff", "Tower copy 2.iff"}, Name{"LOUD.IFF", "LOUD copy.iff"},
-                          Name{"plain", "plain copy.iff"}})
+    for (const Name& n :
+         {Name{"Tower.iff", "Tower copy 2.iff"}, Name{"LOUD.IFF", "LOUD copy.iff"}, Name{"plain", "plain copy.iff"}})
         EXPECT_EQ(app::CopyFileName(objects.string(), n.file), n.copy) << n.file;
 }
 

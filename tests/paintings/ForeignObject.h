@@ -38,7 +38,8 @@ inline void WriteForeignObject(const std::string& path)
     for (int y = 0; y < 2; ++y)
         colour.RowFromTop(y)[1] = 1, depth.RowFromTop(y)[1] = 40;
     const exporter::Rect16 origin{-1, -2, 2, 3}, bounds{0, 0, 2, 3};
-    std::vector<std::vector<uint8_t>> frames(2, *exporter::EncodeSprite2Frame(colour.View(), depth.View(), origin, bounds));
+    std::vector<std::vector<uint8_t>> frames(
+        2, *exporter::EncodeSprite2Frame(colour.View(), depth.View(), origin, bounds));
     AddTestResource(file, foundation::TypeCode("SPR2"), 300, exporter::BuildSprite2Payload(9, frames));
     std::vector<uint8_t> palt(16 + 6, 0);
     palt[4] = 2;
