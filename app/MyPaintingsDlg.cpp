@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -110,6 +111,7 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     auto* chooseFolder = Button("Folder...", "folder", this);
     auto* close = Button("Close", "close", this);
     m_folderLabel->setObjectName("folderLabel");
+    m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_list->setObjectName("paintings");
@@ -223,13 +225,14 @@ void MyPaintingsDlg::Fill(int row)
     item->setText(DateColumn, QDateTime::fromSecsSinceEpoch(entry.modified).toString("yyyy-MM-dd HH:mm"));
     if (!entry.Readable()) {
         item->setText(TitleColumn, "Cannot be read: " + QString::fromStdString(entry.problem));
-        item->setToolTip(TitleColumn, item->text(TitleColumn));
+        item->setToolTip(TitleColumn, Qt::convertFromPlainText(item->text(TitleColumn)));
         item->setForeground(TitleColumn, QColor(160, 0, 0));
         item->setText(PriceColumn, {});
         item->setIcon(PictureColumn, {});
     } else {
         item->setText(TitleColumn, Stored(entry.title));
-        item->setToolTip(TitleColumn, Stored(WithoutCarriageReturns(entry.description)));
+        // A description is the file's text, never markup.
+        item->setToolTip(TitleColumn, Qt::convertFromPlainText(Stored(WithoutCarriageReturns(entry.description))));
         item->setForeground(TitleColumn, m_list->palette().color(QPalette::Text));
         item->setText(PriceColumn, QChar(0xA7) + QString::number(entry.price));
         item->setIcon(PictureColumn, entry.thumbnail ? QIcon(ListPicture(*entry.thumbnail)) : QIcon());

@@ -4,15 +4,19 @@
 #include "app/CCatalogDlg.h"
 #include "app/CEaselwrightDlg.h"
 #include "app/MyPaintingsDlg.h"
+#include "paintings/PaintingEdits.h"
 #include "paintings/PaintingList.h"
 #include "platform/system/Clock.h"
 #include "screen/Screen.h"
 #include "tests/WizardInstallation.h"
 
 #include <QDateTime>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -326,6 +330,35 @@ TEST_F(MyPaintingsTest, TrashAsksFirstAndMovesTheFileToTheDesktopsTrash)
     EXPECT_TRUE(fs::exists(folder / "data/Trash/files/meadow.iff"));
     EXPECT_EQ(window->Rows(), 2);
     EXPECT_EQ(questions, std::vector<std::string>(2, "Move \"Meadow\" (meadow.iff) to the trash?"));
+}
+
+// Titles and descriptions come from files: they are shown as text, never as markup.
+TEST_F(MyPaintingsTest, MarkupInAFileIsShownAsText)
+{
+    ASSERT_FALSE(paintings::SetTitle(Object("Harbour.iff"), "<b>Bold</b>"));
+    ASSERT_FALSE(paintings::SetDescription(Object("Harbour.iff"), "<img src=\"x.png\">"));
+    auto window = Window();
+    window->Select(RowOf(*window, "Harbour.iff"));
+    const QTreeWidgetItem* item = window->List().currentItem();
+    EXPECT_EQ(item->text(MyPaintingsDlg::TitleColumn), "<b>Bold</b>");
+    EXPECT_TRUE(item->toolTip(MyPaintingsDlg::TitleColumn).contains("&lt;img")) << item->toolTip(1).toStdString();
+
+    // The real message box, answered No as soon as it shows.
+    platform::SetMessageHandler(nullptr);
+    std::optional<Qt::TextFormat> format;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                format = box->textFormat();
+                shown = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    window->TrashSelected();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, "Move \"<b>Bold</b>\" (Harbour.iff) to the trash?");
+    EXPECT_TRUE(fs::exists(Object("Harbour.iff")));
 }
 
 TEST_F(MyPaintingsTest, TheChosenFolderIsRememberedWhileItExists)
