@@ -27,6 +27,14 @@ Refusal SetDescription(const std::string& path, const std::string& description);
 // 0 to 15000; the room score follows the price as in the save.
 Refusal SetPrice(const std::string& path, int price);
 
+// Any of the three at once, in one change of the file; what is not given stays as stored.
+struct CatalogChange {
+    std::optional<std::string> title;
+    std::optional<std::string> description;
+    std::optional<int> price;
+};
+Refusal SetCatalog(const std::string& path, const CatalogChange& change);
+
 // A copy at `destination` (which must not exist) with a new identifier from `identifiers`;
 // the source's identifier moves where the save keeps the template's, and the object
 // definition is named after the new file.
