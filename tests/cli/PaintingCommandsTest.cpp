@@ -3,6 +3,7 @@
 // and each refusal leaving the file as it was.
 
 #include "CliRun.h"
+#include "HostileFiles.h"
 #include "export/core/ObjectDefinition.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
@@ -63,14 +64,6 @@ uint32_t U32At(const Bytes& bytes, size_t at)
             | uint32_t(bytes[at + 3]) << 24;
 }
 
-void AddResource(iff::IFFResFile2& file, uint32_t type, int16_t id, const Bytes& payload)
-{
-    iff::Handle handle = iff::NewHandle(static_cast<uint32_t>(payload.size()));
-    std::copy(payload.begin(), payload.end(), iff::HandleBytes(handle).begin());
-    ASSERT_EQ(file.AddResource(handle, type, id, "other", false), iff::kNoError);
-    ASSERT_EQ(file.ReleaseAndDispose(handle), iff::kNoError);
-}
-
 // An object of another maker: price 777, a title that would recolour a terminal, and a sprite
 // whose frames carry offsets our save never writes.
 void WriteForeignObject(const fs::path& path)
@@ -80,15 +73,15 @@ void WriteForeignObject(const fs::path& path)
     ASSERT_EQ(file.Open(path.string()), iff::kNoError);
     Bytes objd(200, 0);
     objd[36] = 777 & 0xFF, objd[37] = 777 >> 8;
-    AddResource(file, exporter::kTypeObjectDefinition, 128, objd);
+    hostile::Add(file, exporter::kTypeObjectDefinition, 128, objd);
     ASSERT_EQ(iff::WriteCatalogStrings(file, iff::kCatalogStringsId, {"Lamp \x1B[31mred", "Brass."}), iff::kNoError);
     exporter::Bitmap8 colour(3, 2, 1), depth(3, 2, 40);
     const exporter::Rect16 origin{-1, -2, 2, 3}, bounds{0, 0, 2, 3};
     const std::vector<Bytes> frames(2, *exporter::EncodeSprite2Frame(colour.View(), depth.View(), origin, bounds));
-    AddResource(file, kSPR2, 300, exporter::BuildSprite2Payload(9, frames));
+    hostile::Add(file, kSPR2, 300, exporter::BuildSprite2Payload(9, frames));
     Bytes palt(16 + 6, 0);
     palt[4] = 2;
-    AddResource(file, iff::kTypePalette, 9, palt);
+    hostile::Add(file, iff::kTypePalette, 9, palt);
     ASSERT_EQ(file.Close(), iff::kNoError);
 }
 
