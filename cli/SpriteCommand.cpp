@@ -107,6 +107,9 @@ int RunSprite(int argc, char** argv)
         return *arguments.exitStatus;
     std::vector<std::string> operands = arguments.operands;
     std::string action = "export";
+    // A file of that name is still reached as ./export.
+    if (operands.size() == 3 && (operands.front() == "export" || operands.front() == "import"))
+        return Refuse(line, operands.front() + " takes FILE ID DIR");
     if (operands.size() == 4) {
         action = operands.front();
         if (action != "export" && action != "import")

@@ -358,9 +358,15 @@ TEST_F(PaintingCommands, SpriteImportRefusesAndLeavesTheObjectAsItWas)
         EXPECT_NE(run.output.find(r.said), std::string::npos) << run.output;
         EXPECT_EQ(FileBytes(object), before);
     }
-    const CliRun word = Run("sprite frob objects/meadow.iff 100 frames");
-    EXPECT_EQ(word.status, 2);
-    EXPECT_NE(word.output.find("the first word is export or import, not frob"), std::string::npos) << word.output;
+    const std::pair<const char*, const char*> words[] = {
+        {"sprite frob objects/meadow.iff 100 frames", "the first word is export or import, not frob"},
+        {"sprite import objects/meadow.iff 100", "import takes FILE ID DIR"},
+    };
+    for (const auto& [arguments, said] : words) {
+        const CliRun run = Run(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+    }
     for (const auto& entry : fs::directory_iterator(folder / "objects"))
         EXPECT_EQ(entry.path().extension(), ".iff") << "left beside the objects: " << entry.path();
 }
