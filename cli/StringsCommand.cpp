@@ -13,6 +13,8 @@
 #include "paintings/PaintingEdits.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 
@@ -93,8 +95,8 @@ CommandLine CatalogSetLine(CatalogSetOptions& o)
                         "catalog dialog takes them; what no option gives stays as it is. The file is changed in one "
                         "step (a copy beside it put in its place), and every other resource keeps its bytes.\n\n"
                         "With NAME and DESCRIPTION: stores them as the catalog strings ID (2000 unless given) of the "
-                        "object in FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), and "
-                        "writes the file back.\n\n"
+                        "object in FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), changing "
+                        "the file in one step too.\n\n"
                         "The game keeps its texts in Latin-1: characters beyond it are refused.\n\n")
                 + kFileNote,
             {Optional(GameText("--title", "TEXT", "the catalog title", o.title, painting::kTitleCharacters), o.title,
@@ -122,7 +124,7 @@ int RefuseId(const CommandLine& line, const std::string& word)
     return Refuse(line, NotAWholeNumber("ID", kLowestId, kHighestId, word));
 }
 
-// FILE NAME DESCRIPTION [ID]: the catalog strings ID written in place.
+// FILE NAME DESCRIPTION [ID]: the catalog strings ID written on a copy put in the file's place.
 int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>& operands)
 {
     const std::optional<std::int16_t> id = IdAt(operands, 3);
@@ -134,6 +136,18 @@ int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>&
     const Latin1Text description = Latin1FromUtf8(operands[2]);
     if (!description.text)
         return Refuse(line, "DESCRIPTION " + description.problem);
+    const iff::CatalogStrings strings{*name.text, *description.text};
+    std::error_code error;
+    if (std::filesystem::is_regular_file(operands[0], error)) {
+        const paintings::Refusal refused = paintings::ChangeObject(operands[0], [&](iff::iResFile& file) {
+            const std::int32_t written = iff::WriteCatalogStrings(file, *id, strings);
+            return written == iff::kNoError ? paintings::Refusal()
+                                            : "cannot store the catalog strings: " + std::string(ErrorText(written))
+                    + " (error " + std::to_string(written) + ")";
+        });
+        return refused ? Fail(line.name, operands[0] + ": " + *refused) : 0;
+    }
+    // An object kept as several files (FILE.iff and FILE.spf) is written where it stands.
     std::unique_ptr<iff::iResFile> file = OpenObject(line.name, operands[0], false);
     if (!file)
         return 1;
@@ -141,10 +155,10 @@ int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>&
         file->Close();
         return FailWithError(line.name, "cannot store the catalog strings", iff::kErrReadOnly);
     }
-    const std::int32_t error = iff::WriteCatalogStrings(*file, *id, {*name.text, *description.text});
+    const std::int32_t written = iff::WriteCatalogStrings(*file, *id, strings);
     const std::int32_t closed = file->Close();
-    if (error != iff::kNoError)
-        return FailWithError(line.name, "cannot store the catalog strings", error);
+    if (written != iff::kNoError)
+        return FailWithError(line.name, "cannot store the catalog strings", written);
     if (closed != iff::kNoError)
         return FailWithError(line.name, "cannot close the file", closed);
     return 0;

@@ -57,10 +57,6 @@ Refusal ChangeCopy(const std::string& source, const std::string& target,
     return std::nullopt;
 }
 
-Refusal ChangeInPlace(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change)
-{
-    return ChangeCopy(path, path, change);
-}
 
 // The object definition as stored (no converter, so its flags stay as they are), changed by
 // `edit` and written back in place.
@@ -80,6 +76,11 @@ Refusal EditDefinition(iff::iResFile& file, const std::function<Refusal(iff::iRe
 }
 
 }  // namespace
+
+Refusal ChangeObject(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change)
+{
+    return ChangeCopy(path, path, change);
+}
 
 Refusal SetTitle(const std::string& path, const std::string& title)
 {
@@ -108,7 +109,7 @@ Refusal SetCatalog(const std::string& path, const CatalogChange& change)
         return kTooExpensive;
     if (change.price && *change.price < 0)
         return kNegative;
-    return ChangeInPlace(path, [&](iff::iResFile& file) -> Refusal {
+    return ChangeObject(path, [&](iff::iResFile& file) -> Refusal {
         if (change.title || change.description) {
             iff::CatalogStrings catalog;
             iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
@@ -167,7 +168,7 @@ Refusal ClonePainting(const std::string& source, const std::string& destination,
 
 Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder)
 {
-    return ChangeInPlace(path, [&](iff::iResFile& file) -> Refusal {
+    return ChangeObject(path, [&](iff::iResFile& file) -> Refusal {
         iff::Handle sprite = file.GetResource(kTypeSprite2, id);
         if (!sprite)
             return "The object has no sprite " + std::to_string(id) + ".";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iff/ResFile.h"
 #include "painting/CatalogLimits.h"
 
 #include <cstdint>
@@ -19,6 +20,11 @@ using Refusal = std::optional<std::string>;
 using painting::kHighestPrice;
 using painting::kNegative;
 using painting::kTooExpensive;
+
+// `change` made to the object at `path` as every edit here is made: on a copy, put in place
+// once it is closed, the file left as it was on a refusal. For edits the functions below do
+// not make.
+Refusal ChangeObject(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change);
 
 // Texts in the game's single-byte code page; cut to the dialog's lengths, carriage returns
 // dropped from the description.

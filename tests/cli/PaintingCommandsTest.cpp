@@ -220,6 +220,11 @@ TEST_F(PaintingCommands, CatalogSetStoresWhatItIsGivenAndRefusesWhatTheDialogRef
     ASSERT_EQ(Run("catalog-set objects/harbour.iff --price 0").status, 0);
     EXPECT_EQ(Run("catalog objects/harbour.iff").output, "name: Caf\xC3\xA9\ndescription: Two\nlines\n");
     EXPECT_EQ(U32At(Payload(harbour, exporter::kTypeObjectDefinition, 0), exporter::kObjdPriceOffset) & 0xFFFF, 0u);
+    // The form with NAME and DESCRIPTION, to any catalog strings.
+    ASSERT_EQ(Run("catalog-set objects/harbour.iff Other 'Another text' 2001").status, 0);
+    EXPECT_EQ(Run("catalog objects/harbour.iff 2001").output, "name: Other\ndescription: Another text\n");
+    EXPECT_EQ(Run("catalog objects/harbour.iff").output, "name: Caf\xC3\xA9\ndescription: Two\nlines\n");
+    EXPECT_EQ(Payload(harbour, kSPR2, 100), sprite);
 
     std::ofstream(Object("damaged.iff"), std::ios::binary) << "not an object at all";
     struct Refused {
@@ -239,6 +244,7 @@ TEST_F(PaintingCommands, CatalogSetStoresWhatItIsGivenAndRefusesWhatTheDialogRef
         {"objects/harbour.iff Name Text --price 5", 2, "cannot be combined with --title, --description or --price"},
         {"objects/harbour.iff Name", 2, "NAME needs DESCRIPTION after it"},
         {"objects/damaged.iff --price 5", 1, "objects/damaged.iff: Not an object file."},
+        {"objects/damaged.iff Name Text", 1, "objects/damaged.iff: Not an object file."},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.arguments);
@@ -249,6 +255,8 @@ TEST_F(PaintingCommands, CatalogSetStoresWhatItIsGivenAndRefusesWhatTheDialogRef
         EXPECT_NE(run.output.find(r.said), std::string::npos) << run.output;
         EXPECT_EQ(FileBytes(path), before);
     }
+    for (const auto& entry : fs::directory_iterator(folder / "objects"))
+        EXPECT_EQ(entry.path().extension(), ".iff") << "left beside the objects: " << entry.path();
 }
 
 TEST_F(PaintingCommands, CloneHasANewIdentifierAndRefusesToOverwrite)
