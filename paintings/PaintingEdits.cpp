@@ -57,7 +57,6 @@ Refusal ChangeCopy(const std::string& source, const std::string& target,
     return std::nullopt;
 }
 
-
 // The object definition as stored (no converter, so its flags stay as they are), changed by
 // `edit` and written back in place.
 Refusal EditDefinition(iff::iResFile& file, const std::function<Refusal(iff::iResFile&, iff::Handle)>& edit)
