@@ -229,6 +229,7 @@ void MyPaintingsDlg::Fill(int row)
         item->setForeground(TitleColumn, QColor(160, 0, 0));
         item->setText(PriceColumn, {});
         item->setIcon(PictureColumn, {});
+        item->setToolTip(PictureColumn, {});
     } else {
         item->setText(TitleColumn, Stored(entry.title));
         // A description is the file's text, never markup.
@@ -236,6 +237,11 @@ void MyPaintingsDlg::Fill(int row)
         item->setForeground(TitleColumn, m_list->palette().color(QPalette::Text));
         item->setText(PriceColumn, QChar(0xA7) + QString::number(entry.price));
         item->setIcon(PictureColumn, entry.thumbnail ? QIcon(ListPicture(*entry.thumbnail)) : QIcon());
+        // Why there is no picture, where it would be.
+        item->setToolTip(PictureColumn,
+                         entry.thumbnailProblem.empty()
+                             ? QString()
+                             : Qt::convertFromPlainText(QString::fromStdString(entry.thumbnailProblem)));
     }
     if (row == SelectedRow())
         UpdateActions();
