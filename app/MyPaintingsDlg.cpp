@@ -67,6 +67,24 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent)
     return button;
 }
 
+// The columns, and room for the pictures.
+void SetUpList(QTreeWidget& list)
+{
+    list.setObjectName("paintings");
+    list.setColumnCount(MyPaintingsDlg::ColumnCount);
+    list.setHeaderLabels({"", "Title", "Price", "File", "Date"});
+    list.setRootIsDecorated(false);
+    list.setUniformRowHeights(true);
+    list.setIconSize(QSize(MyPaintingsDlg::kPictureSize, MyPaintingsDlg::kPictureSize));
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.header()->setStretchLastSection(false);
+    list.header()->setSectionResizeMode(MyPaintingsDlg::TitleColumn, QHeaderView::Stretch);
+    list.setColumnWidth(MyPaintingsDlg::PictureColumn, MyPaintingsDlg::kPictureSize + 12);
+    list.setColumnWidth(MyPaintingsDlg::PriceColumn, 70);
+    list.setColumnWidth(MyPaintingsDlg::FileColumn, 170);
+    list.setColumnWidth(MyPaintingsDlg::DateColumn, 120);
+}
+
 }  // namespace
 
 std::string MyPaintingsFolder(const game::GameChoice& game)
@@ -114,19 +132,7 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_list->setObjectName("paintings");
-    m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({"", "Title", "Price", "File", "Date"});
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setIconSize(QSize(kPictureSize, kPictureSize));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
-    m_list->setColumnWidth(PictureColumn, kPictureSize + 12);
-    m_list->setColumnWidth(PriceColumn, 70);
-    m_list->setColumnWidth(FileColumn, 170);
-    m_list->setColumnWidth(DateColumn, 120);
+    SetUpList(*m_list);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_folderLabel, 1);
