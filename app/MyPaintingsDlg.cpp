@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 namespace app {
 
@@ -306,18 +305,17 @@ void MyPaintingsDlg::EditSelected()
     const bool descriptionCut = entry.description.size() > description.size()
         && entry.description.compare(0, description.size(), description) == 0
         && description.size() + std::ranges::count(description, '\n') + 1 >= painting::kDescriptionCharacters;
-    paintings::Refusal refused;
-    bool changed = false;
-    auto change = [&](bool wanted, const std::function<paintings::Refusal()>& edit) {
-        if (wanted && !refused) {
-            refused = edit();
-            changed = changed || !refused;
-        }
-    };
-    change(catalog.price != entry.price, [&] { return paintings::SetPrice(entry.path, catalog.price); });
-    change(catalog.title != title, [&] { return paintings::SetTitle(entry.path, catalog.title); });
-    change(description != entry.description && !descriptionCut,
-           [&] { return paintings::SetDescription(entry.path, catalog.description); });
+    paintings::CatalogChange wanted;
+    if (catalog.price != entry.price)
+        wanted.price = catalog.price;
+    if (catalog.title != title)
+        wanted.title = catalog.title;
+    if (description != entry.description && !descriptionCut)
+        wanted.description = catalog.description;
+    const bool changing = wanted.price || wanted.title || wanted.description;
+    // One change of the file: a refusal leaves every field as it was.
+    const paintings::Refusal refused = changing ? paintings::SetCatalog(entry.path, wanted) : std::nullopt;
+    const bool changed = changing && !refused;
     Fill(SelectedRow());
     if (changed)
         foundation::WriteLogValue("Catalog values changed in:", entry.path.c_str());
