@@ -6,13 +6,21 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace picture {
 
 namespace {
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
 
 constexpr std::string_view kBmpNames[] = {"bmp"};
 // .jpeg and .jpe are the same JPEG pictures as .jpg.
@@ -94,6 +102,7 @@ std::string ProblemText(PictureProblem problem)
     switch (problem) {
     case PictureProblem::Damaged: return "The file is damaged or incomplete.";
     case PictureProblem::NotAPicture: return "The file is not a " + FormatNames() + " picture.";
+    case PictureProblem::NotAFile: return "It is not a file (a folder, a pipe or a device cannot be a picture).";
     case PictureProblem::TooLarge: return "The picture is too large.";
     case PictureProblem::UnreadableKind:
         return "It is a kind of JPEG picture that Pictoria cannot read (CMYK colours, as printing programs save "
@@ -122,19 +131,32 @@ int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
 
 PictureResult<PictureSource> ReadPictureFile(const std::string& path)
 {
-    // Only plain files: a pipe or a device would block the read or never end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // Only plain files: a pipe would hold the read until something writes to it, a device
+    // might never end. Asked before opening, and again of what was opened, in case the name
+    // was swapped in between (the open itself does not wait, even on a pipe).
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0)
         return PictureProblem::NotAPicture;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
+    if (!S_ISREG(named.st_mode))
+        return PictureProblem::NotAFile;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return PictureProblem::NotAPicture;
-    if (size > kMaxFileBytes)
+    const Descriptor owner{descriptor};
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode))
+        return PictureProblem::NotAFile;
+    if (uintmax_t(opened.st_size) > kMaxFileBytes)
         return PictureProblem::TooLarge;
-    PictureSource source{path, std::vector<uint8_t>(static_cast<size_t>(size)), nullptr};
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(source.bytes.data()), std::streamsize(source.bytes.size())))
-        return PictureProblem::Damaged;
+    PictureSource source{path, std::vector<uint8_t>(static_cast<size_t>(opened.st_size)), nullptr};
+    for (size_t done = 0; done < source.bytes.size();) {
+        const ssize_t got = ::read(descriptor, source.bytes.data() + done, source.bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return PictureProblem::Damaged;
+        done += size_t(got);
+    }
     // The web is full of pictures whose names say another format than their bytes.
     source.format = FormatOfContent(source.bytes);
     if (!source.format)
