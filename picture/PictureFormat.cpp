@@ -148,7 +148,9 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
         return PictureProblem::NotAFile;
     if (uintmax_t(opened.st_size) > kMaxFileBytes)
         return PictureProblem::TooLarge;
-    PictureSource source{path, std::vector<uint8_t>(static_cast<size_t>(opened.st_size)), nullptr};
+    PictureSource source{path, foundation::LargeBlock(static_cast<size_t>(opened.st_size)), nullptr};
+    if (source.bytes.size() != static_cast<size_t>(opened.st_size))
+        return PictureProblem::TooLarge;
     for (size_t done = 0; done < source.bytes.size();) {
         const ssize_t got = ::read(descriptor, source.bytes.data() + done, source.bytes.size() - done);
         if (got < 0 && errno == EINTR)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LargeBlock.h"
 #include "picture/PictureResult.h"
 
 #include <QImage>
@@ -68,7 +69,7 @@ std::string ProblemText(PictureProblem problem);
 // when they show none, the one its name says (whose decoder then says what is wrong).
 struct PictureSource {
     std::string path;
-    std::vector<uint8_t> bytes;
+    foundation::LargeBlock bytes;
     const PictureFormat* format = nullptr;
 };
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);
