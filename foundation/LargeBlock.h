@@ -23,8 +23,10 @@ public:
         if (size == 0)
             return;
         constexpr size_t kHugePage = size_t(2) << 20;
-        const bool huge = size >= kHugePage;
-        const size_t length = huge ? (size + kHugePage - 1) & ~(kHugePage - 1) : size;
+        // Huge pages where the last one is not mostly left unused: each is cleared whole.
+        const size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+        const bool huge = size >= kHugePage && rounded - size <= size / 8;
+        const size_t length = huge ? rounded : size;
         // A huge page must start on its own boundary: a little more is asked for and the
         // ends cut off.
         const size_t asked = huge ? length + kHugePage : length;

@@ -2,7 +2,7 @@
 // 12-, 48- and 200-megapixel JPEG as a whole process, each run next to `djpeg -bmp` of the
 // same file, so both see the same machine. The time is the export's wall time; the counters
 // carry djpeg's, the ratio of the two, both processors' times (steadier than the wall on a
-// busy machine) and both peak memories.
+// busy machine) and both peak memories. PICTORIA_CLI names another build's pictoria-cli.
 
 #include "BuildPaths.h"
 
@@ -130,7 +130,10 @@ void BM_PhotoExport(benchmark::State& state)
 {
     const fs::path photo = Photo(state.range(0));
     const std::string out = (Folder() / "out").string();
-    const std::vector<std::string> exportCommand = {std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli", "export",
+    // Another build's program for a before and after in one run.
+    const char* other = std::getenv("PICTORIA_CLI");
+    const std::string program = other && *other ? other : std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
+    const std::vector<std::string> exportCommand = {program, "export",
                                                     "--jobs", "1", "--out", out, photo.string()};
     const std::vector<std::string> djpegCommand = {"/usr/bin/djpeg", "-bmp", "-outfile",
                                                    (Folder() / "djpeg.bmp").string(), photo.string()};
