@@ -560,6 +560,24 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
     }
 }
 
+// Header segments past the first bytes read (colour profiles run to hundreds of kilobytes)
+// do not hide the orientation after them.
+TEST_F(LoadPictureTest, OrientationAfterLargeHeaderSegmentsIsApplied)
+{
+    std::vector<uint8_t> jpeg = testexif::WithApp1(EncodeImage(StoredFor(UprightBlocks(), 6)),
+                                                   testexif::OrientationBlock(6, false));
+    std::vector<uint8_t> profile = {0xFF, 0xE2, 0xFF, 0xFF};  // the longest segment there is
+    profile.resize(2 + 0xFFFF, 0x20);
+    for (int i = 0; i < 3; ++i)
+        jpeg.insert(jpeg.begin() + 2, profile.begin(), profile.end());
+    const std::string path = Picture("profiled.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
+    const picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, program.File("libpixlode.so"));
+    ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Problem());
+    EXPECT_EQ(loaded->orientation, 6);
+    EXPECT_TRUE(ShowsUprightBlocks(loaded->image));
+}
+
 TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
 {
     // Inks from a printing program (ImageMagick's own CMYK, Adobe's inverted convention)
