@@ -36,6 +36,8 @@ struct PaintingEntry {
     int price = 0;
     std::uint32_t frameCount = 0;  // of the sprite shown
     std::optional<Thumbnail> thumbnail;  // none when the object has no sprite we can draw
+    // Why there is no thumbnail, for a readable object; empty when there is one.
+    std::string thumbnailProblem;
 
     bool Readable() const { return problem.empty(); }
 };
