@@ -24,7 +24,7 @@
 #include "screen/Screen.h"
 #include "screen/SurfaceLoading.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <climits>
@@ -249,7 +249,7 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))

@@ -3,7 +3,7 @@
 // Usage: wizard_screens OUT_DIR PICTURE. Run by scripts/screens.sh, not part of the suite.
 
 #include "app/CEaselwrightDlg.h"
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
