@@ -1,14 +1,14 @@
 // LoadPicture from the Load button to the picture element, with the real codec library.
 
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "picture/CodecBinding.h"
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
+#include "platform/input/InputState.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 
