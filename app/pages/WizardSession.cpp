@@ -1,8 +1,30 @@
 #include "app/pages/WizardSession.h"
 
+#include "app/pages/CatalogPage.h"
+#include "game/Prefixes.h"
+#include "platform/settings/GameSettings.h"
+#include "platform/settings/Settings.h"
 #include "screen/Screen.h"
 
 namespace app {
+
+void StartSession(WizardState& wizard, WizardSession& session)
+{
+    SetDefaultCatalog(wizard.catalog);
+    session.nothingUnsaved = false;
+    session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
+    session.gameFolder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA");
+    session.game = game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment());
+
+    painting::FillColourTable(session.colours);
+    painting::ScanStyles(wizard.programFolder, session.styles);
+    const std::string style = session.styles.entries.empty() ? std::string() : session.styles.entries[0].name;
+    painting::ApplyStyle(wizard.style, wizard.programFolder, style);
+    session.colourIndex = wizard.style.colourIndex;
+    painting::ScanTextures(wizard.programFolder, session.textures);
+    session.textureIndex = 0;
+    wizard.saveConfirmed = false;
+}
 
 Size CropSize(const WizardState& wizard) { return {wizard.style.cropWidth, wizard.style.cropHeight}; }
 
