@@ -176,14 +176,14 @@ void CEaselwrightDlg::GoToStep(app::Step step) { GoToStep(step, PageOf(step).Lay
 // Exit and the tip box first, then the first of the page's rows that the release presses.
 void CEaselwrightDlg::OnLeftButtonUp()
 {
-    if (m_screen.HitElement(Exit))
+    if (app::PressedOn(m_screen, Exit, m_pressedAt))
         OnExitReleased();  // the close request is posted; the release goes on
     if (m_tips.BoxOpen()) {
-        if (m_screen.HitElement(TipBoxOk))
+        if (app::PressedOn(m_screen, TipBoxOk, m_pressedAt))
             OnTipBoxOk();
         return;
     }
-    if (const app::ReleaseRow* row = app::RowForRelease(PageOf(m_step).ReleaseRows(), m_screen, m_input))
+    if (const app::ReleaseRow* row = app::RowForRelease(PageOf(m_step).ReleaseRows(), m_screen, m_input, m_pressedAt))
         Run(*row);
 }
 
@@ -347,6 +347,7 @@ void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_input.leftButtonDown = true;
         m_dragX = m_input.cursorX;
+        m_pressedAt = {m_input.cursorX, m_input.cursorY};
     }
 }
 

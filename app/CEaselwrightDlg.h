@@ -145,6 +145,7 @@ private:
     bool m_displayReady = false;
     bool m_busy = false;
     int m_dragX = 0;  // where the left-button drag was last taken from
+    screen::Point m_pressedAt{-1, -1};  // where the left button last went down
     app::AssistantTips m_tips{m_screen};
     std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on
     ExitConfirmation m_exitConfirmation;

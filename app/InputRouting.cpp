@@ -47,16 +47,21 @@ bool HasJob(int key, const WizardPage& page)
     }
 }
 
+bool PressedOn(const screen::Screen& screen, screen::ElementId id, screen::Point pressedAt)
+{
+    return screen.HitElement(id) && screen.HitElementAt(id, pressedAt);
+}
+
 // Hit tests ignore visibility and several buttons share one rectangle (Start, Next and Save;
 // About and Back; Load Picture, Color and Catalog Info; Autoresize and Texture): only the
 // current page's rows are tried, in its order.
 const ReleaseRow* RowForRelease(std::span<const ReleaseRow> rows, const screen::Screen& screen,
-                                const platform::InputState& input)
+                                const platform::InputState& input, screen::Point pressedAt)
 {
     for (const ReleaseRow& row : rows) {
         bool hit = row.upArrowToo && input.IsKeyDown(Qt::Key_Up);
         for (int id = screen::Index(row.hit); id <= screen::Index(row.lastHit) && !hit; ++id)
-            hit = screen.HitElement(screen::IdAt(id));
+            hit = PressedOn(screen, screen::IdAt(id), pressedAt);
         if (hit && (!row.when || row.when()))
             return &row;
     }

@@ -2,6 +2,7 @@
 
 #include "app/pages/ReleaseRow.h"
 #include "screen/ElementId.h"
+#include "screen/ScreenElements.h"
 
 #include <span>
 
@@ -29,10 +30,14 @@ bool IsForwardKey(int key);
 // Keys with a job wherever they are pressed, and the arrows where the page uses them.
 bool HasJob(int key, const WizardPage& page);
 
-// The first row whose element the cursor is in (or any click while the Up arrow is held,
-// for the rows that take it) and whose condition holds; null for none.
+// A press counts only where it started: the button went down and came up on the element
+// (a drag that ends over a button does not press it).
+bool PressedOn(const screen::Screen& screen, screen::ElementId id, screen::Point pressedAt);
+
+// The first row whose element the press started and ended on (or any click while the Up
+// arrow is held, for the rows that take it) and whose condition holds; null for none.
 const ReleaseRow* RowForRelease(std::span<const ReleaseRow> rows, const screen::Screen& screen,
-                                const platform::InputState& input);
+                                const platform::InputState& input, screen::Point pressedAt);
 // The row Enter (the forward row, which the held Up arrow also triggers) or Backspace (Back)
 // presses; null for other keys and where the step has no such row.
 const ReleaseRow* RowForKey(std::span<const ReleaseRow> rows, int key);

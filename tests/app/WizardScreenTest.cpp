@@ -328,3 +328,31 @@ TEST_F(WizardScreenTest, ArrowsAndASidewaysDragTurnThePreviewBetweenTheSavesView
     QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
 }
+
+// A press counts only where it started: a turn that ends over a button presses nothing.
+TEST_F(WizardScreenTest, ADragReleasedOverAButtonDoesNotPressIt)
+{
+    GoToStep(app::Step::Frame);
+    bool closeAsked = false;
+    m_dialog->SetExitConfirmation([&](QWidget*) {
+        closeAsked = true;
+        return false;
+    });
+    for (ElementId button : {NextUp, BackUp, TextureUp, Exit}) {
+        SCOPED_TRACE(screen::Index(button));
+        const screen::ScreenElement& e = Screen().Element(button);
+        const QPoint over(e.x + e.width / 2, e.y + e.height / 2);
+        const float azimuth = m_dialog->Wizard().viewAngles.azimuth;
+        const int from = over.x() < 350 ? over.x() + 130 : over.x() - 130;
+        QTest::mousePress(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(from, 150));
+        QTest::mouseMove(m_dialog.get(), over);
+        QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, over);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
+        EXPECT_EQ(Screen().StatusText(), "Step 4 of 6: Select Frame");
+        EXPECT_FALSE(closeAsked);
+        EXPECT_NE(m_dialog->Wizard().viewAngles.azimuth, azimuth) << "the drag itself turned the preview";
+    }
+    Click(NextUp);
+    EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Catalog);
+}
