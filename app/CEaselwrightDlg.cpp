@@ -118,7 +118,7 @@ void CEaselwrightDlg::FirstTick()
 
     OrdinaryTick();
 
-    m_wizard.viewAngles = painting::kDefaultPainting.viewAngles;
+    m_wizard.design.viewAngles = painting::kDefaultPainting.viewAngles;
     Refresh();
 
     if (render::CD3DGraphics* renderer = m_display.Renderer())

@@ -45,6 +45,10 @@ struct ExportRequest {
     bool replaceCaseVariants = true;
 };
 
+// The request for a painting: its catalog texts and price, its style's name, and the
+// program folder the save keeps its hands off.
+ExportRequest RequestFor(const painting::PaintingSpec& design, const std::string& programFolder);
+
 struct ExportOutcome {
     bool confirmed = false;  // the user chose a file (set even when a later step failed)
     bool saved = false;      // the chosen file now holds the new object

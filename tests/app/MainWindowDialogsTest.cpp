@@ -108,7 +108,7 @@ TEST_F(MainWindowDialogsTest, CatalogInfoTakesTheDialogsValuesOnOk)
     EXPECT_EQ(m_shown, 1);
     EXPECT_TRUE(m_busyWhileShown);
     EXPECT_FALSE(m_dialog->IsBusy());
-    const app::CatalogInfo& catalog = m_dialog->Wizard().catalog;
+    const painting::PaintingSpec& catalog = m_dialog->Wizard().design;
     EXPECT_EQ(catalog.price, 300);
     EXPECT_EQ(catalog.title, std::string(39, 'T'));
     EXPECT_EQ(catalog.description, "Dress up the walls with this fine User Created painting.");

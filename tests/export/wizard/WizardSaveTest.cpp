@@ -275,14 +275,14 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
         return (elsewhere / request.fileName).string();
     });
     KeepMessages();
-    app::SetCatalogTitle(dialog->Wizard().catalog, "Harbour at Dusk");
-    dialog->Wizard().catalog.price = 400;
+    dialog->Wizard().design.title = "Harbour at Dusk";
+    dialog->Wizard().design.price = 400;
     Click(screen::ElementId::SaveUp);
     qputenv("HOME", oldHome);
 
     // The next painting starts afresh.
-    EXPECT_EQ(dialog->Wizard().catalog.title, "A fine User Created Painting");
-    EXPECT_EQ(dialog->Wizard().catalog.price, 125);
+    EXPECT_EQ(dialog->Wizard().design.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog->Wizard().design.price, 125);
     EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(documents));
     EXPECT_NE(asked.note.find("not found"), std::string::npos) << asked.note;
     EXPECT_TRUE(fs::exists(elsewhere / "Default.iff"));
