@@ -41,6 +41,8 @@ public slots:
     void done(int result) override;
 
 private:
+    void KeepDescriptionWithinLimit();
+
     QLineEdit* m_priceField;
     QLineEdit* m_titleField;
     QPlainTextEdit* m_descriptionField;
