@@ -13,9 +13,11 @@ namespace {
 using enum screen::ElementId;
 
 // Any key but the ones with a job hides the assistant; the user has to know how he comes back.
-constexpr const char* kTipKeyHint = " (Space hides me; press it again to bring me back.)";
+constexpr const char* kTipKeyHint = " (Space hides me and brings me back.)";
 
 }  // namespace
+
+std::string TipBoxText(std::string_view tip) { return std::string(tip) + kTipKeyHint; }
 
 void AssistantTips::ReadSetting() { m_enabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes"; }
 
@@ -52,7 +54,6 @@ void AssistantTips::Animate(bool startScreen)
 
 void AssistantTips::OpenBox()
 {
-    constexpr screen::Rect kTipTextRect{106, 25, 398, 138};
     constexpr screen::Point kOkOffset{155, 150};  // from the tip box's corner
     m_screen.LoadElement(TipBox, "GILOTIPBOX", screen::kTipBoxLoadPosition);
     m_screen.LoadElement(TipBoxOk, "GILOTIPBOXOK", screen::kTipBoxLoadPosition);
@@ -60,7 +61,7 @@ void AssistantTips::OpenBox()
     m_boxOpen = true;
     m_screen.Show(TipBox);
     foundation::WriteLogValue("Displaying Gilo Tip:", m_tip.c_str());
-    m_screen.DrawElementText(TipBox, m_tip + kTipKeyHint, kTipTextRect);
+    m_screen.DrawElementText(TipBox, TipBoxText(m_tip), kTipTextRect);
 
     const screen::Point box = painting::CentredPosition(m_screen.ElementSize(TipBox));
     m_screen.SetElementPos(TipBox, box);

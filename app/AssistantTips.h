@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/Assistant.h"
+#include "screen/ScreenElements.h"
 
 #include <string>
+#include <string_view>
 
 namespace screen {
 class Screen;
@@ -13,6 +15,11 @@ class Screen;
 // the state and puts the elements on the screen.
 
 namespace app {
+
+// Where the tip is written on the tip box (six lines of the interface font), and what is
+// written: the tip and how Gilo comes back once a key has hidden him.
+constexpr screen::Rect kTipTextRect{106, 25, 398, 148};
+std::string TipBoxText(std::string_view tip);
 
 class AssistantTips {
 public:
