@@ -29,7 +29,7 @@ namespace exporter {
 
 class ExportHost;
 
-// What the main window holds for the save.
+// What the save is told besides the scene; RequestFor makes it from a painting's description.
 struct ExportRequest {
     std::string title;        // kept to painting::kTitleLimit bytes
     std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
