@@ -7,9 +7,11 @@ namespace cli {
 
 int RunCatalog(int argc, char** argv);
 int RunCatalogSet(int argc, char** argv);
+int RunClone(int argc, char** argv);
 int RunExport(int argc, char** argv);
 int RunGames(int argc, char** argv);
 int RunIff(int argc, char** argv);
+int RunList(int argc, char** argv);
 int RunPreview(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSprite(int argc, char** argv);

@@ -56,7 +56,7 @@ int RunGames(int argc, char** argv)
     return 0;
 }
 
-std::string GameObjectsFolder(int number, std::string& problem)
+std::string GameObjectsFolder(int number, std::string& problem, bool toRead)
 {
     const game::GameChoice choice = Find();
     const game::Installation* installation = choice.Chosen();
@@ -73,6 +73,8 @@ std::string GameObjectsFolder(int number, std::string& problem)
         problem = "The Nimos was not found (see pictoria-cli games)";
         return {};
     }
+    if (toRead && installation->Usable())
+        return installation->objectsFolder.string();
     const game::SaveFolder folder = game::ChooseSaveFolder(installation, {});
     if (!folder.inGame) {
         problem = "the game at " + installation->gameFolder.string() + " has no GameData/UserObjects folder";

@@ -68,29 +68,33 @@ std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_
     return nullptr;
 }
 
-std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle)
+foundation::Refusable<ObjectSprite> ReadObjectSprite(iff::iResFile& file, std::optional<std::int16_t> id)
 {
-    std::span<const std::uint8_t> bytes = iff::HandleBytes(handle);
-    std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
-    file.ReleaseAndDispose(handle);
-    return payload;
+    using Result = foundation::Refusable<ObjectSprite>;
+    iff::Handle handle = id ? file.GetResource(kTypeSprite2, *id) : file.GetIndResource(kTypeSprite2, 1);
+    if (!handle)
+        return Result::Refuse(id ? "no SPR2 " + std::to_string(*id) + " (" + ErrorText(file.GetError()) + ")"
+                                 : std::string("the file holds no SPR2 sprite"));
+    ObjectSprite sprite;
+    file.GetResId(handle, sprite.id);
+    const std::vector<std::uint8_t> payload = paintings::TakePayload(file, handle);
+    auto decoded = exporter::DecodeSprite2(payload);
+    if (!decoded)
+        return Result::Refuse("SPR2 " + std::to_string(sprite.id) + ": " + decoded.Reason());
+    sprite.decoded = std::move(*decoded);
+    if (auto palette = paintings::ReadPaletteColours(file, sprite.decoded.header.paletteId)) {
+        sprite.palette = std::move(*palette);
+        sprite.hasPalette = true;
+    }
+    return sprite;
 }
 
-std::optional<std::array<QRgb, 256>> ReadPalette(iff::iResFile& file, std::uint32_t id)
+std::array<QRgb, 256> ObjectSprite::Rgb() const
 {
-    iff::Handle handle = file.GetResource(iff::kTypePalette, static_cast<std::int16_t>(id));
-    if (!handle)
-        return std::nullopt;
     std::array<QRgb, 256> colours;
     colours.fill(qRgb(0, 0, 0));
-    std::vector<std::uint8_t> payload = TakePayload(file, handle);
-    std::uint32_t count = iff::PALTColourCount(payload).value_or(0);
-    for (std::uint32_t i = 0; i < count && i < 256; ++i) {
-        std::size_t at = iff::kPALTHeaderSize + 3 * std::size_t(i);
-        if (at + 3 > payload.size())
-            break;
-        colours[i] = qRgb(payload[at], payload[at + 1], payload[at + 2]);
-    }
+    for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i)
+        colours[i] = qRgb(palette[i][0], palette[i][1], palette[i][2]);
     return colours;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "export/core/Sprite2.h"
+#include "foundation/Refusable.h"
 #include "foundation/TypeCode.h"
 #include "iff/ResFile.h"
+#include "paintings/ObjectAccess.h"
 
 #include <QRgb>
 
@@ -13,7 +16,7 @@
 #include <vector>
 
 // What the commands that look into object files share: opening one, the words for the
-// library's error codes, copying a payload out, and reading a palette.
+// library's error codes, and reading a sprite with its palette.
 
 namespace cli {
 
@@ -29,10 +32,19 @@ int FailWithError(std::string_view command, std::string_view what, std::int32_t 
 // printed for `command` and the result is null.
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly);
 
-// The payload's bytes, copied so the handle goes back to the file at once.
-std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle);
+// A sprite decoded, with the colours of the palette it names.
+struct ObjectSprite {
+    std::int16_t id = 0;
+    exporter::DecodedSprite2 decoded;
+    std::vector<paintings::Colour> palette;  // at most 256
+    bool hasPalette = false;                 // else every colour shows black
 
-// PALT `id` as 256 colours (entries it does not hold are black); nothing without it.
-std::optional<std::array<QRgb, 256>> ReadPalette(iff::iResFile& file, std::uint32_t id);
+    // 0xffRRGGBB per index; black past the palette's end.
+    std::array<QRgb, 256> Rgb() const;
+};
+
+// SPR2 `id`, or the first sprite of the file without one; refused with the reason when the
+// file holds no such sprite or the decoder refuses it.
+foundation::Refusable<ObjectSprite> ReadObjectSprite(iff::iResFile& file, std::optional<std::int16_t> id);
 
 }  // namespace cli

@@ -8,8 +8,6 @@
 
 #include "export/core/Sprite2.h"
 #include "export/core/Sprite2Sheet.h"
-#include "iff/MemoryHandle.h"
-#include "iff/Recon.h"
 #include "iff/ResFile.h"
 
 #include <QGuiApplication>
@@ -27,39 +25,8 @@ namespace cli {
 
 namespace {
 
-struct Sprite {
-    std::int16_t id = 0;
-    exporter::DecodedSprite2 decoded;
-    std::array<QRgb, 256> palette{};
-    bool hasPalette = false;
-};
-
-std::optional<Sprite> ReadSprite(iff::iResFile& file, std::string& problem)
-{
-    iff::Handle handle = file.GetIndResource(kTypeSprite2, 1);
-    if (!handle) {
-        problem = "the file holds no SPR2 sprite";
-        return std::nullopt;
-    }
-    Sprite sprite;
-    file.GetResId(handle, sprite.id);
-    std::vector<std::uint8_t> payload = cli::TakePayload(file, handle);
-    auto decoded = exporter::DecodeSprite2(payload);
-    if (!decoded) {
-        problem = decoded.Reason();
-        return std::nullopt;
-    }
-    sprite.decoded = std::move(*decoded);
-    sprite.palette.fill(qRgb(0, 0, 0));
-    if (auto palette = cli::ReadPalette(file, sprite.decoded.header.paletteId)) {
-        sprite.palette = *palette;
-        sprite.hasPalette = true;
-    }
-    return sprite;
-}
-
 // The sheet's pixels are made by the export's own code; only the text is drawn here.
-void DrawLabels(QImage& image, const exporter::Sprite2Sheet& sheet, const Sprite& sprite)
+void DrawLabels(QImage& image, const exporter::Sprite2Sheet& sheet, const ObjectSprite& sprite)
 {
     QPainter painter(&image);
     painter.setPen(Qt::white);
@@ -95,13 +62,10 @@ int RunPreview(int argc, char** argv)
     std::unique_ptr<iff::iResFile> file = OpenObject(line.name, object, true);
     if (!file)
         return 1;
-    std::string problem;
-    std::optional<Sprite> sprite = ReadSprite(*file, problem);
+    foundation::Refusable<ObjectSprite> sprite = ReadObjectSprite(*file, std::nullopt);
     file->Close();
-    if (!sprite) {
-        std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", object.c_str(), problem.c_str());
-        return 1;
-    }
+    if (!sprite)
+        return Fail(line.name, object + ": " + sprite.Reason());
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -109,7 +73,7 @@ int RunPreview(int argc, char** argv)
     static char name[] = "pictoria-cli";
     static char* qtArgv[] = {name, nullptr};
     QGuiApplication application(qtArgc, qtArgv);
-    auto sheet = exporter::ComposeSprite2Sheet(sprite->decoded, sprite->palette);
+    auto sheet = exporter::ComposeSprite2Sheet(sprite->decoded, sprite->Rgb());
     if (!sheet) {
         std::fprintf(stderr, "pictoria-cli preview: %s: %s\n", object.c_str(), sheet.Reason().c_str());
         return 1;

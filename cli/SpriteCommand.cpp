@@ -1,132 +1,127 @@
-// pictoria-cli sprite FILE ID OUTDIR: every frame of the object file's SPR2 resource ID as
-// a PNG through the file's palette (undrawn pixels transparent), and its depth as grey.
+// pictoria-cli sprite export|import FILE ID DIR: the frames of the object file's SPR2
+// resource ID as PNG pictures through the file's palette, and retouched pictures taken back.
+// The plain form "sprite FILE ID DIR" is export, as scripts have always called it.
 
 #include "Arguments.h"
 #include "Commands.h"
 #include "ObjectFile.h"
 
-#include "export/core/Sprite2.h"
-#include "iff/MemoryHandle.h"
-#include "iff/Recon.h"
-#include "iff/ResFile.h"
+#include "paintings/PaintingEdits.h"
+#include "paintings/SpriteFrames.h"
 
-#include <QDir>
-#include <QImage>
-#include <QString>
-
-#include <array>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace cli {
 
 namespace {
 
-// 256 colours; entries the palette does not hold stay black.
-std::array<QRgb, 256> PaletteOrBlack(iff::iResFile& file, std::uint32_t paletteId)
+CommandLine SpriteLine()
 {
-    if (auto colours = cli::ReadPalette(file, paletteId))
-        return *colours;
-    std::fprintf(stderr, "pictoria-cli sprite: no PALT %u, colours shown black\n", paletteId);
-    std::array<QRgb, 256> black;
-    black.fill(qRgb(0, 0, 0));
-    return black;
+    return {"sprite",
+            {"export FILE ID DIR", "import FILE ID DIR", "FILE ID DIR"},
+            "export decodes the SPR2 sprite ID of the object in FILE (IFF 2.x or 1.0) and writes every frame into "
+            "the folder DIR, which is made if needed: DIR/frame_NN.png through the palette the sprite names, "
+            "undrawn pixels transparent, and DIR/frame_NN_depth.png, the depth bytes as grey. One line per frame "
+            "tells its size, offset and transparent colour; a frame that shares another's bytes is written once. "
+            "Without a word before FILE, sprite exports.\n\n"
+            "import reads DIR/frame_NN.png back into the sprite, each of its frame's size: every drawn pixel takes "
+            "the nearest colour of the object's palette, the depth bytes and the transparent colours stay the "
+            "object's, and the sprite is encoded as Pictoria saves it. A missing frame, a picture of the wrong "
+            "size or one that is not a PNG is refused, and so is a sprite laid out other than as Pictoria lays it "
+            "out; the object then stays as it was. Every other resource keeps its bytes.",
+            {},
+            3,
+            4};
 }
 
-bool SaveFrame(const exporter::DecodedSprite2Frame& frame, const std::array<QRgb, 256>& palette, const QString& base)
+// "frame 3: 64 x 64, ..." per frame; the pictures of every painted frame not written before.
+// The number of frames that could not be decoded, or nothing when a picture cannot be written.
+std::optional<int> WriteFrames(const ObjectSprite& sprite, const std::string& folder)
 {
-    QImage colour(frame.width, frame.height, QImage::Format_ARGB32);
-    QImage depth(frame.width, frame.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            std::size_t at = std::size_t(y) * frame.width + x;
-            bool drawn = frame.depth[at] != exporter::kTransparentDepth;
-            colour.setPixel(x, y, drawn ? palette[frame.colour[at]] : qRgba(0, 0, 0, 0));
-            depth.scanLine(y)[x] = frame.depth[at];
+    int malformed = 0;
+    for (std::size_t k = 0; k < sprite.decoded.FrameCount(); ++k) {
+        const exporter::DecodedSprite2Frame* frame = sprite.decoded.Frame(k);
+        const std::size_t first = sprite.decoded.FirstSharing(k);
+        if (!frame) {
+            std::printf("frame %zu: malformed\n", k);
+            ++malformed;
+        } else if (frame->width == 0 || frame->height == 0) {
+            std::printf("frame %zu: empty\n", k);
+        } else if (first != k) {
+            std::printf("frame %zu: the same as frame %zu\n", k, first);
+        } else if (std::optional<std::string> failed = paintings::WriteFramePictures(*frame, sprite.palette, folder, k)) {
+            Fail("sprite", *failed);
+            return std::nullopt;
+        } else {
+            std::printf("frame %zu: %d x %d, offset (%d, %d), transparent colour %u -> %s\n", k, frame->width,
+                        frame->height, frame->xOffset, frame->yOffset, frame->transparentColour,
+                        (std::filesystem::path(folder) / paintings::FrameFileName(k)).c_str());
         }
     }
-    return colour.save(base + ".png", "PNG") && depth.save(base + "_depth.png", "PNG");
+    return malformed;
+}
+
+int ExportFrames(const std::string& path, std::int16_t id, const std::string& folder)
+{
+    std::unique_ptr<iff::iResFile> file = OpenObject("sprite", path, true);
+    if (!file)
+        return 1;
+    foundation::Refusable<ObjectSprite> sprite = ReadObjectSprite(*file, id);
+    file->Close();
+    if (!sprite)
+        return Fail("sprite", path + ": " + sprite.Reason());
+    if (!sprite->hasPalette)
+        std::fprintf(stderr, "pictoria-cli sprite: no PALT %u, colours shown black\n", sprite->decoded.header.paletteId);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return Fail("sprite", "cannot make folder " + folder + ": " + error.message());
+
+    const exporter::Sprite2Header& header = sprite->decoded.header;
+    std::printf("SPR2 %d: version %u, %u frames, palette %u\n", id, header.version, header.frameCount,
+                header.paletteId);
+    const std::optional<int> malformed = WriteFrames(*sprite, folder);
+    return malformed && *malformed == 0 ? 0 : 1;
+}
+
+int ImportFrames(const std::string& path, std::int16_t id, const std::string& folder)
+{
+    if (paintings::Refusal refused = paintings::ImportSpriteFrames(path, id, folder))
+        return Fail("sprite", path + ": " + *refused);
+    std::printf("SPR2 %d of %s: frames taken from %s\n", id, path.c_str(), folder.c_str());
+    return 0;
 }
 
 }  // namespace
 
 int RunSprite(int argc, char** argv)
 {
-    const CommandLine line{"sprite",
-                           {"FILE ID OUTDIR"},
-                           "Decodes the SPR2 sprite ID of the object in FILE (IFF 2.x or 1.0) and writes every frame "
-                           "into the folder OUTDIR, which is made if needed: OUTDIR/frame_NN.png through the palette "
-                           "the sprite names, undrawn pixels transparent, and OUTDIR/frame_NN_depth.png, the depth "
-                           "bytes as grey. One line per frame tells its size, offset and transparent colour.",
-                           {},
-                           3,
-                           3};
+    const CommandLine line = SpriteLine();
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
-    const std::string& path = arguments.operands[0];
-    const std::optional<long long> parsedId = ParseInteger(arguments.operands[1], kLowestId, kHighestId);
-    if (!parsedId)
-        return Refuse(line, NotAWholeNumber("ID", kLowestId, kHighestId, arguments.operands[1]));
-    const long id = static_cast<long>(*parsedId);
-    const std::string& outFolder = arguments.operands[2];
-    std::unique_ptr<iff::iResFile> file = OpenObject(line.name, path, true);
-    if (!file)
-        return 1;
-    iff::Handle handle = file->GetResource(kTypeSprite2, static_cast<std::int16_t>(id));
-    if (!handle) {
-        std::fprintf(stderr, "pictoria-cli sprite: no SPR2 %ld in %s (error %d)\n", id, path.c_str(), file->GetError());
-        file->Close();
-        return 1;
+    std::vector<std::string> operands = arguments.operands;
+    std::string action = "export";
+    // A file of that name is still reached as ./export.
+    if (operands.size() == 3 && (operands.front() == "export" || operands.front() == "import"))
+        return Refuse(line, operands.front() + " takes FILE ID DIR");
+    if (operands.size() == 4) {
+        action = operands.front();
+        if (action != "export" && action != "import")
+            return Refuse(line, "the first word is export or import, not " + action);
+        operands.erase(operands.begin());
     }
-    std::vector<std::uint8_t> payload = cli::TakePayload(*file, handle);
-    auto sprite = exporter::DecodeSprite2(payload);
-    if (!sprite) {
-        std::fprintf(stderr, "pictoria-cli sprite: SPR2 %ld: %s\n", id, sprite.Reason().c_str());
-        file->Close();
-        return 1;
-    }
-    const exporter::Sprite2Header& header = sprite->header;
-    std::array<QRgb, 256> palette = PaletteOrBlack(*file, header.paletteId);
-    file->Close();
-
-    QDir outDir(QString::fromLocal8Bit(outFolder.c_str()));
-    if (!outDir.mkpath(".")) {
-        std::fprintf(stderr, "pictoria-cli sprite: cannot make folder %s\n", outFolder.c_str());
-        return 1;
-    }
-
-    std::printf("SPR2 %ld: version %u, %u frames, palette %u\n", id, header.version, header.frameCount,
-                header.paletteId);
-    int failures = 0;
-    for (std::uint32_t k = 0; k < header.frameCount; ++k) {
-        const exporter::DecodedSprite2Frame* frame = sprite->Frame(k);
-        if (!frame) {
-            std::printf("frame %u: malformed\n", k);
-            ++failures;
-            continue;
-        }
-        if (frame->width == 0 || frame->height == 0) {
-            std::printf("frame %u: empty\n", k);
-            continue;
-        }
-        // Frames that share their bytes are written once.
-        const std::size_t first = sprite->FirstSharing(k);
-        if (first != k) {
-            std::printf("frame %u: the same as frame %zu\n", k, first);
-            continue;
-        }
-        QString base = outDir.filePath(QString("frame_%1").arg(k, 2, 10, QChar('0')));
-        if (!SaveFrame(*frame, palette, base)) {
-            std::fprintf(stderr, "pictoria-cli sprite: cannot write %s.png\n", qPrintable(base));
-            return 1;
-        }
-        std::printf("frame %u: %d x %d, offset (%d, %d), transparent colour %u -> %s.png\n", k, frame->width,
-                    frame->height, frame->xOffset, frame->yOffset, frame->transparentColour, qPrintable(base));
-    }
-    return failures ? 1 : 0;
+    const std::optional<long long> id = ParseInteger(operands[1], kLowestId, kHighestId);
+    if (!id)
+        return Refuse(line, NotAWholeNumber("ID", kLowestId, kHighestId, operands[1]));
+    const auto sprite = static_cast<std::int16_t>(*id);
+    return action == "import" ? ImportFrames(operands[0], sprite, operands[2])
+                              : ExportFrames(operands[0], sprite, operands[2]);
 }
 
 }  // namespace cli

@@ -9,8 +9,12 @@
 #include "foundation/TypeCode.h"
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
+#include "painting/CatalogLimits.h"
+#include "paintings/PaintingEdits.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 
@@ -47,16 +51,61 @@ CommandLine CatalogLine()
             2};
 }
 
-CommandLine CatalogSetLine()
+struct CatalogSetOptions {
+    paintings::CatalogChange change;
+    std::string title;
+    std::string description;
+};
+
+// The option stores its value in `target` once it is taken.
+Option Optional(Option option, std::string& value, std::optional<std::string>& target)
+{
+    option.take = [take = std::move(option.take), &value, &target](std::string_view word) {
+        std::optional<std::string> problem = take(word);
+        if (!problem)
+            target = value;
+        return problem;
+    };
+    return option;
+}
+
+// Any whole number is taken, so that a price out of range gets the catalog dialog's own words.
+Option PriceOption(std::optional<int>& price)
+{
+    return {"--price", "N", "the catalog price", "0 to " + std::to_string(painting::kHighestPrice), "",
+            [&price](std::string_view value) -> std::optional<std::string> {
+                const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
+                if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+                    return "--price takes a whole number, not " + std::string(value);
+                const std::optional<long long> number = ParseInteger(value, -1'000'000, 1'000'000);
+                if (value.starts_with('-') && (!number || *number < 0))
+                    return std::string(painting::kNegative);
+                if (!number || *number > painting::kHighestPrice)
+                    return std::string(painting::kTooExpensive);
+                price = static_cast<int>(*number);
+                return std::nullopt;
+            }};
+}
+
+CommandLine CatalogSetLine(CatalogSetOptions& o)
 {
     return {"catalog-set",
-            {"FILE NAME DESCRIPTION [ID]"},
-            std::string("Stores NAME and DESCRIPTION as the catalog strings ID (2000 unless given) of the object in "
-                        "FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), and writes the file "
-                        "back. The game keeps them in Latin-1: characters beyond it are refused.\n\n")
+            {"FILE [--title TEXT] [--description TEXT] [--price N]", "FILE NAME DESCRIPTION [ID]"},
+            std::string("With options: stores the catalog title, description and price of the object in FILE as the "
+                        "catalog dialog takes them; what no option gives stays as it is. The file is changed in one "
+                        "step (a copy beside it put in its place), and every other resource keeps its bytes.\n\n"
+                        "With NAME and DESCRIPTION: stores them as the catalog strings ID (2000 unless given) of the "
+                        "object in FILE (CTSS strings 1 and 2; an old CATS resource of that id is removed), changing "
+                        "the file in one step too.\n\n"
+                        "The game keeps its texts in Latin-1: characters beyond it are refused.\n\n")
                 + kFileNote,
-            {},
-            3,
+            {Optional(GameText("--title", "TEXT", "the catalog title", o.title, painting::kTitleCharacters), o.title,
+                      o.change.title),
+             Optional(GameText("--description", "TEXT", "the catalog description; lines break where TEXT does",
+                               o.description, painting::kDescriptionCharacters),
+                      o.description, o.change.description),
+             PriceOption(o.change.price)},
+            1,
             4};
 }
 
@@ -73,6 +122,46 @@ std::optional<std::int16_t> IdAt(const std::vector<std::string>& operands, std::
 int RefuseId(const CommandLine& line, const std::string& word)
 {
     return Refuse(line, NotAWholeNumber("ID", kLowestId, kHighestId, word));
+}
+
+// FILE NAME DESCRIPTION [ID]: the catalog strings ID written on a copy put in the file's place.
+int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>& operands)
+{
+    const std::optional<std::int16_t> id = IdAt(operands, 3);
+    if (!id)
+        return RefuseId(line, operands[3]);
+    const Latin1Text name = Latin1FromUtf8(operands[1]);
+    if (!name.text)
+        return Refuse(line, "NAME " + name.problem);
+    const Latin1Text description = Latin1FromUtf8(operands[2]);
+    if (!description.text)
+        return Refuse(line, "DESCRIPTION " + description.problem);
+    const iff::CatalogStrings strings{*name.text, *description.text};
+    std::error_code error;
+    if (std::filesystem::is_regular_file(operands[0], error)) {
+        const paintings::Refusal refused = paintings::ChangeObject(operands[0], [&](iff::iResFile& file) {
+            const std::int32_t written = iff::WriteCatalogStrings(file, *id, strings);
+            return written == iff::kNoError ? paintings::Refusal()
+                                            : "cannot store the catalog strings: " + std::string(ErrorText(written))
+                    + " (error " + std::to_string(written) + ")";
+        });
+        return refused ? Fail(line.name, operands[0] + ": " + *refused) : 0;
+    }
+    // An object kept as several files (FILE.iff and FILE.spf) is written where it stands.
+    std::unique_ptr<iff::iResFile> file = OpenObject(line.name, operands[0], false);
+    if (!file)
+        return 1;
+    if (!file->IsWritable()) {
+        file->Close();
+        return FailWithError(line.name, "cannot store the catalog strings", iff::kErrReadOnly);
+    }
+    const std::int32_t written = iff::WriteCatalogStrings(*file, *id, strings);
+    const std::int32_t closed = file->Close();
+    if (written != iff::kNoError)
+        return FailWithError(line.name, "cannot store the catalog strings", written);
+    if (closed != iff::kNoError)
+        return FailWithError(line.name, "cannot close the file", closed);
+    return 0;
 }
 
 }  // namespace
@@ -145,34 +234,26 @@ int RunCatalog(int argc, char** argv)
 
 int RunCatalogSet(int argc, char** argv)
 {
-    const CommandLine line = CatalogSetLine();
+    CatalogSetOptions options;
+    const CommandLine line = CatalogSetLine(options);
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
     const std::vector<std::string>& operands = arguments.operands;
-    const std::optional<std::int16_t> id = IdAt(operands, 3);
-    if (!id)
-        return RefuseId(line, operands[3]);
-    const Latin1Text name = Latin1FromUtf8(operands[1]);
-    if (!name.text)
-        return Refuse(line, "NAME " + name.problem);
-    const Latin1Text description = Latin1FromUtf8(operands[2]);
-    if (!description.text)
-        return Refuse(line, "DESCRIPTION " + description.problem);
-    std::unique_ptr<iff::iResFile> file = OpenObject(line.name, operands[0], false);
-    if (!file)
-        return 1;
-    if (!file->IsWritable()) {
-        file->Close();
-        return FailWithError(line.name, "cannot store the catalog strings", iff::kErrReadOnly);
+    const paintings::CatalogChange& change = options.change;
+    const bool anyOption = change.title || change.description || change.price;
+    if (operands.size() == 1 && !anyOption)
+        return Refuse(line, "give --title, --description or --price, or NAME and DESCRIPTION");
+    if (operands.size() > 1 && anyOption)
+        return Refuse(line, "NAME and DESCRIPTION cannot be combined with --title, --description or --price");
+    if (operands.size() == 2)
+        return Refuse(line, "NAME needs DESCRIPTION after it");
+    if (anyOption) {
+        if (const paintings::Refusal refused = paintings::SetCatalog(operands[0], change))
+            return Fail(line.name, operands[0] + ": " + *refused);
+        return 0;
     }
-    const std::int32_t error = iff::WriteCatalogStrings(*file, *id, {*name.text, *description.text});
-    const std::int32_t closed = file->Close();
-    if (error != iff::kNoError)
-        return FailWithError(line.name, "cannot store the catalog strings", error);
-    if (closed != iff::kNoError)
-        return FailWithError(line.name, "cannot close the file", closed);
-    return 0;
+    return StoreCatalogStrings(line, operands);
 }
 
 }  // namespace cli

@@ -22,13 +22,15 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"catalog", cli::RunCatalog, "prints the catalog name and description of an object"},
-    {"catalog-set", cli::RunCatalogSet, "stores the catalog name and description of an object"},
+    {"catalog-set", cli::RunCatalogSet, "stores the catalog title, description and price of an object"},
+    {"clone", cli::RunClone, "copies an object as a new one, with an identifier of its own"},
     {"export", cli::RunExport, "saves pictures as framed paintings, as the wizard does"},
     {"games", cli::RunGames, "lists the installations of the game and their objects folders"},
     {"iff", cli::RunIff, "lists, reads and edits the resources of an object file"},
+    {"list", cli::RunList, "lists the objects of a folder with their title, price and frames"},
     {"preview", cli::RunPreview, "draws every frame of an object's sprite over a wall"},
     {"render", cli::RunRender, "renders the painting model as the preview or a save shows it"},
-    {"sprite", cli::RunSprite, "writes every frame of a sprite as PNG pictures"},
+    {"sprite", cli::RunSprite, "writes a sprite's frames as PNG pictures, or takes them back"},
     {"strings", cli::RunStrings, "prints a string set in every language it holds"},
 };
 

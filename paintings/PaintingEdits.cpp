@@ -57,11 +57,6 @@ Refusal ChangeCopy(const std::string& source, const std::string& target,
     return std::nullopt;
 }
 
-Refusal ChangeInPlace(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change)
-{
-    return ChangeCopy(path, path, change);
-}
-
 // The object definition as stored (no converter, so its flags stay as they are), changed by
 // `edit` and written back in place.
 Refusal EditDefinition(iff::iResFile& file, const std::function<Refusal(iff::iResFile&, iff::Handle)>& edit)
@@ -79,41 +74,57 @@ Refusal EditDefinition(iff::iResFile& file, const std::function<Refusal(iff::iRe
     return std::nullopt;
 }
 
-Refusal EditCatalog(const std::string& path, const std::function<void(iff::CatalogStrings&)>& edit)
-{
-    return ChangeInPlace(path, [&](iff::iResFile& file) -> Refusal {
-        iff::CatalogStrings catalog;
-        iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
-        edit(catalog);
-        if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
-            return WithError("The catalog text could not be stored", error);
-        return std::nullopt;
-    });
-}
-
 }  // namespace
+
+Refusal ChangeObject(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change)
+{
+    return ChangeCopy(path, path, change);
+}
 
 Refusal SetTitle(const std::string& path, const std::string& title)
 {
-    return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.name = title.substr(0, painting::kTitleCharacters); });
+    CatalogChange change;
+    change.title = title;
+    return SetCatalog(path, change);
 }
 
 Refusal SetDescription(const std::string& path, const std::string& description)
 {
-    std::string text = description.substr(0, painting::kDescriptionCharacters);
-    std::erase(text, '\r');
-    return EditCatalog(path, [&](iff::CatalogStrings& catalog) { catalog.description = text; });
+    CatalogChange change;
+    change.description = description;
+    return SetCatalog(path, change);
 }
 
 Refusal SetPrice(const std::string& path, int price)
 {
-    if (price > kHighestPrice)
+    CatalogChange change;
+    change.price = price;
+    return SetCatalog(path, change);
+}
+
+Refusal SetCatalog(const std::string& path, const CatalogChange& change)
+{
+    if (change.price && *change.price > kHighestPrice)
         return kTooExpensive;
-    if (price < 0)
+    if (change.price && *change.price < 0)
         return kNegative;
-    return ChangeInPlace(path, [&](iff::iResFile& file) {
+    return ChangeObject(path, [&](iff::iResFile& file) -> Refusal {
+        if (change.title || change.description) {
+            iff::CatalogStrings catalog;
+            iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
+            if (change.title)
+                catalog.name = change.title->substr(0, painting::kTitleCharacters);
+            if (change.description) {
+                catalog.description = change.description->substr(0, painting::kDescriptionCharacters);
+                std::erase(catalog.description, '\r');
+            }
+            if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
+                return WithError("The catalog text could not be stored", error);
+        }
+        if (!change.price)
+            return std::nullopt;
         return EditDefinition(file, [&](iff::iResFile&, iff::Handle objd) -> Refusal {
-            if (!exporter::SetObjectPrice(iff::HandleBytes(objd), price))
+            if (!exporter::SetObjectPrice(iff::HandleBytes(objd), *change.price))
                 return "The object definition is too short.";
             return std::nullopt;
         });
@@ -156,7 +167,7 @@ Refusal ClonePainting(const std::string& source, const std::string& destination,
 
 Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder)
 {
-    return ChangeInPlace(path, [&](iff::iResFile& file) -> Refusal {
+    return ChangeObject(path, [&](iff::iResFile& file) -> Refusal {
         iff::Handle sprite = file.GetResource(kTypeSprite2, id);
         if (!sprite)
             return "The object has no sprite " + std::to_string(id) + ".";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iff/ResFile.h"
 #include "painting/CatalogLimits.h"
 
 #include <cstdint>
@@ -20,12 +21,25 @@ using painting::kHighestPrice;
 using painting::kNegative;
 using painting::kTooExpensive;
 
+// `change` made to the object at `path` as every edit here is made: on a copy, put in place
+// once it is closed, the file left as it was on a refusal. For edits the functions below do
+// not make.
+Refusal ChangeObject(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change);
+
 // Texts in the game's single-byte code page; cut to the dialog's lengths, carriage returns
 // dropped from the description.
 Refusal SetTitle(const std::string& path, const std::string& title);
 Refusal SetDescription(const std::string& path, const std::string& description);
 // 0 to 15000; the room score follows the price as in the save.
 Refusal SetPrice(const std::string& path, int price);
+
+// Any of the three at once, in one change of the file; what is not given stays as stored.
+struct CatalogChange {
+    std::optional<std::string> title;
+    std::optional<std::string> description;
+    std::optional<int> price;
+};
+Refusal SetCatalog(const std::string& path, const CatalogChange& change);
 
 // A copy at `destination` (which must not exist) with a new identifier from `identifiers`;
 // the source's identifier moves where the save keeps the template's, and the object

@@ -2,7 +2,9 @@
 
 #include "export/core/ObjectDefinition.h"
 #include "export/core/Sprite2.h"
+#include "export/core/ViewCapture.h"
 #include "foundation/ByteIO.h"
+#include "foundation/Refusable.h"
 #include "foundation/NoCase.h"
 #include "iff/StringSet.h"
 #include "paintings/ObjectAccess.h"
@@ -16,27 +18,41 @@ namespace paintings {
 
 namespace {
 
-std::optional<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, std::uint32_t& frameCount)
+// The front view over the wall, or why it cannot be drawn. Only the sprite's header and that
+// one frame are read, each checked before anything is allocated for it.
+foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, std::uint32_t& frameCount)
 {
+    using Result = foundation::Refusable<Thumbnail>;
     std::optional<std::vector<std::uint8_t>> payload = ReadPayload(file, kTypeSprite2, spriteId);
     if (!payload)
-        return std::nullopt;
+        return Result::Refuse("The sprite could not be read.");
     std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(*payload);
     if (!header)
-        return std::nullopt;
+        return Result::Refuse("The sprite's frame table does not fit in its " + std::to_string(payload->size())
+                              + " bytes.");
     frameCount = header->frameCount;
-    // Frame 0 is rotation 0 at full size. Its stated size is checked before it is decoded.
-    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(*payload, *header, 0);
+    if (frameCount > exporter::kMaxSprite2Frames)
+        return Result::Refuse("The sprite claims " + std::to_string(frameCount) + " frames; at most "
+                              + std::to_string(exporter::kMaxSprite2Frames) + " are read.");
+    // A sprite of the save's views (view 4 * zoom + rotation) shows the painting's back in
+    // rotation 0; rotation 1 at full size shows the picture. Other sprites show frame 0.
+    const std::uint32_t shown = frameCount == exporter::kViewCount ? 1 : 0;
+    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(*payload, *header, shown);
     if (!frame)
-        return std::nullopt;
+        return Result::Refuse("The sprite's front view lies outside it.");
     foundation::ByteReader reader(*frame);
     std::optional<std::uint16_t> width = reader.u16le(), height = reader.u16le();
-    if (!width || !height || *width == 0 || *height == 0
-        || size_t(*width) * size_t(*height) > exporter::kMaxSprite2FramePixels)
-        return std::nullopt;
+    if (!width || !height)
+        return Result::Refuse("The sprite's front view is malformed.");
+    if (*width == 0 || *height == 0)
+        return Result::Refuse("The sprite's front view is empty.");
+    if (size_t(*width) * size_t(*height) > exporter::kMaxSprite2FramePixels)
+        return Result::Refuse("The sprite's front view states " + std::to_string(*width) + " by "
+                              + std::to_string(*height) + " pixels; at most "
+                              + std::to_string(exporter::kMaxSprite2FramePixels) + " are drawn.");
     std::optional<exporter::DecodedSprite2Frame> decoded = exporter::DecodeSprite2Frame(*frame);
     if (!decoded)
-        return std::nullopt;
+        return Result::Refuse("The sprite's front view is malformed.");
     const std::vector<Colour> palette = ReadPaletteColours(file, header->paletteId).value_or(std::vector<Colour>{});
 
     Thumbnail thumbnail{decoded->width, decoded->height, {}};
@@ -97,13 +113,20 @@ PaintingEntry DescribePainting(const std::string& path)
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
     entry.title = catalog.name;
     entry.description = catalog.description;
-    if (std::optional<std::int16_t> sprite = ShownSpriteId(file))
-        entry.thumbnail = FrontView(file, *sprite, entry.frameCount);
+    if (std::optional<std::int16_t> sprite = ShownSpriteId(file)) {
+        foundation::Refusable<Thumbnail> thumbnail = FrontView(file, *sprite, entry.frameCount);
+        if (thumbnail)
+            entry.thumbnail = std::move(*thumbnail);
+        else
+            entry.thumbnailProblem = thumbnail.Reason();
+    } else {
+        entry.thumbnailProblem = "The object has no sprite.";
+    }
     file.Close();
     return entry;
 }
 
-std::vector<PaintingEntry> ListPaintings(const std::string& folder)
+std::vector<std::string> PaintingFiles(const std::string& folder)
 {
     std::vector<std::string> paths;
     std::error_code error;
@@ -118,6 +141,12 @@ std::vector<PaintingEntry> ListPaintings(const std::string& folder)
         return foundation::LessNoCase(std::filesystem::path(a).filename().string(),
                                       std::filesystem::path(b).filename().string());
     });
+    return paths;
+}
+
+std::vector<PaintingEntry> ListPaintings(const std::string& folder)
+{
+    const std::vector<std::string> paths = PaintingFiles(folder);
     std::vector<PaintingEntry> entries;
     entries.reserve(paths.size());
     for (const std::string& path : paths)

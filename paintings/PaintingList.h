@@ -36,6 +36,8 @@ struct PaintingEntry {
     int price = 0;
     std::uint32_t frameCount = 0;  // of the sprite shown
     std::optional<Thumbnail> thumbnail;  // none when the object has no sprite we can draw
+    // Why there is no thumbnail, for a readable object; empty when there is one.
+    std::string thumbnailProblem;
 
     bool Readable() const { return problem.empty(); }
 };
@@ -43,8 +45,11 @@ struct PaintingEntry {
 // One file, opened read-only.
 PaintingEntry DescribePainting(const std::string& path);
 
-// Every file of `folder` whose name ends in ".iff" (any case), by name without regard to case. An unreadable
-// folder gives none.
+// The paths of every file of `folder` whose name ends in ".iff" (any case), by name without regard to
+// case. An unreadable folder gives none.
+std::vector<std::string> PaintingFiles(const std::string& folder);
+
+// Each of those files described, in that order.
 std::vector<PaintingEntry> ListPaintings(const std::string& folder);
 
 }  // namespace paintings

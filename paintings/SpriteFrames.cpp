@@ -111,6 +111,30 @@ std::uint8_t NearestColour(std::span<const Colour> palette, Colour rgb, std::uin
     return best < 0 ? kept : static_cast<std::uint8_t>(best);
 }
 
+std::optional<std::string> WriteFramePictures(const exporter::DecodedSprite2Frame& frame, std::span<const Colour> palette,
+                                              const std::string& folder, std::size_t k)
+{
+    QImage colour(frame.width, frame.height, QImage::Format_ARGB32);
+    QImage depth(frame.width, frame.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const size_t at = size_t(y) * size_t(frame.width) + size_t(x);
+            const std::uint8_t index = frame.colour[at];
+            const Colour rgb = index < palette.size() ? palette[index] : Colour{0, 0, 0};
+            const bool drawn = frame.depth[at] != exporter::kTransparentDepth;
+            colour.setPixel(x, y, drawn ? qRgb(rgb[0], rgb[1], rgb[2]) : qRgba(0, 0, 0, 0));
+            depth.scanLine(y)[x] = frame.depth[at];
+        }
+    }
+    const std::filesystem::path base = std::filesystem::path(folder) / FrameFileName(k);
+    std::filesystem::path depthPath = base;
+    depthPath.replace_extension().concat("_depth.png");
+    if (!colour.save(QString::fromStdString(base.string()), "PNG")
+        || !depth.save(QString::fromStdString(depthPath.string()), "PNG"))
+        return "The picture " + base.string() + " could not be written.";
+    return std::nullopt;
+}
+
 std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
                                              const std::string& folder)
 {
@@ -125,24 +149,8 @@ std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> paylo
         const exporter::DecodedSprite2Frame* frame = sprite->Frame(k);
         if (!frame || frame->width == 0 || frame->height == 0 || sprite->FirstSharing(k) != k)
             continue;
-        QImage colour(frame->width, frame->height, QImage::Format_ARGB32);
-        QImage depth(frame->width, frame->height, QImage::Format_Grayscale8);
-        for (int y = 0; y < frame->height; ++y) {
-            for (int x = 0; x < frame->width; ++x) {
-                const size_t at = size_t(y) * size_t(frame->width) + size_t(x);
-                const std::uint8_t index = frame->colour[at];
-                const Colour rgb = index < palette.size() ? palette[index] : Colour{0, 0, 0};
-                const bool drawn = frame->depth[at] != exporter::kTransparentDepth;
-                colour.setPixel(x, y, drawn ? qRgb(rgb[0], rgb[1], rgb[2]) : qRgba(0, 0, 0, 0));
-                depth.scanLine(y)[x] = frame->depth[at];
-            }
-        }
-        const std::filesystem::path base = std::filesystem::path(folder) / FrameFileName(k);
-        std::filesystem::path depthPath = base;
-        depthPath.replace_extension().concat("_depth.png");
-        if (!colour.save(QString::fromStdString(base.string()), "PNG")
-            || !depth.save(QString::fromStdString(depthPath.string()), "PNG"))
-            return "The picture " + base.string() + " could not be written.";
+        if (std::optional<std::string> failed = WriteFramePictures(*frame, palette, folder, k))
+            return failed;
     }
     return std::nullopt;
 }

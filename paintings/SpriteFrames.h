@@ -29,7 +29,12 @@ std::optional<std::vector<std::uint8_t>> EncodeLikeSave(const exporter::DecodedS
 // when its colour is `rgb` exactly, so a palette's repeated colours keep their indices.
 std::uint8_t NearestColour(std::span<const Colour> palette, Colour rgb, std::uint8_t kept);
 
-// The pictures written: the colour through `palette`, undrawn pixels transparent; the depth grey.
+// Frame k's two pictures in `folder` (FrameFileName(k) and its depth beside it): the colour
+// through `palette`, black past its end, undrawn pixels transparent; the depth as grey.
+std::optional<std::string> WriteFramePictures(const exporter::DecodedSprite2Frame& frame, std::span<const Colour> palette,
+                                              const std::string& folder, std::size_t k);
+
+// The pictures of every painted frame written, each shared frame once.
 std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
                                              const std::string& folder);
 

@@ -45,6 +45,8 @@ enum class ElementId : int {
     ColorDown = 35,
     TextureUp = 36,
     TextureDown = 37,
+    MyPaintingsUp = 38,  // start screen, in the centre well
+    MyPaintingsDown = 39,
     StylePreview = 40,
     EaselStart = 46,   // step 0
     EaselChoose = 47,  // steps 1 and 2

@@ -41,6 +41,8 @@ constexpr LayoutRow kLayout[] = {
     {ColorDown, "BUTTONDOWN", 124, 41, 287, 512, "Color"},
     {TextureUp, "BUTTONUP", 125, 41, 287, 470, "Texture"},
     {TextureDown, "BUTTONDOWN", 124, 41, 287, 470, "Texture"},
+    {MyPaintingsUp, "BUTTONUP", 125, 41, 287, 512, "My Paintings"},
+    {MyPaintingsDown, "BUTTONDOWN", 124, 41, 287, 512, "My Paintings"},
     {EaselStart, "EASEL1", 110, 192, 104, 213, nullptr},
     {EaselChoose, "EASEL2", 110, 192, 104, 213, nullptr},
     {EaselResize, "EASEL3", 110, 192, 104, 213, nullptr},
@@ -83,7 +85,8 @@ bool IsPressedImage(ElementId id)
     case CatalogDown:
     case SaveDown:
     case ColorDown:
-    case TextureDown: return true;
+    case TextureDown:
+    case MyPaintingsDown: return true;
     default: return false;
     }
 }

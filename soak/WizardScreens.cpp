@@ -2,7 +2,12 @@
 // stop and the painting saved: the pictures and the object a restructuring must leave equal.
 // Usage: wizard_screens OUT_DIR PICTURE. Run by scripts/screens.sh, not part of the suite.
 
+#include "app/CCatalogDlg.h"
 #include "app/CEaselwrightDlg.h"
+#include "app/DialogColours.h"
+#include "app/MyPaintingsDlg.h"
+#include "export/pipeline/ObjectCloner.h"
+#include "paintings/PaintingEdits.h"
 #include "picture/CFileBitmapDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -13,10 +18,16 @@
 #include "tests/WizardInstallation.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -87,10 +98,103 @@ public:
             std::fprintf(stderr, "screens: no saved object: %s\n", error.message().c_str());
     }
 
+    // My Paintings from the start screen, over the painting just saved, a few variants of it
+    // and a damaged file: the window, the edit dialog and two refusals. In a folder of their
+    // own, so that comparing two builds' stops is not affected.
+    void RunMyPaintings()
+    {
+        m_shots = m_out / "my-paintings";
+        fs::create_directories(m_shots);
+        app::DialogColours colours;
+        colours.Install();
+        struct Variant {
+            const char* file;
+            const char* title;
+            int price;
+        };
+        for (const Variant& v :
+             {Variant{"Harbour.iff", "Harbour at dusk", 250}, Variant{"Meadow.iff", "Meadow in June", 1200},
+              Variant{"Tower.iff", "The old tower", 15000}}) {
+            const std::string path = (m_objects / v.file).string();
+            if (paintings::ClonePainting((m_objects / "Screens.iff").string(), path, exporter::DrawObjectIdentifier)
+                || paintings::SetTitle(path, v.title) || paintings::SetPrice(path, v.price))
+                std::fprintf(stderr, "screens: no painting %s\n", v.file);
+        }
+        std::ofstream(m_objects / "Broken.iff", std::ios::binary) << "not an object";
+
+        std::function<int(QDialog&)> answerCatalog;
+        m_dialog->SetDialogRunner([&](QDialog& dialog) {
+            if (auto* window = qobject_cast<app::MyPaintingsDlg*>(&dialog)) {
+                window->show();
+                window->FinishReading();
+                SelectFile(*window, "Harbour.iff");
+                Grab(*window, "window");
+                // The edit dialog, a price it refuses, then one it takes.
+                answerCatalog = [&](QDialog& catalog) {
+                    catalog.show();
+                    Grab(catalog, "edit");
+                    auto* price = catalog.findChild<QLineEdit*>(QString::number(CCatalogDlg::kPriceField));
+                    price->setText("20000");
+                    GrabNextMessage("edit-price-refused");
+                    catalog.accept();
+                    price->setText("300");
+                    catalog.accept();
+                    return catalog.result();
+                };
+                window->EditSelected();
+                Grab(*window, "window-edited");
+                // A file spoilt after it was listed: the edit is refused and the row says why.
+                SelectFile(*window, "Tower.iff");
+                std::ofstream(m_objects / "Tower.iff", std::ios::binary | std::ios::trunc) << "cut short";
+                answerCatalog = [](QDialog& catalog) {
+                    catalog.findChild<QLineEdit*>(QString::number(CCatalogDlg::kPriceField))->setText("100");
+                    catalog.accept();
+                    return catalog.result();
+                };
+                GrabNextMessage("refusal");
+                window->EditSelected();
+                Grab(*window, "window-refused");
+                return int(QDialog::Accepted);
+            }
+            return answerCatalog && qobject_cast<CCatalogDlg*>(&dialog) ? answerCatalog(dialog)
+                                                                        : int(QDialog::Accepted);
+        });
+        platform::SetMessageHandler(nullptr);
+        Click(MyPaintingsUp);
+        m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    }
+
     void Close() { m_dialog.reset(); }
 
 private:
     void Click(screen::ElementId id) { ClickElement(*m_dialog, id); }
+
+    static void SelectFile(app::MyPaintingsDlg& window, const char* file)
+    {
+        for (int row = 0; row < window.Rows(); ++row)
+            if (window.List().topLevelItem(row)->text(app::MyPaintingsDlg::FileColumn) == file)
+                window.Select(row);
+    }
+
+    void Grab(QWidget& widget, const std::string& name)
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        widget.grab().save(QString::fromStdString((m_shots / (name + ".png")).string()));
+    }
+
+    // The next message box is grabbed and answered as soon as it shows.
+    void GrabNextMessage(const std::string& name)
+    {
+        QTimer::singleShot(100, [this, name] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Grab(*box, name);
+                box->accept();
+            } else {
+                std::fprintf(stderr, "screens: no message box for %s\n", name.c_str());
+            }
+        });
+    }
 
     void Shot(const std::string& name)
     {
@@ -100,7 +204,7 @@ private:
         m_dialog->grab().save(QString::fromStdString((m_out / (name + ".png")).string()));
     }
 
-    fs::path m_out, m_objects;
+    fs::path m_out, m_objects, m_shots;
     std::unique_ptr<CEaselwrightDlg> m_dialog;
 };
 
@@ -124,6 +228,7 @@ int main(int argc, char** argv)
     {
         Driver driver(root, out);
         driver.Run(picture);
+        driver.RunMyPaintings();
         driver.Close();
     }
     fs::current_path(fs::temp_directory_path());

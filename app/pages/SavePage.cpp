@@ -30,7 +30,8 @@ constexpr char kGameNotFound[] =
     "To put it in the game, save it in the game's GameData/UserObjects folder: Pictoria remembers that "
     "folder for the next paintings.";
 
-// Where the dialog opens when the game is not known: never the program folder.
+}  // namespace
+
 std::vector<fs::path> UserFolders()
 {
     std::vector<fs::path> folders;
@@ -42,8 +43,6 @@ std::vector<fs::path> UserFolders()
     }
     return folders;
 }
-
-}  // namespace
 
 SavePage::SavePage(PageHost& host)
     : WizardPage(host, {.title = "Step 6 of 6: Save the painting.",

@@ -1,6 +1,7 @@
 #include "app/pages/StartPage.h"
 
 #include "app/CAboutDlg.h"
+#include "app/MyPaintingsDlg.h"
 #include "app/pages/WizardSession.h"
 #include "screen/Screen.h"
 
@@ -13,21 +14,25 @@ StartPage::StartPage(PageHost& host)
                         .logLine = "Step changed to Step 0: Start",
                         .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
                                "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
-                        .shown = {StartUp, AboutUp},
+                        .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
                         .easel = EaselStart})
 {
     using enum Feedback;
     // clang-format off
     m_rows = {
-        // hit     last hit  feedback pressed    wait                up     when  action
-        {AboutUp,  AboutUp,  Press,   AboutDown, kPressMilliseconds, false, {},   [this] { OnAbout(); }},
-        {StartUp,  StartUp,  Press,   StartDown, kPressMilliseconds, true,  {},   [&host] { host.GoToStep(Step::Style); }},
+        // hit          last hit       feedback pressed          wait                up     when  action
+        {AboutUp,       AboutUp,       Press,   AboutDown,       kPressMilliseconds, false, {},   [this] { OnAbout(); }},
+        {MyPaintingsUp, MyPaintingsUp, Press,   MyPaintingsDown, kPressMilliseconds, false, {},   [this] { OnMyPaintings(); }},
+        {StartUp,       StartUp,       Press,   StartDown,       kPressMilliseconds, true,  {},   [&host] { host.GoToStep(Step::Style); }},
         host.AssistantRow(),
     };
     // clang-format on
 }
 
 void StartPage::Tick() { m_host.Session().nothingUnsaved = true; }
+
+// The window hides only the elements every step may show.
+void StartPage::Leave() { m_host.Screen().Hide(MyPaintingsUp); }
 
 void StartPage::OnAbout()
 {
@@ -36,6 +41,16 @@ void StartPage::OnAbout()
     m_host.WhileBusy([this] {
         CAboutDlg about(m_host.Owner());
         m_host.RunDialog(about);
+    });
+    m_host.DrawAndPresent();
+}
+
+void StartPage::OnMyPaintings()
+{
+    m_host.WhileBusy([this] {
+        const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
+        MyPaintingsDlg window(MyPaintingsFolder(m_host.Session().game), run, m_host.Owner());
+        m_host.RunDialog(window);
     });
     m_host.DrawAndPresent();
 }

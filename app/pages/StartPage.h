@@ -4,14 +4,16 @@
 
 namespace app {
 
-// The start screen: About and Start.
+// The start screen: About, My Paintings and Start.
 class StartPage : public WizardPage {
 public:
     explicit StartPage(PageHost& host);
     void Tick() override;
+    void Leave() override;
 
 private:
     void OnAbout();
+    void OnMyPaintings();
 };
 
 }  // namespace app

@@ -33,6 +33,8 @@ MessageResult ShowMessage(const MessageRequest& request)
 
     QMessageBox box(ToQt(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
                     QMessageBox::NoButton, request.owner);
+    // Texts carry file names and titles read from files: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     switch (request.buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

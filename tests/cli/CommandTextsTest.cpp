@@ -106,8 +106,8 @@ TEST_F(CommandTexts, HelpExplainsEveryOptionInAlignedColumns)
         listing = listing || line == "commands:";
     }
     EXPECT_EQ(commands,
-              (std::vector<std::string>{"catalog", "catalog-set", "export", "games", "iff", "preview", "render",
-                                        "sprite", "strings"}));
+              (std::vector<std::string>{"catalog", "catalog-set", "clone", "export", "games", "iff", "list",
+                                        "preview", "render", "sprite", "strings"}));
 
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);

@@ -80,6 +80,12 @@ TEST_F(GamesCommandTest, ListsTheGameAndExportsIntoItsObjectsFolder)
     file.Close();
 
     EXPECT_NE(Cli("games").output.find("(2 objects)"), std::string::npos);
+    // `list --game` looks in the same folder.
+    const CliRun listed = Cli("list --game");
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("Chair.iff      -       -  (unreadable: "), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("Photo.iff    125      12  "), std::string::npos) << listed.output;
+    EXPECT_EQ(Cli("list --game 2").status, 1);
     EXPECT_EQ(Cli("export --game 2 a/Photo.bmp").status, 1);
     EXPECT_EQ(Cli("export --game --out x a/Photo.bmp").status, 2);
 }
@@ -93,6 +99,7 @@ TEST_F(GamesCommandTest, SaysWhenTheGameIsNotFound)
     CliRun exported = Cli("export --game a/Photo.bmp");
     EXPECT_EQ(exported.status, 1);
     EXPECT_NE(exported.output.find("The Nimos was not found"), std::string::npos) << exported.output;
+    EXPECT_NE(Cli("list --game").output.find("pictoria-cli list: The Nimos was not found"), std::string::npos);
 }
 
 }  // namespace games_test

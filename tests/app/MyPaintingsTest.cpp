@@ -1,0 +1,413 @@
+#include "ForeignObject.h"
+#include "PipelineFixture.h"
+
+#include "app/CCatalogDlg.h"
+#include "app/CEaselwrightDlg.h"
+#include "app/MyPaintingsDlg.h"
+#include "paintings/PaintingEdits.h"
+#include "paintings/PaintingList.h"
+#include "platform/system/Clock.h"
+#include "screen/Screen.h"
+#include "tests/WizardInstallation.h"
+
+#include <QDateTime>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+// The My Paintings window over paintings saved by the export pipeline at test time, a damaged
+// file and an object of another maker; and the wizard opening it from its start screen.
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::MyPaintingsDlg;
+
+struct Saved {
+    const char* name;
+    const char* title;
+    int price;
+    uint32_t identifier;
+};
+const Saved kSaved[] = {
+    {"Harbour.iff", "Harbour at dusk", 250, 0x11110001u},
+    {"meadow.iff", "Meadow", 0, 0x22220002u},
+    {"Tower.iff", "Tower", 15000, 0x33330003u},
+};
+
+// The identifier in the object definition.
+uint32_t ObjectIdentifier(const std::string& path)
+{
+    iff::IFFResFile2 file;
+    file.SetReadOnlyOpen(true);
+    if (file.Open(path) != iff::kNoError)
+        return 0;
+    uint32_t identifier = 0;
+    if (iff::Handle handle = file.GetIndResource(foundation::TypeCode("OBJD"), 1)) {
+        const auto bytes = iff::HandleBytes(handle);
+        if (bytes.size() >= 32)
+            identifier =
+                uint32_t(bytes[28]) | uint32_t(bytes[29]) << 8 | uint32_t(bytes[30]) << 16 | uint32_t(bytes[31]) << 24;
+        file.ReleaseAndDispose(handle);
+    }
+    file.Close();
+    return identifier;
+}
+
+// Answers the catalog dialog: the fields given are typed in, then OK.
+struct CatalogAnswer {
+    std::optional<QString> price, title;
+};
+int AnswerCatalog(QDialog& dialog, const CatalogAnswer& answer)
+{
+    if (answer.price)
+        dialog.findChild<QLineEdit*>(QString::number(CCatalogDlg::kPriceField))->setText(*answer.price);
+    if (answer.title)
+        dialog.findChild<QLineEdit*>(QString::number(CCatalogDlg::kTitleField))->setText(*answer.title);
+    dialog.accept();
+    return dialog.result();
+}
+
+// Three saved paintings, made once for all tests; each test works on copies in a folder of its
+// own, with settings and a trash of its own.
+class MyPaintingsTest : public PipelineFixture {
+public:
+    static fs::path& Cache()
+    {
+        static fs::path cache;
+        return cache;
+    }
+    static void TearDownTestSuite()
+    {
+        if (!Cache().empty())
+            fs::remove_all(Cache());
+    }
+
+    void SetUp() override
+    {
+        PipelineFixture::SetUp();
+        platform::SetSleepScale(0);
+        m_previous = fs::current_path();
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
+        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString((folder / "machine").string()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "data").string()));
+        objects = folder / "objects";
+        fs::create_directories(objects);
+        fs::create_directories(folder / "data");
+        if (Cache().empty()) {
+            fs::path cache = fs::temp_directory_path() / ("pictoria-my-paintings-" + std::to_string(::getpid()));
+            fs::create_directories(cache);
+            // A green picture: where the thumbnail shows the painting's front, it shows green.
+            platform::Surface green(128, 128);
+            green.Fill(0x07E0);
+            render::SetPictureTexture(scene->Graphics(), green);
+            for (const Saved& saved : kSaved) {
+                request.title = saved.title;
+                request.price = saved.price;
+                request.identifiers = [id = saved.identifier] { return id; };
+                host.answer = (cache / saved.name).string();
+                ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved) << saved.name;
+            }
+            Cache() = cache;
+        }
+        CopyPaintingsTo(objects);
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_previous);
+        PipelineFixture::TearDown();
+    }
+
+    void CopyPaintingsTo(const fs::path& to)
+    {
+        for (const Saved& saved : kSaved)
+            fs::copy_file(Cache() / saved.name, to / saved.name);
+    }
+    std::string Object(const std::string& name) const { return (objects / name).string(); }
+
+    // A window over the objects folder whose files are all read; its dialogs answered by `run`.
+    std::unique_ptr<MyPaintingsDlg> Window(app::DialogRunner run = {})
+    {
+        auto window = std::make_unique<MyPaintingsDlg>(objects.string(), std::move(run));
+        window->FinishReading();
+        return window;
+    }
+    static int RowOf(MyPaintingsDlg& window, const std::string& file)
+    {
+        for (int row = 0; row < window.Rows(); ++row)
+            if (window.List().topLevelItem(row)->text(MyPaintingsDlg::FileColumn).toStdString() == file)
+                return row;
+        return -1;
+    }
+    static QPushButton* Action(MyPaintingsDlg& window, const char* name)
+    {
+        return window.findChild<QPushButton*>(name);
+    }
+
+    fs::path objects;
+    fs::path m_previous;
+};
+
+TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadableOne)
+{
+    std::ofstream(Object("damaged.iff"), std::ios::binary) << "not an object at all";
+    WriteForeignObject(Object("Foreign.IFF"));
+    std::ofstream(Object("notes.txt")) << "not listed";
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const auto& entry : fs::directory_iterator(objects))
+        before[entry.path().string()] = ReadBytes(entry.path());
+
+    MyPaintingsDlg window(objects.string(), {});
+    ASSERT_EQ(window.Rows(), 5);
+    // The rows are there before any file is read.
+    EXPECT_EQ(window.List().topLevelItem(0)->text(MyPaintingsDlg::TitleColumn), "Reading...");
+    window.FinishReading();
+
+    struct Row {
+        const char* file;
+        const char* title;
+        const char* price;
+        bool readable;
+    };
+    const Row rows[] = {
+        {"damaged.iff", "Cannot be read: Not an object file.", "", false},
+        {"Foreign.IFF", "Lamp", "\u00a7777", true},
+        {"Harbour.iff", "Harbour at dusk", "\u00a7250", true},
+        {"meadow.iff", "Meadow", "\u00a70", true},
+        {"Tower.iff", "Tower", "\u00a715000", true},
+    };
+    for (int row = 0; row < 5; ++row) {
+        const Row& expected = rows[row];
+        SCOPED_TRACE(expected.file);
+        const QTreeWidgetItem* item = window.List().topLevelItem(row);
+        EXPECT_EQ(item->text(MyPaintingsDlg::FileColumn).toStdString(), expected.file);
+        EXPECT_EQ(item->text(MyPaintingsDlg::TitleColumn).toStdString(), expected.title);
+        EXPECT_EQ(item->text(MyPaintingsDlg::PriceColumn).toStdString(), expected.price);
+        const QDateTime modified = QFileInfo(QString::fromStdString(Object(expected.file))).lastModified();
+        EXPECT_EQ(item->text(MyPaintingsDlg::DateColumn), modified.toString("yyyy-MM-dd HH:mm"));
+        EXPECT_EQ(item->icon(MyPaintingsDlg::PictureColumn).isNull(), !expected.readable);
+        ASSERT_TRUE(window.Entry(row));
+        EXPECT_EQ(window.Entry(row)->Readable(), expected.readable);
+        if (expected.readable && std::string(expected.file) != "Foreign.IFF") {
+            // The picture side of the painting, not its back.
+            const paintings::Thumbnail& thumbnail = *window.Entry(row)->thumbnail;
+            int green = 0;
+            for (size_t at = 0; at < thumbnail.rgb.size(); at += 3)
+                green += thumbnail.rgb[at + 1] > 150 && thumbnail.rgb[at] < 100 && thumbnail.rgb[at + 2] < 100;
+            EXPECT_GT(green, thumbnail.width * thumbnail.height / 8);
+        }
+
+        window.Select(row);
+        for (const char* action : {"edit", "duplicate", "trash"})
+            EXPECT_EQ(Action(window, action)->isEnabled(), expected.readable) << action;
+        EXPECT_TRUE(Action(window, "show")->isEnabled());
+    }
+    // The damaged file cannot be edited even when asked directly.
+    window.Select(0);
+    window.EditSelected();
+    window.DuplicateSelected();
+    window.TrashSelected();
+    EXPECT_EQ(window.Rows(), 5);
+    EXPECT_TRUE(rendererMessages.empty());
+
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(ReadBytes(path), bytes) << path;
+}
+
+TEST_F(MyPaintingsTest, AnEditWritesOnlyWhatWasChanged)
+{
+    struct Case {
+        const char* name;
+        CatalogAnswer answer;
+        int price;
+        const char* title;
+        bool written;
+    };
+    const Case cases[] = {
+        {"price", {QString("1200"), {}}, 1200, "Harbour at dusk", true},
+        {"title", {{}, QString("Harbour at dawn")}, 250, "Harbour at dawn", true},
+        {"nothing", {}, 250, "Harbour at dusk", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Object(std::string(c.name) + ".iff");
+        fs::copy_file(Object("Harbour.iff"), path);
+        const std::vector<uint8_t> before = ReadBytes(path);
+        auto window = Window([&](QDialog& dialog) { return AnswerCatalog(dialog, c.answer); });
+        window->Select(RowOf(*window, fs::path(path).filename().string()));
+        window->EditSelected();
+
+        const paintings::PaintingEntry entry = paintings::DescribePainting(path);
+        EXPECT_EQ(entry.price, c.price);
+        EXPECT_EQ(entry.title, c.title);
+        EXPECT_EQ(entry.description, "Boats.\nLights on the water.\n");
+        EXPECT_EQ(ReadBytes(path) != before, c.written);
+        // The row shows what the file now holds.
+        EXPECT_EQ(window->List().currentItem()->text(MyPaintingsDlg::PriceColumn),
+                  QChar(0xA7) + QString::number(c.price));
+        EXPECT_EQ(window->List().currentItem()->text(MyPaintingsDlg::TitleColumn).toStdString(), c.title);
+    }
+    EXPECT_TRUE(rendererMessages.empty());
+}
+
+// The file went bad after it was listed: the library refuses, the player is told in a
+// message box and the file is left as it is.
+TEST_F(MyPaintingsTest, ARefusedEditIsShownAndLeavesTheFile)
+{
+    auto window = Window([](QDialog& dialog) { return AnswerCatalog(dialog, {QString("99"), {}}); });
+    window->Select(RowOf(*window, "Harbour.iff"));
+    std::ofstream(Object("Harbour.iff"), std::ios::binary | std::ios::trunc) << "cut short";
+    const std::vector<uint8_t> before = ReadBytes(Object("Harbour.iff"));
+    window->EditSelected();
+
+    ASSERT_EQ(rendererMessages.size(), 1u);
+    EXPECT_TRUE(rendererMessages[0].starts_with("My Paintings|\"Harbour.iff\" was not changed: "))
+        << rendererMessages[0];
+    EXPECT_EQ(ReadBytes(Object("Harbour.iff")), before);
+    EXPECT_FALSE(window->Entry(window->SelectedRow())->Readable());
+    EXPECT_FALSE(Action(*window, "edit")->isEnabled());
+}
+
+TEST_F(MyPaintingsTest, DuplicateMakesANewFileWithANewIdentifierUnderAFreeName)
+{
+    const std::vector<uint8_t> source = ReadBytes(Object("Harbour.iff"));
+    auto window = Window();
+    for (const char* copy : {"Harbour copy.iff", "Harbour copy 2.iff"}) {
+        SCOPED_TRACE(copy);
+        window->Select(RowOf(*window, "Harbour.iff"));
+        window->DuplicateSelected();
+        ASSERT_TRUE(fs::exists(Object(copy)));
+        EXPECT_EQ(window->List().currentItem()->text(MyPaintingsDlg::FileColumn).toStdString(), copy);
+        window->FinishReading();
+        ASSERT_TRUE(window->Entry(window->SelectedRow()));
+        EXPECT_EQ(window->Entry(window->SelectedRow())->title, "Harbour at dusk");
+        const uint32_t identifier = ObjectIdentifier(Object(copy));
+        EXPECT_NE(identifier, 0u);
+        EXPECT_NE(identifier, kSaved[0].identifier);
+    }
+    EXPECT_NE(ObjectIdentifier(Object("Harbour copy.iff")), ObjectIdentifier(Object("Harbour copy 2.iff")));
+    EXPECT_EQ(window->Rows(), 5);
+    EXPECT_EQ(ReadBytes(Object("Harbour.iff")), source);
+
+    struct Name {
+        const char* file;
+        const char* copy;
+    };
+    std::ofstream(Object("Tower copy.iff")) << "taken";
+    for (const Name& n :
+         {Name{"Tower.iff", "Tower copy 2.iff"}, Name{"LOUD.IFF", "LOUD copy.iff"}, Name{"plain", "plain copy.iff"}})
+        EXPECT_EQ(app::CopyFileName(objects.string(), n.file), n.copy) << n.file;
+}
+
+TEST_F(MyPaintingsTest, TrashAsksFirstAndMovesTheFileToTheDesktopsTrash)
+{
+    auto window = Window();
+    std::vector<std::string> questions;
+    platform::MessageResult answer = platform::MessageResult::No;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        questions.push_back(request.text);
+        return answer;
+    });
+    window->Select(RowOf(*window, "meadow.iff"));
+    window->TrashSelected();
+    EXPECT_TRUE(fs::exists(Object("meadow.iff")));
+    EXPECT_EQ(window->Rows(), 3);
+
+    answer = platform::MessageResult::Yes;
+    window->TrashSelected();
+    EXPECT_FALSE(fs::exists(Object("meadow.iff")));
+    EXPECT_TRUE(fs::exists(folder / "data/Trash/files/meadow.iff"));
+    EXPECT_EQ(window->Rows(), 2);
+    EXPECT_EQ(questions, std::vector<std::string>(2, "Move \"Meadow\" (meadow.iff) to the trash?"));
+}
+
+// Titles and descriptions come from files: they are shown as text, never as markup.
+TEST_F(MyPaintingsTest, MarkupInAFileIsShownAsText)
+{
+    ASSERT_FALSE(paintings::SetTitle(Object("Harbour.iff"), "<b>Bold</b>"));
+    ASSERT_FALSE(paintings::SetDescription(Object("Harbour.iff"), "<img src=\"x.png\">"));
+    auto window = Window();
+    window->Select(RowOf(*window, "Harbour.iff"));
+    const QTreeWidgetItem* item = window->List().currentItem();
+    EXPECT_EQ(item->text(MyPaintingsDlg::TitleColumn), "<b>Bold</b>");
+    EXPECT_TRUE(item->toolTip(MyPaintingsDlg::TitleColumn).contains("&lt;img")) << item->toolTip(1).toStdString();
+
+    // The real message box, answered No as soon as it shows.
+    platform::SetMessageHandler(nullptr);
+    std::optional<Qt::TextFormat> format;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                format = box->textFormat();
+                shown = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    window->TrashSelected();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, "Move \"<b>Bold</b>\" (Harbour.iff) to the trash?");
+    EXPECT_TRUE(fs::exists(Object("Harbour.iff")));
+}
+
+TEST_F(MyPaintingsTest, TheChosenFolderIsRememberedWhileItExists)
+{
+    const fs::path other = folder / "other";
+    fs::create_directories(other);
+    CopyPaintingsTo(other);
+    auto window = Window();
+    window->SetFolder(other.string());
+    EXPECT_EQ(window->Rows(), 3);
+    EXPECT_EQ(app::MyPaintingsFolder({}), other.string());
+    fs::remove_all(other);
+    EXPECT_NE(app::MyPaintingsFolder({}), other.string());
+}
+
+// The real main window: My Paintings from the start screen, a price changed, the file on disk
+// has it.
+TEST_F(MyPaintingsTest, TheWizardOpensItFromTheStartScreen)
+{
+    const fs::path root = folder / "installation";
+    ASSERT_TRUE(LayOutWizardInstallation(root));
+    const fs::path gameObjects = root / "game/GameData/UserObjects";
+    CopyPaintingsTo(gameObjects);
+
+    std::string listed;
+    auto wizard = std::make_unique<CEaselwrightDlg>();
+    wizard->SetDialogRunner([&](QDialog& dialog) {
+        if (auto* window = qobject_cast<MyPaintingsDlg*>(&dialog)) {
+            listed = window->Folder();
+            window->FinishReading();
+            window->Select(RowOf(*window, "Tower.iff"));
+            window->EditSelected();
+            return int(QDialog::Accepted);
+        }
+        if (qobject_cast<CCatalogDlg*>(&dialog))
+            return AnswerCatalog(dialog, {QString("4321"), {}});
+        return int(QDialog::Rejected);
+    });
+    wizard->show();
+    wizard->Tick();
+    ASSERT_TRUE(wizard->Screen().IsElementVisible(screen::ElementId::MyPaintingsUp));
+    const screen::ScreenElement& button = wizard->Screen().Element(screen::ElementId::MyPaintingsUp);
+    QTest::mouseClick(wizard.get(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(button.x + button.width / 2, button.y + button.height / 2));
+
+    EXPECT_EQ(fs::path(listed), gameObjects);
+    EXPECT_EQ(paintings::DescribePainting((gameObjects / "Tower.iff").string()).price, 4321);
+    EXPECT_EQ(wizard->CurrentStep(), app::Step::Start);
+    wizard.reset();
+}
+
+}  // namespace
