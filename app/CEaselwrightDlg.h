@@ -8,8 +8,8 @@
 #include "app/pages/Step.h"
 #include "app/pages/WizardPage.h"
 #include "app/pages/WizardSession.h"
-#include "picture/LoadPicture.h"
-#include "platform/ui/InputState.h"
+#include "picture/window/LoadPicture.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 #include "sound/DXSound.h"
 

@@ -1,6 +1,6 @@
 #include "app/PictureFitting.h"
 
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 
 #include <Qt>

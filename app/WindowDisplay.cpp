@@ -3,7 +3,7 @@
 #include "painting/PaintingScene.h"
 #include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
-#include "render/DisplayDevice.h"
+#include "render/window/DisplayDevice.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "painting/PaintingSpec.h"
-#include "render/DisplayDevice.h"
+#include "render/window/DisplayDevice.h"
 #include "screen/ScreenDisplay.h"
 
 #include <functional>

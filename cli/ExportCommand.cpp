@@ -24,7 +24,7 @@
 #include "screen/Screen.h"
 #include "screen/SurfaceLoading.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <climits>
@@ -245,9 +245,9 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     static int argc = 1;
     static char name[] = "pictoria-cli";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    // The export only draws into images: no display platform to load, and none whose font
+    // database reads the whole font configuration on its way out.
+    QCoreApplication application(argc, argv);
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))

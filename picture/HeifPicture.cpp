@@ -1,5 +1,7 @@
 // HEIC/HEIF and AVIF pictures (phones' own formats) through libheif: the primary image,
-// turned and mirrored as the file says, transparent parts over white.
+// turned and mirrored as the file says, transparent parts over white. libheif and the five
+// codec libraries behind it are loaded only when such a picture comes: every start of the
+// programs would pay for them otherwise.
 
 #include "picture/PictureDecoders.h"
 
@@ -8,22 +10,65 @@
 #include <libheif/heif.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace picture {
 
 namespace {
 
-struct ContextFree {
-    void operator()(heif_context* context) const { heif_context_free(context); }
+// The entries used, found in the library once; all or none.
+struct Heif {
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_read_from_memory_without_copy) readFromMemory = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryHandle = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_image_handle_has_alpha_channel) handleHasAlpha = nullptr;
+    decltype(&heif_decode_image) decodeImage = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
 };
-struct HandleRelease {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
-};
-struct ImageRelease {
-    void operator()(heif_image* image) const { heif_image_release(image); }
-};
+
+template <typename Entry> bool Find(void* library, const char* name, Entry& entry)
+{
+    entry = reinterpret_cast<Entry>(::dlsym(library, name));
+    return entry != nullptr;
+}
+
+// Kept loaded for the rest of the process once found; nothing when it is not installed.
+const Heif* LoadHeif()
+{
+    static const std::optional<Heif> loaded = []() -> std::optional<Heif> {
+        void* library = ::dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        Heif heif;
+        const bool found = Find(library, "heif_context_alloc", heif.contextAlloc)
+            && Find(library, "heif_context_free", heif.contextFree)
+            && Find(library, "heif_context_read_from_memory_without_copy", heif.readFromMemory)
+            && Find(library, "heif_context_get_primary_image_handle", heif.primaryHandle)
+            && Find(library, "heif_image_handle_release", heif.handleRelease)
+            && Find(library, "heif_image_handle_get_width", heif.handleWidth)
+            && Find(library, "heif_image_handle_get_height", heif.handleHeight)
+            && Find(library, "heif_image_handle_has_alpha_channel", heif.handleHasAlpha)
+            && Find(library, "heif_decode_image", heif.decodeImage)
+            && Find(library, "heif_image_release", heif.imageRelease)
+            && Find(library, "heif_image_get_plane_readonly", heif.planeReadonly)
+            && Find(library, "heif_image_get_width", heif.imageWidth)
+            && Find(library, "heif_image_get_height", heif.imageHeight);
+        if (!found)
+            return std::nullopt;
+        return heif;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
 
 // The major brand of the file type box that opens every such file.
 std::string_view Brand(std::span<const uint8_t> head)
@@ -59,39 +104,45 @@ bool SniffAvif(std::span<const uint8_t> head) { return Brand(head) == "avif" || 
 
 PictureResult<Picture> DecodeThroughHeif(const PictureFile& file)
 {
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    const Heif* heif = LoadHeif();
+    if (!heif)
+        return PictureProblem::NoDecoder;
+    auto contextFree = [heif](heif_context* context) { heif->contextFree(context); };
+    auto handleRelease = [heif](heif_image_handle* handle) { heif->handleRelease(handle); };
+    auto imageRelease = [heif](heif_image* image) { heif->imageRelease(image); };
+
+    std::unique_ptr<heif_context, decltype(contextFree)> context(heif->contextAlloc(), contextFree);
     if (!context)
         return PictureProblem::TooLarge;
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), file.bytes.data(), file.bytes.size(),
-                                                                  nullptr);
+    heif_error error = heif->readFromMemory(context.get(), file.bytes.data(), file.bytes.size(), nullptr);
     if (error.code != heif_error_Ok)
         return ProblemOf(error);
     heif_image_handle* primary = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &primary);
-    std::unique_ptr<heif_image_handle, HandleRelease> handle(primary);
+    error = heif->primaryHandle(context.get(), &primary);
+    std::unique_ptr<heif_image_handle, decltype(handleRelease)> handle(primary, handleRelease);
     if (error.code != heif_error_Ok || !handle)
         return ProblemOf(error);
 
     // Checked before anything of the picture's size is allocated.
-    const int64_t width = heif_image_handle_get_width(handle.get());
-    const int64_t height = heif_image_handle_get_height(handle.get());
+    const int64_t width = heif->handleWidth(handle.get());
+    const int64_t height = heif->handleHeight(handle.get());
     if (width <= 0 || height <= 0)
         return PictureProblem::Damaged;
     if (width * height > foundation::kMaxPicturePixels)
         return PictureProblem::TooLarge;
 
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    const bool alpha = heif->handleHasAlpha(handle.get()) != 0;
     heif_image* decoded = nullptr;
     // The default options apply the file's rotation and mirroring.
-    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+    error = heif->decodeImage(handle.get(), &decoded, heif_colorspace_RGB,
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
-    std::unique_ptr<heif_image, ImageRelease> image(decoded);
+    std::unique_ptr<heif_image, decltype(imageRelease)> image(decoded, imageRelease);
     if (error.code != heif_error_Ok || !image)
         return ProblemOf(error);
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t* plane = heif->planeReadonly(image.get(), heif_channel_interleaved, &stride);
+    const int w = heif->imageWidth(image.get(), heif_channel_interleaved);
+    const int h = heif->imageHeight(image.get(), heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 || stride < w * (alpha ? 4 : 3))
         return PictureProblem::Damaged;
 

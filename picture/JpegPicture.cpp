@@ -4,6 +4,7 @@
 #include "picture/PictureDecoders.h"
 
 #include "foundation/GAlloc.h"
+#include "foundation/LargeBlock.h"
 #include "picture/CodecBinding.h"
 #include "picture/CodecStreams.h"
 #include "picture/ExifOrientation.h"
@@ -44,13 +45,30 @@ int32_t DescriptionWord(const void* description, int index)
 }
 
 // The codec leaves the fourth byte of its pixels to itself; the picture is opaque.
-void MakeOpaque(QImage& image)
+void MakeOpaque(uint32_t* pixels, size_t count)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] |= 0xFF000000u;
-    }
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] |= 0xFF000000u;
+}
+
+void FreeBlock(void* info)
+{
+    const auto* block = static_cast<std::pair<uint8_t*, size_t>*>(info);
+    foundation::LargeBlock::Free(block->first, block->second);
+    delete block;
+}
+
+// The pixels the codec writes into, in a block of the system's own that the image frees.
+QImage ImageForCodec(int width, int height)
+{
+    foundation::LargeBlock block(size_t(width) * size_t(height) * 4);
+    if (block.empty())
+        return {};
+    auto* owned = new std::pair<uint8_t*, size_t>(block.Release());
+    QImage image(owned->first, width, height, qsizetype(width) * 4, QImage::Format_RGB32, FreeBlock, owned);
+    if (image.isNull())
+        FreeBlock(owned);
+    return image;
 }
 
 // A photo taken on its side is stored that way and tagged; it is shown upright.
@@ -112,7 +130,7 @@ PictureResult<Picture> Decode(const PictureFile& file)
 
     // The loader owns the pixels: the guarded allocator never releases blocks of 100 MB
     // or more, and pictures from today's cameras pass that size.
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = ImageForCodec(width, height);
     if (image.isNull() || image.bytesPerLine() != qsizetype(width) * 4)
         return PictureProblem::TooLarge;
     const bool decoded = PixlodeRead(picture.get(), description.get(), image.bits(), width * 4) != 0;
@@ -123,7 +141,7 @@ PictureResult<Picture> Decode(const PictureFile& file)
         const bool inks = space == kPixlodeColourSpaceCmyk || space == kPixlodeColourSpaceYcck;
         return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
     }
-    MakeOpaque(image);
+    MakeOpaque(reinterpret_cast<uint32_t*>(image.bits()), size_t(width) * size_t(height));
     PictureResult<Picture> upright = Upright(std::move(image), ExifOrientationOfJpeg(file.bytes));
     if (upright)
         upright->fileSize = SwapsSides(upright->orientation) ? fileSize.transposed() : fileSize;

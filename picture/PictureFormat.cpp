@@ -6,13 +6,21 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace picture {
 
 namespace {
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
 
 constexpr std::string_view kBmpNames[] = {"bmp"};
 // .jpeg and .jpe are the same JPEG pictures as .jpg.
@@ -52,6 +60,67 @@ std::string Patterns(std::string_view separator)
         for (std::string_view extension : format.extensions)
             text += (text.empty() ? "" : std::string(separator)) + "*." + std::string(extension);
     return text;
+}
+
+// The first bytes of a file, read as far as they are needed.
+constexpr size_t kHeadBytes = 64 * 1024;
+
+// `count` bytes from `offset` on; false when the file ends or fails before.
+bool ReadAt(int descriptor, uint8_t* into, size_t count, size_t offset)
+{
+    for (size_t done = 0; done < count;) {
+        const ssize_t got = ::pread(descriptor, into + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += size_t(got);
+    }
+    return true;
+}
+
+struct FileHead {
+    int descriptor;
+    size_t size;
+    std::vector<uint8_t> bytes;
+
+    FileHead(int file, size_t fileSize)
+        : descriptor(file)
+        , size(fileSize)
+    {
+    }
+
+    // At least `length` bytes read, or the whole file when it is shorter.
+    bool Reach(size_t length)
+    {
+        length = std::min(length, size);
+        if (length <= bytes.size())
+            return true;
+        const size_t from = bytes.size(), to = std::min(size, std::max(length, from + kHeadBytes));
+        bytes.resize(to);
+        if (ReadAt(descriptor, bytes.data() + from, to - from, from))
+            return true;
+        bytes.resize(from);
+        return false;
+    }
+};
+
+// How much of a JPEG comes before its first scan: the segments, its EXIF block among them.
+// Whatever is wrong after that is for the codec to find.
+size_t JpegHeaderLength(FileHead& head)
+{
+    size_t at = 2;
+    while (head.Reach(at + 4) && at + 4 <= head.bytes.size() && head.bytes[at] == 0xFF) {
+        const uint8_t marker = head.bytes[at + 1];
+        if (marker == 0xFF) {  // fill bytes before a marker
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            break;
+        at += 2 + (size_t(head.bytes[at + 2]) << 8 | head.bytes[at + 3]);
+    }
+    return std::min(at + 4, head.size);
 }
 
 }  // namespace
@@ -94,6 +163,7 @@ std::string ProblemText(PictureProblem problem)
     switch (problem) {
     case PictureProblem::Damaged: return "The file is damaged or incomplete.";
     case PictureProblem::NotAPicture: return "The file is not a " + FormatNames() + " picture.";
+    case PictureProblem::NotAFile: return "It is not a file (a folder, a pipe or a device cannot be a picture).";
     case PictureProblem::TooLarge: return "The picture is too large.";
     case PictureProblem::UnreadableKind:
         return "It is a kind of JPEG picture that Pictoria cannot read (CMYK colours, as printing programs save "
@@ -122,25 +192,42 @@ int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
 
 PictureResult<PictureSource> ReadPictureFile(const std::string& path)
 {
-    // Only plain files: a pipe or a device would block the read or never end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // Only plain files: a pipe would hold the read until something writes to it, a device
+    // might never end. Asked before opening, and again of what was opened, in case the name
+    // was swapped in between (the open itself does not wait, even on a pipe).
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0)
         return PictureProblem::NotAPicture;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
+    if (!S_ISREG(named.st_mode))
+        return PictureProblem::NotAFile;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return PictureProblem::NotAPicture;
-    if (size > kMaxFileBytes)
+    const Descriptor owner{descriptor};
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode))
+        return PictureProblem::NotAFile;
+    if (uintmax_t(opened.st_size) > kMaxFileBytes)
         return PictureProblem::TooLarge;
-    PictureSource source{path, std::vector<uint8_t>(static_cast<size_t>(size)), nullptr};
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(source.bytes.data()), std::streamsize(source.bytes.size())))
+    const size_t size = static_cast<size_t>(opened.st_size);
+    FileHead head(descriptor, size);
+    if (!head.Reach(kHeadBytes))
         return PictureProblem::Damaged;
     // The web is full of pictures whose names say another format than their bytes.
-    source.format = FormatOfContent(source.bytes);
-    if (!source.format)
-        source.format = FormatOfName(path);
-    if (!source.format)
+    const PictureFormat* format = FormatOfContent(head.bytes);
+    if (!format)
+        format = FormatOfName(path);
+    if (!format)
         return PictureProblem::NotAPicture;
+    // The codec reads a JPEG itself: only its header segments are needed here.
+    const size_t wanted = SniffJpeg(head.bytes) ? JpegHeaderLength(head) : size;
+    PictureSource source{path, foundation::LargeBlock(wanted), format};
+    if (source.bytes.size() != wanted)
+        return PictureProblem::TooLarge;
+    const size_t kept = std::min(wanted, head.bytes.size());
+    std::copy_n(head.bytes.begin(), kept, source.bytes.data());
+    if (!ReadAt(descriptor, source.bytes.data() + kept, wanted - kept, kept))
+        return PictureProblem::Damaged;
     return source;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LargeBlock.h"
 #include "picture/PictureResult.h"
 
 #include <QImage>
@@ -33,7 +34,7 @@ inline constexpr int64_t kWorkingPicturePixels = 2 * 1024 * 1024;
 // What a decoder is given.
 struct PictureFile {
     std::string path;
-    std::span<const uint8_t> bytes;  // the whole file
+    std::span<const uint8_t> bytes;  // the whole file; of a JPEG, what comes before its first scan
     // The JPEG codec library to bind: a path, or empty for "pixlode" from the current
     // folder (the program folder, made current by the caller).
     std::string codecLibrary;
@@ -65,10 +66,11 @@ std::string FormatNames();
 std::string ProblemText(PictureProblem problem);
 
 // A picture file's bytes and the format they are in: the one its first bytes show, or
-// when they show none, the one its name says (whose decoder then says what is wrong).
+// when they show none, the one its name says (whose decoder then says what is wrong). Of a
+// JPEG only the header segments: the codec reads the picture from the file itself.
 struct PictureSource {
     std::string path;
-    std::vector<uint8_t> bytes;
+    foundation::LargeBlock bytes;
     const PictureFormat* format = nullptr;
 };
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);

@@ -11,6 +11,7 @@ namespace picture {
 enum class PictureProblem {
     Damaged,         // the right kind of file, but cut short or broken inside
     NotAPicture,     // not a picture of a kind the loader takes, whatever its name says
+    NotAFile,        // a folder, a pipe or a device: never opened, a pipe would wait for ever
     TooLarge,        // more pixels than the bitmap file or the memory can hold
     UnreadableKind,  // a JPEG the codec cannot turn into colours (CMYK, for one)
     NoCodec,         // the codec library is missing or would not start

@@ -4,6 +4,7 @@
 
 #include "pixlode/PixlodeApi.h"
 
+#include "foundation/LargeBlock.h"
 #include "foundation/PictureLimits.h"
 
 #include <turbojpeg.h>
@@ -32,7 +33,7 @@ const PixlodeCallbacks* g_table = nullptr;
 constexpr int kMaxScale = 8;
 
 struct Picture {
-    std::vector<unsigned char> jpeg;
+    foundation::LargeBlock jpeg;
     tjhandle decoder = nullptr;
     int width = 0;
     int height = 0;
@@ -67,13 +68,14 @@ Picture* Known(void* handle)
 bool CanRead() { return g_table && g_table->read && g_table->seek && g_table->size && g_table->tell; }
 
 // Reads the whole stream from its start; empty on any failure.
-std::vector<unsigned char> ReadStream(void* stream)
+foundation::LargeBlock ReadStream(void* stream)
 {
-    std::vector<unsigned char> bytes;
     int32_t size = g_table->size(stream);
     if (size <= 0 || size > kMaxStreamBytes || g_table->seek(stream, 0) != 1)
+        return {};
+    foundation::LargeBlock bytes{size_t(size)};
+    if (bytes.empty())
         return bytes;
-    bytes.resize(size_t(size));
     int32_t got = 0;
     while (got < size) {
         int32_t want = std::min(size - got, kReadChunk);
@@ -82,7 +84,7 @@ std::vector<unsigned char> ReadStream(void* stream)
             break;
         got += n;
     }
-    bytes.resize(size_t(got));
+    bytes.Shrink(size_t(got));
     return bytes;
 }
 
@@ -99,7 +101,7 @@ bool HarmlessWarning(tjhandle decoder)
 
 // Photoshop, and the print workflows after it, store CMYK inverted (0 is full ink) and
 // say so with an "Adobe" APP14 segment before the scan.
-bool InvertedInks(const std::vector<unsigned char>& jpeg)
+bool InvertedInks(const foundation::LargeBlock& jpeg)
 {
     size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
@@ -107,7 +109,7 @@ bool InvertedInks(const std::vector<unsigned char>& jpeg)
         const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
         if (marker == 0xDA || length < 2)
             break;
-        if (marker == 0xEE && length >= 7 && at + 9 <= jpeg.size() && std::memcmp(&jpeg[at + 4], "Adobe", 5) == 0)
+        if (marker == 0xEE && length >= 7 && at + 9 <= jpeg.size() && std::memcmp(jpeg.data() + at + 4, "Adobe", 5) == 0)
             return true;
         at += 2 + length;
     }

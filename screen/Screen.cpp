@@ -1,7 +1,7 @@
 #include "screen/Screen.h"
 
 #include "platform/display/Blit.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/ScreenDisplay.h"
 
 #include <algorithm>

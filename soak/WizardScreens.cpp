@@ -8,7 +8,7 @@
 #include "app/MyPaintingsDlg.h"
 #include "export/pipeline/ObjectCloner.h"
 #include "paintings/PaintingEdits.h"
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"

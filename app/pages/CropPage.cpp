@@ -1,7 +1,7 @@
 #include "app/pages/CropPage.h"
 
 #include "app/pages/WizardSession.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "app/WindowDisplay.h"
 #include "render/CD3DGraphics.h"
 #include "screen/Screen.h"

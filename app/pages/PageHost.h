@@ -3,7 +3,7 @@
 #include "app/CCatalogDlg.h"
 #include "app/pages/ReleaseRow.h"
 #include "app/pages/Step.h"
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pages/WizardPage.h"
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 
 class QMimeData;
 

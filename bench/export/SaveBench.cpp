@@ -7,7 +7,6 @@
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
 #include "foundation/RunLog.h"
-#include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
 #include "render/PictureTexture.h"

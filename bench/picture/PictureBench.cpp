@@ -5,7 +5,7 @@
 // upright by its EXIF orientation; and the same picture as a PNG through Qt's reader.
 
 #include "BuildPaths.h"
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 #include "picture/PictureFormat.h"
 
 #include "TestExif.h"

@@ -1,7 +1,7 @@
 #include "BuildPaths.h"
 #include "painting/PaintingSpec.h"
 #include "platform/display/Surface.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
 #include "screen/Screen.h"

@@ -5,7 +5,7 @@
 #include "export/pipeline/RunLogFormat.h"
 #include "render/CD3DGraphics.h"
 #include "render/CaptureRotation.h"
-#include "render/DisplayDevice.h"
+#include "render/PixelFormat.h"
 #include "render/Scene.h"
 
 #include <new>

@@ -7,6 +7,7 @@
 #include "paintings/PaintingEdits.h"
 #include "paintings/PaintingList.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
 #include "tests/WizardInstallation.h"
 
@@ -97,6 +98,10 @@ public:
     void SetUp() override
     {
         PipelineFixture::SetUp();
+        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
+            messages.push_back(request.caption + "|" + request.text);
+            return platform::MessageResult::Ok;
+        });
         platform::SetSleepScale(0);
         m_previous = fs::current_path();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
@@ -126,6 +131,7 @@ public:
     void TearDown() override
     {
         fs::current_path(m_previous);
+        platform::SetMessageHandler(nullptr);
         PipelineFixture::TearDown();
     }
 
@@ -156,6 +162,7 @@ public:
     }
 
     fs::path objects;
+    std::vector<std::string> messages;  // the window's message boxes, "caption|text", answered Ok
     fs::path m_previous;
 };
 
@@ -219,7 +226,7 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
     window.DuplicateSelected();
     window.TrashSelected();
     EXPECT_EQ(window.Rows(), 5);
-    EXPECT_TRUE(rendererMessages.empty());
+    EXPECT_TRUE(messages.empty());
 
     for (const auto& [path, bytes] : before)
         EXPECT_EQ(ReadBytes(path), bytes) << path;
@@ -258,7 +265,7 @@ TEST_F(MyPaintingsTest, AnEditWritesOnlyWhatWasChanged)
                   QChar(0xA7) + QString::number(c.price));
         EXPECT_EQ(window->List().currentItem()->text(MyPaintingsDlg::TitleColumn).toStdString(), c.title);
     }
-    EXPECT_TRUE(rendererMessages.empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 // The file went bad after it was listed: the library refuses, the player is told in a
@@ -271,9 +278,9 @@ TEST_F(MyPaintingsTest, ARefusedEditIsShownAndLeavesTheFile)
     const std::vector<uint8_t> before = ReadBytes(Object("Harbour.iff"));
     window->EditSelected();
 
-    ASSERT_EQ(rendererMessages.size(), 1u);
-    EXPECT_TRUE(rendererMessages[0].starts_with("My Paintings|\"Harbour.iff\" was not changed: "))
-        << rendererMessages[0];
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("My Paintings|\"Harbour.iff\" was not changed: "))
+        << messages[0];
     EXPECT_EQ(ReadBytes(Object("Harbour.iff")), before);
     EXPECT_FALSE(window->Entry(window->SelectedRow())->Readable());
     EXPECT_FALSE(Action(*window, "edit")->isEnabled());

@@ -1,7 +1,7 @@
 #include "TestPictures.h"
 
 #include "app/PictureFitting.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/CEaselwrightDlg.h"
 #include "app/ReadmeWindow.h"
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "app/WizardState.h"
 #include "foundation/RunLog.h"

@@ -4,7 +4,7 @@
 
 #include "app/CEaselwrightDlg.h"
 #include "app/PictureFitting.h"
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "foundation/RunLog.h"
 #include "platform/system/Clock.h"
 #include "screen/Screen.h"

@@ -1,8 +1,8 @@
 // The picture file dialog: filters, listing and the preview box.
 
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "picture/PictureFormat.h"
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 
 #include "TestJpeg.h"
 #include "TestSupport.h"

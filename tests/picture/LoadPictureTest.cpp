@@ -1,14 +1,14 @@
 // LoadPicture from the Load button to the picture element, with the real codec library.
 
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 #include "picture/CodecBinding.h"
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 #include "picture/PictureFormat.h"
 #include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
 #include "foundation/RunLog.h"
+#include "platform/input/InputState.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 
@@ -31,6 +31,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -357,6 +359,31 @@ TEST_F(LoadPictureTest, BitmapIsTakenAsItIsWithoutTheCodec)
     EXPECT_EQ(testjpeg::ReadFile(program.File("PCStemp.bmp")), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+// A pipe would hold the load until something writes to it: it and a device are refused
+// before they are opened, the picture before stays.
+TEST_F(LoadPictureTest, PipesAndDevicesAreNotFiles)
+{
+    const std::string pipe = Picture("photo.jpg");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        ShowPrevious();
+        foundation::StartLog("Log Started");
+        choice = path;
+        const picture::LoadedPicture loaded = Run();
+        EXPECT_EQ(loaded.problem, picture::PictureProblem::NotAFile);
+        EXPECT_EQ(Shown(), kPrevious);
+        EXPECT_EQ(workingPicture, "Classic/Default.bmp");
+        EXPECT_EQ(LogLines(), std::vector<std::string>{"Log Started"});
+        // Dropped on the window, the same.
+        picture::PictureRequest request;
+        request.programFolder = program.path;
+        EXPECT_EQ(picture::LoadDroppedPicture(request, path, m_screen).problem, picture::PictureProblem::NotAFile);
+    }
+    EXPECT_EQ(picture::ProblemText(picture::PictureProblem::NotAFile),
+              "It is not a file (a folder, a pipe or a device cannot be a picture).");
+}
+
 TEST_F(LoadPictureTest, CancellingChangesNothing)
 {
     lastFolder = pictures.path().toStdString();
@@ -533,6 +560,24 @@ TEST_F(LoadPictureTest, EveryExifOrientationLoadsUpright)
     }
 }
 
+// Header segments past the first bytes read (colour profiles run to hundreds of kilobytes)
+// do not hide the orientation after them.
+TEST_F(LoadPictureTest, OrientationAfterLargeHeaderSegmentsIsApplied)
+{
+    std::vector<uint8_t> jpeg = testexif::WithApp1(EncodeImage(StoredFor(UprightBlocks(), 6)),
+                                                   testexif::OrientationBlock(6, false));
+    std::vector<uint8_t> profile = {0xFF, 0xE2, 0xFF, 0xFF};  // the longest segment there is
+    profile.resize(2 + 0xFFFF, 0x20);
+    for (int i = 0; i < 3; ++i)
+        jpeg.insert(jpeg.begin() + 2, profile.begin(), profile.end());
+    const std::string path = Picture("profiled.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
+    const picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, program.File("libpixlode.so"));
+    ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Problem());
+    EXPECT_EQ(loaded->orientation, 6);
+    EXPECT_TRUE(ShowsUprightBlocks(loaded->image));
+}
+
 TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
 {
     // Inks from a printing program (ImageMagick's own CMYK, Adobe's inverted convention)
@@ -569,8 +614,10 @@ TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
 }
 
 // `image` encoded by libheif's own encoder into `path`; false when it has none for the
-// format. Its right half is see-through when asked.
-bool WriteHeif(const QImage& image, heif_compression_format format, bool seeThrough, const std::string& path)
+// format. Its right half is see-through when asked; `orientation` (as in EXIF) becomes the
+// file's turn and mirror properties.
+bool WriteHeif(const QImage& image, heif_compression_format format, bool seeThrough, const std::string& path,
+               int orientation = 1)
 {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
@@ -591,8 +638,11 @@ bool WriteHeif(const QImage& image, heif_compression_format format, bool seeThro
                 if (seeThrough)
                     out[3] = x < image.width() / 2 ? 255 : 0;
             }
-        written = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = heif_orientation(orientation);
+        written = heif_context_encode_image(context, picture, encoder, options, nullptr).code == heif_error_Ok
             && heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok;
+        heif_encoding_options_free(options);
         heif_image_release(picture);
         heif_encoder_release(encoder);
     }
@@ -638,6 +688,34 @@ TEST_F(LoadPictureTest, PhonePicturesLoadThroughLibheif)
         choice = Picture(std::string("cut-") + c.name);
         ASSERT_TRUE(testjpeg::WriteFile(*choice, std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)));
         EXPECT_EQ(Run().problem, picture::PictureProblem::Damaged);
+    }
+}
+
+bool HasBox(const std::vector<uint8_t>& file, const char* type)
+{
+    return std::search(file.begin(), file.end(), type, type + 4) != file.end();
+}
+
+// A phone stores the picture as its sensor saw it and says in the file how to turn and mirror
+// it: every such picture loads upright.
+TEST_F(LoadPictureTest, EveryHeicTurnAndMirrorIsApplied)
+{
+    const QImage upright = UprightBlocks();
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation);
+        const std::string path = Picture("turned" + std::to_string(orientation) + ".heic");
+        if (!WriteHeif(StoredFor(upright, orientation), heif_compression_HEVC, false, path, orientation))
+            GTEST_SKIP() << "libheif has no HEVC encoder";
+        // The file really carries the properties (a rotation, a mirror, or both).
+        const std::vector<uint8_t> file = testjpeg::ReadFile(path);
+        const bool turned = orientation >= 5 || orientation == 3, mirrored = orientation != 1 && orientation != 3
+            && orientation != 6 && orientation != 8;
+        EXPECT_EQ(HasBox(file, "irot"), turned);
+        EXPECT_EQ(HasBox(file, "imir"), mirrored);
+
+        const picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path);
+        ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Problem());
+        EXPECT_TRUE(ShowsUprightBlocks(loaded->image));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BuildPaths.h"
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdlib>

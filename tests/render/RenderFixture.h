@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
 
@@ -12,15 +11,12 @@
 #include <string>
 #include <vector>
 
-// An offscreen 700 by 560 scene; message boxes are recorded (nothing here should show one).
+// An offscreen 700 by 560 scene. The renderer reports its problems as return values; its
+// library links no window code, so it cannot show a message box.
 class RenderFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
-            messages.push_back(request.caption + ": " + request.text);
-            return platform::MessageResult::Ok;
-        });
         scene = std::make_unique<render::Scene>(700, 560);
         folder = std::filesystem::temp_directory_path()
             / ("render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -30,7 +26,6 @@ protected:
     void TearDown() override
     {
         scene.reset();
-        platform::SetMessageHandler(nullptr);
         std::filesystem::remove_all(folder);
     }
 
@@ -58,7 +53,6 @@ protected:
     }
 
     std::unique_ptr<render::Scene> scene;
-    std::vector<std::string> messages;
     std::filesystem::path folder;
 };
 

@@ -77,7 +77,6 @@ TEST_P(ShippedStyles, ExportViewsFitTheBoxAndTheDepthBand)
         EXPECT_GE(box.top, 0);
         EXPECT_GE(box.minCode, 0);
         EXPECT_LE(box.maxCode, 254);
-        EXPECT_TRUE(messages.empty());
     }
     // The back faces of rotations 0 and 3 and the fronts of 1 and 2 are all in the pictures.
 }

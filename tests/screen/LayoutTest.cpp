@@ -1,5 +1,5 @@
 #include "platform/display/Surface.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"

@@ -1,7 +1,7 @@
 #include "TestPictures.h"
 
 #include "platform/display/Blit.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"

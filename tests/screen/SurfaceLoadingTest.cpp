@@ -1,6 +1,6 @@
 #include "TestPictures.h"
 
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"

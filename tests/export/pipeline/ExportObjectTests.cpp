@@ -60,7 +60,6 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
     ASSERT_TRUE(outcome.saved) << (host.messages.empty() ? "" : host.messages.front());
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(rendererMessages.empty());
     EXPECT_EQ(host.presented, 12);  // four rotations, three passes
     EXPECT_EQ(Files(), std::vector<std::string>{"painting.iff"});
     EXPECT_EQ(ReadBytes(ProgramFolder() + "/EWPaintingTemplate.iff"), templateBytes);
@@ -327,7 +326,6 @@ TEST_F(SavePaintingTest, FailuresLeaveTheOldFileAndNoWorkingFile)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "PICT_Log.txt");
         host.messages.clear();
-        rendererMessages.clear();
         LoadStyle("Square");
         WriteOld(Path("painting.iff"));
         const std::string templatePath = c.prepare(*this);

@@ -6,7 +6,6 @@
 #include "foundation/RunLog.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
-#include "platform/ui/MessageBox.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
 #include "render/PictureTexture.h"
@@ -50,10 +49,6 @@ class PipelineFixture : public testing::Test {
 public:
     void SetUp() override
     {
-        platform::SetMessageHandler([this](const platform::MessageRequest& request) {
-            rendererMessages.push_back(request.caption + "|" + request.text);
-            return platform::MessageResult::Ok;
-        });
         folder = std::filesystem::temp_directory_path()
             / ("pictoria-save-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
@@ -70,7 +65,6 @@ public:
     void TearDown() override
     {
         scene.reset();
-        platform::SetMessageHandler(nullptr);
         foundation::SetStartFolder("");
         std::filesystem::remove_all(folder);
     }
@@ -144,7 +138,6 @@ public:
     static inline const painting::ViewAngles kView = painting::kDefaultPainting.viewAngles;
     std::unique_ptr<render::Scene> scene;
     std::filesystem::path folder;
-    std::vector<std::string> rendererMessages;
     exporter::ExportRequest request;
     exporter::ExportJob job;
     RecordingHost host;

@@ -1,4 +1,4 @@
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 
 namespace platform {
 

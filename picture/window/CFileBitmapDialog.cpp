@@ -1,4 +1,4 @@
-#include "picture/CFileBitmapDialog.h"
+#include "picture/window/CFileBitmapDialog.h"
 
 #include "picture/PictureFormat.h"
 #include "platform/resources/Resources.h"

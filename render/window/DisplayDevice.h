@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/display/Surface.h"
+#include "platform/ui/Presenter.h"
 #include "render/Scene.h"
 
 #include <QPointer>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 class QScreen;
 class QWidget;
-
-#include "platform/display/Presenter.h"
 
 namespace render {
 
@@ -55,15 +52,5 @@ int FindWindowMonitor(QWidget* window, std::string* name, MonitorRect* rect);
 // The screen that stands for the window's display driver: the primary screen on a
 // one-monitor system or when FindWindowMonitor gives 0, else the screen of that name.
 QScreen* CreateDirectDrawForWindow(QWidget* window);
-
-struct PixelFormat {
-    int bitsPerPixel = 0;
-    uint32_t redMask = 0, greenMask = 0, blueMask = 0;
-    int redShift = 0, greenShift = 0, blueShift = 0;  // zero bits below the mask
-    int redLoss = 0, greenLoss = 0, blueLoss = 0;     // 8 minus the bits of the mask
-};
-
-// False without a surface or for a format with a zero mask.
-bool ReadPixelFormat(const platform::Surface* surface, PixelFormat& format);
 
 }  // namespace render

@@ -1,4 +1,4 @@
-#include "picture/CJPEGProgress.h"
+#include "picture/window/CJPEGProgress.h"
 
 #include <QFont>
 

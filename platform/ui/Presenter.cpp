@@ -1,4 +1,4 @@
-#include "platform/display/Presenter.h"
+#include "platform/ui/Presenter.h"
 
 #include "platform/display/Surface.h"
 

@@ -1,8 +1,8 @@
-#include "picture/LoadPicture.h"
+#include "picture/window/LoadPicture.h"
 
 #include "foundation/RunLog.h"
-#include "picture/CFileBitmapDialog.h"
-#include "picture/CJPEGProgress.h"
+#include "picture/window/CFileBitmapDialog.h"
+#include "picture/window/CJPEGProgress.h"
 #include "picture/PictureDecoders.h"
 #include "picture/PictureOrientation.h"
 #include "picture/TempBitmap.h"
