@@ -1,7 +1,7 @@
 #include "app/InputRouting.h"
 
 #include "app/pages/WizardPage.h"
-#include "platform/ui/InputState.h"
+#include "platform/input/InputState.h"
 #include "screen/Screen.h"
 
 #include <QKeyEvent>
