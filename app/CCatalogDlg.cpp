@@ -97,22 +97,7 @@ CCatalogDlg::CCatalogDlg(int price, const std::string& title, const std::string&
     m_descriptionField->setTabChangesFocus(true);
     m_descriptionField->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_descriptionField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(m_descriptionField, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_descriptionField->toPlainText();
-        if (StoredLength(text) <= kDescriptionLength)
-            return;
-        // Refuse what went past the limit, as the single-line fields do.
-        QString cut = text;
-        while (StoredLength(cut) > kDescriptionLength)
-            cut.chop(1);
-        QTextCursor cursor = m_descriptionField->textCursor();
-        const int position = std::min<int>(cursor.position(), static_cast<int>(cut.size()));
-        const QSignalBlocker block(m_descriptionField);
-        m_descriptionField->setPlainText(cut);
-        cursor = m_descriptionField->textCursor();
-        cursor.setPosition(position);
-        m_descriptionField->setTextCursor(cursor);
-    });
+    connect(m_descriptionField, &QPlainTextEdit::textChanged, this, &CCatalogDlg::KeepDescriptionWithinLimit);
 
     auto* ok = new app::CBitmapButton("OK", this);
     ok->setObjectName("1");
@@ -128,6 +113,24 @@ CCatalogDlg::CCatalogDlg(int price, const std::string& title, const std::string&
     app::FitDialog(*this, 191, 123);
     m_priceField->setFocus();
     m_priceField->selectAll();
+}
+
+// Refuses what went past the limit, as the single-line fields do.
+void CCatalogDlg::KeepDescriptionWithinLimit()
+{
+    const QString text = m_descriptionField->toPlainText();
+    if (StoredLength(text) <= kDescriptionLength)
+        return;
+    QString cut = text;
+    while (StoredLength(cut) > kDescriptionLength)
+        cut.chop(1);
+    QTextCursor cursor = m_descriptionField->textCursor();
+    const int position = std::min<int>(cursor.position(), static_cast<int>(cut.size()));
+    const QSignalBlocker block(m_descriptionField);
+    m_descriptionField->setPlainText(cut);
+    cursor = m_descriptionField->textCursor();
+    cursor.setPosition(position);
+    m_descriptionField->setTextCursor(cursor);
 }
 
 int CCatalogDlg::PriceValue(std::string_view text)
@@ -173,16 +176,16 @@ void CCatalogDlg::done(int result)
 
 namespace app {
 
-bool EditCatalog(CatalogInfo& catalog, QWidget* owner, const DialogRunner& run)
+bool EditCatalog(painting::PaintingSpec& design, QWidget* owner, const DialogRunner& run)
 {
-    CCatalogDlg dialog(catalog.price, catalog.title, catalog.description, owner);
+    CCatalogDlg dialog(design.price, design.title, design.description, owner);
     if ((run ? run(dialog) : dialog.exec()) != QDialog::Accepted) {
         foundation::WriteLog("Changing Catalog Information cancelled by the user.");
         return false;
     }
-    catalog.price = std::max(0, CCatalogDlg::PriceValue(dialog.PriceText()));
-    catalog.title = dialog.Title();
-    catalog.description = dialog.Description();
+    design.price = std::max(0, CCatalogDlg::PriceValue(dialog.PriceText()));
+    design.title = dialog.Title();
+    design.description = dialog.Description();
     return true;
 }
 

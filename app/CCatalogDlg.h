@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/WizardState.h"
 #include "painting/CatalogLimits.h"
+#include "painting/PaintingSpec.h"
 
 #include <QDialog>
 
@@ -41,6 +41,8 @@ public slots:
     void done(int result) override;
 
 private:
+    void KeepDescriptionWithinLimit();
+
     QLineEdit* m_priceField;
     QLineEdit* m_titleField;
     QPlainTextEdit* m_descriptionField;
@@ -54,9 +56,9 @@ namespace app {
 // Runs a modal dialog and gives its result; tests answer the dialog here.
 using DialogRunner = std::function<int(QDialog& dialog)>;
 
-// The main window's side of the dialog: runs it modally over the catalog values and, on OK,
-// takes the new ones over (a negative price becomes 0). On Cancel nothing changes and the
-// run log says so. True when the values were taken over.
-bool EditCatalog(CatalogInfo& catalog, QWidget* owner, const DialogRunner& run = {});
+// The main window's side of the dialog: runs it modally over the painting's catalog values
+// and, on OK, takes the new ones over (a negative price becomes 0). On Cancel nothing
+// changes and the run log says so. True when the values were taken over.
+bool EditCatalog(painting::PaintingSpec& design, QWidget* owner, const DialogRunner& run = {});
 
 }  // namespace app

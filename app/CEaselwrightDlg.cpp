@@ -2,14 +2,12 @@
 
 #include "app/CEaselwright.h"
 #include "app/CQuitProgram.h"
-#include "app/pages/CatalogPage.h"
+#include "app/InputRouting.h"
+#include "app/PictureIntake.h"
 #include "app/pages/Pages.h"
 #include "app/pages/PicturePage.h"
 #include "foundation/RunLog.h"
-#include "game/Prefixes.h"
 #include "platform/resources/Resources.h"
-#include "platform/settings/GameSettings.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
 #include "render/CD3DGraphics.h"
 #include "sound/PlaySound.h"
@@ -34,8 +32,6 @@ using screen::ElementId;
 constexpr int kWindowIcon = 128;
 constexpr int kClickSlot = 1;
 constexpr int kExitMilliseconds = 500;
-// Any key but the ones with a job hides the assistant; the user has to know how he comes back.
-constexpr const char* kTipKeyHint = " (Space hides me; press it again to bring me back.)";
 
 // Every element a step shows, the crop frame among them. The arrows' lit images are not
 // here: a lit arrow outlives its step as it always has.
@@ -44,47 +40,6 @@ constexpr ElementId kHiddenOnStepChange[] = {
     StylePreview, SelectArtPicture, EaselStart, EaselChoose,   EaselResize,  EaselFinish,      LeftWell,
     MiddleWell,   RightWell,        BiggerUp,   SmallerUp,     AutoresizeUp, ResizeArtPicture, CropFrame,
     CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
-
-// Keys that never reached the window on the original desktop: modifiers alone, the menu
-// keys, and every key while Alt is held (Alt+F4 among them).
-bool IsSystemKey(const QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_Menu:
-    case Qt::Key_F10: return true;
-    default: return event.modifiers().testFlag(Qt::AltModifier);
-    }
-}
-
-bool IsForwardKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-// Keys with a job where they are pressed: Escape closes the window, F1 opens the readme,
-// Enter and Backspace press the step's buttons and the arrows move the crop frame. Flipping
-// the tips as well would make the assistant flicker while the user works.
-bool HasJob(int key, const app::WizardPage& page)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-    case Qt::Key_F1:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Backspace: return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return page.UsesArrowKeys();
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -122,24 +77,8 @@ void CEaselwrightDlg::OnInitDialog()
     for (int index = 0; index < app::kStepCount; ++index)
         m_pages[index] = app::MakePage(static_cast<app::Step>(index), *this);
     m_step = app::kFirstStep;
-    m_assistant = {};
-    m_tipSeen = false;
-    m_tipBoxOpen = false;
-
-    app::SetDefaultCatalog(m_wizard.catalog);
-    m_session.nothingUnsaved = false;
-
-    ReadSettings();
-    painting::FillColourTable(m_session.colours);
-    painting::ScanStyles(m_wizard.programFolder, m_session.styles);
-    const painting::StyleList& styles = m_session.styles;
-    const std::string style = styles.entries.empty() ? std::string() : styles.entries[0].name;
-    painting::ApplyStyle(m_wizard.style, m_wizard.programFolder, style);
-    m_session.colourIndex = m_wizard.style.colourIndex;
-    painting::ScanTextures(m_wizard.programFolder, m_session.textures);
-    m_session.textureIndex = 0;
-
-    m_wizard.saveConfirmed = false;
+    m_tips.ReadSetting();
+    app::StartSession(m_wizard, m_session);
     m_lastAppliedStep = app::kFirstStep;
 
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -147,14 +86,6 @@ void CEaselwrightDlg::OnInitDialog()
     connect(&m_timer, &QTimer::timeout, this, &CEaselwrightDlg::Tick);
     m_timer.start();
     m_busy = false;
-}
-
-void CEaselwrightDlg::ReadSettings()
-{
-    m_session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
-    m_tipsEnabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes";
-    m_session.gameFolder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA");
-    m_session.game = game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment());
 }
 
 // --- Ticks -------------------------------------------------------------------------------
@@ -187,7 +118,7 @@ void CEaselwrightDlg::FirstTick()
 
     OrdinaryTick();
 
-    m_wizard.viewAngles = painting::kDefaultPainting.viewAngles;
+    m_wizard.design.viewAngles = painting::kDefaultPainting.viewAngles;
     Refresh();
 
     if (render::CD3DGraphics* renderer = m_display.Renderer())
@@ -199,27 +130,9 @@ void CEaselwrightDlg::OrdinaryTick()
 {
     PageOf(m_step).Track();
     ApplyStep();
-    AnimateAssistant();
+    m_tips.Animate(m_step == app::Step::Start);
     if (!m_busy)
         DrawAndPresent();
-}
-
-void CEaselwrightDlg::AnimateAssistant()
-{
-    auto hideAll = [this] {
-        for (int id = screen::Index(screen::kFirstAssistantFrame); id <= screen::Index(screen::kLastAssistantFrame);
-             ++id)
-            m_screen.Hide(screen::IdAt(id));
-    };
-    if (!m_tipsEnabled) {
-        hideAll();
-        return;
-    }
-    const bool startScreen = m_step == app::Step::Start;
-    if (std::optional<ElementId> frame = app::AdvanceAssistant(m_assistant, startScreen, m_tipSeen)) {
-        hideAll();
-        m_screen.Show(*frame);
-    }
 }
 
 // --- Applying a step and going to one ------------------------------------------------------
@@ -243,22 +156,15 @@ void CEaselwrightDlg::ApplyStep()
         page.Enter();
     page.Tick();
 
-    m_tipText = page.Layout().tip;
+    m_tips.SetTip(page.Layout().tip);
     m_screen.Show(page.Layout().easel);
     m_lastAppliedStep = m_step;
-}
-
-// The assistant starts his sequence anew and waits for the tip to be asked again.
-void CEaselwrightDlg::RestartAssistant()
-{
-    m_tipSeen = false;
-    m_assistant.frame = app::kEndSequence;
 }
 
 void CEaselwrightDlg::GoToStep(app::Step step, const char* logLine)
 {
     foundation::WriteLog(logLine);
-    RestartAssistant();
+    m_tips.Restart();
     m_step = step;
     Refresh();
 }
@@ -267,33 +173,18 @@ void CEaselwrightDlg::GoToStep(app::Step step) { GoToStep(step, PageOf(step).Lay
 
 // --- Mouse release -------------------------------------------------------------------------
 
-// Exit and the tip box first, then the first of the page's rows whose element is hit. Hit
-// tests ignore visibility and several buttons share one rectangle (Start, Next and Save;
-// About and Back; Load Picture, Color and Catalog Info; Autoresize and Texture): only the
-// current page's rows are tried, in its order.
+// Exit and the tip box first, then the first of the page's rows that the release presses.
 void CEaselwrightDlg::OnLeftButtonUp()
 {
-    if (m_screen.HitElement(Exit))
+    if (app::PressedOn(m_screen, Exit, m_pressedAt))
         OnExitReleased();  // the close request is posted; the release goes on
-    if (m_tipBoxOpen) {
-        if (m_screen.HitElement(TipBoxOk))
+    if (m_tips.BoxOpen()) {
+        if (app::PressedOn(m_screen, TipBoxOk, m_pressedAt))
             OnTipBoxOk();
         return;
     }
-    for (const app::ReleaseRow& row : PageOf(m_step).ReleaseRows()) {
-        if (Matches(row)) {
-            Run(row);
-            return;
-        }
-    }
-}
-
-bool CEaselwrightDlg::Matches(const app::ReleaseRow& row) const
-{
-    bool hit = row.upArrowToo && m_input.IsKeyDown(Qt::Key_Up);
-    for (int id = screen::Index(row.hit); id <= screen::Index(row.lastHit) && !hit; ++id)
-        hit = m_screen.HitElement(screen::IdAt(id));
-    return hit && (!row.when || row.when());
+    if (const app::ReleaseRow* row = app::RowForRelease(PageOf(m_step).ReleaseRows(), m_screen, m_input, m_pressedAt))
+        Run(*row);
 }
 
 void CEaselwrightDlg::Run(const app::ReleaseRow& row)
@@ -314,22 +205,6 @@ void CEaselwrightDlg::Run(const app::ReleaseRow& row)
     row.action();
 }
 
-// Enter presses the step's forward button (Start, Next or Save: the row the held Up arrow
-// also triggers) and Backspace presses Back, with the feedback a click gives.
-void CEaselwrightDlg::PressButtonForKey(int key)
-{
-    if (m_tipBoxOpen)
-        return;
-    for (const app::ReleaseRow& row : PageOf(m_step).ReleaseRows()) {
-        const bool forward = IsForwardKey(key) && row.upArrowToo;
-        const bool back = key == Qt::Key_Backspace && row.hit == BackUp;
-        if ((forward || back) && (!row.when || row.when())) {
-            Run(row);
-            return;
-        }
-    }
-}
-
 void CEaselwrightDlg::OnExitReleased()
 {
     foundation::WriteLog("Exit selected by user.");
@@ -340,16 +215,12 @@ void CEaselwrightDlg::OnExitReleased()
 
 void CEaselwrightDlg::OnTipBoxOk()
 {
-    foundation::WriteLog("Gilo Tip Box OK selected by user.");
-    m_screen.Show(TipBoxOk);
-    m_tipBoxOpen = false;
-    m_tipSeen = true;
+    m_tips.PressOk();
     PlayClick();
     DrawAndPresent();
     Wait(app::kPressMilliseconds);
     ApplyStep();
-    m_screen.Hide(TipBoxOk);
-    m_screen.Hide(TipBox);
+    m_tips.HideBox();
     DrawAndPresent();
 }
 
@@ -359,7 +230,7 @@ app::ReleaseRow CEaselwrightDlg::AssistantRow()
 {
     constexpr ElementId kNone = Exit;  // no pressed image
     return {screen::kFirstAssistantFrame, screen::kLastAssistantFrame, app::Feedback::None, kNone, 0, false,
-            [this] { return !m_tipSeen; }, [this] { OnAssistant(); }};
+            [this] { return !m_tips.Seen(); }, [this] { OnAssistant(); }};
 }
 
 app::ReleaseRow CEaselwrightDlg::BackRow()
@@ -376,29 +247,11 @@ app::ReleaseRow CEaselwrightDlg::NextRow()
 
 void CEaselwrightDlg::OnAssistant()
 {
-    m_tipSeen = true;
-    if (m_tipsEnabled && m_step == app::Step::Save)
+    m_tips.MarkSeen();
+    if (m_tips.Enabled() && m_step == app::Step::Save)
         sound::PlaySound("Finished", sound::PlayMode::Async);
-    OpenTipBox();
+    m_tips.OpenBox();
     Refresh();
-}
-
-// The tip box, centred in the picture area, with the step's tip written on it.
-void CEaselwrightDlg::OpenTipBox()
-{
-    constexpr screen::Rect kTipTextRect{106, 25, 398, 138};
-    constexpr screen::Point kOkOffset{155, 150};  // from the tip box's corner
-    m_screen.LoadElement(TipBox, "GILOTIPBOX", screen::kTipBoxLoadPosition);
-    m_screen.LoadElement(TipBoxOk, "GILOTIPBOXOK", screen::kTipBoxLoadPosition);
-    m_screen.Hide(TipBoxOk);
-    m_tipBoxOpen = true;
-    m_screen.Show(TipBox);
-    foundation::WriteLogValue("Displaying Gilo Tip:", m_tipText.c_str());
-    m_screen.DrawElementText(TipBox, m_tipText + kTipKeyHint, kTipTextRect);
-
-    const app::Point box = painting::CentredPosition(m_screen.ElementSize(TipBox));
-    m_screen.SetElementPos(TipBox, box);
-    m_screen.SetElementPos(TipBoxOk, {box.x + kOkOffset.x, box.y + kOkOffset.y});
 }
 
 // --- Feedback and drawing ----------------------------------------------------------------
@@ -494,6 +347,7 @@ void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_input.leftButtonDown = true;
         m_dragX = m_input.cursorX;
+        m_pressedAt = {m_input.cursorX, m_input.cursorY};
     }
 }
 
@@ -519,21 +373,7 @@ void CEaselwrightDlg::mouseReleaseEvent(QMouseEvent* event)
 
 bool CEaselwrightDlg::TakesPictures() const
 {
-    const bool step = m_step == app::Step::Style || m_step == app::Step::Picture || m_step == app::Step::Crop;
-    return step && !m_busy && !m_tipBoxOpen;
-}
-
-// Loaded as the Load button loads a chosen file; the style step moves on to the picture step
-// first, the crop step starts again with the new picture.
-void CEaselwrightDlg::TakePicture(const QMimeData& data)
-{
-    if (m_step == app::Step::Style)
-        GoToStep(app::Step::Picture);
-    auto& picturePage = static_cast<app::PicturePage&>(PageOf(app::Step::Picture));
-    if (picturePage.LoadFrom(data) && m_step == app::Step::Crop) {
-        PageOf(m_step).Enter();
-        Refresh();
-    }
+    return app::TakesDroppedPicture(m_step) && !m_busy && !m_tips.BoxOpen();
 }
 
 void CEaselwrightDlg::dragEnterEvent(QDragEnterEvent* event)
@@ -547,7 +387,8 @@ void CEaselwrightDlg::dropEvent(QDropEvent* event)
     if (!TakesPictures() || !event->mimeData())
         return;
     event->acceptProposedAction();
-    TakePicture(*event->mimeData());
+    app::TakePicture(*event->mimeData(), m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+                     PageOf(app::Step::Crop));
 }
 
 void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
@@ -555,11 +396,12 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
     // Ctrl+V pastes in the picture and crop steps, and flips the tips nowhere.
     if (event->matches(QKeySequence::Paste)) {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data && TakesPictures() && m_step != app::Step::Style)
-            TakePicture(*data);
+        if (data && TakesPictures() && app::TakesPastedPicture(m_step))
+            app::TakePicture(*data, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+                             PageOf(app::Step::Crop));
         return;
     }
-    if (!event->isAutoRepeat() && !IsSystemKey(*event))
+    if (!event->isAutoRepeat() && !app::IsSystemKey(*event))
         m_input.keysDown.insert(event->key());
     if (event->key() == Qt::Key_F1)
         OpenHelpReadme(this);
@@ -570,20 +412,21 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
 void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
 {
     // Auto-repeat sends releases too; only the real one counts.
-    if (event->isAutoRepeat() || IsSystemKey(*event))
+    if (event->isAutoRepeat() || app::IsSystemKey(*event))
         return;
     // A key pressed in another window (Return on a message box that closed on the press)
     // releases here; that was no key press of the wizard's.
     const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
     if (!pressedHere)
         return;
-    if (IsForwardKey(event->key()) || event->key() == Qt::Key_Backspace)
-        PressButtonForKey(event->key());
-    if (HasJob(event->key(), PageOf(m_step)) || PageOf(m_step).KeyReleased(event->key()))
+    // Enter and Backspace press the step's buttons with the feedback a click gives.
+    if (!m_tips.BoxOpen()) {
+        if (const app::ReleaseRow* row = app::RowForKey(PageOf(m_step).ReleaseRows(), event->key()))
+            Run(*row);
+    }
+    if (app::HasJob(event->key(), PageOf(m_step)) || PageOf(m_step).KeyReleased(event->key()))
         return;
-    sound::PlaySound("Click", sound::PlayMode::Async);
-    m_tipsEnabled = !m_tipsEnabled;
-    platform::WriteProfileString("Gilo Tips", "Enabled", m_tipsEnabled ? "Yes" : "No");
+    m_tips.Toggle();
 }
 
 // Keys and the button released while another window had the input never reach this one:

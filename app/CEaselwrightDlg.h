@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Assistant.h"
+#include "app/AssistantTips.h"
 #include "app/CCatalogDlg.h"
 #include "app/WindowDisplay.h"
 #include "app/WizardState.h"
@@ -16,8 +16,6 @@
 #include <QDialog>
 #include <QTimer>
 
-class QMimeData;
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -29,8 +27,9 @@ class QMimeData;
 // the current page, dispatches left-button releases to its rows and draws.
 //
 // The window owns what the wizard works on: its display, its screen, the input record and
-// the wizard's values (catalog, view angles, current style); the export, the dialogs and the
-// renderer get them by reference.
+// the wizard's values (the painting's description: style, view angles, catalog texts); the
+// export, the dialogs and the renderer get them by reference. Gilo and his tips (AssistantTips), what an input event
+// means (InputRouting) and pictures dropped or pasted (PictureIntake) have their own files.
 class CEaselwrightDlg : public QDialog, private app::PageHost {
     Q_OBJECT
 
@@ -46,9 +45,9 @@ public:
     app::Step CurrentStep() const { return m_step; }
     bool NothingUnsaved() const { return m_session.nothingUnsaved; }
     bool IsBusy() const { return m_busy; }
-    bool TipsEnabled() const { return m_tipsEnabled; }
-    bool TipSeen() const { return m_tipSeen; }
-    bool TipBoxOpen() const { return m_tipBoxOpen; }
+    bool TipsEnabled() const { return m_tips.Enabled(); }
+    bool TipSeen() const { return m_tips.Seen(); }
+    bool TipBoxOpen() const { return m_tips.BoxOpen(); }
     bool GameFolderFound() const { return m_session.gameFolder.has_value(); }
     std::string GameFolder() const { return m_session.gameFolder.value_or(""); }
     const std::string& ProgramFolder() const { return m_wizard.programFolder; }
@@ -89,23 +88,17 @@ protected:
 private:
     // --- Opening and ticks ---------------------------------------------------------------------
     void OnInitDialog();
-    void ReadSettings();
     void FirstTick();
     void OrdinaryTick();
-    void AnimateAssistant();
     app::WizardPage& PageOf(app::Step step) { return *m_pages[app::StepIndex(step)]; }
     void ApplyStep();
-    void RestartAssistant();
 
     // --- Mouse release ---------------------------------------------------------------------------
     void OnLeftButtonUp();
-    bool Matches(const app::ReleaseRow& row) const;
     void Run(const app::ReleaseRow& row);
-    void PressButtonForKey(int key);
     void OnExitReleased();
     void OnTipBoxOk();
     void OnAssistant();
-    void OpenTipBox();
 
     // --- What the pages are offered ------------------------------------------------------------
     app::WizardSession& Session() override { return m_session; }
@@ -117,7 +110,7 @@ private:
     void SetBusy(bool busy) override { m_busy = busy; }
     int RunDialog(QDialog& dialog) override;
     const picture::FileDialogRunner& PictureDialogRunner() const override { return m_pictureDialogRunner; }
-    void MarkTipSeen() override { m_tipSeen = true; }
+    void MarkTipSeen() override { m_tips.MarkSeen(); }
     void GoToStep(app::Step step) override;
     void GoToStep(app::Step step, const char* logLine) override;
     app::ReleaseRow AssistantRow() override;
@@ -126,7 +119,6 @@ private:
 
     // --- Pictures dropped or pasted --------------------------------------------------------
     bool TakesPictures() const;
-    void TakePicture(const QMimeData& data);
 
     // --- Feedback, drawing and closing ---------------------------------------------------------
     void Press(screen::ElementId up, screen::ElementId down, int waitMilliseconds);
@@ -152,12 +144,9 @@ private:
     QTimer m_timer;
     bool m_displayReady = false;
     bool m_busy = false;
-    bool m_tipSeen = false;
-    bool m_tipsEnabled = true;
-    bool m_tipBoxOpen = false;
     int m_dragX = 0;  // where the left-button drag was last taken from
-    std::string m_tipText;
-    app::Assistant m_assistant;
+    screen::Point m_pressedAt{-1, -1};  // where the left button last went down
+    app::AssistantTips m_tips{m_screen};
     std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on
     ExitConfirmation m_exitConfirmation;
     app::DialogRunner m_dialogRunner;

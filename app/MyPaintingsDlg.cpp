@@ -296,7 +296,10 @@ void MyPaintingsDlg::EditSelected()
     if (!selected || !selected->Readable())
         return;
     const paintings::PaintingEntry entry = *selected;
-    CatalogInfo catalog{entry.title, entry.description, entry.price};
+    painting::PaintingSpec catalog = painting::kDefaultPainting;
+    catalog.title = entry.title;
+    catalog.description = entry.description;
+    catalog.price = entry.price;
     if (!EditCatalog(catalog, this, m_run))
         return;
 

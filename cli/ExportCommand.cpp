@@ -174,16 +174,14 @@ private:
         design.crop = painting::CentredCrop(*cover, crop);
         design.colourIndex = m_options.colour;
         design.texture = m_options.texture;
+        design.title = m_options.title;
+        design.price = m_options.price;
+        design.description = m_options.description;
         for (const std::string& problem :
              painting::BuildPaintingScene(m_scene.Graphics(), design, &surface, m_programFolder).problems)
             m_host.ShowMessage(problem, render::kModelProblemCaption);
 
-        exporter::ExportRequest request;
-        request.style = style.name;
-        request.title = m_options.title;
-        request.description = m_options.description;
-        request.price = m_options.price;
-        request.programFolder = m_programFolder;
+        const exporter::ExportRequest request = exporter::RequestFor(design, m_programFolder);
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;

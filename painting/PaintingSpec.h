@@ -49,6 +49,9 @@ inline const PaintingSpec kDefaultPainting{
 // The frame colour a painting asks for: its own index, else its style's.
 int FrameColourIndex(const PaintingSpec& design);
 
+// The catalog title, price and description back to the defaults, as stored.
+void ResetCatalog(PaintingSpec& design);
+
 // The texts as they are stored: cut to their buffers.
 std::string StoredTitle(const std::string& title);
 std::string StoredDescription(const std::string& description);

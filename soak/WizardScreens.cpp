@@ -14,6 +14,7 @@
 #include "platform/ui/SaveFileDialog.h"
 #include "screen/ElementId.h"
 #include "screen/Screen.h"
+#include "soak/ClickElement.h"
 #include "tests/WizardInstallation.h"
 
 #include <QApplication>
@@ -166,13 +167,7 @@ public:
     void Close() { m_dialog.reset(); }
 
 private:
-    void Click(screen::ElementId id)
-    {
-        const screen::ScreenElement& e = m_dialog->Screen().Element(id);
-        QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(e.x + e.width / 2, e.y + e.height / 2));
-        m_dialog->Tick();
-    }
+    void Click(screen::ElementId id) { ClickElement(*m_dialog, id); }
 
     static void SelectFile(app::MyPaintingsDlg& window, const char* file)
     {

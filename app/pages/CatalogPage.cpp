@@ -2,7 +2,6 @@
 
 #include "app/pages/WizardSession.h"
 #include "foundation/RunLog.h"
-#include "painting/PaintingSpec.h"
 #include "screen/Screen.h"
 
 namespace app {
@@ -30,20 +29,13 @@ CatalogPage::CatalogPage(PageHost& host)
     // clang-format on
 }
 
-void SetDefaultCatalog(CatalogInfo& catalog)
-{
-    catalog.price = painting::kDefaultPainting.price;
-    SetCatalogTitle(catalog, painting::kDefaultPainting.title);
-    SetCatalogDescription(catalog, painting::kDefaultPainting.description);
-}
-
 void CatalogPage::Tick() { m_host.Session().nothingUnsaved = false; }
 
 void CatalogPage::OnCatalogInfo()
 {
     foundation::WriteLog("Selecting Catalog Information.");
     const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
-    m_host.WhileBusy([&] { EditCatalog(m_host.Wizard().catalog, m_host.Owner(), run); });
+    m_host.WhileBusy([&] { EditCatalog(m_host.Wizard().design, m_host.Owner(), run); });
     m_host.Screen().Hide(CatalogDown);
     m_host.Refresh();
 }

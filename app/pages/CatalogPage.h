@@ -4,11 +4,6 @@
 
 namespace app {
 
-struct CatalogInfo;
-
-// The title, price and description every new painting starts with.
-void SetDefaultCatalog(CatalogInfo& catalog);
-
 // Step 5: the catalog title, price and description, edited in the catalog dialog.
 class CatalogPage : public WizardPage {
 public:

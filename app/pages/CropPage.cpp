@@ -65,7 +65,7 @@ void CropPage::LoadPictures()
         render::ResetModel(*renderer);
     // The file dialogs open in the current folder; the program folder is it again here.
     QDir::setCurrent(QString::fromStdString(wizard.programFolder));
-    screen.LoadElement(CropFrame, InProgramFolder(wizard, wizard.style.name + "\\CutOut.bmp"),
+    screen.LoadElement(CropFrame, InProgramFolder(wizard, wizard.design.style.name + "\\CutOut.bmp"),
                        screen::kCropFrameLoadPosition);
     screen.LoadElement(ResizeArtPicture, session.workingPicture, screen::kPictureLoadPosition);
     // The Autoresize fit from the start: merely fitted, a large photo showed the crop as a small

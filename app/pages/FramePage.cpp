@@ -62,11 +62,9 @@ void FramePage::Tick() { ApplyFrameColour(); }
 void FramePage::SetUpPainting()
 {
     const WizardState& wizard = m_host.Wizard();
-    painting::PaintingSpec design = painting::kDefaultPainting;
-    design.style = wizard.style;
+    painting::PaintingSpec design = wizard.design;
     design.crop = m_host.Session().cropOffset;
     design.colourIndex = m_host.Session().colourIndex;
-    design.viewAngles = wizard.viewAngles;
     m_host.Display().BuildPainting(design, m_host.Screen().Element(ResizeArtPicture).surface.get(),
                                    wizard.programFolder);
 }
@@ -120,7 +118,7 @@ int FramePage::HorizontalDrag(int dx)
 // The save puts the camera back at these angles too, so the preview stays as turned.
 void FramePage::Turn(int steps)
 {
-    ViewAngles& angles = m_host.Wizard().viewAngles;
+    ViewAngles& angles = m_host.Wizard().design.viewAngles;
     angles.azimuth = TurnedAzimuth(angles.azimuth, steps);
     const scene::Vector3 camera = render::InteractiveCameraPosition(angles.elevation, angles.azimuth);
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer()) {

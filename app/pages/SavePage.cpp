@@ -1,7 +1,6 @@
 #include "app/pages/SavePage.h"
 
 #include "app/GameChoiceDlg.h"
-#include "app/pages/CatalogPage.h"
 #include "app/pages/WizardSession.h"
 #include "export/pipeline/ExportObject.h"
 #include "export/pipeline/SaveName.h"
@@ -85,7 +84,7 @@ void SavePage::OnSave()
     }
     session.nothingUnsaved = true;
     m_host.WhileBusy([&] { TellSaved(outcome.path); });
-    SetDefaultCatalog(wizard.catalog);
+    painting::ResetCatalog(wizard.design);
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
         render::ResetModel(*renderer);
     m_host.GoToStep(Step::Start, "Save finished, returning to Step 0");
@@ -102,12 +101,7 @@ exporter::ExportOutcome SavePage::RunSave()
     exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed,
                                     {start.folder.string(), exporter::SuggestedFileName(session.sourcePicture),
                                      start.inGame ? std::string() : std::string(kGameNotFound)});
-    exporter::ExportRequest request;
-    request.title = wizard.catalog.title;
-    request.description = wizard.catalog.description;
-    request.price = wizard.catalog.price;
-    request.style = wizard.style.name;
-    request.programFolder = wizard.programFolder;
+    const exporter::ExportRequest request = exporter::RequestFor(wizard.design, wizard.programFolder);
     render::Scene* scene = m_host.Display().Scene();
     if (!scene)
         return {};

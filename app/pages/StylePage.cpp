@@ -43,10 +43,10 @@ void StylePage::ChangeStyle(int delta)
     styles.current = painting::WrapIndex(styles.current, delta, static_cast<int>(styles.entries.size()));
     if (!styles.entries.empty()) {
         const std::string& name = styles.entries[styles.current].name;
-        painting::ApplyStyle(wizard.style, wizard.programFolder, name);
+        painting::ApplyStyle(wizard.design.style, wizard.programFolder, name);
         foundation::WriteLogValue("Changed Painting Style:", name.c_str());
         SetStatusNote("Style: " + name);
-        session.colourIndex = wizard.style.colourIndex;
+        session.colourIndex = wizard.design.style.colourIndex;
         LoadStylePictures();
     }
     m_host.Refresh();
@@ -60,7 +60,7 @@ void StylePage::LoadStylePictures()
     const int index = session.styles.current;
     const bool listed = index < static_cast<int>(session.styles.entries.size());
     const std::string preview = listed ? session.styles.entries[index].preview : "*";
-    m_host.Screen().LoadElement(StylePreview, InProgramFolder(wizard, wizard.style.name + "\\" + preview),
+    m_host.Screen().LoadElement(StylePreview, InProgramFolder(wizard, wizard.design.style.name + "\\" + preview),
                                 screen::kStylePreviewPosition);
     LoadDefaultPicture(m_host.Screen(), wizard, session);
 }

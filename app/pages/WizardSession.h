@@ -32,6 +32,10 @@ struct WizardSession {
     bool nothingUnsaved = false;            // while clear, closing asks for confirmation
 };
 
+// The values a new window starts with: the settings read, the styles and textures found, the
+// first style applied, the catalog texts at their defaults.
+void StartSession(WizardState& wizard, WizardSession& session);
+
 Size CropSize(const WizardState& wizard);
 // A path below the program folder, in the '\' form the style files use.
 std::string InProgramFolder(const WizardState& wizard, const std::string& relative);

@@ -327,6 +327,17 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
     return outcome;
 }
 
+ExportRequest RequestFor(const painting::PaintingSpec& design, const std::string& programFolder)
+{
+    ExportRequest request;
+    request.title = design.title;
+    request.description = design.description;
+    request.price = design.price;
+    request.style = design.style.name;
+    request.programFolder = programFolder;
+    return request;
+}
+
 std::string TemplatePathIn(const std::string& programFolder) { return programFolder + "\\" + kTemplateFileName; }
 
 ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,

@@ -29,7 +29,7 @@ namespace exporter {
 
 class ExportHost;
 
-// What the main window holds for the save.
+// What the save is told besides the scene; RequestFor makes it from a painting's description.
 struct ExportRequest {
     std::string title;        // kept to painting::kTitleLimit bytes
     std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
@@ -44,6 +44,10 @@ struct ExportRequest {
     // before replacing them.
     bool replaceCaseVariants = true;
 };
+
+// The request for a painting: its catalog texts and price, its style's name, and the
+// program folder the save keeps its hands off.
+ExportRequest RequestFor(const painting::PaintingSpec& design, const std::string& programFolder);
 
 struct ExportOutcome {
     bool confirmed = false;  // the user chose a file (set even when a later step failed)

@@ -162,7 +162,9 @@ TEST_F(DialogsTest, CatalogFieldsKeepTheirLimits)
 
 TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
 {
-    app::CatalogInfo catalog{"Old title", "Old description", 125};
+    painting::PaintingSpec catalog = painting::kDefaultPainting;
+    catalog.title = "Old title";
+    catalog.description = "Old description";
 
     WhenShown<CCatalogDlg>([](QWidget& dialog) {
         Child<QLineEdit>(dialog, "1035")->clear();
@@ -174,7 +176,7 @@ TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
     EXPECT_EQ(catalog.title, "Caf\xe9") << "kept in the game's code page";
     EXPECT_EQ(catalog.description, "Old description");
 
-    const app::CatalogInfo before = catalog;
+    const painting::PaintingSpec before = catalog;
     WhenShown<CCatalogDlg>([](QWidget& dialog) {
         Child<QLineEdit>(dialog, "1035")->setText("77");
         Child<QLineEdit>(dialog, "1036")->setText("Changed");

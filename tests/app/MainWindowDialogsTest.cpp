@@ -2,6 +2,7 @@
 // confirmation, the assistant's tip box and the "Finished" sound.
 #include "AppTestSupport.h"
 
+#include "app/AssistantTips.h"
 #include "app/CAboutDlg.h"
 #include "app/CCatalogDlg.h"
 #include "app/CEaselwrightDlg.h"
@@ -11,9 +12,11 @@
 #include "screen/Screen.h"
 #include "sound/PlaySound.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -108,7 +111,7 @@ TEST_F(MainWindowDialogsTest, CatalogInfoTakesTheDialogsValuesOnOk)
     EXPECT_EQ(m_shown, 1);
     EXPECT_TRUE(m_busyWhileShown);
     EXPECT_FALSE(m_dialog->IsBusy());
-    const app::CatalogInfo& catalog = m_dialog->Wizard().catalog;
+    const painting::PaintingSpec& catalog = m_dialog->Wizard().design;
     EXPECT_EQ(catalog.price, 300);
     EXPECT_EQ(catalog.title, std::string(39, 'T'));
     EXPECT_EQ(catalog.description, "Dress up the walls with this fine User Created painting.");
@@ -171,6 +174,37 @@ TEST_F(MainWindowDialogsTest, TipBoxSitsInThePictureAreaAndOpensOncePerStep)
     Click(StartUp);
     Click(GiloIdea1);
     EXPECT_TRUE(m_dialog->TipBoxOpen()) << "a new step, a new tip";
+}
+
+// Every step's tip, with the sentence on bringing Gilo back, fits the box's text area: a line
+// past it would be cut in half.
+TEST_F(MainWindowDialogsTest, EveryTipFitsTheTipBox)
+{
+    const QFont font = screen::CreateInterfaceFont();
+    const int lineHeight = qCeil(QFontMetricsF(font).height());
+    const screen::Rect area = app::kTipTextRect;
+    for (int index = 0; index < app::kStepCount; ++index) {
+        SCOPED_TRACE(testing::Message() << "step " << index);
+        Open();
+        GoToStep(static_cast<app::Step>(index));
+        Click(GiloIdea1);
+        ASSERT_TRUE(m_dialog->TipBoxOpen());
+        const std::vector<std::string> logged = LogLines();
+        ASSERT_GE(logged.size(), 2u);
+        ASSERT_EQ(logged[logged.size() - 2], "Displaying Gilo Tip:");
+        const std::string& tip = logged.back();
+
+        QTextLayout layout(QString::fromLatin1(app::TipBoxText(tip)), font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+            line.setLineWidth(area.right - area.left);
+        layout.endLayout();
+        EXPECT_LE(lines * lineHeight, area.bottom - area.top) << lines << " lines of " << lineHeight << " pixels";
+    }
 }
 
 TEST_F(MainWindowDialogsTest, FinishedPlaysWithTheLastTipOnlyWhenTipsAreOn)

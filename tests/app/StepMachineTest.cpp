@@ -667,9 +667,9 @@ TEST_F(StepMachineTest, OpeningReadsSettingsAndSetsCatalogDefaults)
     EXPECT_EQ(dialog.LastPictureFolder(), "/pictures");
     EXPECT_TRUE(dialog.GameFolderFound());
     EXPECT_EQ(dialog.GameFolder(), "/games/nimos");
-    EXPECT_EQ(dialog.Wizard().catalog.price, 125);
-    EXPECT_EQ(dialog.Wizard().catalog.title, "A fine User Created Painting");
-    EXPECT_EQ(dialog.Wizard().catalog.description, "Dress up the walls with this fine User Created painting.");
+    EXPECT_EQ(dialog.Wizard().design.price, 125);
+    EXPECT_EQ(dialog.Wizard().design.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog.Wizard().design.description, "Dress up the walls with this fine User Created painting.");
     EXPECT_FALSE(dialog.NothingUnsaved());
 }
 

@@ -234,7 +234,7 @@ TEST_F(WizardScreenTest, AStyleWithHugeSizesIsKeptWithinReach)
     m_dialog->show();
     m_dialog->Tick();
     m_dialog->Display().WatchPictureTextures([this](const platform::Surface& texture) { m_texture = texture; });
-    const painting::PaintingStyle& style = m_dialog->Wizard().style;
+    const painting::PaintingStyle& style = m_dialog->Wizard().design.style;
     EXPECT_EQ(style.textureWidth, painting::kMaxTextureSide);
     EXPECT_EQ(style.textureHeight, painting::kMaxTextureSide);
     EXPECT_EQ(style.cropWidth, painting::kFitWidth);
@@ -305,7 +305,7 @@ TEST_F(WizardScreenTest, StyleAndTextureNamesShowInTheStatusLineUntilTheStepIsLe
 TEST_F(WizardScreenTest, ArrowsAndASidewaysDragTurnThePreviewBetweenTheSavesViews)
 {
     constexpr float kDegree = 3.14159265f / 180.0f;
-    auto azimuth = [this] { return m_dialog->Wizard().viewAngles.azimuth / kDegree; };
+    auto azimuth = [this] { return m_dialog->Wizard().design.viewAngles.azimuth / kDegree; };
     GoToStep(app::Step::Frame);
     EXPECT_NEAR(azimuth(), 45.0f, 0.01f);
     QTest::keyClick(m_dialog.get(), Qt::Key_Right);
@@ -315,7 +315,7 @@ TEST_F(WizardScreenTest, ArrowsAndASidewaysDragTurnThePreviewBetweenTheSavesView
     QTest::keyClick(m_dialog.get(), Qt::Key_Left);
     QTest::keyClick(m_dialog.get(), Qt::Key_Left);
     EXPECT_NEAR(azimuth(), 45.0f, 0.01f);
-    EXPECT_NEAR(m_dialog->Wizard().viewAngles.elevation / kDegree, -30.0f, 0.01f);
+    EXPECT_NEAR(m_dialog->Wizard().design.viewAngles.elevation / kDegree, -30.0f, 0.01f);
     EXPECT_TRUE(m_dialog->TipsEnabled());
 
     // Two views to the left over 130 pixels; a short drag back does nothing.
@@ -327,4 +327,32 @@ TEST_F(WizardScreenTest, ArrowsAndASidewaysDragTurnThePreviewBetweenTheSavesView
     EXPECT_NEAR(azimuth(), -135.0f, 0.01f);
     QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
+}
+
+// A press counts only where it started: a turn that ends over a button presses nothing.
+TEST_F(WizardScreenTest, ADragReleasedOverAButtonDoesNotPressIt)
+{
+    GoToStep(app::Step::Frame);
+    bool closeAsked = false;
+    m_dialog->SetExitConfirmation([&](QWidget*) {
+        closeAsked = true;
+        return false;
+    });
+    for (ElementId button : {NextUp, BackUp, TextureUp, Exit}) {
+        SCOPED_TRACE(screen::Index(button));
+        const screen::ScreenElement& e = Screen().Element(button);
+        const QPoint over(e.x + e.width / 2, e.y + e.height / 2);
+        const float azimuth = m_dialog->Wizard().design.viewAngles.azimuth;
+        const int from = over.x() < 350 ? over.x() + 130 : over.x() - 130;
+        QTest::mousePress(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(from, 150));
+        QTest::mouseMove(m_dialog.get(), over);
+        QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, over);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
+        EXPECT_EQ(Screen().StatusText(), "Step 4 of 6: Select Frame");
+        EXPECT_FALSE(closeAsked);
+        EXPECT_NE(m_dialog->Wizard().design.viewAngles.azimuth, azimuth) << "the drag itself turned the preview";
+    }
+    Click(NextUp);
+    EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Catalog);
 }

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,58 @@ TEST_F(WizardSaveTest, OnlyASaveThatSucceededLeavesTheStepAndTheExitQuestion)
     }
 }
 
+// A style whose picture reaches far out of its frame puts depths past what the sprite's 8-bit
+// depth codes hold. The save is refused naming the style and writes nothing, from the wizard
+// and from the command line alike.
+TEST_F(WizardSaveTest, AStyleOutsideTheDepthCodesIsRefusedNamingItAndNothingIsWritten)
+{
+    // The only style: Square's frame around a picture six times its size.
+    for (const auto& entry : fs::directory_iterator(program))
+        if (entry.path().extension() == ".PCS")
+            fs::remove(entry.path());
+    fs::create_directories(program / "Deep");
+    for (const char* file : {"Default.bmp", "CutOut.bmp", "Preview.bmp", "Frame.x"})
+        fs::copy_file(kProgram / "Square" / file, program / "Deep" / file);
+    fs::copy_file(kProgram / "Square.PCS", program / "Deep.PCS");
+    std::string mesh;
+    {
+        std::ifstream square(kProgram / "Square/Picture.x");
+        mesh.assign(std::istreambuf_iterator<char>(square), {});
+    }
+    for (size_t at = 0; (at = mesh.find("0.70000", at)) != std::string::npos;)
+        mesh.replace(at, 7, "4.20000");
+    std::ofstream(program / "Deep/Picture.x") << mesh;
+
+    OpenAtSave();
+    KeepMessages();
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest&) -> std::optional<std::string> {
+        return (objects / "Deep.iff").string();
+    });
+    Click(screen::ElementId::SaveUp);
+    EXPECT_EQ(dialog->CurrentStep(), app::Step::Save);
+    EXPECT_FALSE(dialog->NothingUnsaved());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].text,
+              "The painting style \"Deep\" puts the painting outside the depth that the game's sprites can hold.");
+    EXPECT_TRUE(fs::is_empty(objects)) << "neither the painting nor its working file";
+
+    // The command line from the same program folder.
+    fs::copy_file(kProgram / "pictoria-cli", program / "pictoria-cli");
+    const fs::path out = root / "cli";
+    const std::string command = (program / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string()
+        + "' '" + (program / "Deep/Default.bmp").string() + "' 2>&1";
+    std::string printed;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        printed += buffer;
+    EXPECT_NE(::pclose(pipe), 0);
+    EXPECT_NE(printed.find("The painting style \"Deep\" puts the painting outside the depth"), std::string::npos)
+        << printed;
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
 // The game nowhere: the dialog opens in the user's documents, never in the program folder, and
 // says so; a painting saved into a game's objects folder by hand makes that the game's folder.
 TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSavedIn)
@@ -275,14 +328,14 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
         return (elsewhere / request.fileName).string();
     });
     KeepMessages();
-    app::SetCatalogTitle(dialog->Wizard().catalog, "Harbour at Dusk");
-    dialog->Wizard().catalog.price = 400;
+    dialog->Wizard().design.title = "Harbour at Dusk";
+    dialog->Wizard().design.price = 400;
     Click(screen::ElementId::SaveUp);
     qputenv("HOME", oldHome);
 
     // The next painting starts afresh.
-    EXPECT_EQ(dialog->Wizard().catalog.title, "A fine User Created Painting");
-    EXPECT_EQ(dialog->Wizard().catalog.price, 125);
+    EXPECT_EQ(dialog->Wizard().design.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog->Wizard().design.price, 125);
     EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(documents));
     EXPECT_NE(asked.note.find("not found"), std::string::npos) << asked.note;
     EXPECT_TRUE(fs::exists(elsewhere / "Default.iff"));

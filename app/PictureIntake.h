@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/pages/Step.h"
+
+class QMimeData;
+
+// Pictures that arrive without the Load button: dropped on the window in steps 1 to 3, or
+// pasted with Ctrl+V in steps 2 and 3.
+
+namespace app {
+
+class PageHost;
+class PicturePage;
+class WizardPage;
+
+bool TakesDroppedPicture(Step step);
+bool TakesPastedPicture(Step step);
+
+// Loaded as the Load button loads a chosen file; the style step moves on to the picture
+// step first, the crop step starts again with the new picture.
+void TakePicture(const QMimeData& data, Step step, PageHost& host, PicturePage& picturePage, WizardPage& cropPage);
+
+}  // namespace app
