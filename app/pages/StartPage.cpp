@@ -1,6 +1,7 @@
 #include "app/pages/StartPage.h"
 
 #include "app/CAboutDlg.h"
+#include "app/GameChoiceDlg.h"
 #include "app/MyPaintingsDlg.h"
 #include "app/pages/WizardSession.h"
 #include "screen/Screen.h"
@@ -10,12 +11,13 @@ namespace app {
 using enum screen::ElementId;
 
 StartPage::StartPage(PageHost& host)
-    : WizardPage(host, {.title = "Click on the Nimo for help when he waves with an idea balloon.",
-                        .logLine = "Step changed to Step 0: Start",
-                        .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
-                               "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
-                        .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
-                        .easel = EaselStart})
+    : WizardPage(host,
+                 {.title = "Click on the Nimo for help when he waves with an idea balloon.",
+                  .logLine = "Step changed to Step 0: Start",
+                  .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
+                         "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
+                  .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
+                  .easel = EaselStart})
 {
     using enum Feedback;
     // clang-format off
@@ -49,6 +51,9 @@ void StartPage::OnMyPaintings()
 {
     m_host.WhileBusy([this] {
         const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
+        // Which installation's paintings, asked as the save asks, unless a folder was chosen here.
+        if (!MyPaintingsFolderRemembered())
+            AskForInstallation(m_host.Session().game, m_host.Owner(), run);
         MyPaintingsDlg window(MyPaintingsFolder(m_host.Session().game), run, m_host.Owner());
         m_host.RunDialog(window);
     });

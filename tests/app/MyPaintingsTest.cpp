@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -187,16 +188,22 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
         {"meadow.iff", "Meadow", "\u00a70", true},
         {"Tower.iff", "Tower", "\u00a715000", true},
     };
-    for (int row = 0; row < 5; ++row) {
-        const Row& expected = rows[row];
+    for (const Row& expected : rows) {
         SCOPED_TRACE(expected.file);
+        const int row = RowOf(window, expected.file);
+        ASSERT_GE(row, 0);
         const QTreeWidgetItem* item = window.List().topLevelItem(row);
         EXPECT_EQ(item->text(MyPaintingsDlg::FileColumn).toStdString(), expected.file);
         EXPECT_EQ(item->text(MyPaintingsDlg::TitleColumn).toStdString(), expected.title);
         EXPECT_EQ(item->text(MyPaintingsDlg::PriceColumn).toStdString(), expected.price);
         const QDateTime modified = QFileInfo(QString::fromStdString(Object(expected.file))).lastModified();
         EXPECT_EQ(item->text(MyPaintingsDlg::DateColumn), modified.toString("yyyy-MM-dd HH:mm"));
-        EXPECT_EQ(item->icon(MyPaintingsDlg::PictureColumn).isNull(), !expected.readable);
+        // A file without a picture shows a stand-in, its reason in the tooltip.
+        EXPECT_FALSE(item->icon(MyPaintingsDlg::PictureColumn).isNull());
+        if (!expected.readable) {
+            EXPECT_TRUE(item->toolTip(MyPaintingsDlg::PictureColumn).contains("Not an object file."))
+                << item->toolTip(MyPaintingsDlg::PictureColumn).toStdString();
+        }
         ASSERT_TRUE(window.Entry(row));
         EXPECT_EQ(window.Entry(row)->Readable(), expected.readable);
         if (expected.readable && std::string(expected.file) != "Foreign.IFF") {
@@ -214,7 +221,7 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
         EXPECT_TRUE(Action(window, "show")->isEnabled());
     }
     // The damaged file cannot be edited even when asked directly.
-    window.Select(0);
+    window.Select(RowOf(window, "damaged.iff"));
     window.EditSelected();
     window.DuplicateSelected();
     window.TrashSelected();
@@ -372,6 +379,147 @@ TEST_F(MyPaintingsTest, TheChosenFolderIsRememberedWhileItExists)
     EXPECT_EQ(app::MyPaintingsFolder({}), other.string());
     fs::remove_all(other);
     EXPECT_NE(app::MyPaintingsFolder({}), other.string());
+}
+
+std::vector<std::string> ListedFiles(MyPaintingsDlg& window)
+{
+    std::vector<std::string> files;
+    for (int row = 0; row < window.Rows(); ++row)
+        files.push_back(window.List().topLevelItem(row)->text(MyPaintingsDlg::FileColumn).toStdString());
+    return files;
+}
+
+// Newest first; then as the column clicked says, a price and a date as numbers.
+TEST_F(MyPaintingsTest, RowsSortNewestFirstThenByTheColumnClicked)
+{
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(Object("Tower.iff"), now - std::chrono::hours(48));
+    fs::last_write_time(Object("meadow.iff"), now - std::chrono::hours(24));
+    fs::last_write_time(Object("Harbour.iff"), now);
+    auto window = Window();
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(ListedFiles(*window), (Files{"Harbour.iff", "meadow.iff", "Tower.iff"}));
+
+    struct Case {
+        MyPaintingsDlg::Column column;
+        Qt::SortOrder order;
+        Files files;
+    };
+    const Case cases[] = {
+        {MyPaintingsDlg::PriceColumn, Qt::AscendingOrder, {"meadow.iff", "Harbour.iff", "Tower.iff"}},
+        {MyPaintingsDlg::PriceColumn, Qt::DescendingOrder, {"Tower.iff", "Harbour.iff", "meadow.iff"}},
+        {MyPaintingsDlg::FileColumn, Qt::AscendingOrder, {"Harbour.iff", "meadow.iff", "Tower.iff"}},
+        {MyPaintingsDlg::TitleColumn, Qt::DescendingOrder, {"Tower.iff", "meadow.iff", "Harbour.iff"}},
+        {MyPaintingsDlg::DateColumn, Qt::AscendingOrder, {"Tower.iff", "meadow.iff", "Harbour.iff"}},
+    };
+    window->Select(RowOf(*window, "meadow.iff"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.order);
+        window->List().sortByColumn(c.column, c.order);
+        EXPECT_EQ(ListedFiles(*window), c.files);
+        // The rows' files and entries stay together, and the selection with its painting.
+        for (int row = 0; row < window->Rows(); ++row)
+            EXPECT_EQ(window->Entry(row)->fileName, c.files[row]);
+        EXPECT_EQ(window->Entry(window->SelectedRow())->fileName, "meadow.iff");
+    }
+}
+
+TEST_F(MyPaintingsTest, AFolderWithNothingToListSaysWhyInPlaceOfTheList)
+{
+    fs::create_directories(folder / "empty");
+    std::ofstream(folder / "empty/notes.txt") << "not a painting";
+    struct Case {
+        fs::path folder;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {folder / "empty", "There are no paintings in \"%1\" yet.\n\nMake one with Start on the start screen"},
+        {folder / "gone", "The folder \"%1\" does not exist. Choose another with Folder..."},
+        {objects / "Tower.iff", "\"%1\" is not a folder. Choose a folder with Folder..."},
+    };
+    auto window = Window();
+    EXPECT_TRUE(window->Hint().isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        window->SetFolder(c.folder.string());
+        const QString expected = QString(c.hint).arg(QString::fromStdString(c.folder.string()));
+        EXPECT_TRUE(window->Hint().startsWith(expected)) << window->Hint().toStdString();
+        EXPECT_EQ(window->Rows(), 0);
+        for (const char* action : {"edit", "duplicate", "trash", "show"})
+            EXPECT_FALSE(Action(*window, action)->isEnabled()) << action;
+    }
+    window->SetFolder(objects.string());
+    EXPECT_TRUE(window->Hint().isEmpty());
+    EXPECT_EQ(window->Rows(), 3);
+}
+
+// Enter and a double click edit, Delete asks to trash, F5 lists again keeping the selection,
+// Esc closes.
+TEST_F(MyPaintingsTest, TheKeysAndTheMouseDoWhatADesktopWindowDoes)
+{
+    int catalogs = 0;
+    auto window = Window([&](QDialog&) { return ++catalogs, int(QDialog::Rejected); });
+    std::vector<std::string> questions;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        questions.push_back(request.text);
+        return platform::MessageResult::No;
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTreeWidget& list = window->List();
+    EXPECT_TRUE(list.hasFocus());
+    window->Select(RowOf(*window, "meadow.iff"));
+
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(catalogs, 1);
+    const QRect row = list.visualItemRect(list.currentItem());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(catalogs, 2);
+
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(questions, std::vector<std::string>{"Move \"Meadow\" (meadow.iff) to the trash?"});
+
+    fs::copy_file(Object("Tower.iff"), Object("Another.iff"));
+    QTest::keyClick(&list, Qt::Key_F5);
+    EXPECT_EQ(window->Rows(), 4);
+    EXPECT_EQ(list.currentItem()->text(MyPaintingsDlg::FileColumn), "meadow.iff");
+
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(Object("meadow.iff")));
+}
+
+// Another program changed the folder while the window was behind: back in front, it shows.
+TEST_F(MyPaintingsTest, BackInFrontItListsWhatChangedMeanwhile)
+{
+    auto window = Window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Select(RowOf(*window, "Tower.iff"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    fs::copy_file(Object("Harbour.iff"), Object("Harbour again.iff"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->Rows(), 4);
+    EXPECT_EQ(window->List().currentItem()->text(MyPaintingsDlg::FileColumn), "Tower.iff");
+}
+
+TEST_F(MyPaintingsTest, TheWindowOpensAtTheSizeItWasClosedAt)
+{
+    EXPECT_EQ(Window()->size(), QSize(680, 460));
+    {
+        auto window = Window();
+        window->resize(760, 520);
+        window->accept();
+    }
+    EXPECT_EQ(Window()->size(), QSize(760, 520));
 }
 
 // The real main window: My Paintings from the start screen, a price changed, the file on disk
