@@ -11,13 +11,12 @@ namespace app {
 using enum screen::ElementId;
 
 StartPage::StartPage(PageHost& host)
-    : WizardPage(host,
-                 {.title = "Click on the Nimo for help when he waves with an idea balloon.",
-                  .logLine = "Step changed to Step 0: Start",
-                  .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
-                         "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
-                  .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
-                  .easel = EaselStart})
+    : WizardPage(host, {.title = "Click on the Nimo for help when he waves with an idea balloon.",
+                        .logLine = "Step changed to Step 0: Start",
+                        .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
+                               "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
+                        .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
+                        .easel = EaselStart})
 {
     using enum Feedback;
     // clang-format off
