@@ -98,6 +98,8 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent, cons
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    // A click leaves the keys with the list (Enter, Delete, arrows); Tab still reaches it.
+    button->setFocusPolicy(Qt::TabFocus);
     if (tip)
         button->setToolTip(tip);
     return button;
@@ -273,8 +275,7 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     connect(chooseFolder, &QPushButton::clicked, this, &MyPaintingsDlg::ChooseFolder);
     connect(refresh, &QPushButton::clicked, this, &MyPaintingsDlg::Refresh);
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &MyPaintingsDlg::Refresh);
-    auto* trashKey = new QShortcut(QKeySequence::Delete, m_list, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(trashKey, &QShortcut::activated, this, &MyPaintingsDlg::TrashSelected);
+    connect(new QShortcut(QKeySequence::Delete, this), &QShortcut::activated, this, &MyPaintingsDlg::TrashSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_edit, &QPushButton::clicked, this, &MyPaintingsDlg::EditSelected);
     connect(m_duplicate, &QPushButton::clicked, this, &MyPaintingsDlg::DuplicateSelected);
@@ -372,6 +373,9 @@ void MyPaintingsDlg::Reload(const std::string& selectPath)
     }
     m_list->setSortingEnabled(true);
     m_list->setCurrentItem(selected ? selected : m_list->topLevelItem(0));
+    // The selected painting is read first: what it offers is there at once.
+    if (const int index = IndexOfRow(SelectedRow()); index >= 0)
+        Fill(static_cast<std::size_t>(index));
     m_hint->setText(m_paths.empty() ? FolderHint(m_folder) : QString());
     m_pages->setCurrentWidget(m_paths.empty() ? static_cast<QWidget*>(m_hint) : m_list);
     UpdateActions();
@@ -383,7 +387,8 @@ void MyPaintingsDlg::ReadSome()
     QElapsedTimer clock;
     clock.start();
     while (m_nextToRead < m_paths.size() && clock.elapsed() < kReadMilliseconds)
-        Fill(m_nextToRead++);
+        if (const std::size_t index = m_nextToRead++; !m_entries[index])
+            Fill(index);
     if (m_nextToRead < m_paths.size())
         m_reader.start();
 }
@@ -392,7 +397,8 @@ void MyPaintingsDlg::FinishReading()
 {
     m_reader.stop();
     while (m_nextToRead < m_paths.size())
-        Fill(m_nextToRead++);
+        if (const std::size_t index = m_nextToRead++; !m_entries[index])
+            Fill(index);
 }
 
 void MyPaintingsDlg::Fill(std::size_t index)

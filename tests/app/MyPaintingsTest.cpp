@@ -171,8 +171,9 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
 
     MyPaintingsDlg window(objects.string(), {});
     ASSERT_EQ(window.Rows(), 5);
-    // The rows are there before any file is read.
-    EXPECT_EQ(window.List().topLevelItem(0)->text(MyPaintingsDlg::TitleColumn), "Reading...");
+    // The rows are there before the files are read; the selected one is read at once.
+    EXPECT_TRUE(window.Entry(0));
+    EXPECT_EQ(window.List().topLevelItem(1)->text(MyPaintingsDlg::TitleColumn), "Reading...");
     window.FinishReading();
 
     struct Row {
@@ -478,17 +479,20 @@ TEST_F(MyPaintingsTest, TheKeysAndTheMouseDoWhatADesktopWindowDoes)
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(catalogs, 2);
 
+    // A click on a button leaves the keys with the list.
+    QTest::mouseClick(Action(*window, "duplicate"), Qt::LeftButton);
+    EXPECT_TRUE(list.hasFocus());
     QTest::keyClick(&list, Qt::Key_Delete);
-    EXPECT_EQ(questions, std::vector<std::string>{"Move \"Meadow\" (meadow.iff) to the trash?"});
+    EXPECT_EQ(questions, std::vector<std::string>{"Move \"Meadow\" (meadow copy.iff) to the trash?"});
 
     fs::copy_file(Object("Tower.iff"), Object("Another.iff"));
     QTest::keyClick(&list, Qt::Key_F5);
-    EXPECT_EQ(window->Rows(), 4);
-    EXPECT_EQ(list.currentItem()->text(MyPaintingsDlg::FileColumn), "meadow.iff");
+    EXPECT_EQ(window->Rows(), 5);
+    EXPECT_EQ(list.currentItem()->text(MyPaintingsDlg::FileColumn), "meadow copy.iff");
 
     QTest::keyClick(&list, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(fs::exists(Object("meadow.iff")));
+    EXPECT_TRUE(fs::exists(Object("meadow copy.iff")));
 }
 
 // Another program changed the folder while the window was behind: back in front, it shows.
