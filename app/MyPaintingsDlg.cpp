@@ -555,11 +555,8 @@ void MyPaintingsDlg::TrashSelected()
         {this, question, kCaption, platform::MessageIcon::Question, platform::MessageButtons::YesNo});
     if (answer != platform::MessageResult::Yes)
         return;
-    QFile file(QString::fromStdString(entry.path));
-    if (!file.moveToTrash()) {
-        Tell("\"" + entry.fileName + "\" was not moved to the trash: " + file.errorString().toStdString()
-                 + ". The desktop may have no trash for this folder; the file is left where it is.",
-             true);
+    if (const std::string problem = MoveToTrash(entry.path); !problem.empty()) {
+        Tell("\"" + entry.fileName + "\" was not moved to the trash: " + problem + ".", true);
         Reload(entry.path);
         return;
     }

@@ -340,6 +340,46 @@ TEST_F(MyPaintingsTest, TrashAsksFirstAndMovesTheFileToTheDesktopsTrash)
     EXPECT_EQ(questions, std::vector<std::string>(2, "Move \"Meadow\" (meadow.iff) to the trash?"));
 }
 
+// Without the user's data folder the trash goes where it belongs, made with it; where it cannot
+// be made the file stays and the player is told. Never does a file go into the folder the
+// program runs in.
+TEST_F(MyPaintingsTest, TrashMakesTheUsersDataFolderAndNeverUsesTheCurrentOne)
+{
+    std::ofstream(folder / "plain file") << "not a folder";
+    struct Case {
+        const char* name;
+        fs::path data;
+        bool trashed;
+    };
+    const Case cases[] = {
+        {"missing", folder / "new data", true},
+        {"impossible", folder / "plain file/data", false},
+    };
+    const fs::path running = folder / "running";
+    fs::create_directories(running);
+    fs::current_path(running);
+    std::vector<std::string> told;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        told.push_back(request.text);
+        return platform::MessageResult::Yes;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(c.data.string()));
+        auto window = Window();
+        window->Select(RowOf(*window, "Tower.iff"));
+        window->TrashSelected();
+        EXPECT_EQ(fs::exists(c.data / "Trash/files/Tower.iff"), c.trashed);
+        EXPECT_EQ(fs::exists(Object("Tower.iff")), !c.trashed);
+        EXPECT_EQ(window->Rows(), c.trashed ? 2 : 3);
+        EXPECT_EQ(told.size(), c.trashed ? 1u : 2u);  // the question, and a refusal
+        EXPECT_TRUE(fs::is_empty(running));
+        if (c.trashed)
+            fs::copy_file(c.data / "Trash/files/Tower.iff", Object("Tower.iff"));
+    }
+}
+
 // Titles and descriptions come from files: they are shown as text, never as markup.
 TEST_F(MyPaintingsTest, MarkupInAFileIsShownAsText)
 {
