@@ -61,6 +61,15 @@ std::string WithoutCarriageReturns(std::string text)
     return text;
 }
 
+// A picture of a painting that looks the same on a selected row.
+QIcon PictureIcon(const QPixmap& pixmap)
+{
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
+}
+
 // The front view scaled into the list's square; small views grow by whole pixels.
 QPixmap ListPicture(const paintings::Thumbnail& thumbnail)
 {
@@ -412,7 +421,7 @@ void MyPaintingsDlg::Fill(std::size_t index)
         item->setForeground(TitleColumn, QColor(160, 0, 0));
         item->setText(PriceColumn, {});
         item->setData(PriceColumn, SortRole, -1);
-        item->setIcon(PictureColumn, QIcon(Placeholder()));
+        item->setIcon(PictureColumn, PictureIcon(Placeholder()));
         item->setToolTip(PictureColumn, item->toolTip(TitleColumn));
     } else {
         item->setText(TitleColumn, Stored(entry.title));
@@ -421,7 +430,7 @@ void MyPaintingsDlg::Fill(std::size_t index)
         item->setForeground(TitleColumn, m_list->palette().color(QPalette::Text));
         item->setText(PriceColumn, QChar(0xA7) + QString::number(entry.price));
         item->setData(PriceColumn, SortRole, entry.price);
-        item->setIcon(PictureColumn, QIcon(entry.thumbnail ? ListPicture(*entry.thumbnail) : Placeholder()));
+        item->setIcon(PictureColumn, PictureIcon(entry.thumbnail ? ListPicture(*entry.thumbnail) : Placeholder()));
         // Why there is no picture, where it would be.
         item->setToolTip(PictureColumn,
                          entry.thumbnailProblem.empty() ? QString()
