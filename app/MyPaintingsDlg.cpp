@@ -273,8 +273,11 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     layout->addLayout(actions);
     setMinimumSize(kSmallestSize);
     // The size the window had when it was last closed, while it fits the screen.
-    QSize size(std::stoi("0" + platform::GetProfileString(kSection, kWidthKey, "")),
-               std::stoi("0" + platform::GetProfileString(kSection, kHeightKey, "")));
+    // A value that is no number counts as none.
+    const auto remembered = [](const char* key) {
+        return QString::fromStdString(platform::GetProfileString(kSection, key, "")).toInt();
+    };
+    QSize size(remembered(kWidthKey), remembered(kHeightKey));
     if (size.width() < kSmallestSize.width() || size.height() < kSmallestSize.height())
         size = kDefaultSize;
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -564,6 +564,11 @@ TEST_F(MyPaintingsTest, TheWindowOpensAtTheSizeItWasClosedAt)
         window->accept();
     }
     EXPECT_EQ(Window()->size(), QSize(760, 520));
+    // What a hand-edited settings file may hold: the size it cannot use is not taken.
+    for (const char* width : {"99999999999999", "wide", "-5", "10"}) {
+        ASSERT_TRUE(platform::WriteProfileString("My Paintings", "Width", width));
+        EXPECT_EQ(Window()->size(), QSize(680, 460)) << width;
+    }
 }
 
 // The real main window: My Paintings from the start screen, a price changed, the file on disk
