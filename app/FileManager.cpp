@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -26,7 +29,45 @@ bool AskFileManager(const QFileInfo& file)
     return bus.call(call, QDBus::Block, kCallMilliseconds).type() == QDBusMessage::ReplyMessage;
 }
 
+// ".../Trash/files", ".../.Trash-UID/files" or ".../.Trash/UID/files": the places a desktop
+// trash keeps its files.
+bool InATrash(const QString& path)
+{
+    QDir folder = QFileInfo(path).dir();
+    if (folder.dirName() != "files" || !folder.cdUp())
+        return false;
+    const QString trash = folder.dirName();
+    return trash == "Trash" || trash.startsWith(".Trash-") || (folder.cdUp() && folder.dirName() == ".Trash");
+}
+
 }  // namespace
+
+std::string MoveToTrash(const std::string& path)
+{
+    // The home trash lives in the user's data folder. Where that folder is missing Qt takes the
+    // current folder for the trash and reports success: the file would land in a "files" folder
+    // next to wherever the program was started.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty() && !QFileInfo::exists(data) && QDir().mkpath(data))
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QFile file(QString::fromStdString(path));
+    if (!file.moveToTrash())
+        return file.errorString().toStdString()
+            + ". The desktop may have no trash for this folder; the file is left where it is";
+    const QString landed = file.fileName();
+    if (InATrash(landed))
+        return {};
+    // Somewhere that is no trash: back where it was, and what was written about it gone.
+    if (!QFile::rename(landed, QString::fromStdString(path)))
+        return "it was moved to \"" + landed.toStdString() + "\", which is not a trash, and could not be put back";
+    const QFileInfo moved(landed);
+    const QString info = QDir::cleanPath(moved.absolutePath() + "/../info");
+    QFile::remove(info + "/" + moved.fileName() + ".trashinfo");
+    QDir().rmdir(info);
+    QDir().rmdir(moved.absolutePath());
+    return "the desktop has no trash for it; the file is left where it is";
+}
 
 bool ShowInFileManager(const std::string& path)
 {

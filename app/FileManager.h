@@ -9,4 +9,8 @@ namespace app {
 // over as a URL, never through a shell. False when neither worked.
 bool ShowInFileManager(const std::string& path);
 
+// Moves the file to the desktop's trash. Empty when it is there; else why not, and where the
+// file is then (where it was, unless it could not be put back).
+std::string MoveToTrash(const std::string& path);
+
 }  // namespace app

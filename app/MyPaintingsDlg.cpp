@@ -13,13 +13,20 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,16 +42,32 @@ namespace {
 
 constexpr char kSection[] = "My Paintings";
 constexpr char kFolderKey[] = "Folder";
+constexpr char kWidthKey[] = "Width";
+constexpr char kHeightKey[] = "Height";
+constexpr QSize kDefaultSize(680, 460);
+constexpr QSize kSmallestSize(480, 300);
 constexpr char kCaption[] = "My Paintings";
 // Reading a file takes about a millisecond: a turn of the event loop reads this long at most.
 constexpr int kReadMilliseconds = 30;
 
 QString Stored(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
+// A file's text as a tooltip: never markup, and long lines wrap.
+QString Tip(const QString& text) { return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); }
+
 std::string WithoutCarriageReturns(std::string text)
 {
     std::erase(text, '\r');
     return text;
+}
+
+// A picture of a painting that looks the same on a selected row.
+QIcon PictureIcon(const QPixmap& pixmap)
+{
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 // The front view scaled into the list's square; small views grow by whole pixels.
@@ -58,12 +81,90 @@ QPixmap ListPicture(const paintings::Thumbnail& thumbnail)
         image.scaled(size, size, Qt::KeepAspectRatio, smaller ? Qt::SmoothTransformation : Qt::FastTransformation));
 }
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent)
+// Where a painting's picture cannot be drawn: an empty frame on the wall, with a question mark.
+QPixmap Placeholder()
+{
+    const int size = MyPaintingsDlg::kPictureSize;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const auto& wall = paintings::kWallColour;
+    const QRect frame(6, 10, size - 12, size - 20);
+    painter.setPen(QPen(QColor(128, 124, 118), 2, Qt::DashLine));
+    painter.setBrush(QColor(wall[0], wall[1], wall[2]));
+    painter.drawRect(frame);
+    QFont font = painter.font();
+    font.setPixelSize(size / 3);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(110, 106, 100));
+    painter.drawText(frame, Qt::AlignCenter, "?");
+    return pixmap;
+}
+
+QPushButton* Button(const char* caption, const char* name, QWidget* parent, const char* tip = nullptr)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    // A click leaves the keys with the list (Enter, Delete, arrows); Tab still reaches it.
+    button->setFocusPolicy(Qt::TabFocus);
+    if (tip)
+        button->setToolTip(tip);
     return button;
+}
+
+enum Role { IndexRole = Qt::UserRole, SortRole };
+
+// Sorts by the column's own value (a price or a date as a number, texts without regard to case);
+// equal values go by file name, A to Z whichever way the column goes.
+class PaintingItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const QTreeWidget* list = treeWidget();
+        const int column = list ? list->sortColumn() : MyPaintingsDlg::FileColumn;
+        const QVariant mine = data(column, SortRole);
+        const QVariant theirs = other.data(column, SortRole);
+        if (column == MyPaintingsDlg::PriceColumn || column == MyPaintingsDlg::DateColumn) {
+            if (mine.toLongLong() != theirs.toLongLong())
+                return mine.toLongLong() < theirs.toLongLong();
+        } else if (const int order = text(column).compare(other.text(column), Qt::CaseInsensitive); order != 0) {
+            return order < 0;
+        }
+        const int byName =
+            text(MyPaintingsDlg::FileColumn).compare(other.text(MyPaintingsDlg::FileColumn), Qt::CaseInsensitive);
+        const bool descending = list && list->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+        return descending ? byName > 0 : byName < 0;
+    }
+};
+
+void SetDate(QTreeWidgetItem& item, std::int64_t modified)
+{
+    item.setText(MyPaintingsDlg::DateColumn, QDateTime::fromSecsSinceEpoch(modified).toString("yyyy-MM-dd HH:mm"));
+    item.setData(MyPaintingsDlg::DateColumn, SortRole, qlonglong(modified));
+}
+
+// Why there is nothing to list in `folder`, and what to do.
+QString FolderHint(const std::string& folder)
+{
+    const QString name = "\"" + QString::fromStdString(folder) + "\"";
+    if (folder.empty())
+        return "No folder is chosen. Choose one with Folder...";
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status))
+        return "The folder " + name + " does not exist. Choose another with Folder...";
+    if (!fs::is_directory(status))
+        return name + " is not a folder. Choose a folder with Folder...";
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        return "The folder " + name + " cannot be read: " + QString::fromStdString(error.message())
+            + ". Choose another with Folder...";
+    return "There are no paintings in " + name
+        + " yet.\n\nMake one with Start on the start screen, or choose another folder with Folder...";
 }
 
 // The columns, and room for the pictures.
@@ -76,6 +177,10 @@ void SetUpList(QTreeWidget& list)
     list.setUniformRowHeights(true);
     list.setIconSize(QSize(MyPaintingsDlg::kPictureSize, MyPaintingsDlg::kPictureSize));
     list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setAllColumnsShowFocus(true);
+    list.setSortingEnabled(true);
+    // The newest painting first.
+    list.sortByColumn(MyPaintingsDlg::DateColumn, Qt::DescendingOrder);
     list.header()->setStretchLastSection(false);
     list.header()->setSectionResizeMode(MyPaintingsDlg::TitleColumn, QHeaderView::Stretch);
     list.setColumnWidth(MyPaintingsDlg::PictureColumn, MyPaintingsDlg::kPictureSize + 12);
@@ -93,6 +198,13 @@ std::string MyPaintingsFolder(const game::GameChoice& game)
     if (!remembered.empty() && fs::is_directory(remembered, error))
         return remembered;
     return game::ChooseSaveFolder(game.Chosen(), UserFolders()).folder.string();
+}
+
+bool MyPaintingsFolderRemembered()
+{
+    const std::string remembered = platform::GetProfileString(kSection, kFolderKey, "");
+    std::error_code error;
+    return !remembered.empty() && fs::is_directory(remembered, error);
 }
 
 std::string CopyFileName(const std::string& folder, const std::string& fileName)
@@ -116,25 +228,39 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     , m_folder(std::move(folder))
     , m_run(std::move(run))
     , m_folderLabel(new QLabel(this))
-    , m_list(new QTreeWidget(this))
-    , m_edit(Button("Edit...", "edit", this))
+    , m_pages(new QStackedWidget(this))
+    , m_hint(new QLabel(m_pages))
+    , m_list(new QTreeWidget(m_pages))
+    , m_edit(Button("Edit...", "edit", this, "Edit the title, price and description (Enter)"))
     , m_duplicate(Button("Duplicate", "duplicate", this))
-    , m_trash(Button("Move to Trash", "trash", this))
+    , m_trash(Button("Move to Trash", "trash", this, "Move the file to the trash (Delete)"))
     , m_show(Button("Show in File Manager", "show", this))
 {
     ApplyDialogLook(*this, "Comic Sans MS", 8);
     setWindowTitle("My Paintings");
 
-    auto* chooseFolder = Button("Folder...", "folder", this);
-    auto* close = Button("Close", "close", this);
+    auto* chooseFolder = Button("Folder...", "folder", this, "List the paintings of another folder");
+    auto* refresh = Button("Refresh", "refresh", this, "List the folder again (F5)");
+    auto* close = Button("Close", "close", this, "Close (Esc)");
     m_folderLabel->setObjectName("folderLabel");
     m_folderLabel->setTextFormat(Qt::PlainText);
     m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     SetUpList(*m_list);
+    m_hint->setObjectName("hint");
+    m_hint->setTextFormat(Qt::PlainText);
+    m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setMargin(24);
+    m_hint->setAutoFillBackground(true);
+    m_hint->setBackgroundRole(QPalette::Base);
+    m_hint->setFrameShape(QFrame::StyledPanel);
+    m_pages->addWidget(m_list);
+    m_pages->addWidget(m_hint);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_folderLabel, 1);
+    top->addWidget(refresh);
     top->addWidget(chooseFolder);
     auto* actions = new QHBoxLayout;
     for (QPushButton* button : {m_edit, m_duplicate, m_trash, m_show})
@@ -143,11 +269,25 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     actions->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(actions);
-    resize(680, 460);
+    setMinimumSize(kSmallestSize);
+    // The size the window had when it was last closed, while it fits the screen.
+    // A value that is no number counts as none.
+    const auto remembered = [](const char* key) {
+        return QString::fromStdString(platform::GetProfileString(kSection, key, "")).toInt();
+    };
+    QSize size(remembered(kWidthKey), remembered(kHeightKey));
+    if (size.width() < kSmallestSize.width() || size.height() < kSmallestSize.height())
+        size = kDefaultSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
 
     connect(chooseFolder, &QPushButton::clicked, this, &MyPaintingsDlg::ChooseFolder);
+    connect(refresh, &QPushButton::clicked, this, &MyPaintingsDlg::Refresh);
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &MyPaintingsDlg::Refresh);
+    connect(new QShortcut(QKeySequence::Delete, this), &QShortcut::activated, this, &MyPaintingsDlg::TrashSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_edit, &QPushButton::clicked, this, &MyPaintingsDlg::EditSelected);
     connect(m_duplicate, &QPushButton::clicked, this, &MyPaintingsDlg::DuplicateSelected);
@@ -160,7 +300,42 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     m_reader.setInterval(0);
     connect(&m_reader, &QTimer::timeout, this, &MyPaintingsDlg::ReadSome);
     Reload();
+    m_list->setFocus();
 }
+
+void MyPaintingsDlg::done(int result)
+{
+    const bool remembered = platform::WriteProfileString(kSection, kWidthKey, std::to_string(width()))
+        && platform::WriteProfileString(kSection, kHeightKey, std::to_string(height()));
+    if (!remembered)
+        foundation::WriteLog("The size of My Paintings could not be remembered.");
+    QDialog::done(result);
+}
+
+// Back in front: what changed in the folder meanwhile (a file copied in, one renamed or changed
+// by another program) shows.
+void MyPaintingsDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && StateOf(paintings::PaintingFiles(m_folder)) != m_state)
+        Refresh();
+}
+
+MyPaintingsDlg::FolderState MyPaintingsDlg::StateOf(const std::vector<std::string>& paths)
+{
+    FolderState state;
+    state.reserve(paths.size());
+    for (const std::string& path : paths) {
+        const QFileInfo file(QString::fromStdString(path));
+        state.emplace_back(path, file.size(), file.lastModified().toMSecsSinceEpoch());
+    }
+    return state;
+}
+
+void MyPaintingsDlg::Refresh() { Reload(SelectedPath()); }
+
+QString MyPaintingsDlg::Hint() const { return m_pages->currentWidget() == m_hint ? m_hint->text() : QString(); }
 
 void MyPaintingsDlg::SetFolder(const std::string& folder)
 {
@@ -184,24 +359,37 @@ void MyPaintingsDlg::Reload(const std::string& selectPath)
 {
     m_reader.stop();
     m_list->clear();
+    m_items.clear();
     m_paths = paintings::PaintingFiles(m_folder);
+    m_state = StateOf(m_paths);
     m_entries.assign(m_paths.size(), std::nullopt);
     m_nextToRead = 0;
     m_folderLabel->setText(QString::fromStdString(m_folder));
     m_folderLabel->setToolTip(m_folderLabel->text());
-    int selected = 0;
-    for (std::size_t row = 0; row < m_paths.size(); ++row) {
-        auto* item = new QTreeWidgetItem(m_list);
-        item->setText(FileColumn, QString::fromStdString(fs::path(m_paths[row]).filename().string()));
+    // Sorted once, when every row is in.
+    m_list->setSortingEnabled(false);
+    QTreeWidgetItem* selected = nullptr;
+    for (std::size_t index = 0; index < m_paths.size(); ++index) {
+        auto* item = new PaintingItem(m_list);
+        m_items.push_back(item);
+        item->setData(PictureColumn, IndexRole, qulonglong(index));
+        item->setText(FileColumn, QString::fromStdString(fs::path(m_paths[index]).filename().string()));
         item->setText(TitleColumn, "Reading...");
         item->setTextAlignment(PriceColumn, Qt::AlignCenter);
+        item->setData(PriceColumn, SortRole, -1);
+        SetDate(*item, std::get<2>(m_state[index]) / 1000);
         // Every row has room for its picture, read or not: the rows take the first row's height.
         item->setSizeHint(PictureColumn, QSize(kPictureSize, kPictureSize + 6));
-        if (m_paths[row] == selectPath)
-            selected = static_cast<int>(row);
+        if (m_paths[index] == selectPath)
+            selected = item;
     }
-    if (!m_paths.empty())
-        Select(selected);
+    m_list->setSortingEnabled(true);
+    m_list->setCurrentItem(selected ? selected : m_list->topLevelItem(0));
+    // The selected painting is read first: what it offers is there at once.
+    if (const int index = IndexOfRow(SelectedRow()); index >= 0)
+        Fill(static_cast<std::size_t>(index));
+    m_hint->setText(m_paths.empty() ? FolderHint(m_folder) : QString());
+    m_pages->setCurrentWidget(m_paths.empty() ? static_cast<QWidget*>(m_hint) : m_list);
     UpdateActions();
     m_reader.start();
 }
@@ -211,7 +399,8 @@ void MyPaintingsDlg::ReadSome()
     QElapsedTimer clock;
     clock.start();
     while (m_nextToRead < m_paths.size() && clock.elapsed() < kReadMilliseconds)
-        Fill(static_cast<int>(m_nextToRead++));
+        if (const std::size_t index = m_nextToRead++; !m_entries[index])
+            Fill(index);
     if (m_nextToRead < m_paths.size())
         m_reader.start();
 }
@@ -220,39 +409,58 @@ void MyPaintingsDlg::FinishReading()
 {
     m_reader.stop();
     while (m_nextToRead < m_paths.size())
-        Fill(static_cast<int>(m_nextToRead++));
+        if (const std::size_t index = m_nextToRead++; !m_entries[index])
+            Fill(index);
 }
 
-void MyPaintingsDlg::Fill(int row)
+void MyPaintingsDlg::Fill(std::size_t index)
 {
-    const paintings::PaintingEntry& entry = m_entries[row].emplace(paintings::DescribePainting(m_paths[row]));
-    QTreeWidgetItem* item = m_list->topLevelItem(row);
-    item->setText(DateColumn, QDateTime::fromSecsSinceEpoch(entry.modified).toString("yyyy-MM-dd HH:mm"));
+    const paintings::PaintingEntry& entry = m_entries[index].emplace(paintings::DescribePainting(m_paths[index]));
+    QTreeWidgetItem* item = m_items[index];
+    SetDate(*item, entry.modified);
     if (!entry.Readable()) {
         item->setText(TitleColumn, "Cannot be read: " + QString::fromStdString(entry.problem));
-        item->setToolTip(TitleColumn, Qt::convertFromPlainText(item->text(TitleColumn)));
+        item->setToolTip(TitleColumn, Tip(item->text(TitleColumn)));
         item->setForeground(TitleColumn, QColor(160, 0, 0));
         item->setText(PriceColumn, {});
-        item->setIcon(PictureColumn, {});
-        item->setToolTip(PictureColumn, {});
+        item->setData(PriceColumn, SortRole, -1);
+        item->setIcon(PictureColumn, PictureIcon(Placeholder()));
+        item->setToolTip(PictureColumn, item->toolTip(TitleColumn));
     } else {
         item->setText(TitleColumn, Stored(entry.title));
         // A description is the file's text, never markup.
-        item->setToolTip(TitleColumn, Qt::convertFromPlainText(Stored(WithoutCarriageReturns(entry.description))));
+        item->setToolTip(TitleColumn, Tip(Stored(WithoutCarriageReturns(entry.description))));
         item->setForeground(TitleColumn, m_list->palette().color(QPalette::Text));
         item->setText(PriceColumn, QChar(0xA7) + QString::number(entry.price));
-        item->setIcon(PictureColumn, entry.thumbnail ? QIcon(ListPicture(*entry.thumbnail)) : QIcon());
+        item->setData(PriceColumn, SortRole, entry.price);
+        item->setIcon(PictureColumn, PictureIcon(entry.thumbnail ? ListPicture(*entry.thumbnail) : Placeholder()));
         // Why there is no picture, where it would be.
         item->setToolTip(PictureColumn,
-                         entry.thumbnailProblem.empty()
-                             ? QString()
-                             : Qt::convertFromPlainText(QString::fromStdString(entry.thumbnailProblem)));
+                         entry.thumbnailProblem.empty() ? QString()
+                                                        : Tip(QString::fromStdString(entry.thumbnailProblem)));
     }
-    if (row == SelectedRow())
+    if (item == m_list->currentItem())
         UpdateActions();
 }
 
 void MyPaintingsDlg::Select(int row) { m_list->setCurrentItem(m_list->topLevelItem(row)); }
+
+int MyPaintingsDlg::IndexOfRow(int row) const
+{
+    const QTreeWidgetItem* item = m_list->topLevelItem(row);
+    return item ? item->data(PictureColumn, IndexRole).toInt() : -1;
+}
+
+const std::optional<paintings::PaintingEntry>& MyPaintingsDlg::Entry(int row) const
+{
+    return m_entries.at(static_cast<std::size_t>(IndexOfRow(row)));
+}
+
+std::string MyPaintingsDlg::SelectedPath() const
+{
+    const int index = IndexOfRow(SelectedRow());
+    return index < 0 ? std::string() : m_paths[index];
+}
 
 int MyPaintingsDlg::SelectedRow() const
 {
@@ -262,10 +470,10 @@ int MyPaintingsDlg::SelectedRow() const
 
 const paintings::PaintingEntry* MyPaintingsDlg::SelectedPainting() const
 {
-    const int row = SelectedRow();
-    if (row < 0 || row >= Rows() || !m_entries[row])
+    const int index = IndexOfRow(SelectedRow());
+    if (index < 0 || !m_entries[index])
         return nullptr;
-    return &*m_entries[row];
+    return &*m_entries[index];
 }
 
 // Nothing is offered that would change a file that is not a readable object.
@@ -319,7 +527,9 @@ void MyPaintingsDlg::EditSelected()
     // One change of the file: a refusal leaves every field as it was.
     const paintings::Refusal refused = changing ? paintings::SetCatalog(entry.path, wanted) : std::nullopt;
     const bool changed = changing && !refused;
-    Fill(SelectedRow());
+    Fill(static_cast<std::size_t>(IndexOfRow(SelectedRow())));
+    // Our own change is not news when the window comes back to the front.
+    m_state = StateOf(m_paths);
     if (changed)
         foundation::WriteLogValue("Catalog values changed in:", entry.path.c_str());
     if (refused)
@@ -360,11 +570,8 @@ void MyPaintingsDlg::TrashSelected()
         {this, question, kCaption, platform::MessageIcon::Question, platform::MessageButtons::YesNo});
     if (answer != platform::MessageResult::Yes)
         return;
-    QFile file(QString::fromStdString(entry.path));
-    if (!file.moveToTrash()) {
-        Tell("\"" + entry.fileName + "\" was not moved to the trash: " + file.errorString().toStdString()
-                 + ". The desktop may have no trash for this folder; the file is left where it is.",
-             true);
+    if (const std::string problem = MoveToTrash(entry.path); !problem.empty()) {
+        Tell("\"" + entry.fileName + "\" was not moved to the trash: " + problem + ".", true);
         Reload(entry.path);
         return;
     }
@@ -377,11 +584,11 @@ void MyPaintingsDlg::TrashSelected()
 
 void MyPaintingsDlg::ShowSelected()
 {
-    const int row = SelectedRow();
-    if (row < 0)
+    const std::string path = SelectedPath();
+    if (path.empty())
         return;
-    if (!ShowInFileManager(m_paths[row]))
-        Tell("The file manager could not be opened for \"" + fs::path(m_paths[row]).filename().string() + "\".", true);
+    if (!ShowInFileManager(path))
+        Tell("The file manager could not be opened for \"" + fs::path(path).filename().string() + "\".", true);
 }
 
 }  // namespace app

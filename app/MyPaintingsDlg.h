@@ -7,12 +7,16 @@
 #include <QTimer>
 
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace game {
 struct GameChoice;
@@ -23,6 +27,8 @@ namespace app {
 // Where My Paintings opens: the folder chosen there before, while it still exists; else where
 // the save puts paintings (the game's objects folder, or the first of the user's folders).
 std::string MyPaintingsFolder(const game::GameChoice& game);
+// Whether a folder chosen in My Paintings before still exists (then no installation is asked for).
+bool MyPaintingsFolderRemembered();
 
 // "<name> copy.iff", then "<name> copy 2.iff" and on: the first that `folder` does not hold.
 // Empty when none is free.
@@ -32,7 +38,9 @@ std::string CopyFileName(const std::string& folder, const std::string& fileName)
 // name and date, and what can be done to the selected one (edit its catalog values, duplicate
 // it, move it to the trash, show it in the file manager). A file that is not a readable object
 // is listed with its reason and nothing that would change it is offered. The rows come at
-// once; each file is read after the window shows, a few per turn of the event loop.
+// once, newest first; each file is read after the window shows, a few per turn of the event
+// loop. A folder without paintings, or one that cannot be read, says so in place of the list.
+// Rows are counted as shown, after sorting.
 class MyPaintingsDlg : public QDialog {
     Q_OBJECT
 
@@ -46,13 +54,17 @@ public:
     const std::string& Folder() const { return m_folder; }
     // Lists `folder` and remembers it for the next time.
     void SetFolder(const std::string& folder);
+    // Lists the folder again, the selected painting kept selected while it is there.
+    void Refresh();
+    // What stands in place of the list when there is nothing to list; empty while the list shows.
+    QString Hint() const;
 
     // Reads every file still waiting; the window does it by itself while it runs.
     void FinishReading();
 
     int Rows() const { return static_cast<int>(m_paths.size()); }
     // Nothing while the row's file has not been read yet.
-    const std::optional<paintings::PaintingEntry>& Entry(int row) const { return m_entries.at(row); }
+    const std::optional<paintings::PaintingEntry>& Entry(int row) const;
     QTreeWidget& List() { return *m_list; }
     void Select(int row);
     int SelectedRow() const;
@@ -64,11 +76,22 @@ public:
     void ShowSelected();
     void ChooseFolder();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
 private:
+    // What the folder holds as the file system has it: names, sizes and times.
+    using FolderState = std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>;
+    static FolderState StateOf(const std::vector<std::string>& paths);
+
     void Reload(const std::string& selectPath = {});
     void ReadSome();
-    void Fill(int row);
+    // `index` counts the files as listed by name, not the rows as shown.
+    void Fill(std::size_t index);
     void UpdateActions();
+    int IndexOfRow(int row) const;
+    std::string SelectedPath() const;
     const paintings::PaintingEntry* SelectedPainting() const;
     void Tell(const std::string& text, bool refusal);
 
@@ -76,10 +99,14 @@ private:
     DialogRunner m_run;
     std::vector<std::string> m_paths;
     std::vector<std::optional<paintings::PaintingEntry>> m_entries;
+    std::vector<QTreeWidgetItem*> m_items;
+    FolderState m_state;
     std::size_t m_nextToRead = 0;
     QTimer m_reader;
 
     QLabel* m_folderLabel;
+    QStackedWidget* m_pages;
+    QLabel* m_hint;
     QTreeWidget* m_list;
     QPushButton* m_edit;
     QPushButton* m_duplicate;

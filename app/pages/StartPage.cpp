@@ -1,6 +1,7 @@
 #include "app/pages/StartPage.h"
 
 #include "app/CAboutDlg.h"
+#include "app/GameChoiceDlg.h"
 #include "app/MyPaintingsDlg.h"
 #include "app/pages/WizardSession.h"
 #include "screen/Screen.h"
@@ -49,6 +50,9 @@ void StartPage::OnMyPaintings()
 {
     m_host.WhileBusy([this] {
         const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
+        // Which installation's paintings, asked as the save asks, unless a folder was chosen here.
+        if (!MyPaintingsFolderRemembered())
+            AskForInstallation(m_host.Session().game, m_host.Owner(), run);
         MyPaintingsDlg window(MyPaintingsFolder(m_host.Session().game), run, m_host.Owner());
         m_host.RunDialog(window);
     });

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,8 +178,9 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
 
     MyPaintingsDlg window(objects.string(), {});
     ASSERT_EQ(window.Rows(), 5);
-    // The rows are there before any file is read.
-    EXPECT_EQ(window.List().topLevelItem(0)->text(MyPaintingsDlg::TitleColumn), "Reading...");
+    // The rows are there before the files are read; the selected one is read at once.
+    EXPECT_TRUE(window.Entry(0));
+    EXPECT_EQ(window.List().topLevelItem(1)->text(MyPaintingsDlg::TitleColumn), "Reading...");
     window.FinishReading();
 
     struct Row {
@@ -194,16 +196,22 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
         {"meadow.iff", "Meadow", "\u00a70", true},
         {"Tower.iff", "Tower", "\u00a715000", true},
     };
-    for (int row = 0; row < 5; ++row) {
-        const Row& expected = rows[row];
+    for (const Row& expected : rows) {
         SCOPED_TRACE(expected.file);
+        const int row = RowOf(window, expected.file);
+        ASSERT_GE(row, 0);
         const QTreeWidgetItem* item = window.List().topLevelItem(row);
         EXPECT_EQ(item->text(MyPaintingsDlg::FileColumn).toStdString(), expected.file);
         EXPECT_EQ(item->text(MyPaintingsDlg::TitleColumn).toStdString(), expected.title);
         EXPECT_EQ(item->text(MyPaintingsDlg::PriceColumn).toStdString(), expected.price);
         const QDateTime modified = QFileInfo(QString::fromStdString(Object(expected.file))).lastModified();
         EXPECT_EQ(item->text(MyPaintingsDlg::DateColumn), modified.toString("yyyy-MM-dd HH:mm"));
-        EXPECT_EQ(item->icon(MyPaintingsDlg::PictureColumn).isNull(), !expected.readable);
+        // A file without a picture shows a stand-in, its reason in the tooltip.
+        EXPECT_FALSE(item->icon(MyPaintingsDlg::PictureColumn).isNull());
+        if (!expected.readable) {
+            EXPECT_TRUE(item->toolTip(MyPaintingsDlg::PictureColumn).contains("Not an object file."))
+                << item->toolTip(MyPaintingsDlg::PictureColumn).toStdString();
+        }
         ASSERT_TRUE(window.Entry(row));
         EXPECT_EQ(window.Entry(row)->Readable(), expected.readable);
         if (expected.readable && std::string(expected.file) != "Foreign.IFF") {
@@ -221,7 +229,7 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
         EXPECT_TRUE(Action(window, "show")->isEnabled());
     }
     // The damaged file cannot be edited even when asked directly.
-    window.Select(0);
+    window.Select(RowOf(window, "damaged.iff"));
     window.EditSelected();
     window.DuplicateSelected();
     window.TrashSelected();
@@ -339,6 +347,46 @@ TEST_F(MyPaintingsTest, TrashAsksFirstAndMovesTheFileToTheDesktopsTrash)
     EXPECT_EQ(questions, std::vector<std::string>(2, "Move \"Meadow\" (meadow.iff) to the trash?"));
 }
 
+// Without the user's data folder the trash goes where it belongs, made with it; where it cannot
+// be made the file stays and the player is told. Never does a file go into the folder the
+// program runs in.
+TEST_F(MyPaintingsTest, TrashMakesTheUsersDataFolderAndNeverUsesTheCurrentOne)
+{
+    std::ofstream(folder / "plain file") << "not a folder";
+    struct Case {
+        const char* name;
+        fs::path data;
+        bool trashed;
+    };
+    const Case cases[] = {
+        {"missing", folder / "new data", true},
+        {"impossible", folder / "plain file/data", false},
+    };
+    const fs::path running = folder / "running";
+    fs::create_directories(running);
+    fs::current_path(running);
+    std::vector<std::string> told;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        told.push_back(request.text);
+        return platform::MessageResult::Yes;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(c.data.string()));
+        auto window = Window();
+        window->Select(RowOf(*window, "Tower.iff"));
+        window->TrashSelected();
+        EXPECT_EQ(fs::exists(c.data / "Trash/files/Tower.iff"), c.trashed);
+        EXPECT_EQ(fs::exists(Object("Tower.iff")), !c.trashed);
+        EXPECT_EQ(window->Rows(), c.trashed ? 2 : 3);
+        EXPECT_EQ(told.size(), c.trashed ? 1u : 2u);  // the question, and a refusal
+        EXPECT_TRUE(fs::is_empty(running));
+        if (c.trashed)
+            fs::copy_file(c.data / "Trash/files/Tower.iff", Object("Tower.iff"));
+    }
+}
+
 // Titles and descriptions come from files: they are shown as text, never as markup.
 TEST_F(MyPaintingsTest, MarkupInAFileIsShownAsText)
 {
@@ -379,6 +427,155 @@ TEST_F(MyPaintingsTest, TheChosenFolderIsRememberedWhileItExists)
     EXPECT_EQ(app::MyPaintingsFolder({}), other.string());
     fs::remove_all(other);
     EXPECT_NE(app::MyPaintingsFolder({}), other.string());
+}
+
+std::vector<std::string> ListedFiles(MyPaintingsDlg& window)
+{
+    std::vector<std::string> files;
+    for (int row = 0; row < window.Rows(); ++row)
+        files.push_back(window.List().topLevelItem(row)->text(MyPaintingsDlg::FileColumn).toStdString());
+    return files;
+}
+
+// Newest first; then as the column clicked says, a price and a date as numbers.
+TEST_F(MyPaintingsTest, RowsSortNewestFirstThenByTheColumnClicked)
+{
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(Object("Tower.iff"), now - std::chrono::hours(48));
+    fs::last_write_time(Object("meadow.iff"), now - std::chrono::hours(24));
+    fs::last_write_time(Object("Harbour.iff"), now);
+    auto window = Window();
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(ListedFiles(*window), (Files{"Harbour.iff", "meadow.iff", "Tower.iff"}));
+
+    struct Case {
+        MyPaintingsDlg::Column column;
+        Qt::SortOrder order;
+        Files files;
+    };
+    const Case cases[] = {
+        {MyPaintingsDlg::PriceColumn, Qt::AscendingOrder, {"meadow.iff", "Harbour.iff", "Tower.iff"}},
+        {MyPaintingsDlg::PriceColumn, Qt::DescendingOrder, {"Tower.iff", "Harbour.iff", "meadow.iff"}},
+        {MyPaintingsDlg::FileColumn, Qt::AscendingOrder, {"Harbour.iff", "meadow.iff", "Tower.iff"}},
+        {MyPaintingsDlg::TitleColumn, Qt::DescendingOrder, {"Tower.iff", "meadow.iff", "Harbour.iff"}},
+        {MyPaintingsDlg::DateColumn, Qt::AscendingOrder, {"Tower.iff", "meadow.iff", "Harbour.iff"}},
+    };
+    window->Select(RowOf(*window, "meadow.iff"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.order);
+        window->List().sortByColumn(c.column, c.order);
+        EXPECT_EQ(ListedFiles(*window), c.files);
+        // The rows' files and entries stay together, and the selection with its painting.
+        for (int row = 0; row < window->Rows(); ++row)
+            EXPECT_EQ(window->Entry(row)->fileName, c.files[row]);
+        EXPECT_EQ(window->Entry(window->SelectedRow())->fileName, "meadow.iff");
+    }
+}
+
+TEST_F(MyPaintingsTest, AFolderWithNothingToListSaysWhyInPlaceOfTheList)
+{
+    fs::create_directories(folder / "empty");
+    std::ofstream(folder / "empty/notes.txt") << "not a painting";
+    struct Case {
+        fs::path folder;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {folder / "empty", "There are no paintings in \"%1\" yet.\n\nMake one with Start on the start screen"},
+        {folder / "gone", "The folder \"%1\" does not exist. Choose another with Folder..."},
+        {objects / "Tower.iff", "\"%1\" is not a folder. Choose a folder with Folder..."},
+    };
+    auto window = Window();
+    EXPECT_TRUE(window->Hint().isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        window->SetFolder(c.folder.string());
+        const QString expected = QString(c.hint).arg(QString::fromStdString(c.folder.string()));
+        EXPECT_TRUE(window->Hint().startsWith(expected)) << window->Hint().toStdString();
+        EXPECT_EQ(window->Rows(), 0);
+        for (const char* action : {"edit", "duplicate", "trash", "show"})
+            EXPECT_FALSE(Action(*window, action)->isEnabled()) << action;
+    }
+    window->SetFolder(objects.string());
+    EXPECT_TRUE(window->Hint().isEmpty());
+    EXPECT_EQ(window->Rows(), 3);
+}
+
+// Enter and a double click edit, Delete asks to trash, F5 lists again keeping the selection,
+// Esc closes.
+TEST_F(MyPaintingsTest, TheKeysAndTheMouseDoWhatADesktopWindowDoes)
+{
+    int catalogs = 0;
+    auto window = Window([&](QDialog&) { return ++catalogs, int(QDialog::Rejected); });
+    std::vector<std::string> questions;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        questions.push_back(request.text);
+        return platform::MessageResult::No;
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTreeWidget& list = window->List();
+    EXPECT_TRUE(list.hasFocus());
+    window->Select(RowOf(*window, "meadow.iff"));
+
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(catalogs, 1);
+    const QRect row = list.visualItemRect(list.currentItem());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(catalogs, 2);
+
+    // A click on a button leaves the keys with the list.
+    QTest::mouseClick(Action(*window, "duplicate"), Qt::LeftButton);
+    EXPECT_TRUE(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(questions, std::vector<std::string>{"Move \"Meadow\" (meadow copy.iff) to the trash?"});
+
+    fs::copy_file(Object("Tower.iff"), Object("Another.iff"));
+    QTest::keyClick(&list, Qt::Key_F5);
+    EXPECT_EQ(window->Rows(), 5);
+    EXPECT_EQ(list.currentItem()->text(MyPaintingsDlg::FileColumn), "meadow copy.iff");
+
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(Object("meadow copy.iff")));
+}
+
+// Another program changed the folder while the window was behind: back in front, it shows.
+TEST_F(MyPaintingsTest, BackInFrontItListsWhatChangedMeanwhile)
+{
+    auto window = Window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Select(RowOf(*window, "Tower.iff"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    fs::copy_file(Object("Harbour.iff"), Object("Harbour again.iff"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->Rows(), 4);
+    EXPECT_EQ(window->List().currentItem()->text(MyPaintingsDlg::FileColumn), "Tower.iff");
+}
+
+TEST_F(MyPaintingsTest, TheWindowOpensAtTheSizeItWasClosedAt)
+{
+    EXPECT_EQ(Window()->size(), QSize(680, 460));
+    {
+        auto window = Window();
+        window->resize(760, 520);
+        window->accept();
+    }
+    EXPECT_EQ(Window()->size(), QSize(760, 520));
+    // What a hand-edited settings file may hold: the size it cannot use is not taken.
+    for (const char* width : {"99999999999999", "wide", "-5", "10"}) {
+        ASSERT_TRUE(platform::WriteProfileString("My Paintings", "Width", width));
+        EXPECT_EQ(Window()->size(), QSize(680, 460)) << width;
+    }
 }
 
 // The real main window: My Paintings from the start screen, a price changed, the file on disk
