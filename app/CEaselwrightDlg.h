@@ -61,6 +61,9 @@ public:
 
     // One timer tick; the timer calls it, tests may too.
     void Tick();
+    // For drivers that tick by hand: only their ticks then move Gilo, so pictures of the
+    // window do not depend on how busy the machine is.
+    void StopTimer() { m_timer.stop(); }
 
     // The exit confirmation, asked when closing with unsaved work; true means exit.
     using ExitConfirmation = std::function<bool(QWidget* owner)>;

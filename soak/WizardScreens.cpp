@@ -57,6 +57,7 @@ public:
         m_dialog = std::make_unique<CEaselwrightDlg>();
         m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
         m_dialog->show();
+        m_dialog->StopTimer();
         m_dialog->Tick();
     }
 
