@@ -9,6 +9,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
@@ -24,6 +25,7 @@ struct Heif {
     decltype(&heif_context_alloc) contextAlloc = nullptr;
     decltype(&heif_context_free) contextFree = nullptr;
     decltype(&heif_context_read_from_memory_without_copy) readFromMemory = nullptr;
+    decltype(&heif_context_set_maximum_image_size_limit) limitSize = nullptr;
     decltype(&heif_context_get_primary_image_handle) primaryHandle = nullptr;
     decltype(&heif_image_handle_release) handleRelease = nullptr;
     decltype(&heif_image_handle_get_width) handleWidth = nullptr;
@@ -53,6 +55,7 @@ const Heif* LoadHeif()
         const bool found = Find(library, "heif_context_alloc", heif.contextAlloc)
             && Find(library, "heif_context_free", heif.contextFree)
             && Find(library, "heif_context_read_from_memory_without_copy", heif.readFromMemory)
+            && Find(library, "heif_context_set_maximum_image_size_limit", heif.limitSize)
             && Find(library, "heif_context_get_primary_image_handle", heif.primaryHandle)
             && Find(library, "heif_image_handle_release", heif.handleRelease)
             && Find(library, "heif_image_handle_get_width", heif.handleWidth)
@@ -130,6 +133,11 @@ PictureResult<Picture> DecodeThroughHeif(const PictureFile& file)
         return PictureProblem::Damaged;
     if (width * height > foundation::kMaxPicturePixels)
         return PictureProblem::TooLarge;
+    // The coded picture may be larger than the size the file states (a few blocks of padding),
+    // but libheif would otherwise decode whatever size the stream claims: a few hundred bytes
+    // could cost gigabytes. Its own limit refuses such a stream before anything is allocated.
+    constexpr int64_t kCodedPadding = 128;
+    heif->limitSize(context.get(), int(std::max(width, height) + kCodedPadding));
 
     const bool alpha = heif->handleHasAlpha(handle.get()) != 0;
     heif_image* decoded = nullptr;
