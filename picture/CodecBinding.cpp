@@ -27,6 +27,7 @@ struct CodecEntries {
     PixlodeReadFn read = nullptr;
     PixlodeCloseFn close = nullptr;
     PixlodeScaleFn scale = nullptr;
+    PixlodeProgressFn progress = nullptr;
     void* unused[10] = {};
 };
 
@@ -81,6 +82,7 @@ int32_t BindCodec(const std::string& libraryPath)
     e.read = Resolve<PixlodeReadFn>(library, "_PIXLODE_read@16");
     e.close = Resolve<PixlodeCloseFn>(library, "_PIXLODE_close@4");
     e.scale = Resolve<PixlodeScaleFn>(library, "_PIXLODE_scale@8");
+    e.progress = Resolve<PixlodeProgressFn>(library, "_PIXLODE_progress@12");
     for (int i = 0; i < 10; ++i)
         e.unused[i] = library.Entry(kUnusedEntries[i]);
 
@@ -159,6 +161,12 @@ int32_t PixlodeScale(void* picture, int32_t denominator)
 {
     auto fn = Codec().entries.scale;
     return fn ? fn(picture, denominator) : 0;
+}
+
+int32_t PixlodeProgress(void* picture, PixlodeProgressReportFn report, void* context)
+{
+    auto fn = Codec().entries.progress;
+    return fn ? fn(picture, report, context) : 0;
 }
 
 void SetCodecLibraryName(const char* name) { LibraryName() = name; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pixlode/PixlodeApi.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,6 +30,9 @@ int32_t PixlodeClose(void* picture);
 // Our own entry: `info` and `read` give the picture at 1/denominator (1, 2, 4 or 8) of its
 // size from now on. 0 when refused or missing (an older library): the full size stays.
 int32_t PixlodeScale(void* picture, int32_t denominator);
+// Our own entry: `read` tells `report` how far it is (done of total). 0 when refused or
+// missing: the decode runs without reports.
+int32_t PixlodeProgress(void* picture, PixlodeProgressReportFn report, void* context);
 
 // Whether the loader takes a decoded picture of this size: positive and at most
 // foundation::kMaxPicturePixels. Checked before the pixel buffer is allocated, as the

@@ -71,6 +71,11 @@ QImage ImageForCodec(int width, int height)
     return image;
 }
 
+void RelayProgress(void* context, int32_t done, int32_t total)
+{
+    (*static_cast<const DecodeProgress*>(context))(done, total);
+}
+
 // A photo taken on its side is stored that way and tagged; it is shown upright.
 PictureResult<Picture> Upright(QImage stored, int orientation)
 {
@@ -127,6 +132,9 @@ PictureResult<Picture> Decode(const PictureFile& file)
     // whatever library answers to the codec's name.
     if (int64_t(width) * height * 4 > int64_t(INT32_MAX) || !PictureSizeAllowed(width, height))
         return PictureProblem::TooLarge;
+
+    if (file.progress)
+        PixlodeProgress(picture.get(), RelayProgress, const_cast<DecodeProgress*>(&file.progress));
 
     // The loader owns the pixels: the guarded allocator never releases blocks of 100 MB
     // or more, and pictures from today's cameras pass that size.

@@ -232,11 +232,11 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
 }
 
 PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary,
-                                     int64_t pixelsWanted)
+                                     int64_t pixelsWanted, const DecodeProgress& progress)
 {
     if (!source.format)
         return PictureProblem::NotAPicture;
-    return source.format->decode(PictureFile{source.path, source.bytes, codecLibrary, pixelsWanted});
+    return source.format->decode(PictureFile{source.path, source.bytes, codecLibrary, pixelsWanted, progress});
 }
 
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct Picture {
 // one made from the whole picture.
 inline constexpr int64_t kWorkingPicturePixels = 2 * 1024 * 1024;
 
+// Hears how far a decode is: `done` of `total`, growing. Decoders that cannot tell stay silent.
+using DecodeProgress = std::function<void(int32_t done, int32_t total)>;
+
 // What a decoder is given.
 struct PictureFile {
     std::string path;
@@ -40,6 +44,7 @@ struct PictureFile {
     std::string codecLibrary;
     // At least this many pixels where the decoder can decode small; 0: the full size.
     int64_t pixelsWanted = kWorkingPicturePixels;
+    DecodeProgress progress;
 };
 
 struct PictureFormat {
@@ -76,7 +81,8 @@ struct PictureSource {
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);
 
 PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary = {},
-                                     int64_t pixelsWanted = kWorkingPicturePixels);
+                                     int64_t pixelsWanted = kWorkingPicturePixels,
+                                     const DecodeProgress& progress = {});
 
 // Both: reads and decodes a picture file of any format of the table.
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {},

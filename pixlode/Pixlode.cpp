@@ -11,11 +11,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_set>
-#include <vector>
+
+// After <cstdio>: the codec's header uses FILE without including it.
+#include <jpeglib.h>
+#include <jerror.h>
 
 #define PIXLODE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -40,6 +45,8 @@ struct Picture {
     int subsampling = 0;
     int colourSpace = 0;
     int scale = 1;  // 1, 2, 4 or 8: the picture is decoded at 1/scale of its size
+    PixlodeProgressReportFn report = nullptr;
+    void* context = nullptr;
 
     // As the codec's DCT scaling rounds: up.
     int ScaledWidth() const { return (width + scale - 1) / scale; }
@@ -88,17 +95,6 @@ foundation::LargeBlock ReadStream(void* stream)
     return bytes;
 }
 
-// Cameras often leave stray bytes before a marker; the picture itself is intact, as
-// djpeg shows it. Any other warning (a truncated file, a damaged entropy stream) means
-// part of the picture is made up, and that is a failed decode.
-bool HarmlessWarning(tjhandle decoder)
-{
-    if (tjGetErrorCode(decoder) != TJERR_WARNING)
-        return false;
-    const char* text = tjGetErrorStr2(decoder);
-    return text && std::strstr(text, "extraneous bytes") != nullptr;
-}
-
 // Photoshop, and the print workflows after it, store CMYK inverted (0 is full ink) and
 // say so with an "Adobe" APP14 segment before the scan.
 bool InvertedInks(const foundation::LargeBlock& jpeg)
@@ -117,36 +113,126 @@ bool InvertedInks(const foundation::LargeBlock& jpeg)
 }
 
 // Ink to light: each colour is what its ink and the black leave of white.
-void InksToBgrx(const unsigned char* inks, int width, int height, bool inverted, unsigned char* pixels, int pitch)
+void InksToBgrx(const unsigned char* in, int width, bool inverted, unsigned char* out)
 {
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* in = inks + size_t(y) * width * 4;
-        unsigned char* out = pixels + size_t(y) * pitch;
-        for (int x = 0; x < width; ++x, in += 4, out += 4) {
-            auto light = [&](unsigned char ink) {
-                const int left = inverted ? ink : 255 - ink, black = inverted ? in[3] : 255 - in[3];
-                return static_cast<unsigned char>((left * black + 127) / 255);
-            };
-            out[0] = light(in[2]);
-            out[1] = light(in[1]);
-            out[2] = light(in[0]);
-            out[3] = 0xFF;
-        }
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        auto light = [&](unsigned char ink) {
+            const int left = inverted ? ink : 255 - ink, black = inverted ? in[3] : 255 - in[3];
+            return static_cast<unsigned char>((left * black + 127) / 255);
+        };
+        out[0] = light(in[2]);
+        out[1] = light(in[1]);
+        out[2] = light(in[0]);
+        out[3] = 0xFF;
     }
 }
 
-// Printing programs' JPEGs hold four inks (CMYK, or YCCK in the file); they are decoded as
-// inks and turned into colours.
-bool DecodeInks(Picture& picture, int width, int height, unsigned char* pixels, int pitch)
+// A progressive file of more scans than this is a way to make the decode take minutes.
+constexpr int kMaxScans = 500;
+
+// libjpeg hands back the addresses of its own structures; ours begin with them.
+struct Errors {
+    jpeg_error_mgr manager;
+    std::jmp_buf failed;
+    int firstWarning = -1;
+};
+
+struct Progress {
+    jpeg_progress_mgr monitor;
+    PixlodeProgressReportFn report = nullptr;
+    void* context = nullptr;
+    int32_t reported = -1;
+};
+
+[[noreturn]] void Fail(j_common_ptr codec) { std::longjmp(reinterpret_cast<Errors*>(codec->err)->failed, 1); }
+
+void NoteWarning(j_common_ptr codec, int level)
 {
-    std::unique_ptr<unsigned char[]> inks(new (std::nothrow) unsigned char[size_t(width) * height * 4]);
-    if (!inks)
+    auto* errors = reinterpret_cast<Errors*>(codec->err);
+    if (level < 0 && errors->firstWarning < 0)
+        errors->firstWarning = errors->manager.msg_code;
+}
+
+void Silent(j_common_ptr) { }
+
+void Report(Progress& progress, int32_t done)
+{
+    if (progress.report && done > progress.reported) {
+        progress.reported = done;
+        progress.report(progress.context, done, kPixlodeProgressTotal);
+    }
+}
+
+// Called by the codec as it reads the scans and writes the rows: the share of its passes done.
+void Monitor(j_common_ptr codec)
+{
+    if (reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > kMaxScans)
+        Fail(codec);
+    auto& progress = *reinterpret_cast<Progress*>(codec->progress);
+    const jpeg_progress_mgr& m = progress.monitor;
+    if (m.total_passes <= 0 || m.pass_limit <= 0)
+        return;
+    const double pass = double(std::min(m.pass_counter, m.pass_limit)) / double(m.pass_limit);
+    const double share = (m.completed_passes + pass) / m.total_passes;
+    // The codec may ratchet up its estimate of a progressive file's scans; the bar never goes back.
+    Report(progress, std::clamp(int32_t(share * kPixlodeProgressTotal), 0, kPixlodeProgressTotal - 1));
+}
+
+// Where the rows go: blue-green-red-unused pixels, `pitch` bytes apart. Four-ink pictures
+// are decoded as inks, a row at a time, and turned into colours.
+struct Destination {
+    unsigned char* pixels = nullptr;
+    int pitch = 0;
+    bool inks = false;
+    bool inverted = false;
+    std::unique_ptr<unsigned char[]> inkRow;
+};
+
+// Decodes as TurboJPEG's one-call decode would (the same library, its default DCT and
+// upsampling), row by row, with the progress reported on the way. Only plain locals and
+// references live across the jump back from a codec error.
+bool DecodeRows(Picture& picture, int width, int height, Destination& to)
+{
+    jpeg_decompress_struct codec{};
+    Errors errors{};
+    Progress progress{};
+    progress.report = picture.report;
+    progress.context = picture.context;
+    codec.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = Fail;
+    errors.manager.emit_message = NoteWarning;
+    errors.manager.output_message = Silent;
+    if (setjmp(errors.failed)) {
+        jpeg_destroy_decompress(&codec);
         return false;
-    int result = tjDecompress2(picture.decoder, picture.jpeg.data(), static_cast<unsigned long>(picture.jpeg.size()),
-                               inks.get(), width, width * 4, height, TJPF_CMYK, TJFLAG_LIMITSCANS);
-    if (result != 0 && !HarmlessWarning(picture.decoder))
+    }
+    jpeg_create_decompress(&codec);
+    progress.monitor.progress_monitor = Monitor;
+    codec.progress = &progress.monitor;
+    jpeg_mem_src(&codec, picture.jpeg.data(), static_cast<unsigned long>(picture.jpeg.size()));
+    jpeg_read_header(&codec, TRUE);
+    codec.out_color_space = to.inks ? JCS_CMYK : JCS_EXT_BGRX;
+    codec.scale_num = 1;
+    codec.scale_denom = static_cast<unsigned int>(picture.scale);
+    jpeg_start_decompress(&codec);
+    if (int(codec.output_width) != width || int(codec.output_height) != height || codec.output_components != 4)
+        Fail(reinterpret_cast<j_common_ptr>(&codec));
+    while (codec.output_scanline < codec.output_height) {
+        unsigned char* out = to.pixels + size_t(codec.output_scanline) * size_t(to.pitch);
+        JSAMPROW row = to.inks ? to.inkRow.get() : out;
+        if (jpeg_read_scanlines(&codec, &row, 1) != 1)
+            Fail(reinterpret_cast<j_common_ptr>(&codec));
+        if (to.inks)
+            InksToBgrx(row, width, to.inverted, out);
+    }
+    jpeg_finish_decompress(&codec);
+    jpeg_destroy_decompress(&codec);
+    // Cameras often leave stray bytes before a marker; the picture itself is intact, as
+    // djpeg shows it. Any other warning (a truncated file, a damaged entropy stream) means
+    // part of the picture is made up, and that is a failed decode.
+    if (errors.firstWarning >= 0 && errors.firstWarning != JWRN_EXTRANEOUS_DATA)
         return false;
-    InksToBgrx(inks.get(), width, height, InvertedInks(picture.jpeg), pixels, pitch);
+    Report(progress, kPixlodeProgressTotal);
     return true;
 }
 
@@ -271,12 +357,17 @@ PIXLODE_EXPORT int32_t PIXLODE_read(void* handle, void* description, void* pixel
     if (!picture || !description || !pixels || pitch < 0 || int64_t(pitch) < int64_t(width) * 4
         || int64_t(width) * height > foundation::kMaxPicturePixels)
         return 0;
-    // Asked for the scaled size, the codec picks exactly that scaling factor.
-    if (picture->colourSpace == TJCS_CMYK || picture->colourSpace == TJCS_YCCK)
-        return DecodeInks(*picture, width, height, static_cast<unsigned char*>(pixels), pitch) ? 1 : 0;
-    int result = tjDecompress2(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
-                               static_cast<unsigned char*>(pixels), width, pitch, height, TJPF_BGRX, TJFLAG_LIMITSCANS);
-    return result == 0 || HarmlessWarning(picture->decoder) ? 1 : 0;
+    Destination to;
+    to.pixels = static_cast<unsigned char*>(pixels);
+    to.pitch = pitch;
+    to.inks = picture->colourSpace == TJCS_CMYK || picture->colourSpace == TJCS_YCCK;
+    if (to.inks) {
+        to.inverted = InvertedInks(picture->jpeg);
+        to.inkRow.reset(new (std::nothrow) unsigned char[size_t(width) * 4]);
+        if (!to.inkRow)
+            return 0;
+    }
+    return DecodeRows(*picture, width, height, to) ? 1 : 0;
 }
 
 // An entry of our own, beyond the contract's: from now on `info` and `read` give the
@@ -288,6 +379,17 @@ PIXLODE_EXPORT int32_t PIXLODE_scale(void* handle, int32_t denominator)
     if (!picture || (denominator != 1 && denominator != 2 && denominator != 4 && denominator != kMaxScale))
         return 0;
     picture->scale = denominator;
+    return 1;
+}
+
+// Another of ours: `read` tells `report` how far it is; a null `report` stops the reports.
+PIXLODE_EXPORT int32_t PIXLODE_progress(void* handle, PixlodeProgressReportFn report, void* context)
+{
+    Picture* picture = Known(handle);
+    if (!picture)
+        return 0;
+    picture->report = report;
+    picture->context = context;
     return 1;
 }
 

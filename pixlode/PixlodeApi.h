@@ -47,5 +47,10 @@ using PixlodeReadFn = int32_t (*)(void* picture, void* description, void* pixels
 using PixlodeCloseFn = int32_t (*)(void* picture);
 // Ours, not the contract's ("_PIXLODE_scale@8"): decode at 1/denominator (1, 2, 4, 8).
 using PixlodeScaleFn = int32_t (*)(void* picture, int32_t denominator);
+// Ours too ("_PIXLODE_progress@12"): while `read` decodes, `report` hears how far it is, `done`
+// of `total` (fixed for the picture), growing, the last report with done == total.
+using PixlodeProgressReportFn = void (*)(void* context, int32_t done, int32_t total);
+using PixlodeProgressFn = int32_t (*)(void* picture, PixlodeProgressReportFn report, void* context);
+constexpr int32_t kPixlodeProgressTotal = 1000;
 
 }  // extern "C"

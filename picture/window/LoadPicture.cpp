@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -39,25 +40,62 @@ void LogSize(const char* label, QSize size)
     foundation::WriteLog((std::to_string(size.width()) + " x " + std::to_string(size.height())).c_str());
 }
 
-// The decoded rows, written bottom row first as the temporary bitmap file; a JPEG's
-// under the progress window.
-PictureResult<std::string> WriteTempPicture(const QImage& image, const std::string& programFolder, bool jpeg,
-                                            QWidget* owner)
-{
-    std::optional<CJPEGProgress> progress;
-    if (jpeg) {
-        progress.emplace(owner);
-        progress->show();
-        progress->SetMessage("Please wait ...");
-        progress->SetRange(int(int64_t(image.width()) * image.height() / 10));
+// The "Loading JPEG" window over a JPEG's whole load: the decode moves the bar through
+// its first three quarters, writing the temporary bitmap through the rest.
+class LoadingWindow {
+public:
+    explicit LoadingWindow(QWidget* owner)
+        : m_window(owner)
+    {
+        m_window.show();
+        m_window.SetMessage("Please wait ...");
+        m_window.SetRange(kSteps);
         // Let the window appear; user input waits until the load is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         platform::Sleep(2);
     }
+
+    void Decoding(int32_t done, int32_t total)
+    {
+        if (total > 0)
+            MoveTo(int64_t(std::clamp(done, 0, total)) * kDecodeSteps / total);
+    }
+    void StartWriting(int64_t steps) { m_writeSteps = std::max<int64_t>(steps, 1); }
+    void Written(int32_t steps)
+    {
+        m_written += steps;
+        MoveTo(kDecodeSteps + std::min(m_written, m_writeSteps) * (kSteps - kDecodeSteps) / m_writeSteps);
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    static constexpr int kDecodeSteps = 750;
+
+    void MoveTo(int64_t value)
+    {
+        if (value > m_at) {
+            m_window.Advance(int(value - m_at));
+            m_at = value;
+        }
+    }
+
+    CJPEGProgress m_window;
+    int64_t m_at = 0;
+    int64_t m_writeSteps = 1;
+    int64_t m_written = 0;
+};
+
+// The decoded rows, written bottom row first as the temporary bitmap file, the window (if
+// any) hearing how far the writing is.
+PictureResult<std::string> WriteTempPicture(const QImage& image, const std::string& programFolder,
+                                            LoadingWindow* window)
+{
+    if (window)
+        window->StartWriting(int64_t(image.width()) * image.height() / 10);
     std::string tempPath = programFolder + "/" + kTempBitmapName;
     auto advance = [&](int32_t steps) {
-        if (progress)
-            progress->Advance(steps);
+        if (window)
+            window->Written(steps);
     };
     if (!WriteTempBitmap(tempPath, image.constBits(), image.width(), image.height(), advance))
         return PictureProblem::NotWritten;
@@ -66,7 +104,8 @@ PictureResult<std::string> WriteTempPicture(const QImage& image, const std::stri
 
 // The decode with the run log's lines: the kind first; for a JPEG the program folder made
 // current for the codec, then the path once the codec is bound.
-PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& programFolder)
+PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& programFolder,
+                                    const DecodeProgress& progress)
 {
     foundation::WriteLog(std::string(source.format->logLine).c_str());
     if (!IsJpeg(*source.format)) {
@@ -78,7 +117,7 @@ PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::stri
     }
     std::error_code ignored;
     std::filesystem::current_path(programFolder, ignored);
-    PictureResult<Picture> decoded = DecodePicture(source);
+    PictureResult<Picture> decoded = DecodePicture(source, {}, kWorkingPicturePixels, progress);
     if (!decoded && decoded.Problem() == PictureProblem::NoCodec)
         foundation::WriteLog("Load PIXLODE Failed!");
     else
@@ -95,7 +134,14 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     if (!source)
         return source.Problem();
     const PictureFormat* format = source->format;
-    PictureResult<Picture> decoded = DecodeLogged(*source, programFolder);
+    // A JPEG loads under the progress window, shown before the decode so its bar moves with it.
+    std::optional<LoadingWindow> window;
+    DecodeProgress progress;
+    if (IsJpeg(*format)) {
+        window.emplace(owner);
+        progress = [&window](int32_t done, int32_t total) { window->Decoding(done, total); };
+    }
+    PictureResult<Picture> decoded = DecodeLogged(*source, programFolder, progress);
     if (!decoded)
         return decoded.Problem();
     if (decoded->orientation != kUpright)
@@ -108,7 +154,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     // not touched for it.
     if (format->decode == DecodeBmpPicture)
         return WorkingPicture{path, std::move(*decoded)};
-    PictureResult<std::string> temp = WriteTempPicture(decoded->image, programFolder, IsJpeg(*format), owner);
+    PictureResult<std::string> temp = WriteTempPicture(decoded->image, programFolder, window ? &*window : nullptr);
     if (!temp)
         return temp.Problem();
     return WorkingPicture{*temp, std::move(*decoded)};
@@ -211,7 +257,7 @@ LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& ima
     QImage opaque(image.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
     QPainter(&opaque).drawImage(0, 0, image);
-    PictureResult<std::string> temp = WriteTempPicture(opaque, request.programFolder, false, request.owner);
+    PictureResult<std::string> temp = WriteTempPicture(opaque, request.programFolder, nullptr);
     if (!temp) {
         loaded.problem = temp.Problem();
         return loaded;

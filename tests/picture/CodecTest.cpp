@@ -75,6 +75,7 @@ TEST(CodecBinding, EveryEntryIsExported)
                              "_PIXLODE_read@16",
                              "_PIXLODE_close@4",
                              "_PIXLODE_scale@8",
+                             "_PIXLODE_progress@12",
                              "_PIXLODE_wopen@16",
                              "_PIXLODE_write@16",
                              "_PIXLODE_wclose@4",

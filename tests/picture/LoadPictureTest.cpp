@@ -1,6 +1,7 @@
 // LoadPicture from the Load button to the picture element, with the real codec library.
 
 #include "picture/window/CFileBitmapDialog.h"
+#include "picture/window/CJPEGProgress.h"
 #include "picture/CodecBinding.h"
 #include "picture/window/LoadPicture.h"
 #include "picture/PictureFormat.h"
@@ -16,10 +17,12 @@
 #include "TestJpeg.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProgressBar>
 #include <QTransform>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,26 @@ namespace {
 
 using screen::ElementId;
 using testsupport::ProgramFolder;
+
+// Hears every value the loading window's bar is set to, from the moment the window shows.
+class BarWatcher : public QObject {
+public:
+    explicit BarWatcher(std::vector<int>& values)
+        : m_values(values)
+    {
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* window = qobject_cast<picture::CJPEGProgress*>(object);
+        if (window && event->type() == QEvent::Show)
+            QObject::connect(window->Bar(), &QProgressBar::valueChanged, this, [this](int v) { m_values.push_back(v); });
+        return false;
+    }
+
+private:
+    std::vector<int>& m_values;
+};
 
 class LoadPictureTest : public testing::Test {
 protected:
@@ -740,27 +763,89 @@ TEST_F(LoadPictureTest, BigPhotoIsDecodedSmallAndTheLogSaysBothSizes)
                                         "Picture size used:", "1024 x 2048"}));
 }
 
-TEST_F(LoadPictureTest, ScaledDecodeMatchesTheCodecsOwnPixelForPixel)
+// A gradient with fine grain, so any difference in the inverse DCT or the upsampling shows.
+testjpeg::Pixels Grainy(int width, int height)
 {
-    const testjpeg::Pixels source = testjpeg::Gradient(250, 130);
-    const std::vector<uint8_t> jpeg = testjpeg::Encode(source, 90, TJSAMP_420);
-    const std::string path = Picture("scaled.jpg");
-    ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
-    // Wanting 2000 pixels: a quarter (63 x 33) still has them, an eighth does not.
-    picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, program.File("libpixlode.so"), 2000);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->fileSize, QSize(250, 130));
-    ASSERT_EQ(loaded->image.size(), QSize(63, 33));
+    testjpeg::Pixels pixels = testjpeg::Gradient(width, height);
+    uint32_t seed = 12345;
+    for (uint8_t& value : pixels.bgrx) {
+        seed = seed * 1103515245u + 12345u;
+        value = uint8_t(std::clamp(int(value) + int(seed >> 27) - 16, 0, 255));
+    }
+    return pixels;
+}
 
-    tjhandle decoder = tjInitDecompress();
-    std::vector<uint8_t> theirs(size_t(63) * 33 * 4);
-    ASSERT_EQ(tjDecompress2(decoder, jpeg.data(), jpeg.size(), theirs.data(), 63, 63 * 4, 33, TJPF_BGRX, 0), 0);
-    tjDestroy(decoder);
-    for (int y = 0; y < 33; ++y)
-        for (int x = 0; x < 63; ++x) {
-            const uint8_t* pixel = &theirs[(size_t(y) * 63 + x) * 4];
-            ASSERT_EQ(loaded->image.pixel(x, y), qRgb(pixel[2], pixel[1], pixel[0])) << x << ", " << y;
+// Decoded row by row with its progress heard, a JPEG of any kind gives the codec's own
+// one-call pixels exactly, at the full size and decoded small.
+TEST_F(LoadPictureTest, DecodeMatchesTheCodecsOwnPixelForPixelAndReportsItsProgress)
+{
+    struct Case {
+        const char* name;
+        int width, height, subsampling, flags;
+        int64_t wanted;
+        int decodedWidth, decodedHeight;
+    };
+    const Case cases[] = {
+        // Wanting 2000 pixels: a quarter (63 x 33) still has them, an eighth does not.
+        {"4:2:0 at a quarter", 250, 130, TJSAMP_420, 0, 2000, 63, 33},
+        {"4:2:2 whole", 301, 203, TJSAMP_422, 0, 0, 301, 203},
+        {"progressive 4:2:0 at a half", 517, 389, TJSAMP_420, TJFLAG_PROGRESSIVE, 517 * 389 / 4, 259, 195},
+        {"grey at an eighth", 300, 200, TJSAMP_GRAY, 0, 100, 38, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> jpeg = testjpeg::Encode(Grainy(c.width, c.height), 90, c.subsampling, c.flags);
+        const std::string path = Picture("decoded.jpg");
+        ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
+        std::vector<std::pair<int32_t, int32_t>> reports;
+        picture::PictureResult<picture::PictureSource> source = picture::ReadPictureFile(path);
+        ASSERT_TRUE(source);
+        picture::PictureResult<picture::Picture> loaded =
+            picture::DecodePicture(*source, program.File("libpixlode.so"), c.wanted,
+                                   [&reports](int32_t done, int32_t total) { reports.emplace_back(done, total); });
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->fileSize, QSize(c.width, c.height));
+        ASSERT_EQ(loaded->image.size(), QSize(c.decodedWidth, c.decodedHeight));
+
+        const int width = c.decodedWidth, height = c.decodedHeight;
+        tjhandle decoder = tjInitDecompress();
+        std::vector<uint8_t> theirs(size_t(width) * height * 4);
+        ASSERT_EQ(tjDecompress2(decoder, jpeg.data(), jpeg.size(), theirs.data(), width, width * 4, height, TJPF_BGRX, 0), 0);
+        tjDestroy(decoder);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* pixel = &theirs[(size_t(y) * width + x) * 4];
+                ASSERT_EQ(loaded->image.pixel(x, y), qRgb(pixel[2], pixel[1], pixel[0])) << x << ", " << y;
+            }
+
+        ASSERT_GE(reports.size(), 2u);
+        for (size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].second, reports.front().second);
+            if (i > 0) {
+                EXPECT_GT(reports[i].first, reports[i - 1].first);
+            }
         }
+        EXPECT_EQ(reports.back().first, reports.back().second);
+    }
+}
+
+// The "Loading JPEG" window is up from the start of the load: its bar moves while the
+// picture decodes (the first three quarters), not only while the bitmap is written.
+TEST_F(LoadPictureTest, TheLoadingBarMovesWhileThePictureDecodes)
+{
+    choice = Picture("photo.jpg");
+    ASSERT_TRUE(testjpeg::WriteFile(*choice, testjpeg::Encode(Grainy(1200, 900), 85, TJSAMP_420)));
+    std::vector<int> values;
+    BarWatcher watcher(values);
+    qApp->installEventFilter(&watcher);
+    const picture::LoadedPicture loaded = Run();
+    qApp->removeEventFilter(&watcher);
+    ASSERT_TRUE(loaded.path);
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    const auto decoding = std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 750; });
+    EXPECT_GE(decoding, 10);
+    EXPECT_EQ(values.back(), 1000);
 }
 
 TEST_F(LoadPictureTest, DamagedExifBlockLoadsAsStored)
