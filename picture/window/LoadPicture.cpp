@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -73,10 +74,15 @@ private:
 
     void MoveTo(int64_t value)
     {
-        if (value > m_at) {
-            m_window.Advance(int(value - m_at));
-            m_at = value;
-        }
+        if (value <= m_at)
+            return;
+        const int shown = m_window.Bar()->value();
+        m_window.Advance(int(value - m_at));
+        m_at = value;
+        // The bar paints at once, but the display hears of it only when the program's
+        // requests are sent. Timers and the user's input wait until the load is over.
+        if (m_window.Bar()->value() != shown)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     }
 
     CJPEGProgress m_window;
