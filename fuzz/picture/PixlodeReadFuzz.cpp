@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as a file, through the program's stream callbacks into the
-// codec: gopen, is, open, info, scale, info again, read, close, exactly as a picture load
-// calls them. The input's last byte picks the scale, so the scaled and the CMYK paths are
+// codec: gopen, is, open, info, scale, info again, progress, read, close, exactly as a
+// picture load calls them. The input's last byte picks the scale, so the scaled and the CMYK paths are
 // reached as well as the plain one.
 
 #include "foundation/GAlloc.h"
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ void* PIXLODE_info(void* picture, int32_t flags);
 int32_t PIXLODE_read(void* picture, void* description, void* pixels, int32_t pitch);
 int32_t PIXLODE_close(void* picture);
 int32_t PIXLODE_scale(void* picture, int32_t denominator);
+int32_t PIXLODE_progress(void* picture, PixlodeProgressReportFn report, void* context);
 }
 
 namespace {
@@ -44,6 +46,15 @@ int32_t Word(const void* block, int index)
     int32_t value;
     std::memcpy(&value, static_cast<const unsigned char*>(block) + 4 * index, 4);
     return value;
+}
+
+// The reports only grow, and never past the end.
+void CheckProgress(void* context, int32_t done, int32_t total)
+{
+    int32_t& last = *static_cast<int32_t*>(context);
+    if (total != kPixlodeProgressTotal || done <= last || done > total)
+        std::abort();
+    last = done;
 }
 
 }  // namespace
@@ -68,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (handle) {
             gfree(PIXLODE_info(handle, 0));
             PIXLODE_scale(handle, size > 0 ? 1 << (data[size - 1] % 4) : 1);
+            int32_t reported = -1;
+            PIXLODE_progress(handle, CheckProgress, &reported);
             void* description = PIXLODE_info(handle, 0);
             if (description) {
                 const int32_t width = Word(description, kPixlodeWidthWord);
