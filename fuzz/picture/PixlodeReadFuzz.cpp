@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes, as a file, through the program's stream callbacks into the
 // codec: gopen, is, open, info, scale, info again, progress, read, close, exactly as a
-// picture load calls them. The input's last byte picks the scale, so the scaled and the CMYK paths are
-// reached as well as the plain one.
+// picture load calls them. The input's last byte picks the scale, so the scaled and the
+// CMYK paths are reached as well as the plain one.
 
 #include "foundation/GAlloc.h"
 #include "picture/CodecStreams.h"
