@@ -1,8 +1,9 @@
-// Phone and camera photos from file to saved painting: `pictoria-cli export --jobs 1` of a 1-,
-// 12-, 48- and 200-megapixel JPEG as a whole process, each run next to `djpeg -bmp` of the
-// same file, so both see the same machine. The time is the export's wall time; the counters
-// carry djpeg's, the ratio of the two, both processors' times (steadier than the wall on a
-// busy machine) and both peak memories. PICTORIA_CLI names another build's pictoria-cli.
+// Phone and camera photos from file to saved painting: `pictoria-cli export --jobs 1` of a
+// 640 x 480 (the save's own yardstick), 1-, 12-, 48- and 200-megapixel JPEG as a whole
+// process, each run next to `djpeg -bmp` of the same file, so both see the same machine.
+// The time is the export's wall time; the counters carry djpeg's, the ratio of the two, both
+// processors' times (steadier than the wall on a busy machine) and both peak memories.
+// PICTORIA_CLI names another build's pictoria-cli.
 
 #include "BuildPaths.h"
 
@@ -31,16 +32,8 @@ struct Size {
     int height;
 };
 
-// 4:3 as phones take them; the 200-megapixel one as today's largest phone sensors.
-Size SizeFor(int64_t megapixels)
-{
-    switch (megapixels) {
-    case 1: return {1152, 864};
-    case 12: return {4000, 3000};
-    case 48: return {8000, 6000};
-    default: return {16320, 12240};
-    }
-}
+// 4:3 as phones take them, by width; the widest as today's largest phone sensors.
+Size SizeFor(int64_t width) { return {int(width), int(width * 3 / 4)}; }
 
 // The photos, the paintings and djpeg's bitmap, removed when the run ends.
 struct Scratch {
@@ -57,12 +50,12 @@ const fs::path& Folder() { return scratch.path; }
 
 // A grainy gradient, so the file has about a photo's entropy, encoded straight from
 // 4:2:0 planes (a third of what RGB pixels would take to hold while it is made).
-fs::path Photo(int64_t megapixels)
+fs::path Photo(int64_t width)
 {
     static std::map<int64_t, fs::path> made;
-    if (auto found = made.find(megapixels); found != made.end())
+    if (auto found = made.find(width); found != made.end())
         return found->second;
-    const Size size = SizeFor(megapixels);
+    const Size size = SizeFor(width);
     const int cw = (size.width + 1) / 2, ch = (size.height + 1) / 2;
     std::vector<unsigned char> y(size_t(size.width) * size.height), cb(size_t(cw) * ch), cr(size_t(cw) * ch);
     uint32_t grain = 7;
@@ -81,7 +74,7 @@ fs::path Photo(int64_t megapixels)
     tjhandle encoder = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long length = 0;
-    const fs::path path = Folder() / ("photo" + std::to_string(megapixels) + ".jpg");
+    const fs::path path = Folder() / ("photo" + std::to_string(width) + ".jpg");
     if (tjCompressFromYUVPlanes(encoder, planes, size.width, nullptr, size.height, TJSAMP_420, &jpeg, &length, 90, 0)
         == 0) {
         if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
@@ -91,7 +84,7 @@ fs::path Photo(int64_t megapixels)
     }
     tjFree(jpeg);
     tjDestroy(encoder);
-    return made[megapixels] = path;
+    return made[width] = path;
 }
 
 struct Run {
@@ -161,11 +154,12 @@ void BM_PhotoExport(benchmark::State& state)
     state.counters["djpeg_peak_MB"] = djpegPeak;
 }
 BENCHMARK(BM_PhotoExport)
-    ->ArgName("megapixels")
-    ->Arg(1)
-    ->Arg(12)
-    ->Arg(48)
-    ->Arg(200)
+    ->ArgName("width")
+    ->Arg(640)
+    ->Arg(1152)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16320)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -1,5 +1,7 @@
 #include "platform/display/DepthBuffer.h"
 
+#include "foundation/FillWords.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -11,6 +13,6 @@ DepthBuffer::DepthBuffer(int width, int height)
 {
 }
 
-void DepthBuffer::Fill(uint16_t value) { std::fill(m_values.begin(), m_values.end(), value); }
+void DepthBuffer::Fill(uint16_t value) { foundation::FillWords(m_values.data(), m_values.size(), value); }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/display/Surface.h"
 
+#include "foundation/FillWords.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -11,6 +13,6 @@ Surface::Surface(int width, int height)
 {
 }
 
-void Surface::Fill(uint16_t colour) { std::fill(m_pixels.begin(), m_pixels.end(), colour); }
+void Surface::Fill(uint16_t colour) { foundation::FillWords(m_pixels.data(), m_pixels.size(), colour); }
 
 }  // namespace platform

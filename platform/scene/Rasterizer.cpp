@@ -1,5 +1,7 @@
 #include "platform/scene/Rasterizer.h"
 
+#include "foundation/FillWords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,8 @@ void ClearDepth(const RenderTarget& target)
     if (!target.depth)
         return;
     for (int y = 0; y < target.height; ++y)
-        std::fill_n(target.depth + static_cast<size_t>(y) * target.depthPitch, target.width, kDepthCleared);
+        foundation::FillWords(target.depth + static_cast<size_t>(y) * target.depthPitch, size_t(target.width),
+                              kDepthCleared);
 }
 
 namespace {
