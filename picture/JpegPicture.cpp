@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace picture {
@@ -165,6 +166,10 @@ bool SniffJpeg(std::span<const uint8_t> head)
 
 PictureResult<Picture> DecodeJpegPicture(const PictureFile& file)
 {
+    // The codec library is bound for one decode at a time: the file dialog's preview decodes
+    // on a worker thread while the wizard may load a picture.
+    static std::mutex codecInUse;
+    const std::lock_guard<std::mutex> oneAtATime(codecInUse);
     if (BindCodec(file.codecLibrary) == 0)
         return PictureProblem::NoCodec;
     CodecSession session;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeView>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -94,6 +95,8 @@ CFileBitmapDialog::CFileBitmapDialog(QWidget* parent, const std::string& filterT
         details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     }
 
+    m_decoding = new QFutureWatcher<QImage>(this);
+    connect(m_decoding, &QFutureWatcher<QImage>::finished, this, &CFileBitmapDialog::Decoded);
     connect(this, &QFileDialog::currentChanged, this,
             [this](const QString& path) { PreviewHook(PreviewMessage::SelectionChanged, path); });
     connect(this, &QFileDialog::accepted, this, [this] { PreviewHook(PreviewMessage::FileAccepted); });
@@ -117,30 +120,50 @@ int CFileBitmapDialog::PreviewHook(PreviewMessage message, const QString& select
         m_shownPreview = EmptyPreview();
         ShowPreview();
         break;
-    case PreviewMessage::SelectionChanged: {
+    case PreviewMessage::SelectionChanged:
         m_shownPreview = EmptyPreview();
         ShowPreview();
-        QImage file = LoadPreviewPicture(selection);
-        if (file.isNull())
-            break;
-        if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {
-            // A short or narrow thumbnail must not leave half of the placeholder showing.
-            m_shownPreview.fill(m_shownPreview.pixel(0, 0));
-            QPainter painter(&m_shownPreview);
-            painter.drawImage(QRect(QPoint(0, 0), *thumbnail), file);
-        } else {
-            m_shownPreview = file;
-        }
-        ShowPreview();
+        m_wanted = selection;
+        if (!m_decoding->isRunning())
+            StartDecode(selection);
         break;
-    }
     case PreviewMessage::FileAccepted:
+        m_wanted.clear();
         m_shownPreview = QImage();
         ShowPreview();
         break;
     case PreviewMessage::Other: break;
     }
     return 0;
+}
+
+void CFileBitmapDialog::StartDecode(const QString& path)
+{
+    m_decodingPath = path;
+    m_decoding->setFuture(QtConcurrent::run(LoadPreviewPicture, path));
+}
+
+void CFileBitmapDialog::Decoded()
+{
+    if (m_wanted.isEmpty())
+        return;
+    if (m_wanted != m_decodingPath) {
+        StartDecode(m_wanted);
+        return;
+    }
+    m_wanted.clear();
+    const QImage file = m_decoding->result();
+    if (file.isNull())
+        return;
+    if (auto thumbnail = PreviewThumbnailSize(file.width(), file.height())) {
+        // A short or narrow thumbnail must not leave half of the placeholder showing.
+        m_shownPreview.fill(m_shownPreview.pixel(0, 0));
+        QPainter painter(&m_shownPreview);
+        painter.drawImage(QRect(QPoint(0, 0), *thumbnail), file);
+    } else {
+        m_shownPreview = file;
+    }
+    ShowPreview();
 }
 
 }  // namespace picture

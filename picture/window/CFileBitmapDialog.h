@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
@@ -49,12 +50,21 @@ public:
     // The picture box (control 1022) and what it shows.
     QLabel* PreviewBox() const { return m_previewBox; }
     const QImage& ShownPreview() const { return m_shownPreview; }
+    // Whether the selection's picture is still being decoded (the empty preview shows).
+    bool PreviewPending() const { return !m_wanted.isEmpty(); }
 
 private:
     void ShowPreview();
+    void StartDecode(const QString& path);
+    void Decoded();
 
     QLabel* m_previewBox = nullptr;
     QImage m_shownPreview;
+    // Pictures are decoded off the interface thread, one at a time: a phone's HEIC takes
+    // seconds. Only the latest selection is decoded next; the others are passed over.
+    QFutureWatcher<QImage>* m_decoding = nullptr;
+    QString m_decodingPath;
+    QString m_wanted;
 };
 
 }  // namespace picture

@@ -76,6 +76,14 @@ protected:
         ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
     }
 
+    // Selects a file as the dialog's list would and waits for its picture to be decoded.
+    const QImage& Select(picture::CFileBitmapDialog& dialog, const char* name)
+    {
+        EXPECT_EQ(dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path(name)), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 10000));
+        return dialog.ShownPreview();
+    }
+
     void Jpeg(const QString& name)
     {
         ASSERT_TRUE(testjpeg::WriteFile(Path(name).toStdString(), testjpeg::Encode(testjpeg::Gradient(300, 200))));
@@ -106,8 +114,7 @@ TEST_F(FileDialogTest, PreviewFollowsTheSelection)
     const QRgb green = QColor(10, 200, 30).rgb();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path(c.name)), 0);
-        const QImage& shown = dialog.ShownPreview();
+        const QImage& shown = Select(dialog, c.name);
         EXPECT_EQ(shown.size(), c.shown);
         EXPECT_EQ(dialog.PreviewBox()->size(), c.shown);
         if (c.green.isEmpty()) {
@@ -150,8 +157,7 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Picture(c.name, c.format, c.size.width(), c.size.height());
-        dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path(c.name));
-        const QImage& shown = dialog.ShownPreview();
+        const QImage& shown = Select(dialog, c.name);
         EXPECT_EQ(shown.size(), c.shown);
         EXPECT_EQ(shown.pixel(0, 0), QColor(10, 200, 30).rgb());
         EXPECT_EQ(shown.pixel(c.drawn.width() - 1, c.drawn.height() - 1), qRgb(255, 255, 255));
@@ -161,8 +167,28 @@ TEST_F(FileDialogTest, PreviewShowsOtherFormatsAsTheyWillLoad)
     }
     // A file cut short shows the empty preview.
     ASSERT_TRUE(testjpeg::WriteFile(Path("cut.png").toStdString(), {0x89, 'P', 'N', 'G'}));
-    dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("cut.png"));
-    EXPECT_EQ(dialog.ShownPreview(), empty);
+    EXPECT_EQ(Select(dialog, "cut.png"), empty);
+}
+
+// A picture that takes long to decode does not hold the dialog: the empty preview shows at
+// once, and of selections made meanwhile only the last is shown.
+TEST_F(FileDialogTest, PreviewsAreDecodedOffTheInterfaceThread)
+{
+    Picture("large.png", "png", 3000, 2000);
+    Bitmap("passed.bmp", 50, 50);
+    Picture("last.tif", "tiff", 300, 600);
+    picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
+    const QImage empty = picture::EmptyPreview();
+    for (const char* name : {"large.png", "passed.bmp", "last.tif"}) {
+        dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path(name));
+        EXPECT_TRUE(dialog.PreviewPending());
+        EXPECT_EQ(dialog.ShownPreview(), empty);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 10000));
+    const QImage& shown = dialog.ShownPreview();
+    EXPECT_EQ(shown.pixel(0, 0), QColor(10, 200, 30).rgb());
+    EXPECT_EQ(shown.pixel(109, 219), qRgb(255, 255, 255));  // the see-through half of the tall one
+    EXPECT_EQ(shown.pixel(0, 225), empty.pixel(0, 0));
 }
 
 TEST_F(FileDialogTest, PreviewShowsJpegsThroughTheCodec)
@@ -174,8 +200,7 @@ TEST_F(FileDialogTest, PreviewShowsJpegsThroughTheCodec)
     ASSERT_TRUE(testjpeg::WriteFile(Path("photo.jpg").toStdString(),
                                     testjpeg::Encode(testjpeg::Gradient(3000, 2000), 90, TJSAMP_420)));
     picture::CFileBitmapDialog dialog(nullptr, picture::PictureFilter());
-    dialog.PreviewHook(picture::PreviewMessage::SelectionChanged, Path("photo.jpg"));
-    const QImage& shown = dialog.ShownPreview();
+    const QImage& shown = Select(dialog, "photo.jpg");
     ASSERT_EQ(shown.size(), QSize(220, 259));
     const QRgb topLeft = shown.pixel(1, 1), bottomRight = shown.pixel(218, 144);
     EXPECT_LT(qBlue(topLeft), 12);
@@ -239,6 +264,7 @@ TEST_F(FileDialogTest, ClickingAFileShowsItsPreview)
     ASSERT_EQ(ListedNames(dialog, list), QStringList{"only.bmp"});
     QModelIndex item = list->model()->index(0, 0, list->rootIndex());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 10000));
     EXPECT_EQ(dialog.ShownPreview().pixel(219, 98), QColor(10, 200, 30).rgb());
     EXPECT_EQ(dialog.PreviewBox()->size(), QSize(220, 259));
 }
