@@ -179,17 +179,19 @@ void Monitor(j_common_ptr codec)
 }
 
 // Where the rows go: blue-green-red-unused pixels, `pitch` bytes apart. Four-ink pictures
-// are decoded as inks, a row at a time, and turned into colours.
+// are decoded as inks, a band at a time, and turned into colours.
 struct Destination {
     unsigned char* pixels = nullptr;
     int pitch = 0;
     bool inks = false;
     bool inverted = false;
-    std::unique_ptr<unsigned char[]> inkRow;
+    std::unique_ptr<unsigned char[]> inkRows;  // a band of four-ink rows
 };
 
+constexpr JDIMENSION kBandRows = 16;
+
 // Decodes as TurboJPEG's one-call decode would (the same library, its default DCT and
-// upsampling), row by row, with the progress reported on the way. Only plain locals and
+// upsampling), band by band, with the progress reported on the way. Only plain locals and
 // references live across the jump back from a codec error.
 bool DecodeRows(Picture& picture, int width, int height, Destination& to)
 {
@@ -218,12 +220,20 @@ bool DecodeRows(Picture& picture, int width, int height, Destination& to)
     if (int(codec.output_width) != width || int(codec.output_height) != height || codec.output_components != 4)
         Fail(reinterpret_cast<j_common_ptr>(&codec));
     while (codec.output_scanline < codec.output_height) {
-        unsigned char* out = to.pixels + size_t(codec.output_scanline) * size_t(to.pitch);
-        JSAMPROW row = to.inks ? to.inkRow.get() : out;
-        if (jpeg_read_scanlines(&codec, &row, 1) != 1)
+        // A band of rows a call, as the one-call decode reads them: row by row the codec
+        // would copy each through its own buffer.
+        const JDIMENSION first = codec.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(kBandRows, codec.output_height - first);
+        JSAMPROW rows[kBandRows];
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = to.inks ? to.inkRows.get() + size_t(i) * size_t(width) * 4
+                              : to.pixels + size_t(first + i) * size_t(to.pitch);
+        const JDIMENSION got = jpeg_read_scanlines(&codec, rows, count);
+        if (got == 0)
             Fail(reinterpret_cast<j_common_ptr>(&codec));
         if (to.inks)
-            InksToBgrx(row, width, to.inverted, out);
+            for (JDIMENSION i = 0; i < got; ++i)
+                InksToBgrx(rows[i], width, to.inverted, to.pixels + size_t(first + i) * size_t(to.pitch));
     }
     jpeg_finish_decompress(&codec);
     jpeg_destroy_decompress(&codec);
@@ -363,8 +373,8 @@ PIXLODE_EXPORT int32_t PIXLODE_read(void* handle, void* description, void* pixel
     to.inks = picture->colourSpace == TJCS_CMYK || picture->colourSpace == TJCS_YCCK;
     if (to.inks) {
         to.inverted = InvertedInks(picture->jpeg);
-        to.inkRow.reset(new (std::nothrow) unsigned char[size_t(width) * 4]);
-        if (!to.inkRow)
+        to.inkRows.reset(new (std::nothrow) unsigned char[size_t(width) * 4 * kBandRows]);
+        if (!to.inkRows)
             return 0;
     }
     return DecodeRows(*picture, width, height, to) ? 1 : 0;
