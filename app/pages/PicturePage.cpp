@@ -40,7 +40,7 @@ picture::PictureRequest PicturePage::Request()
     request.owner = m_host.Owner();
     request.programFolder = m_host.Wizard().programFolder;
     request.startFolder = m_host.Session().lastPictureFolder;
-    request.dialogOpen = [this](bool open) { m_host.SetBusy(open); };
+    request.busy = [this](bool busy) { m_host.SetBusy(busy); };
     request.runDialog = m_host.PictureDialogRunner();
     return request;
 }

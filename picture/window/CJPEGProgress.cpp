@@ -61,6 +61,12 @@ void CJPEGProgress::SetRange(int maximum)
     m_bar->setValue(0);
 }
 
+void CJPEGProgress::SetBusy()
+{
+    m_value = 0;
+    m_bar->setRange(0, 0);
+}
+
 void CJPEGProgress::Advance(int steps)
 {
     m_value = std::min<int64_t>(m_maximum, m_value + steps);

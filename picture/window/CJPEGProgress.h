@@ -19,6 +19,8 @@ public:
 
     void SetMessage(const QString& text);
     void SetRange(int maximum);
+    // For a load that cannot tell how far it is: the bar moves to and fro.
+    void SetBusy();
     // Moves the bar on by `steps`; it stays at the end once there.
     void Advance(int steps);
 

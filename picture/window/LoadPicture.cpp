@@ -13,11 +13,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <filesystem>
@@ -45,9 +49,11 @@ void LogSize(const char* label, QSize size)
 // its first three quarters, writing the temporary bitmap through the rest.
 class LoadingWindow {
 public:
-    explicit LoadingWindow(QWidget* owner)
+    LoadingWindow(QWidget* owner, const PictureFormat& format)
         : m_window(owner)
     {
+        if (!IsJpeg(format))
+            m_window.setWindowTitle(QString("Loading %1").arg(QString::fromUtf8(format.name.data(), qsizetype(format.name.size()))));
         m_window.show();
         m_window.SetMessage("Please wait ...");
         m_window.SetRange(kSteps);
@@ -61,7 +67,22 @@ public:
         if (total > 0)
             MoveTo(int64_t(std::clamp(done, 0, total)) * kDecodeSteps / total);
     }
-    void StartWriting(int64_t steps) { m_writeSteps = std::max<int64_t>(steps, 1); }
+    // A decoder that cannot tell how far it is: the bar moves to and fro until the writing.
+    void Busy()
+    {
+        m_window.SetBusy();
+        m_busy = true;
+    }
+    void StartWriting(int64_t steps)
+    {
+        m_writeSteps = std::max<int64_t>(steps, 1);
+        if (m_busy) {
+            m_window.SetRange(kSteps);
+            m_window.Advance(kDecodeSteps);
+            m_at = kDecodeSteps;
+            m_busy = false;
+        }
+    }
     void Written(int32_t steps)
     {
         m_written += steps;
@@ -86,6 +107,7 @@ private:
     }
 
     CJPEGProgress m_window;
+    bool m_busy = false;
     int64_t m_at = 0;
     int64_t m_writeSteps = 1;
     int64_t m_written = 0;
@@ -108,16 +130,41 @@ PictureResult<std::string> WriteTempPicture(const QImage& image, const std::stri
     return tempPath;
 }
 
+// Decoders that cannot tell how far they are (a phone's HEIC takes seconds) run on a worker
+// thread while the window's timers go on; one that takes more than a moment gets the loading
+// window, its bar moving to and fro.
+PictureResult<Picture> DecodeAway(const PictureSource& source, std::optional<LoadingWindow>& window, QWidget* owner)
+{
+    constexpr int kMomentMs = 250;
+    std::optional<PictureResult<Picture>> decoded;
+    QEventLoop waiting;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &waiting, &QEventLoop::quit);
+    QTimer slow;
+    slow.setSingleShot(true);
+    QObject::connect(&slow, &QTimer::timeout, &waiting, [&] {
+        window.emplace(owner, *source.format);
+        window->Busy();
+    });
+    watcher.setFuture(QtConcurrent::run([&source, &decoded] { decoded.emplace(DecodePicture(source)); }));
+    slow.start(kMomentMs);
+    if (!watcher.isFinished())
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    watcher.waitForFinished();
+    return std::move(*decoded);
+}
+
 // The decode with the run log's lines: the kind first; for a JPEG the program folder made
 // current for the codec, then the path once the codec is bound.
 PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& programFolder,
-                                    const DecodeProgress& progress)
+                                    const DecodeProgress& progress, std::optional<LoadingWindow>& window,
+                                    QWidget* owner)
 {
     foundation::WriteLog(std::string(source.format->logLine).c_str());
     if (!IsJpeg(*source.format)) {
         foundation::WriteLog(source.path.c_str());
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        PictureResult<Picture> decoded = DecodePicture(source);
+        PictureResult<Picture> decoded = DecodeAway(source, window, owner);
         QApplication::restoreOverrideCursor();
         return decoded;
     }
@@ -144,10 +191,10 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     std::optional<LoadingWindow> window;
     DecodeProgress progress;
     if (IsJpeg(*format)) {
-        window.emplace(owner);
+        window.emplace(owner, *format);
         progress = [&window](int32_t done, int32_t total) { window->Decoding(done, total); };
     }
-    PictureResult<Picture> decoded = DecodeLogged(*source, programFolder, progress);
+    PictureResult<Picture> decoded = DecodeLogged(*source, programFolder, progress, window, owner);
     if (!decoded)
         return decoded.Problem();
     if (decoded->orientation != kUpright)
@@ -187,17 +234,28 @@ std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
     CFileBitmapDialog dialog(request.owner, PictureFilter());
     dialog.setDirectory(DialogStartFolder(request.startFolder));
 
-    if (request.dialogOpen)
-        request.dialogOpen(true);
+    if (request.busy)
+        request.busy(true);
     const bool accepted = request.runDialog ? request.runDialog(dialog) : dialog.exec() == QDialog::Accepted;
-    if (request.dialogOpen)
-        request.dialogOpen(false);
+    if (request.busy)
+        request.busy(false);
     const QStringList chosen = dialog.selectedFiles();
     if (!accepted || chosen.isEmpty()) {
         foundation::WriteLog("Load bitmap cancelled by user.");
         return std::nullopt;
     }
     return QFileInfo(chosen.front());
+}
+
+// The window waits while the picture loads: its timers may run meanwhile.
+PictureResult<WorkingPicture> LoadWhileBusy(const PictureRequest& request, const std::string& path)
+{
+    if (request.busy)
+        request.busy(true);
+    PictureResult<WorkingPicture> working = LoadWorkingPicture(path, request.programFolder, request.owner);
+    if (request.busy)
+        request.busy(false);
+    return working;
 }
 
 // The picture path changes only when a picture was loaded, so it always names the picture
@@ -234,8 +292,7 @@ LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen)
         return loaded;
 
     const std::string chosenPath = QDir::cleanPath(file->absoluteFilePath()).toStdString();
-    ShowWorkingPicture(LoadWorkingPicture(chosenPath, request.programFolder, request.owner), chosenPath, screen,
-                       loaded);
+    ShowWorkingPicture(LoadWhileBusy(request, chosenPath), chosenPath, screen, loaded);
     return loaded;
 }
 
@@ -246,7 +303,7 @@ LoadedPicture LoadDroppedPicture(const PictureRequest& request, const std::strin
     loaded.folder = QDir::cleanPath(file.absolutePath()).toStdString();
     platform::WriteProfileString("Art", "SourcePath", *loaded.folder);
     const std::string cleanPath = QDir::cleanPath(file.absoluteFilePath()).toStdString();
-    ShowWorkingPicture(LoadWorkingPicture(cleanPath, request.programFolder, request.owner), cleanPath, screen, loaded);
+    ShowWorkingPicture(LoadWhileBusy(request, cleanPath), cleanPath, screen, loaded);
     return loaded;
 }
 

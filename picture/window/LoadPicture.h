@@ -35,7 +35,9 @@ struct PictureRequest {
     QWidget* owner = nullptr;                   // parent of the dialogs
     std::string programFolder;                  // where the temporary bitmap goes
     std::string startFolder = "*";              // the folder last used; "*": none
-    std::function<void(bool open)> dialogOpen;  // hears when the file dialog opens and closes
+    // Hears when the wizard must wait and when it may go on: while the file dialog is open
+    // and while a picture loads (the window's timers run meanwhile).
+    std::function<void(bool busy)> busy;
     FileDialogRunner runDialog;                 // default: exec()
 };
 
@@ -60,8 +62,9 @@ LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& ima
 
 // The wizard's load of one file, without the dialog: decodes `path` with the run log's
 // lines, writes the temporary bitmap for any format but BMP (under the "Loading JPEG"
-// window for a JPEG, with `owner` as its parent) and gives the working picture's path
-// and the picture.
+// window for a JPEG, with `owner` as its parent; under a "Loading HEIC" window and so on
+// for another format whose decode takes more than a moment) and gives the working
+// picture's path and the picture.
 struct WorkingPicture {
     std::string path;
     Picture picture;

@@ -23,6 +23,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProgressBar>
+#include <QTimer>
 #include <QTransform>
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ protected:
         picture::PictureRequest request;
         request.programFolder = program.path;
         request.startFolder = lastFolder;
-        request.dialogOpen = [this](bool open) { busy = open; };
+        request.busy = [this](bool waiting) { busy = waiting; };
         request.runDialog = [this](picture::CFileBitmapDialog& dialog) {
             busyDuringDialog = busy;
             dialogFolder = dialog.directory().absolutePath();
@@ -761,6 +762,30 @@ TEST_F(LoadPictureTest, BigPhotoIsDecodedSmallAndTheLogSaysBothSizes)
     EXPECT_EQ(std::vector<std::string>(log.end() - 6, log.end()),
               (std::vector<std::string>{"Picture orientation applied:", "6", "Picture size:", "2048 x 4096",
                                         "Picture size used:", "1024 x 2048"}));
+}
+
+// A decoder that cannot tell how far it is runs on a worker thread: the window's timers go on
+// while the picture decodes, and the wizard is busy meanwhile.
+TEST_F(LoadPictureTest, OtherFormatsDecodeWhileTheWindowsTimersRun)
+{
+    QImage grainy(3000, 2000, QImage::Format_RGB32);
+    uint32_t seed = 99;
+    for (int y = 0; y < grainy.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grainy.scanLine(y));
+        for (int x = 0; x < grainy.width(); ++x)
+            line[x] = 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
+    }
+    choice = Picture("grainy.png");
+    ASSERT_TRUE(grainy.save(QString::fromStdString(*choice), "PNG", 90));
+    int ticksWhileBusy = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileBusy += busy ? 1 : 0; });
+    ticker.start(2);
+    const picture::LoadedPicture loaded = Run();
+    ASSERT_TRUE(loaded.path);
+    EXPECT_FALSE(busy);
+    EXPECT_GT(ticksWhileBusy, 0);
+    EXPECT_EQ(Shown()[0], loaded.size.width);
 }
 
 // A gradient with fine grain, so any difference in the inverse DCT or the upsampling shows.
