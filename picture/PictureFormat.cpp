@@ -231,8 +231,8 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
     return source;
 }
 
-PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary,
-                                     int64_t pixelsWanted, const DecodeProgress& progress)
+PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary, int64_t pixelsWanted,
+                                     const DecodeProgress& progress)
 {
     if (!source.format)
         return PictureProblem::NotAPicture;

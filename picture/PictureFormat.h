@@ -81,8 +81,7 @@ struct PictureSource {
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);
 
 PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary = {},
-                                     int64_t pixelsWanted = kWorkingPicturePixels,
-                                     const DecodeProgress& progress = {});
+                                     int64_t pixelsWanted = kWorkingPicturePixels, const DecodeProgress& progress = {});
 
 // Both: reads and decodes a picture file of any format of the table.
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {},

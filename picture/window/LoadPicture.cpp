@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
@@ -45,15 +45,16 @@ void LogSize(const char* label, QSize size)
     foundation::WriteLog((std::to_string(size.width()) + " x " + std::to_string(size.height())).c_str());
 }
 
-// The "Loading JPEG" window over a JPEG's whole load: the decode moves the bar through
-// its first three quarters, writing the temporary bitmap through the rest.
+// The loading window ("Loading JPEG" for a JPEG, "Loading HEIC" and so on for the others):
+// the decode moves the bar through its first three quarters, or to and fro where the decoder
+// cannot tell how far it is, and writing the temporary bitmap through the rest.
 class LoadingWindow {
 public:
     LoadingWindow(QWidget* owner, const PictureFormat& format)
         : m_window(owner)
     {
         if (!IsJpeg(format))
-            m_window.setWindowTitle(QString("Loading %1").arg(QString::fromUtf8(format.name.data(), qsizetype(format.name.size()))));
+            m_window.setWindowTitle("Loading " + QString::fromUtf8(format.name.data(), qsizetype(format.name.size())));
         m_window.show();
         m_window.SetMessage("Please wait ...");
         m_window.SetRange(kSteps);

@@ -32,13 +32,13 @@ inline constexpr char kTempBitmapName[] = "PCStemp.bmp";
 using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
 
 struct PictureRequest {
-    QWidget* owner = nullptr;                   // parent of the dialogs
-    std::string programFolder;                  // where the temporary bitmap goes
-    std::string startFolder = "*";              // the folder last used; "*": none
+    QWidget* owner = nullptr;       // parent of the dialogs
+    std::string programFolder;      // where the temporary bitmap goes
+    std::string startFolder = "*";  // the folder last used; "*": none
     // Hears when the wizard must wait and when it may go on: while the file dialog is open
     // and while a picture loads (the window's timers run meanwhile).
     std::function<void(bool busy)> busy;
-    FileDialogRunner runDialog;                 // default: exec()
+    FileDialogRunner runDialog;  // default: exec()
 };
 
 // What a load did: the folder of the chosen file (remembered in the settings too), and the

@@ -55,7 +55,8 @@ public:
     {
         auto* window = qobject_cast<picture::CJPEGProgress*>(object);
         if (window && event->type() == QEvent::Show)
-            QObject::connect(window->Bar(), &QProgressBar::valueChanged, this, [this](int v) { m_values.push_back(v); });
+            QObject::connect(window->Bar(), &QProgressBar::valueChanged, this,
+                             [this](int v) { m_values.push_back(v); });
         return false;
     }
 

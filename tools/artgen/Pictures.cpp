@@ -196,8 +196,8 @@ QImage DrawPreview()
     ShadowText(p, QRectF(0, 176, 220, 26), Qt::AlignHCenter | Qt::AlignTop, "No preview", AppFonts().Bold(19),
                QColor(70, 100, 146), QColor(255, 255, 255), 1);
     ShadowText(p, QRectF(20, 200, 180, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               "Click a picture to see it here", AppFonts().Regular(14), QColor(100, 124, 160),
-               QColor(255, 255, 255), 1);
+               "Click a picture to see it here", AppFonts().Regular(14), QColor(100, 124, 160), QColor(255, 255, 255),
+               1);
     p.end();
     QImage out = Opaque(art, QColor(240, 244, 250));
     AvoidKey(out);
