@@ -9,6 +9,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
+#include "tests/SuiteFolder.h"
 #include "tests/WizardInstallation.h"
 
 #include <QDateTime>
@@ -85,16 +86,7 @@ int AnswerCatalog(QDialog& dialog, const CatalogAnswer& answer)
 // own, with settings and a trash of its own.
 class MyPaintingsTest : public PipelineFixture {
 public:
-    static fs::path& Cache()
-    {
-        static fs::path cache;
-        return cache;
-    }
-    static void TearDownTestSuite()
-    {
-        if (!Cache().empty())
-            fs::remove_all(Cache());
-    }
+    static inline SuiteFolder Cache;  // the saved paintings, made by the first test
 
     void SetUp() override
     {

@@ -11,6 +11,7 @@
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
 #include "painting/CatalogLimits.h"
+#include "tests/SuiteFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,16 +95,7 @@ const Saved kSaved[] = {{"harbour.iff", "Harbour", 250}, {"meadow.iff", "Caf\xC3
 
 class PaintingCommands : public ::testing::Test {
 protected:
-    static fs::path& Cache()
-    {
-        static fs::path cache;
-        return cache;
-    }
-    static void TearDownTestSuite()
-    {
-        if (!Cache().empty())
-            fs::remove_all(Cache());
-    }
+    static inline SuiteFolder Cache;  // the saved paintings, made by the first test
 
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include "paintings/PaintingEdits.h"
 #include "paintings/PaintingList.h"
 #include "paintings/SpriteFrames.h"
+#include "tests/SuiteFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,16 +101,7 @@ const Saved kSaved[] = {
 // Three paintings saved by the export pipeline, once for all tests; each test works on copies.
 class PaintingsTest : public PipelineFixture {
 public:
-    static fs::path& Cache()
-    {
-        static fs::path cache;
-        return cache;
-    }
-    static void TearDownTestSuite()
-    {
-        if (!Cache().empty())
-            fs::remove_all(Cache());
-    }
+    static inline SuiteFolder Cache;  // the saved paintings, made by the first test
 
     void SetUp() override
     {
