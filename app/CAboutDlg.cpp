@@ -1,7 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/CBitmapButton.h"
-#include "app/CEaselwright.h"
+#include "app/Readme.h"
 #include "app/DialogLook.h"
 #include "platform/resources/Resources.h"
 #include "platform/system/Shell.h"

@@ -176,16 +176,16 @@ void CCatalogDlg::done(int result)
 
 namespace app {
 
-bool EditCatalog(painting::PaintingSpec& design, QWidget* owner, const DialogRunner& run)
+bool EditCatalog(painting::Catalog& catalog, QWidget* owner, const DialogRunner& run)
 {
-    CCatalogDlg dialog(design.price, design.title, design.description, owner);
+    CCatalogDlg dialog(catalog.price, catalog.title, catalog.description, owner);
     if ((run ? run(dialog) : dialog.exec()) != QDialog::Accepted) {
         foundation::WriteLog("Changing Catalog Information cancelled by the user.");
         return false;
     }
-    design.price = std::max(0, CCatalogDlg::PriceValue(dialog.PriceText()));
-    design.title = dialog.Title();
-    design.description = dialog.Description();
+    catalog.price = std::max(0, CCatalogDlg::PriceValue(dialog.PriceText()));
+    catalog.title = dialog.Title();
+    catalog.description = dialog.Description();
     return true;
 }
 

@@ -59,6 +59,6 @@ using DialogRunner = std::function<int(QDialog& dialog)>;
 // The main window's side of the dialog: runs it modally over the painting's catalog values
 // and, on OK, takes the new ones over (a negative price becomes 0). On Cancel nothing
 // changes and the run log says so. True when the values were taken over.
-bool EditCatalog(painting::PaintingSpec& design, QWidget* owner, const DialogRunner& run = {});
+bool EditCatalog(painting::Catalog& catalog, QWidget* owner, const DialogRunner& run = {});
 
 }  // namespace app

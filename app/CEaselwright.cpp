@@ -3,15 +3,12 @@
 #include "app/CEaselwrightDlg.h"
 #include "app/CSplashWindow.h"
 #include "app/DialogColours.h"
-#include "app/ReadmeWindow.h"
 #include "foundation/RunLog.h"
 #include "platform/display/Metrics.h"
-#include "platform/system/Shell.h"
 #include "platform/ui/MessageBox.h"
 #include "sound/PlaySound.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cstdio>
 
@@ -33,9 +30,6 @@ constexpr const char* kDirectXTooOld =
     "This application requires Microsoft DirectX 7 or higher. To update your version of Windows for the "
     "latest DirectX please visit http://www.microsoft.com/directx/";
 
-constexpr const char* kReadme = "readme.html";
-constexpr const char* kTextReadme = "readme.txt";
-
 std::string Format(const char* format, int a, int b)
 {
     char line[128];
@@ -52,8 +46,6 @@ std::string ScreenTooSmallText(const platform::DisplayMetrics& metrics)
 
 }  // namespace
 
-void CEaselwright::WriteLog(const char* text) const { foundation::WriteLog(text); }
-
 bool CEaselwright::CheckDirectXLevel()
 {
     // Our display always offers 16-bit surfaces; the level stays overridable for tests.
@@ -69,8 +61,7 @@ void CEaselwright::Fail(const char* text)
 
 bool CEaselwright::InitInstance()
 {
-    m_startFolder = QDir::currentPath().toStdString();
-    foundation::SetStartFolder(m_startFolder);
+    foundation::SetStartFolder(m_folder.path);
     QCoreApplication::setOrganizationName("Torva");
 
     foundation::StartLog("Log Started");
@@ -79,23 +70,23 @@ bool CEaselwright::InitInstance()
     const std::string resolution = Format("Actual Desktop Resolution is: %d x %d", metrics.width, metrics.height);
     if (metrics.width < 800 || metrics.height < 600) {
         Fail(ScreenTooSmallText(metrics).c_str());
-        WriteLog("800x600 or higher not detected.");
-        WriteLog(resolution.c_str());
+        foundation::WriteLog("800x600 or higher not detected.");
+        foundation::WriteLog(resolution.c_str());
         return false;
     }
-    WriteLog("800x600 or higher detected.");
-    WriteLog(resolution.c_str());
+    foundation::WriteLog("800x600 or higher detected.");
+    foundation::WriteLog(resolution.c_str());
 
-    WriteLog(Format("Actual Desktop Color Depth is: %d bits per pixel", metrics.bitsPerPixel, 0).c_str());
+    foundation::WriteLog(Format("Actual Desktop Color Depth is: %d bits per pixel", metrics.bitsPerPixel, 0).c_str());
     if (metrics.bitsPerPixel != 16) {
         Fail(kNot16Bit);
-        WriteLog("16-bit not detected.");
+        foundation::WriteLog("16-bit not detected.");
         return false;
     }
 
     m_dialogColours.Install();
 
-    WriteLog("Attempting to show Splash Screen.");
+    foundation::WriteLog("Attempting to show Splash Screen.");
     sound::PlaySound("Nimos", sound::PlayMode::Async);
     {
         CSplashWindow splash;
@@ -105,35 +96,22 @@ bool CEaselwright::InitInstance()
             splash.exec();
     }
     sound::StopSound();
-    WriteLog("Splash Screen was shown.");
+    foundation::WriteLog("Splash Screen was shown.");
 
-    WriteLog("Detecting Direct X.");
+    foundation::WriteLog("Detecting Direct X.");
     if (!CheckDirectXLevel()) {
         Fail(kDirectXTooOld);
         return false;
     }
 
-    WriteLog("Everything was as expected.");
-    WriteLog("Starting Pictoria.");
+    foundation::WriteLog("Everything was as expected.");
+    foundation::WriteLog("Starting Pictoria.");
 
     m_dialogColours.Install();
-    CEaselwrightDlg dialog;
+    CEaselwrightDlg dialog(m_folder);
     if (runMainWindow)
         runMainWindow(dialog);
     else
         dialog.exec();
     return false;
-}
-
-void OpenHelpReadme(QWidget* owner)
-{
-    // A machine without a browser would otherwise show nothing at all.
-    if (!platform::ShellOpen(kReadme))
-        app::ShowReadmeWindow(owner, kReadme);
-}
-
-void OpenTextReadme(QWidget* owner)
-{
-    if (!platform::ShellOpen(kTextReadme))
-        app::ShowReadmeWindow(owner, kReadme);
 }

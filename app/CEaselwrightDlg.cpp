@@ -1,6 +1,6 @@
 #include "app/CEaselwrightDlg.h"
 
-#include "app/CEaselwright.h"
+#include "app/Readme.h"
 #include "app/CQuitProgram.h"
 #include "app/InputRouting.h"
 #include "app/PictureIntake.h"
@@ -17,7 +17,6 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,19 +32,13 @@ constexpr int kWindowIcon = 128;
 constexpr int kClickSlot = 1;
 constexpr int kExitMilliseconds = 500;
 
-// Every element a step shows, the crop frame among them. The arrows' lit images are not
-// here: a lit arrow outlives its step as it always has.
-constexpr ElementId kHiddenOnStepChange[] = {
-    StartUp,      AboutUp,          BackUp,     LoadPictureUp, CentreWell,   StyleLeft,        StyleRight,
-    StylePreview, SelectArtPicture, EaselStart, EaselChoose,   EaselResize,  EaselFinish,      LeftWell,
-    MiddleWell,   RightWell,        BiggerUp,   SmallerUp,     AutoresizeUp, ResizeArtPicture, CropFrame,
-    CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
-
 }  // namespace
 
-CEaselwrightDlg::CEaselwrightDlg(QWidget* parent)
+CEaselwrightDlg::CEaselwrightDlg(const app::ProgramFolder& folder, QWidget* parent)
     : QDialog(parent)
 {
+    m_wizard.programFolder = folder.path;
+    m_wizard.codecLibrary = folder.codecLibrary;
     setWindowTitle("Pictoria");
     setFixedSize(kClientWidth, kClientHeight);
     setMouseTracking(true);
@@ -72,10 +65,13 @@ void CEaselwrightDlg::OnInitDialog()
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-    m_wizard.programFolder = QDir::currentPath().toStdString();
     m_screen.SetInterfaceFont(screen::CreateInterfaceFont());
-    for (int index = 0; index < app::kStepCount; ++index)
+    for (int index = 0; index < app::kStepCount; ++index) {
         m_pages[index] = app::MakePage(static_cast<app::Step>(index), *this);
+        const app::PageLayout& layout = m_pages[index]->Layout();
+        m_stepElements.insert(layout.shown.begin(), layout.shown.end());
+        m_stepElements.insert(layout.easel);
+    }
     m_step = app::kFirstStep;
     m_tips.ReadSetting();
     app::StartSession(m_wizard, m_session);
@@ -107,7 +103,7 @@ void CEaselwrightDlg::FirstTick()
     m_sound = std::make_unique<sound::DXSound>(this, sound::ProgramModule());
 
     // A black frame first, while the artwork loads.
-    m_screen.SetStatusText(PageOf(m_step).Layout().title);
+    m_screen.SetStatusText(PageOf(m_step).Title());
     ClearAndPresent();
     m_sound->LoadSound(kClickSlot, "Click", sound::ProgramModule());
 
@@ -144,7 +140,7 @@ void CEaselwrightDlg::ApplyStep()
     const bool entered = m_step != m_lastAppliedStep;
 
     if (entered) {
-        for (ElementId id : kHiddenOnStepChange)
+        for (ElementId id : m_stepElements)
             m_screen.Hide(id);
         PageOf(m_lastAppliedStep).Leave();
         page.ClearStatusNote();
@@ -169,7 +165,7 @@ void CEaselwrightDlg::GoToStep(app::Step step, const char* logLine)
     Refresh();
 }
 
-void CEaselwrightDlg::GoToStep(app::Step step) { GoToStep(step, PageOf(step).Layout().logLine); }
+void CEaselwrightDlg::GoToStep(app::Step step) { GoToStep(step, PageOf(step).LogLine().c_str()); }
 
 // --- Mouse release -------------------------------------------------------------------------
 

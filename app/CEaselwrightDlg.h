@@ -2,6 +2,7 @@
 
 #include "app/AssistantTips.h"
 #include "app/CCatalogDlg.h"
+#include "app/ProgramFolder.h"
 #include "app/WindowDisplay.h"
 #include "app/WizardState.h"
 #include "app/pages/PageHost.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 // The main window: a dialog without child controls whose whole client area is the
@@ -39,7 +41,7 @@ public:
     static constexpr int kTickMilliseconds = 20;
     static constexpr int kAboutCommand = 16;
 
-    explicit CEaselwrightDlg(QWidget* parent = nullptr);
+    explicit CEaselwrightDlg(const app::ProgramFolder& folder, QWidget* parent = nullptr);
     ~CEaselwrightDlg() override;
 
     app::Step CurrentStep() const { return m_step; }
@@ -48,8 +50,6 @@ public:
     bool TipsEnabled() const { return m_tips.Enabled(); }
     bool TipSeen() const { return m_tips.Seen(); }
     bool TipBoxOpen() const { return m_tips.BoxOpen(); }
-    bool GameFolderFound() const { return m_session.gameFolder.has_value(); }
-    std::string GameFolder() const { return m_session.gameFolder.value_or(""); }
     const std::string& ProgramFolder() const { return m_wizard.programFolder; }
     const std::string& LastPictureFolder() const { return m_session.lastPictureFolder; }
     const std::string& WorkingPicture() const { return m_session.workingPicture; }
@@ -139,6 +139,9 @@ private:
     app::WizardSession m_session;
 
     std::array<std::unique_ptr<app::WizardPage>, app::kStepCount> m_pages;
+    // What any step shows, hidden when the step changes. The arrows' lit images are not
+    // among them: a lit arrow outlives its step as it always has.
+    std::set<screen::ElementId> m_stepElements;
     app::Step m_step = app::kFirstStep;
     // The step whose page the screen was last laid out for; the first application of the
     // first step counts as the same step.

@@ -504,10 +504,7 @@ void MyPaintingsDlg::EditSelected()
     if (!selected || !selected->Readable())
         return;
     const paintings::PaintingEntry entry = *selected;
-    painting::PaintingSpec catalog = painting::kDefaultPainting;
-    catalog.title = entry.title;
-    catalog.description = entry.description;
-    catalog.price = entry.price;
+    painting::Catalog catalog{.title = entry.title, .price = entry.price, .description = entry.description};
     if (!EditCatalog(catalog, this, m_run))
         return;
 

@@ -12,19 +12,19 @@ namespace {
 using screen::ElementId;
 constexpr ElementId kPicture = ElementId::ResizeArtPicture;
 
-// Reload at natural size, fit, then stretch to cover the crop. False when the picture
-// did not load.
-bool LoadCoveringCrop(screen::Screen& screen, ElementId id, const std::string& picturePath, Size crop)
+// Reload at natural size, then stretch to where Autoresize puts it; nothing when the
+// picture did not load.
+std::optional<painting::PictureFit> LoadCoveringCrop(screen::Screen& screen, ElementId id,
+                                                     const std::string& picturePath, Size crop)
 {
     screen.LoadElement(id, picturePath, screen::kPictureLoadPosition);
-    FitPicture(screen, id, picturePath);
-    std::optional<Size> cover = painting::CoverSize(screen.ElementSize(id), crop);
-    if (!cover)
-        return false;
-    screen.LoadElementScaled(id, picturePath, kScaledLoadPosition, *cover);
+    std::optional<painting::PictureFit> fit = painting::AutoresizeCrop(screen.ElementSize(id), crop);
+    if (!fit)
+        return std::nullopt;
+    screen.LoadElementScaled(id, picturePath, kScaledLoadPosition, fit->picture);
     screen.Show(id);
     CentrePicture(screen, id);
-    return true;
+    return fit;
 }
 
 void ShowScaled(screen::Screen& screen, const std::string& picturePath, Size size, Point& offset, Size crop)
@@ -79,8 +79,10 @@ void CentreCrop(screen::Screen& screen, Point& offset, Size crop)
 
 void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
 {
-    if (LoadCoveringCrop(screen, kPicture, picturePath, crop))
-        CentreCrop(screen, offset, crop);
+    if (const std::optional<painting::PictureFit> fit = LoadCoveringCrop(screen, kPicture, picturePath, crop)) {
+        offset = fit->crop;
+        PlaceCropFrame(screen, offset);
+    }
 }
 
 void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)

@@ -10,14 +10,29 @@ namespace app {
 
 namespace {
 
-Outcome Refuse(const std::filesystem::path& folder, const std::string& why)
+constexpr char kCodecLibrary[] = "libpixlode.so";
+
+foundation::Refusable<ProgramFolder> Refuse(const std::filesystem::path& folder, const std::string& why)
 {
-    return Outcome::Failed("Pictoria cannot set up its folder " + folder.string() + ":\n" + why);
+    return foundation::Refusable<ProgramFolder>::Refuse("Pictoria cannot set up its folder " + folder.string() + ":\n"
+                                                        + why);
 }
 
 }  // namespace
 
-Outcome EnterProgramFolder()
+ProgramFolder ProgramFolderAt(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path codec = std::filesystem::path(path) / kCodecLibrary;
+    if (!std::filesystem::exists(codec, error)) {
+        const std::filesystem::path beside = platform::RunningProgramFolder() / kCodecLibrary;
+        if (std::filesystem::exists(beside, error))
+            codec = beside;
+    }
+    return {path, codec.string()};
+}
+
+foundation::Refusable<ProgramFolder> EnterProgramFolder()
 {
     const std::optional<platform::Installation> installation =
         platform::FindInstallation(platform::RunningProgramFolder());
@@ -25,7 +40,8 @@ Outcome EnterProgramFolder()
         // Links an installation placed in the user's folder dangle once it is removed; a run
         // from the build's folder tidies them too (a failure here is no reason not to start).
         platform::RemoveDanglingLinks(platform::UserProgramFolder());
-        return Outcome::Done();
+        std::error_code error;
+        return ProgramFolderAt(std::filesystem::current_path(error).string());
     }
 
     const std::filesystem::path folder = platform::UserProgramFolder();
@@ -42,7 +58,7 @@ Outcome EnterProgramFolder()
     const std::string programFolder = installation->programFolder.string();
     if (platform::ReadUserValue("PICTORIA_PATH") != programFolder)
         platform::WriteUserValue("PICTORIA_PATH", programFolder);
-    return Outcome::Done();
+    return ProgramFolderAt(folder.string());
 }
 
 }  // namespace app

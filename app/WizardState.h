@@ -12,12 +12,13 @@ namespace app {
 using painting::ViewAngles;
 
 struct WizardState {
-    // The painting being made: its style (changed only by applying a style), view angles
-    // and catalog texts. Crop, frame colour and texture are the session's until step 4
-    // builds the preview from them.
+    // The painting being made, the one value the steps edit: what the preview shows and the
+    // save writes are built from it alone.
     painting::PaintingSpec design = painting::kDefaultPainting;
     bool saveConfirmed = false;
-    std::string programFolder;  // working directory when the main window opened
+    // Resolved once when the program starts.
+    std::string programFolder;
+    std::string codecLibrary;
 };
 
 }  // namespace app

@@ -28,13 +28,14 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName("com.torva.Pictoria");  // ties the window to its menu entry
-    if (const app::Outcome entered = app::EnterProgramFolder(); !entered) {
+    const foundation::Refusable<app::ProgramFolder> folder = app::EnterProgramFolder();
+    if (!folder) {
         platform::ShowMessage(
-            {nullptr, entered.Reason(), "Problem:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+            {nullptr, folder.Reason(), "Problem:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
         return 1;
     }
     RegisterInterfaceFont();
-    CEaselwright program;
+    CEaselwright program(*folder);
     program.InitInstance();
     return program.ExitCode();
 }

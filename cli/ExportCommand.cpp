@@ -6,6 +6,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "GameFolders.h"
+#include "PaintingOptions.h"
 
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
@@ -13,16 +14,10 @@
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
-#include "painting/CatalogLimits.h"
-#include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
-#include "painting/PaintingStyles.h"
-#include "painting/PictureFitting.h"
 #include "picture/PictureFormat.h"
-#include "platform/system/UserProgramFolder.h"
 #include "render/Scene.h"
-#include "screen/Screen.h"
-#include "screen/SurfaceLoading.h"
+#include "screen/ScreenElements.h"
 
 #include <QCoreApplication>
 
@@ -51,12 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
-    std::string style;  // empty: the first style, as the wizard starts
-    int colour = -1;    // -1: the style's own
-    std::string texture = painting::kDefaultPainting.texture;
-    std::string title = painting::kDefaultPainting.title;
-    std::string description = painting::kDefaultPainting.description;
-    int32_t price = painting::kDefaultPainting.price;
+    painting::PaintingSpec design;  // crop and picture size aside, which each picture gives
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
@@ -64,42 +54,6 @@ struct Options {
     std::vector<std::string> pictures;  // absolute paths once parsed
     std::vector<std::string> names;     // as given, for the progress lines
 };
-
-using painting::kDescriptionCharacters;
-using painting::kHighestPrice;
-using painting::kTitleCharacters;
-
-// Names for the help; the numbers are the frame colour table's, which the wizard's Color
-// button steps through.
-constexpr const char* kColourNames =
-    "0 black, 1 light grey, 2 white, 3 dark grey, 4 red, 5 gold, 6 brown, 7 blue, 8 green";
-
-// Where the data and the codec library are, found from where this program lives, whatever
-// the current folder: the build's program folder holds both; an installation keeps them
-// apart from its programs.
-struct ProgramFolders {
-    std::string data;  // styles, textures, the template
-    fs::path codec;    // the codec library when it is not in the data folder
-};
-
-ProgramFolders FindProgramFolders()
-{
-    const fs::path self = platform::RunningProgramFolder();
-    std::optional<platform::Installation> installation = platform::FindInstallation(self);
-    if (!installation)
-        return {self.empty() ? fs::current_path().string() : self.string(), {}};
-    ProgramFolders folders;
-    std::error_code error;
-    for (const fs::path& folder : installation->sourceFolders) {
-        if (folders.data.empty() && fs::exists(folder / exporter::kTemplateFileName, error))
-            folders.data = folder.string();
-        if (folders.codec.empty() && fs::exists(folder / "libpixlode.so", error))
-            folders.codec = folder / "libpixlode.so";
-    }
-    if (folders.data.empty())
-        folders.data = installation->sourceFolders.back().string();
-    return folders;
-}
 
 // The command line's stand-in for the window: the file it was given, messages kept for
 // the picture's error line, nothing to present.
@@ -123,21 +77,19 @@ struct Result {
     std::string message;  // the output file, or why it failed
 };
 
-// Everything one worker process holds: its Qt application, offscreen display, style and
+// Everything one worker process holds: its Qt application, offscreen display and
 // scratch folder for decoded JPEG pictures and the run log.
 class Worker {
 public:
     Worker(const Options& options, const ProgramFolders& folders)
         : m_options(options)
         , m_programFolder(folders.data)
+        , m_codecLibrary(folders.codec)
     {
         // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
         // export's worker.
         m_scratch = m_scratchFolder.Path();
-        m_codecLibrary = folders.codec.empty() ? m_programFolder + "/libpixlode.so" : folders.codec.string();
         foundation::SetStartFolder(m_scratch);
-        painting::ApplyStyle(m_style, m_programFolder, options.style);
-        render::SetModelFolder(m_scene.Graphics(), m_programFolder);
     }
 
     Result Export(const fs::path& picture)
@@ -149,43 +101,21 @@ public:
         picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
         if (!loaded)
             return {false, picture::ProblemText(loaded.Problem())};
-        return ExportPicture(loaded->image, picture, m_style);
+        return ExportPicture(loaded->image, picture);
     }
 
 private:
-    Result ExportPicture(const QImage& image, const fs::path& picture, const painting::PaintingStyle& style)
+    Result ExportPicture(const QImage& image, const fs::path& picture)
     {
-        // As step 3 leaves it after Autoresize: fitted into the picture area, enlarged or
-        // reduced to just cover the crop, the crop centred.
-        int width = 0, height = 0;
-        painting::Size size{image.width(), image.height()};
-        if (painting::NeedsFitting(size))
-            size = painting::FittedSize(size);
-        const painting::Size crop{style.cropWidth, style.cropHeight};
-        std::optional<painting::Size> cover = painting::CoverSize(size, crop);
-        if (!cover)
-            return {false, "the picture has no pixels"};
-        width = cover->width, height = cover->height;
-        const platform::Surface surface = screen::SurfaceFromPicture(image, width, height);
-        if (surface.IsEmpty())
-            return {false, picture::ProblemText(picture::PictureProblem::TooLarge)};
-        painting::PaintingSpec design = painting::kDefaultPainting;
-        design.style = style;
-        design.crop = painting::CentredCrop(*cover, crop);
-        design.colourIndex = m_options.colour;
-        design.texture = m_options.texture;
-        design.title = m_options.title;
-        design.price = m_options.price;
-        design.description = m_options.description;
-        for (const std::string& problem :
-             painting::BuildPaintingScene(m_scene.Graphics(), design, &surface, m_programFolder).problems)
-            m_host.ShowMessage(problem, render::kModelProblemCaption);
-
-        const exporter::ExportRequest request = exporter::RequestFor(design, m_programFolder);
+        painting::PaintingSpec design = m_options.design;
+        const FittedPicture fitted = FitPicture(image, design);
+        if (!fitted.surface)
+            return {false, fitted.problem};
         m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
-        exporter::ExportOutcome outcome = exporter::SavePainting(templatePath, request, m_scene, m_host);
+        exporter::ExportOutcome outcome =
+            exporter::SavePainting(design, &*fitted.surface, m_programFolder, templatePath, m_scene, m_host);
         if (outcome.saved)
             return {true, m_host.path};
         std::string why;
@@ -200,8 +130,7 @@ private:
     std::string m_scratch;
     std::string m_codecLibrary;
     CommandLineHost m_host;
-    render::Scene m_scene{700, 560};  // the wizard's client size
-    painting::PaintingStyle m_style;
+    render::Scene m_scene{screen::kScreenSize.width, screen::kScreenSize.height};  // as the wizard's
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.
@@ -344,48 +273,26 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     return failures;
 }
 
-std::vector<std::string> StyleNames(const std::string& programFolder)
+CommandLine ExportLine(Options& o, const std::string& programFolder, const PaintingChoices& choices)
 {
-    painting::StyleList styles;
-    painting::ScanStyles(programFolder, styles);
-    std::vector<std::string> names;
-    for (const painting::StyleEntry& entry : styles.entries)
-        names.push_back(entry.name);
-    return names;
-}
-
-std::vector<std::string> TextureNames(const std::string& programFolder)
-{
-    painting::TextureList textures;
-    painting::ScanTextures(programFolder, textures);
-    return textures.names;
-}
-
-CommandLine ExportLine(Options& o, const std::vector<std::string>& styles, const std::vector<std::string>& textures)
-{
+    std::vector<Option> options{
+        Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out),
+        OptionalInteger("--game", "N",
+                        "into the game's objects folder instead: the installation paintings go to, or installation N",
+                        o.game, 1, INT_MAX, 0)
+            .Values("the numbers `pictoria-cli games` lists")};
+    for (std::vector<Option> more : {LookOptions(o.design, programFolder, choices), CatalogOptions(o.design.catalog)})
+        std::move(more.begin(), more.end(), std::back_inserter(options));
+    options.push_back(Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
+                          .Default("the program folder's " + std::string(exporter::kTemplateFileName)));
+    options.push_back(Integer("--jobs", "N", "worker processes", o.jobs, 1, 256).Default("one per core"));
     return {"export",
             {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
             "Saves each picture (" + picture::FormatNames() + ") as a framed painting DIR/<name>.iff, as the wizard "
             "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
             "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
             "processes; one line per picture tells where its painting went or why it failed.",
-            {Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out),
-             OptionalInteger("--game", "N",
-                             "into the game's objects folder instead: the installation paintings go to, or "
-                             "installation N",
-                             o.game, 1, INT_MAX, 0)
-                 .Values("the numbers `pictoria-cli games` lists"),
-             Choice("--style", "NAME", "the painting style", o.style, "style", styles).Default("the first"),
-             Integer("--colour", "N", "the frame colour", o.colour, 0, painting::kFrameColourCount - 1)
-                 .Values(kColourNames)
-                 .Default("the style's own"),
-             Choice("--texture", "NAME", "the frame texture", o.texture, "texture", textures),
-             GameText("--title", "TEXT", "the catalog title", o.title, kTitleCharacters),
-             Integer("--price", "N", "the catalog price", o.price, 0, kHighestPrice),
-             GameText("--description", "TEXT", "the catalog description", o.description, kDescriptionCharacters),
-             Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
-                 .Default("the program folder's " + std::string(exporter::kTemplateFileName)),
-             Integer("--jobs", "N", "worker processes", o.jobs, 1, 256).Default("one per core")},
+            std::move(options),
             1};
 }
 
@@ -445,19 +352,18 @@ std::optional<int> SettleFolders(Options& options, const CommandLine& line)
 int RunExport(int argc, char** argv)
 {
     const ProgramFolders folders = FindProgramFolders();
-    const std::vector<std::string> styles = StyleNames(folders.data);
+    const PaintingChoices choices = FindPaintingChoices(folders.data);
     Options options;
-    const CommandLine line = ExportLine(options, styles, TextureNames(folders.data));
+    options.design = choices.start;
+    const CommandLine line = ExportLine(options, folders.data, choices);
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
     if (options.out.empty() == (options.game < 0))
         return Refuse(line,
                       options.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined");
-    if (styles.empty())
+    if (choices.styles.empty())
         return Fail(line.name, "no painting styles in " + folders.data);
-    if (options.style.empty())
-        options.style = styles.front();
     // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
     foundation::InstallInterruptCleanup();
     if (const std::optional<int> status = SettleFolders(options, line))

@@ -20,7 +20,7 @@
 
 namespace cli {
 
-inline constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+using exporter::kTypeSprite2;
 
 // What an error code of the resource-file library means, in a few words.
 const char* ErrorText(std::int32_t error);

@@ -9,7 +9,8 @@ namespace painting {
 
 inline constexpr int kHighestPrice = 15000;
 // The dialog's fields keep one character less than their buffers of 40 and 300 bytes, which
-// hold the terminator too.
+// hold the terminator too. The title is then kept in a larger buffer of 52 bytes on its way
+// to the file, but nothing longer than the dialog's 39 characters ever reaches it.
 inline constexpr std::size_t kTitleCharacters = 39;
 inline constexpr std::size_t kDescriptionCharacters = 299;
 

@@ -1,6 +1,10 @@
 #include "painting/PaintingScene.h"
 
+#include "painting/PictureFitting.h"
 #include "screen/Screen.h"
+#include "screen/SurfaceLoading.h"
+
+#include <QImage>
 
 namespace painting {
 
@@ -29,10 +33,34 @@ BuiltScene BuildPaintingScene(render::CD3DGraphics& scene, const PaintingSpec& d
             built.pictureTexture = std::move(texture);
         }
     }
+    DressFrame(scene, design, programFolder);
+    return built;
+}
+
+void DressFrame(render::CD3DGraphics& scene, const PaintingSpec& design, const std::string& programFolder)
+{
     render::SetFrameTexture(scene, FrameTexturePath(programFolder, design.texture));
+    ColourFrame(scene, design);
+}
+
+void ColourFrame(render::CD3DGraphics& scene, const PaintingSpec& design)
+{
     const FrameColour& colour = kFrameColours[static_cast<size_t>(FrameColourIndex(design))];
     render::SetFrameColour(scene, colour.red, colour.green, colour.blue);
-    return built;
+}
+
+std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design)
+{
+    const std::optional<PictureFit> fit =
+        AutoresizeCrop({image.width(), image.height()}, {design.style.cropWidth, design.style.cropHeight});
+    if (!fit)
+        return std::nullopt;
+    platform::Surface surface = screen::SurfaceFromPicture(image, fit->picture.width, fit->picture.height);
+    if (surface.IsEmpty())
+        return std::nullopt;
+    design.pictureSize = fit->picture;
+    design.crop = fit->crop;
+    return surface;
 }
 
 }  // namespace painting

@@ -79,9 +79,12 @@ void ApplyStyle(PaintingStyle& style, const std::string& programFolder, const st
         style.colourIndex = 0;
 }
 
+std::string FirstStyle(const StyleList& list) { return list.entries.empty() ? std::string() : list.entries.front().name; }
+
 void ScanTextures(const std::string& programFolder, TextureList& list)
 {
     list.names.clear();
+    list.current = 0;
     for (const std::string& file : foundation::FindFiles(programFolder + "\\Textures\\*.bmp")) {
         if (list.names.size() == kMaxTextures)
             break;

@@ -60,6 +60,9 @@ inline constexpr ColourTable kFrameColours{{{0.05f, 0.05f, 0.05f},
 // regard to case); files past the first 20 are ignored. The current index becomes 0.
 void ScanStyles(const std::string& programFolder, StyleList& list);
 
+// The style a painting starts with: the first listed; empty when there is none.
+std::string FirstStyle(const StyleList& list);
+
 // Reads programFolder\<name>.PCS into the style; missing keys (or a missing file) give the
 // defaults. A colour outside the table reads as 0. Sizes are kept within reach, so a
 // damaged file cannot make the later steps allocate without bound: the texture within

@@ -92,4 +92,12 @@ Point CropCentredOn(Point cursor, Point picture, Size crop)
 
 bool SmallerThanCrop(Size picture, Size crop) { return picture.width < crop.width || picture.height < crop.height; }
 
+std::optional<PictureFit> AutoresizeCrop(Size natural, Size crop)
+{
+    const std::optional<Size> cover = CoverSize(NeedsFitting(natural) ? FittedSize(natural) : natural, crop);
+    if (!cover)
+        return std::nullopt;
+    return PictureFit{*cover, CentredCrop(*cover, crop)};
+}
+
 }  // namespace painting

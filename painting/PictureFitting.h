@@ -44,4 +44,12 @@ Point CropCentredOn(Point cursor, Point picture, Size crop);
 // Narrower or lower than the crop: the picture must be enlarged to cover it.
 bool SmallerThanCrop(Size picture, Size crop);
 
+// Where Autoresize leaves a picture of its natural size: fitted into the picture area,
+// then at the smallest size that covers the crop, the crop centred on it.
+struct PictureFit {
+    Size picture;
+    Point crop;
+};
+std::optional<PictureFit> AutoresizeCrop(Size natural, Size crop);
+
 }  // namespace painting

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/core/Sprite2.h"
 #include "iff/ResFile.h"
 
 #include <array>
@@ -14,7 +15,7 @@
 
 namespace paintings {
 
-inline constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
+using exporter::kTypeSprite2;
 
 struct OpenedObject {
     std::unique_ptr<iff::iResFile> file;  // null when the file opens in neither layout

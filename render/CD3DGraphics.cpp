@@ -286,11 +286,16 @@ ModelProblems LoadPaintingModel(CD3DGraphics& g, const std::string& pictureMesh,
     check(g.AddScale(kHolderSlot, 0.105f, 0.105f, 0.105f), "Scale Failed");
     check(g.AddScale(kAimSlot, 0.0841f, 0.0841f, 0.0841f), "Scale Failed");
     g.SetPosition(kHolderSlot, kRootSlot, 0.01f, 0.0f, 0.1f);
-    scene::Vector3 camera = InteractiveCameraPosition(elevation, azimuth);
-    g.SetPosition(kCameraSlot, kRootSlot, camera.x, camera.y, camera.z);
-    g.LookAt(kCameraSlot, kAimSlot, 0);
+    PlaceInteractiveCamera(g, elevation, azimuth);
     g.LookAt(kLightSlot, kHolderSlot, 0);
     return problems;
+}
+
+void PlaceInteractiveCamera(CD3DGraphics& g, float elevation, float azimuth)
+{
+    const scene::Vector3 camera = InteractiveCameraPosition(elevation, azimuth);
+    g.SetPosition(kCameraSlot, kRootSlot, camera.x, camera.y, camera.z);
+    g.LookAt(kCameraSlot, kAimSlot, 0);
 }
 
 void SetFrameColour(CD3DGraphics& graphics, float r, float g, float b) { graphics.SetMeshColour(kFrameSlot, r, g, b); }

@@ -126,6 +126,8 @@ inline constexpr char kModelProblemCaption[] = "Error";
 // Operations of the rest of the program on a renderer.
 ModelProblems LoadPaintingModel(CD3DGraphics& graphics, const std::string& pictureMesh, const std::string& frameMesh,
                                 float elevation, float azimuth);
+// The camera where the preview sees the painting from at these angles, looking at its aim.
+void PlaceInteractiveCamera(CD3DGraphics& graphics, float elevation, float azimuth);
 void SetFrameColour(CD3DGraphics& graphics, float r, float g, float b);
 void SetFrameTexture(CD3DGraphics& graphics, const std::string& path);
 void SetPictureTexture(CD3DGraphics& graphics, const platform::Surface& surface);

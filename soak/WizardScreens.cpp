@@ -18,6 +18,7 @@
 #include "tests/WizardInstallation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -54,7 +55,7 @@ public:
             std::fprintf(stderr, "screens: message: %s\n", request.text.c_str());
             return platform::MessageResult::Ok;
         });
-        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
         m_dialog->show();
         m_dialog->StopTimer();

@@ -13,6 +13,7 @@
 #include "tests/WizardInstallation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include <cstdio>
@@ -65,7 +66,7 @@ public:
             std::exit(1);
         }
 
-        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         m_dialog->show();
         m_dialog->Tick();

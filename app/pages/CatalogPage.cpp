@@ -9,12 +9,13 @@ namespace app {
 using enum screen::ElementId;
 
 CatalogPage::CatalogPage(PageHost& host)
-    : WizardPage(host, {.title = "Step 5 of 6: Set Catalog Information.",
-                        .logLine = "Step changed to Step 5: Set Catalog Info",
-                        .tip = "This is the text and price that will appear in the catalog in the game. Be sure to "
-                               "choose what you say and how you say it carefully.",
-                        .shown = {NextUp, BackUp, CentreWell, CatalogUp},
-                        .easel = EaselFinish})
+    : WizardPage(host, Step::Catalog,
+                 {.heading = "Set Catalog Information.",
+                  .name = "Set Catalog Info",
+                  .tip = "This is the text and price that will appear in the catalog in the game. Be sure to "
+                         "choose what you say and how you say it carefully.",
+                  .shown = {NextUp, BackUp, CentreWell, CatalogUp},
+                  .easel = EaselFinish})
 {
     using enum Feedback;
     constexpr int kNoWait = 0;
@@ -35,7 +36,7 @@ void CatalogPage::OnCatalogInfo()
 {
     foundation::WriteLog("Selecting Catalog Information.");
     const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
-    m_host.WhileBusy([&] { EditCatalog(m_host.Wizard().design, m_host.Owner(), run); });
+    m_host.WhileBusy([&] { EditCatalog(m_host.Wizard().design.catalog, m_host.Owner(), run); });
     m_host.Screen().Hide(CatalogDown);
     m_host.Refresh();
 }

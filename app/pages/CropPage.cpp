@@ -6,20 +6,19 @@
 #include "render/CD3DGraphics.h"
 #include "screen/Screen.h"
 
-#include <QDir>
-
 namespace app {
 
 using enum screen::ElementId;
 
 CropPage::CropPage(PageHost& host)
-    : WizardPage(host, {.title = "Step 3 of 6: Resize the art",
-                        .logLine = "Step changed to Step 3: Resize Art",
-                        .tip = "The orange box shows what part will be used for the painting. You can move it around "
-                               "with the arrow keys on your keyboard or by clicking the picture with the mouse.",
-                        .shown = {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp,
-                                  ResizeArtPicture},
-                        .easel = EaselResize})
+    : WizardPage(host, Step::Crop,
+                 {.heading = "Resize the art",
+                  .name = "Resize Art",
+                  .tip = "The orange box shows what part will be used for the painting. You can move it around "
+                         "with the arrow keys on your keyboard or by clicking the picture with the mouse.",
+                  .shown = {NextUp, BackUp, LeftWell, MiddleWell, RightWell, AutoresizeUp, BiggerUp, SmallerUp,
+                            ResizeArtPicture, CropFrame},
+                  .easel = EaselResize})
 {
     using enum Feedback;
     constexpr screen::ElementId kNone = Exit;  // no pressed image
@@ -42,8 +41,8 @@ void CropPage::Enter()
 {
     LoadPictures();
     CentrePicture(m_host.Screen(), ResizeArtPicture);
-    CentreCrop(m_host.Screen(), m_host.Session().cropOffset, CropSize(m_host.Wizard()));
-    m_host.Screen().Show(CropFrame);
+    CentreCrop(m_host.Screen(), m_host.Wizard().design.crop, CropSize(m_host.Wizard()));
+    KeepPictureSize();
 }
 
 void CropPage::Tick() { CentrePicture(m_host.Screen(), ResizeArtPicture); }
@@ -51,7 +50,7 @@ void CropPage::Tick() { CentrePicture(m_host.Screen(), ResizeArtPicture); }
 // The held arrows or button move the crop frame.
 void CropPage::Track()
 {
-    if (TrackCrop(m_host.Screen(), m_host.Input(), m_host.Session().cropOffset, CropSize(m_host.Wizard())))
+    if (TrackCrop(m_host.Screen(), m_host.Input(), m_host.Wizard().design.crop, CropSize(m_host.Wizard())))
         m_host.Refresh();
 }
 
@@ -59,33 +58,35 @@ void CropPage::Track()
 void CropPage::LoadPictures()
 {
     screen::Screen& screen = m_host.Screen();
-    const WizardState& wizard = m_host.Wizard();
-    WizardSession& session = m_host.Session();
+    WizardState& wizard = m_host.Wizard();
+    const WizardSession& session = m_host.Session();
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
         render::ResetModel(*renderer);
-    // The file dialogs open in the current folder; the program folder is it again here.
-    QDir::setCurrent(QString::fromStdString(wizard.programFolder));
     screen.LoadElement(CropFrame, InProgramFolder(wizard, wizard.design.style.name + "\\CutOut.bmp"),
                        screen::kCropFrameLoadPosition);
     screen.LoadElement(ResizeArtPicture, session.workingPicture, screen::kPictureLoadPosition);
     // The Autoresize fit from the start: merely fitted, a large photo showed the crop as a small
     // patch of its centre.
-    AutoResize(screen, session.workingPicture, session.cropOffset, CropSize(wizard));
+    AutoResize(screen, session.workingPicture, wizard.design.crop, CropSize(wizard));
 }
 
 void CropPage::Resize(void (*operation)(screen::Screen&, const std::string&, Point&, Size))
 {
-    WizardSession& session = m_host.Session();
-    operation(m_host.Screen(), session.workingPicture, session.cropOffset, CropSize(m_host.Wizard()));
+    WizardState& wizard = m_host.Wizard();
+    operation(m_host.Screen(), m_host.Session().workingPicture, wizard.design.crop, CropSize(wizard));
+    KeepPictureSize();
     m_host.Refresh();
 }
 
 void CropPage::CropAtCursor()
 {
     const platform::InputState& input = m_host.Input();
-    app::CropAtCursor(m_host.Screen(), {input.cursorX, input.cursorY}, m_host.Session().cropOffset,
+    app::CropAtCursor(m_host.Screen(), {input.cursorX, input.cursorY}, m_host.Wizard().design.crop,
                       CropSize(m_host.Wizard()));
     m_host.Refresh();
 }
+
+// The zoom the user left the picture at is the painting's, as its crop is.
+void CropPage::KeepPictureSize() { m_host.Wizard().design.pictureSize = m_host.Screen().ElementSize(ResizeArtPicture); }
 
 }  // namespace app

@@ -19,6 +19,7 @@ private:
     // Runs a resize or crop operation on the picture, then refreshes.
     void Resize(void (*operation)(screen::Screen&, const std::string&, Point&, Size));
     void CropAtCursor();
+    void KeepPictureSize();
 };
 
 }  // namespace app

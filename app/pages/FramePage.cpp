@@ -2,6 +2,7 @@
 
 #include "app/pages/WizardSession.h"
 #include "app/WindowDisplay.h"
+#include "painting/PaintingScene.h"
 #include "render/CD3DGraphics.h"
 #include "screen/Screen.h"
 
@@ -33,13 +34,14 @@ float TurnedAzimuth(float azimuth, int steps)
 }  // namespace
 
 FramePage::FramePage(PageHost& host)
-    : WizardPage(host, {.title = "Step 4 of 6: Select Frame",
-                        .logLine = "Step changed to Step 4: Select Frame",
-                        .tip = "You can select the color of your frame by clicking on color. You can also change the "
-                               "texture of the frame by clicking on texture. Try a wood grain texture or even a "
-                               "plastic look.",
-                        .shown = {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell},
-                        .easel = EaselResize})
+    : WizardPage(host, Step::Frame,
+                 {.heading = "Select Frame",
+                  .name = "Select Frame",
+                  .tip = "You can select the color of your frame by clicking on color. You can also change the "
+                         "texture of the frame by clicking on texture. Try a wood grain texture or even a "
+                         "plastic look.",
+                  .shown = {NextUp, BackUp, CentreWell, ColorUp, TextureUp, MiddleWell},
+                  .easel = EaselResize})
 {
     using enum Feedback;
     // clang-format off
@@ -54,45 +56,43 @@ FramePage::FramePage(PageHost& host)
     // clang-format on
 }
 
-void FramePage::Enter() { SetUpPainting(); }
+void FramePage::Enter() { BuildPainting(); }
 
 void FramePage::Tick() { ApplyFrameColour(); }
 
-// The painting's scene: the style's meshes, the crop as its picture, the first frame texture.
-void FramePage::SetUpPainting()
+// The painting's scene as the painting describes it, its picture the crop of step 3's.
+void FramePage::BuildPainting()
 {
     const WizardState& wizard = m_host.Wizard();
-    painting::PaintingSpec design = wizard.design;
-    design.crop = m_host.Session().cropOffset;
-    design.colourIndex = m_host.Session().colourIndex;
-    m_host.Display().BuildPainting(design, m_host.Screen().Element(ResizeArtPicture).surface.get(),
+    m_host.Display().BuildPainting(wizard.design, m_host.Screen().Element(ResizeArtPicture).surface.get(),
                                    wizard.programFolder);
 }
 
 void FramePage::ApplyFrameColour()
 {
-    const WizardSession& session = m_host.Session();
-    const painting::FrameColour& colour = session.colours[session.colourIndex];
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
-        render::SetFrameColour(*renderer, colour.red, colour.green, colour.blue);
+        painting::ColourFrame(*renderer, m_host.Wizard().design);
 }
 
 void FramePage::OnColor()
 {
-    WizardSession& session = m_host.Session();
-    session.colourIndex = painting::NextColourIndex(session.colourIndex);
+    painting::PaintingSpec& design = m_host.Wizard().design;
+    design.colourIndex = painting::NextColourIndex(painting::FrameColourIndex(design));
     ApplyFrameColour();
     m_host.Refresh();
 }
 
+// The texture list's place goes on from where the last click left it.
 void FramePage::OnTexture()
 {
-    WizardSession& session = m_host.Session();
-    const int count = static_cast<int>(session.textures.names.size());
-    session.textureIndex = painting::WrapIndex(session.textureIndex, 1, count);
-    const std::string name = count > 0 ? session.textures.names[session.textureIndex] : std::string();
+    WizardState& wizard = m_host.Wizard();
+    painting::TextureList& textures = m_host.Session().textures;
+    const int count = static_cast<int>(textures.names.size());
+    textures.current = painting::WrapIndex(textures.current, 1, count);
+    const std::string name = count > 0 ? textures.names[textures.current] : std::string();
+    wizard.design.texture = name;
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
-        render::SetFrameTexture(*renderer, painting::FrameTexturePath(m_host.Wizard().programFolder, name));
+        painting::DressFrame(*renderer, wizard.design, wizard.programFolder);
     if (!name.empty())
         SetStatusNote("Texture: " + name);
     m_host.Refresh();
@@ -120,11 +120,8 @@ void FramePage::Turn(int steps)
 {
     ViewAngles& angles = m_host.Wizard().design.viewAngles;
     angles.azimuth = TurnedAzimuth(angles.azimuth, steps);
-    const scene::Vector3 camera = render::InteractiveCameraPosition(angles.elevation, angles.azimuth);
-    if (render::CD3DGraphics* renderer = m_host.Display().Renderer()) {
-        renderer->SetPosition(render::kCameraSlot, render::kRootSlot, camera.x, camera.y, camera.z);
-        renderer->LookAt(render::kCameraSlot, render::kAimSlot, 0);
-    }
+    if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
+        render::PlaceInteractiveCamera(*renderer, angles.elevation, angles.azimuth);
     m_host.Refresh();
 }
 

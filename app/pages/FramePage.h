@@ -14,7 +14,7 @@ public:
     int HorizontalDrag(int dx) override;
 
 private:
-    void SetUpPainting();
+    void BuildPainting();
     void ApplyFrameColour();
     void OnColor();
     void OnTexture();

@@ -13,12 +13,13 @@ namespace app {
 using enum screen::ElementId;
 
 PicturePage::PicturePage(PageHost& host)
-    : WizardPage(host, {.title = "Step 2 of 6: Select a graphic.",
-                        .logLine = "Step changed to Step 2: Select Art",
-                        .tip = "The default picture is a nice one of me but I recommend you choose one of your own. "
-                               "Click on load and select a picture. You can resize it later.",
-                        .shown = {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture},
-                        .easel = EaselChoose})
+    : WizardPage(host, Step::Picture,
+                 {.heading = "Select a graphic.",
+                  .name = "Select Art",
+                  .tip = "The default picture is a nice one of me but I recommend you choose one of your own. "
+                         "Click on load and select a picture. You can resize it later.",
+                  .shown = {NextUp, BackUp, CentreWell, LoadPictureUp, SelectArtPicture},
+                  .easel = EaselChoose})
 {
     using enum Feedback;
     // clang-format off
@@ -39,6 +40,7 @@ picture::PictureRequest PicturePage::Request()
     picture::PictureRequest request;
     request.owner = m_host.Owner();
     request.programFolder = m_host.Wizard().programFolder;
+    request.codecLibrary = m_host.Wizard().codecLibrary;
     request.startFolder = m_host.Session().lastPictureFolder;
     request.busy = [this](bool busy) { m_host.SetBusy(busy); };
     request.runDialog = m_host.PictureDialogRunner();

@@ -45,12 +45,13 @@ std::vector<fs::path> UserFolders()
 }
 
 SavePage::SavePage(PageHost& host)
-    : WizardPage(host, {.title = "Step 6 of 6: Save the painting.",
-                        .logLine = "Step changed to Step 6: Save Painting",
-                        .tip = "Your painting is now ready for use in The Nimos. Be sure to save it so you can see it "
-                               "in the game. Bye now.",
-                        .shown = {SaveUp, BackUp},
-                        .easel = EaselFinish})
+    : WizardPage(host, Step::Save,
+                 {.heading = "Save the painting.",
+                  .name = "Save Painting",
+                  .tip = "Your painting is now ready for use in The Nimos. Be sure to save it so you can see it "
+                         "in the game. Bye now.",
+                  .shown = {SaveUp, BackUp},
+                  .easel = EaselFinish})
 {
     using enum Feedback;
     // Save shares its rectangle and the Up-arrow shortcut with Next, which it stands in for here.
@@ -84,7 +85,7 @@ void SavePage::OnSave()
     }
     session.nothingUnsaved = true;
     m_host.WhileBusy([&] { TellSaved(outcome.path); });
-    painting::ResetCatalog(wizard.design);
+    wizard.design.catalog = painting::kDefaultPainting.catalog;
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
         render::ResetModel(*renderer);
     m_host.GoToStep(Step::Start, "Save finished, returning to Step 0");
@@ -101,11 +102,12 @@ exporter::ExportOutcome SavePage::RunSave()
     exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed,
                                     {start.folder.string(), exporter::SuggestedFileName(session.sourcePicture),
                                      start.inGame ? std::string() : std::string(kGameNotFound)});
-    const exporter::ExportRequest request = exporter::RequestFor(wizard.design, wizard.programFolder);
     render::Scene* scene = m_host.Display().Scene();
+    const platform::Surface* picture = m_host.Screen().Element(ResizeArtPicture).surface.get();
     if (!scene)
         return {};
-    return exporter::SavePainting(exporter::TemplatePathIn(foundation::StartFolder()), request, *scene, host);
+    return exporter::SavePainting(wizard.design, picture, wizard.programFolder,
+                                  exporter::TemplatePathIn(wizard.programFolder), *scene, host);
 }
 
 void SavePage::TellSaved(const std::string& path)
@@ -118,7 +120,6 @@ void SavePage::TellSaved(const std::string& path)
             picked && picked->objectsFolder == folder) {
             platform::RememberPickedGameFolder(picked->gameFolder.string());
             session.game = game::ChooseInstallation({*picked}, {});
-            session.gameFolder = picked->gameFolder.string();
         }
     }
     const game::Installation* chosen = session.game.Chosen();

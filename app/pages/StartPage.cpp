@@ -11,12 +11,13 @@ namespace app {
 using enum screen::ElementId;
 
 StartPage::StartPage(PageHost& host)
-    : WizardPage(host, {.title = "Click on the Nimo for help when he waves with an idea balloon.",
-                        .logLine = "Step changed to Step 0: Start",
-                        .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
-                               "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
-                        .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
-                        .easel = EaselStart})
+    : WizardPage(host, Step::Start,
+                 {.heading = "Click on the Nimo for help when he waves with an idea balloon.",
+                  .name = "Start",
+                  .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
+                         "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
+                  .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
+                  .easel = EaselStart})
 {
     using enum Feedback;
     // clang-format off
@@ -31,9 +32,6 @@ StartPage::StartPage(PageHost& host)
 }
 
 void StartPage::Tick() { m_host.Session().nothingUnsaved = true; }
-
-// The window hides only the elements every step may show.
-void StartPage::Leave() { m_host.Screen().Hide(MyPaintingsUp); }
 
 void StartPage::OnAbout()
 {

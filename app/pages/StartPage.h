@@ -9,7 +9,6 @@ class StartPage : public WizardPage {
 public:
     explicit StartPage(PageHost& host);
     void Tick() override;
-    void Leave() override;
 
 private:
     void OnAbout();

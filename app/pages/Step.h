@@ -1,7 +1,7 @@
 #pragma once
 
 // The wizard's steps in the order the user walks them. The numbers the user reads ("Step 3
-// of 6") are in the pages' texts; code names the steps.
+// of 6") are made from the order; code names the steps.
 
 namespace app {
 
@@ -10,6 +10,8 @@ enum class Step { Start, Style, Picture, Crop, Frame, Catalog, Save };
 constexpr Step kFirstStep = Step::Start;
 constexpr Step kLastStep = Step::Save;
 constexpr int kStepCount = static_cast<int>(kLastStep) + 1;
+// The start screen has no number; the user counts the steps after it.
+constexpr int kNumberedSteps = kStepCount - 1;
 
 constexpr int StepIndex(Step step) { return static_cast<int>(step); }
 // The neighbours; not asked of the last step and the first.

@@ -9,12 +9,13 @@ namespace app {
 using enum screen::ElementId;
 
 StylePage::StylePage(PageHost& host)
-    : WizardPage(host, {.title = "Step 1 of 6: Choose a picture type.",
-                        .logLine = "Step changed to Step 1: Select Painting Style",
-                        .tip = "Choose from the variety of painting styles to determine the final look and size of "
-                               "your painting. Click on the arrows to scroll through them.",
-                        .shown = {NextUp, BackUp, StyleLeft, StyleRight, StylePreview},
-                        .easel = EaselChoose})
+    : WizardPage(host, Step::Style,
+                 {.heading = "Choose a picture type.",
+                  .name = "Select Painting Style",
+                  .tip = "Choose from the variety of painting styles to determine the final look and size of "
+                         "your painting. Click on the arrows to scroll through them.",
+                  .shown = {NextUp, BackUp, StyleLeft, StyleRight, StylePreview},
+                  .easel = EaselChoose})
 {
     using enum Feedback;
     constexpr screen::ElementId kNone = Exit;  // no pressed image
@@ -43,10 +44,9 @@ void StylePage::ChangeStyle(int delta)
     styles.current = painting::WrapIndex(styles.current, delta, static_cast<int>(styles.entries.size()));
     if (!styles.entries.empty()) {
         const std::string& name = styles.entries[styles.current].name;
-        painting::ApplyStyle(wizard.design.style, wizard.programFolder, name);
+        ApplyStyle(wizard, name);
         foundation::WriteLogValue("Changed Painting Style:", name.c_str());
         SetStatusNote("Style: " + name);
-        session.colourIndex = wizard.design.style.colourIndex;
         LoadStylePictures();
     }
     m_host.Refresh();

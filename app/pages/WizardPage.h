@@ -2,6 +2,7 @@
 
 #include "app/pages/PageHost.h"
 #include "app/pages/ReleaseRow.h"
+#include "app/pages/Step.h"
 #include "screen/ElementId.h"
 
 #include <span>
@@ -15,8 +16,8 @@
 namespace app {
 
 struct PageLayout {
-    const char* title;    // the status text
-    const char* logLine;  // logged when the step is entered through Start, Next or Back
+    const char* heading;  // the status text after "Step N of 6: " (the start screen's: all of it)
+    const char* name;     // the step's name in the run log: "Step changed to Step N: <name>"
     const char* tip;      // Gilo's tip in this step
     std::vector<screen::ElementId> shown;
     screen::ElementId easel;
@@ -24,12 +25,16 @@ struct PageLayout {
 
 class WizardPage {
 public:
-    WizardPage(PageHost& host, PageLayout layout);
+    WizardPage(PageHost& host, Step step, PageLayout layout);
     virtual ~WizardPage() = default;
     WizardPage(const WizardPage&) = delete;
     WizardPage& operator=(const WizardPage&) = delete;
 
     const PageLayout& Layout() const { return m_layout; }
+    // The status text, numbered by the step's place among the steps after the start screen.
+    std::string Title() const;
+    // Logged when the step is entered through Start, Next or Back.
+    std::string LogLine() const;
     std::span<const ReleaseRow> ReleaseRows() const { return m_rows; }
 
     // The window shows the page's elements, then calls Enter() the first time after another
@@ -60,6 +65,7 @@ protected:
     std::vector<ReleaseRow> m_rows;
 
 private:
+    Step m_step;
     PageLayout m_layout;
     std::string m_statusNote;
 };

@@ -9,20 +9,21 @@ namespace app {
 
 void StartSession(WizardState& wizard, WizardSession& session)
 {
-    painting::ResetCatalog(wizard.design);
+    wizard.design.catalog = painting::kDefaultPainting.catalog;
     session.nothingUnsaved = false;
     session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
-    session.gameFolder = platform::ReadMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA");
     session.game = game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment());
 
-    painting::FillColourTable(session.colours);
     painting::ScanStyles(wizard.programFolder, session.styles);
-    const std::string style = session.styles.entries.empty() ? std::string() : session.styles.entries[0].name;
-    painting::ApplyStyle(wizard.design.style, wizard.programFolder, style);
-    session.colourIndex = wizard.design.style.colourIndex;
+    ApplyStyle(wizard, painting::FirstStyle(session.styles));
     painting::ScanTextures(wizard.programFolder, session.textures);
-    session.textureIndex = 0;
     wizard.saveConfirmed = false;
+}
+
+void ApplyStyle(WizardState& wizard, const std::string& name)
+{
+    painting::ApplyStyle(wizard.design.style, wizard.programFolder, name);
+    wizard.design.colourIndex = wizard.design.style.colourIndex;
 }
 
 Size CropSize(const WizardState& wizard) { return {wizard.design.style.cropWidth, wizard.design.style.cropHeight}; }

@@ -8,6 +8,7 @@
 #include "tests/WizardInstallation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ void Ticks(benchmark::State& state, int nexts, screen::ElementId shown)
         return;
     }
     {
-        CEaselwrightDlg dialog;
+        CEaselwrightDlg dialog(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         dialog.show();
         dialog.Tick();
         Click(dialog, StartUp);

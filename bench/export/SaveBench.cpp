@@ -9,7 +9,8 @@
 #include "foundation/RunLog.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
-#include "render/PictureTexture.h"
+#include "painting/PaintingScene.h"
+#include "screen/SurfaceLoading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kProgram = PICTORIA_PROGRAM_DIR;
-const painting::ViewAngles kView = painting::kDefaultPainting.viewAngles;
 
 class FixedPathHost : public exporter::ExportHost {
 public:
@@ -41,11 +41,6 @@ private:
     std::string m_path;
 };
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 fs::path Scratch(const char* name)
 {
@@ -55,16 +50,21 @@ fs::path Scratch(const char* name)
     return folder;
 }
 
-void LoadSquare(render::Scene& scene)
+// The Square style with its default picture as Autoresize leaves it, in a gold frame.
+struct Painting {
+    painting::PaintingSpec design = painting::kDefaultPainting;
+    platform::Surface picture;
+};
+
+Painting Square()
 {
-    render::CD3DGraphics& graphics = scene.Graphics();
-    render::LoadPaintingModel(graphics, kProgram + "/Square/Picture", kProgram + "/Square/Frame", kView.elevation,
-                              kView.azimuth);
-    if (auto texture =
-            render::PictureTextureFromBitmap(ReadBytes(kProgram + "/Square/Default.bmp"), 128, 86, 128, 128, false))
-        render::SetPictureTexture(graphics, *texture);
-    render::SetFrameTexture(graphics, kProgram + "/Textures/WoodMd");
-    render::SetFrameColour(graphics, 0.75f, 0.65f, 0.0f);
+    Painting square;
+    painting::ApplyStyle(square.design.style, kProgram, "Square");
+    square.design.colourIndex = 5;
+    if (std::optional<platform::Surface> picture = painting::AutoresizedPicture(
+            screen::ReadBitmapFile(kProgram + "/Square/Default.bmp"), square.design))
+        square.picture = std::move(*picture);
+    return square;
 }
 
 long ResidentKilobytes()
@@ -88,10 +88,11 @@ void BM_WholeExport(benchmark::State& state)
     const fs::path folder = Scratch("pictoria-save-bench");
     foundation::SetStartFolder(folder.string());
     render::Scene scene(700, 560);
-    LoadSquare(scene);
+    const Painting square = Square();
     FixedPathHost host((folder / "painting.iff").string());
     for (auto _ : state) {
-        exporter::ExportOutcome outcome = exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, scene, host);
+        exporter::ExportOutcome outcome = exporter::SavePainting(square.design, &square.picture, kProgram,
+                                                                 exporter::TemplatePathIn(kProgram), scene, host);
         if (!outcome.saved || host.failed)
             state.SkipWithError("the export failed");
         fs::remove(folder / "PICT_Log.txt");
@@ -106,12 +107,13 @@ void BM_HundredExports(benchmark::State& state)
     const fs::path folder = Scratch("pictoria-save-bench-100");
     foundation::SetStartFolder(folder.string());
     render::Scene scene(700, 560);
-    LoadSquare(scene);
+    const Painting square = Square();
     FixedPathHost host((folder / "painting.iff").string());
     long residentAfterTen = 0, filesAfterTen = 0, residentAfterAll = 0, filesAfterAll = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
-            exporter::SavePainting(exporter::TemplatePathIn(kProgram), {}, scene, host);
+            exporter::SavePainting(square.design, &square.picture, kProgram, exporter::TemplatePathIn(kProgram), scene,
+                                   host);
             fs::remove(folder / "PICT_Log.txt");
             if (i == 9) {
                 residentAfterTen = ResidentKilobytes();

@@ -3,7 +3,8 @@
 #include "BuildPaths.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
-#include "render/PictureTexture.h"
+#include "painting/PaintingScene.h"
+#include "screen/SurfaceLoading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +18,12 @@ namespace {
 void LoadStyle(render::Scene& scene, const std::string& style)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
-    render::CD3DGraphics& graphics = scene.Graphics();
-    render::LoadPaintingModel(graphics, program + "/" + style + "/Picture", program + "/" + style + "/Frame",
-                              -0.5235988f, 0.7853982f);
-    std::ifstream file(program + "/" + style + "/Default.bmp", std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    if (auto texture = render::PictureTextureFromBitmap(bytes, 128, 86, 128, 128, false))
-        render::SetPictureTexture(graphics, *texture);
-    render::SetFrameTexture(graphics, program + "/Textures/WoodMd");
-    render::SetFrameColour(graphics, 0.95f, 0.95f, 0.95f);
+    painting::PaintingSpec design = painting::kDefaultPainting;
+    painting::ApplyStyle(design.style, program, style);
+    design.colourIndex = 2;  // white
+    std::optional<platform::Surface> picture =
+        painting::AutoresizedPicture(screen::ReadBitmapFile(program + "/" + style + "/Default.bmp"), design);
+    painting::BuildPaintingScene(scene.Graphics(), design, picture ? &*picture : nullptr, program);
 }
 
 void BM_Step4Frame(benchmark::State& state, const char* style)

@@ -2,6 +2,7 @@
 
 #include "export/core/Images.h"
 #include "foundation/Refusable.h"
+#include "foundation/TypeCode.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,8 @@
 // depth byte and a colour byte, and depth 255 means nothing is drawn there.
 
 namespace exporter {
+
+inline constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
 // Four 16-bit signed values in this order, as the frame encoder receives them.
 struct Rect16 {

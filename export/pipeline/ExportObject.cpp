@@ -14,6 +14,7 @@
 #include "iff/Recon.h"
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
+#include "painting/PaintingScene.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
 
@@ -24,19 +25,18 @@ namespace exporter {
 namespace {
 
 constexpr uint32_t kTypeSprite = foundation::TypeCode("SPR#");
-constexpr uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 
 // The object definition is taken as stored: its fields count as little-endian.
 void KeepAsStored(void*, uint32_t) { }
 
 // Closes the object file on every way out; a failed close is a failed save. Its writes
 // are synced once, when the finished file is put in place.
-class OpenObject {
+class SavedObject {
 public:
     iff::IFFResFile2 file;
 
-    OpenObject() { file.SetSyncOnFlush(false); }
-    ~OpenObject()
+    SavedObject() { file.SetSyncOnFlush(false); }
+    ~SavedObject()
     {
         if (file.IsOpen())
             file.Close();
@@ -161,8 +161,8 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
     foundation::WriteLog("Setting catalog information for new object.");
     iff::CatalogStrings catalog;
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
-    catalog.name = painting::StoredTitle(request.title);
-    catalog.description = WithoutCarriageReturns(painting::StoredDescription(request.description));
+    catalog.name = painting::StoredTitle(request.catalog.title);
+    catalog.description = WithoutCarriageReturns(painting::StoredDescription(request.catalog.description));
     LogFormat("Name: %s", catalog.name.c_str());
     LogFormat("Description: %s", catalog.description.c_str());
     if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
@@ -176,8 +176,8 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
         host.ShowMessage("Could not get new object definition.", "Error:");
         return "";
     }
-    const bool priced = SetObjectPrice(iff::HandleBytes(objd), request.price);
-    LogFormat("Room Score: %d Price: %d", RoomScoreForPrice(request.price), request.price);
+    const bool priced = SetObjectPrice(iff::HandleBytes(objd), request.catalog.price);
+    LogFormat("Room Score: %d Price: %d", RoomScoreForPrice(request.catalog.price), request.catalog.price);
     int32_t error = priced ? file.WriteResource(objd) : iff::kErrShortRead;
     int32_t released = file.ReleaseAndDispose(objd);
     if (!priced)
@@ -299,7 +299,7 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
     }
 
     foundation::WriteLog("Opening new object for save.");
-    OpenObject object;
+    SavedObject object;
     if (object.file.Open(working.Path()) != iff::kNoError) {
         foundation::WriteLog("Open object for save failed!");
         host.ShowMessage("Could not open new object.", "Error:");
@@ -330,9 +330,7 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
 ExportRequest RequestFor(const painting::PaintingSpec& design, const std::string& programFolder)
 {
     ExportRequest request;
-    request.title = design.title;
-    request.description = design.description;
-    request.price = design.price;
+    request.catalog = design.catalog;
     request.style = design.style.name;
     request.programFolder = programFolder;
     return request;
@@ -340,8 +338,18 @@ ExportRequest RequestFor(const painting::PaintingSpec& design, const std::string
 
 std::string TemplatePathIn(const std::string& programFolder) { return programFolder + "\\" + kTemplateFileName; }
 
-ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+ExportOutcome SavePainting(const painting::PaintingSpec& design, const platform::Surface* picture,
+                           const std::string& programFolder, const std::string& templatePath, render::Scene& scene,
                            ExportHost& host)
+{
+    for (const std::string& problem :
+         painting::BuildPaintingScene(scene.Graphics(), design, picture, programFolder).problems)
+        host.ShowMessage(problem, render::kModelProblemCaption);
+    return SaveScene(templatePath, RequestFor(design, programFolder), scene, host);
+}
+
+ExportOutcome SaveScene(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+                        ExportHost& host)
 {
     ExportJob job;
     job.templatePath = templatePath;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-// The save of step 6: from the framed painting on the renderer to a finished object file.
+// The save of step 6: from the painting's description to a finished object file.
 // The file is built under a working name beside the chosen one (a name the game does not
 // load) and put in place of the chosen file only when every step succeeded; on any
 // failure the working file is removed, an existing file stays as it was, and the user is
@@ -20,6 +20,9 @@
 
 namespace iff {
 class iResFile;
+}
+namespace platform {
+class Surface;
 }
 namespace render {
 class Scene;
@@ -31,9 +34,9 @@ class ExportHost;
 
 // What the save is told besides the scene; RequestFor makes it from a painting's description.
 struct ExportRequest {
-    std::string title;        // kept to painting::kTitleLimit bytes
-    std::string description;  // kept to painting::kDescriptionLimit bytes; carriage returns are dropped
-    int32_t price = painting::kDefaultPainting.price;
+    // The title and description are kept to what the catalog dialog lets through; carriage
+    // returns are dropped from the description.
+    painting::Catalog catalog{.title = {}, .price = painting::kDefaultPainting.catalog.price, .description = {}};
     ObjectCloner::IdentifierSource identifiers = DrawObjectIdentifier;
     std::string style;  // the painting style's name, for the messages that concern it
     // The program folder, whose files the save refuses to replace (with the template and an
@@ -68,10 +71,20 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
 std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
                                       const ViewStrip& depthStrip);
 
-// The export of the template at `templatePath` from the scene, with the painting holder
-// moved to the scene's origin for the capture; the scene is put back as it was.
-ExportOutcome SavePainting(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+// The painting `design` describes saved from the template at `templatePath`: its scene
+// built afresh in `scene` (BuildPaintingScene) with `picture`, the picture at the design's
+// picture size (none: the picture texture stays as it was), then exported as SaveScene
+// does. What went wrong building the model is shown through the host, and the save goes
+// on, as the preview does.
+ExportOutcome SavePainting(const painting::PaintingSpec& design, const platform::Surface* picture,
+                           const std::string& programFolder, const std::string& templatePath, render::Scene& scene,
                            ExportHost& host);
+
+// The export of the template at `templatePath` from the scene as it stands, with the
+// painting holder moved to the scene's origin for the capture; the scene is put back as it
+// was.
+ExportOutcome SaveScene(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,
+                        ExportHost& host);
 
 // The shipped template in the program folder.
 std::string TemplatePathIn(const std::string& programFolder);

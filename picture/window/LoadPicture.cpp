@@ -155,9 +155,9 @@ PictureResult<Picture> DecodeAway(const PictureSource& source, std::optional<Loa
     return std::move(*decoded);
 }
 
-// The decode with the run log's lines: the kind first; for a JPEG the program folder made
-// current for the codec, then the path once the codec is bound.
-PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& programFolder,
+// The decode with the run log's lines: the kind first; for a JPEG the path once the codec is
+// bound.
+PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& codecLibrary,
                                     const DecodeProgress& progress, std::optional<LoadingWindow>& window,
                                     QWidget* owner)
 {
@@ -169,9 +169,7 @@ PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::stri
         QApplication::restoreOverrideCursor();
         return decoded;
     }
-    std::error_code ignored;
-    std::filesystem::current_path(programFolder, ignored);
-    PictureResult<Picture> decoded = DecodePicture(source, {}, kWorkingPicturePixels, progress);
+    PictureResult<Picture> decoded = DecodePicture(source, codecLibrary, kWorkingPicturePixels, progress);
     if (!decoded && decoded.Problem() == PictureProblem::NoCodec)
         foundation::WriteLog("Load PIXLODE Failed!");
     else
@@ -182,7 +180,7 @@ PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::stri
 }  // namespace
 
 PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const std::string& programFolder,
-                                                 QWidget* owner)
+                                                 QWidget* owner, const std::string& codecLibrary)
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
@@ -195,7 +193,9 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
         window.emplace(owner, *format);
         progress = [&window](int32_t done, int32_t total) { window->Decoding(done, total); };
     }
-    PictureResult<Picture> decoded = DecodeLogged(*source, programFolder, progress, window, owner);
+    PictureResult<Picture> decoded =
+        DecodeLogged(*source, codecLibrary.empty() ? programFolder + "/libpixlode.so" : codecLibrary, progress, window,
+                     owner);
     if (!decoded)
         return decoded.Problem();
     if (decoded->orientation != kUpright)
@@ -253,7 +253,8 @@ PictureResult<WorkingPicture> LoadWhileBusy(const PictureRequest& request, const
 {
     if (request.busy)
         request.busy(true);
-    PictureResult<WorkingPicture> working = LoadWorkingPicture(path, request.programFolder, request.owner);
+    PictureResult<WorkingPicture> working =
+        LoadWorkingPicture(path, request.programFolder, request.owner, request.codecLibrary);
     if (request.busy)
         request.busy(false);
     return working;

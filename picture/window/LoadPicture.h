@@ -34,6 +34,7 @@ using FileDialogRunner = std::function<bool(CFileBitmapDialog& dialog)>;
 struct PictureRequest {
     QWidget* owner = nullptr;       // parent of the dialogs
     std::string programFolder;      // where the temporary bitmap goes
+    std::string codecLibrary;       // full path; empty: the one in the program folder
     std::string startFolder = "*";  // the folder last used; "*": none
     // Hears when the wizard must wait and when it may go on: while the file dialog is open
     // and while a picture loads (the window's timers run meanwhile).
@@ -70,6 +71,6 @@ struct WorkingPicture {
     Picture picture;
 };
 PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const std::string& programFolder,
-                                                 QWidget* owner);
+                                                 QWidget* owner, const std::string& codecLibrary = {});
 
 }  // namespace picture

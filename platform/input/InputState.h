@@ -15,7 +15,4 @@ struct InputState {
     bool IsKeyDown(int key) const { return keysDown.count(key) != 0; }
 };
 
-// The process has one interactive window; its input record is process-wide.
-InputState& Input();
-
 }  // namespace platform

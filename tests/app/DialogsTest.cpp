@@ -162,7 +162,7 @@ TEST_F(DialogsTest, CatalogFieldsKeepTheirLimits)
 
 TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
 {
-    painting::PaintingSpec catalog = painting::kDefaultPainting;
+    painting::Catalog catalog = painting::kDefaultPainting.catalog;
     catalog.title = "Old title";
     catalog.description = "Old description";
 
@@ -176,7 +176,7 @@ TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
     EXPECT_EQ(catalog.title, "Caf\xe9") << "kept in the game's code page";
     EXPECT_EQ(catalog.description, "Old description");
 
-    const painting::PaintingSpec before = catalog;
+    const painting::Catalog before = catalog;
     WhenShown<CCatalogDlg>([](QWidget& dialog) {
         Child<QLineEdit>(dialog, "1035")->setText("77");
         Child<QLineEdit>(dialog, "1036")->setText("Changed");

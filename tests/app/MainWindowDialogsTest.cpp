@@ -12,6 +12,7 @@
 #include "screen/Screen.h"
 #include "sound/PlaySound.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +42,7 @@ protected:
     {
         m_dialog.reset();
         platform::WriteProfileString("Gilo Tips", "Enabled", "Yes");
-        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         m_dialog->show();
         m_dialog->Tick();
     }
@@ -111,7 +112,7 @@ TEST_F(MainWindowDialogsTest, CatalogInfoTakesTheDialogsValuesOnOk)
     EXPECT_EQ(m_shown, 1);
     EXPECT_TRUE(m_busyWhileShown);
     EXPECT_FALSE(m_dialog->IsBusy());
-    const painting::PaintingSpec& catalog = m_dialog->Wizard().design;
+    const painting::Catalog& catalog = m_dialog->Wizard().design.catalog;
     EXPECT_EQ(catalog.price, 300);
     EXPECT_EQ(catalog.title, std::string(39, 'T'));
     EXPECT_EQ(catalog.description, "Dress up the walls with this fine User Created painting.");

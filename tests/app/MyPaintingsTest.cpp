@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,8 +112,8 @@ public:
             green.Fill(0x07E0);
             render::SetPictureTexture(scene->Graphics(), green);
             for (const Saved& saved : kSaved) {
-                request.title = saved.title;
-                request.price = saved.price;
+                request.catalog.title = saved.title;
+                request.catalog.price = saved.price;
                 request.identifiers = [id = saved.identifier] { return id; };
                 host.answer = (cache / saved.name).string();
                 ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved) << saved.name;
@@ -580,7 +581,7 @@ TEST_F(MyPaintingsTest, TheWizardOpensItFromTheStartScreen)
     CopyPaintingsTo(gameObjects);
 
     std::string listed;
-    auto wizard = std::make_unique<CEaselwrightDlg>();
+    auto wizard = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
     wizard->SetDialogRunner([&](QDialog& dialog) {
         if (auto* window = qobject_cast<MyPaintingsDlg*>(&dialog)) {
             listed = window->Folder();

@@ -8,6 +8,7 @@
 #include "sound/PlaySound.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <QDialog>
@@ -45,7 +46,7 @@ protected:
     bool Start(platform::DisplayMetrics metrics)
     {
         platform::SetDisplayMetricsOverride(metrics);
-        CEaselwright program;
+        CEaselwright program(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         m_mainWindowRan = false;
         m_events.clear();
         program.runSplashWindow = [this](CSplashWindow& splash) {
@@ -181,7 +182,7 @@ TEST_F(StartUpTest, TheWizardsDialogsShowInTheDialogColours)
     QColor dialogWindow, dialogText, mainWindow, fileWindow;
     platform::SetDisplayMetricsOverride(platform::DisplayMetrics{800, 600, 16, 0x600});
     {
-        CEaselwright program;
+        CEaselwright program(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         program.runSplashWindow = [](CSplashWindow&) {};
         program.runMainWindow = [&](CEaselwrightDlg& main) {
             QDialog dialog(&main);

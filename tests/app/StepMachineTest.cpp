@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -46,7 +47,7 @@ protected:
 
     void OpenDialog()
     {
-        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         // The about box and the catalog dialog close at once; their tests are elsewhere.
         m_dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         m_dialog->SetExitConfirmation([this](QWidget*) {
@@ -641,7 +642,7 @@ TEST_F(StepMachineTest, LeavingTheWindowTakesTheCursorOffEveryElement)
 TEST_F(StepMachineTest, FirstTickPresentsABlackFrameBeforeTheArtwork)
 {
     m_dialog.reset();
-    CEaselwrightDlg dialog;
+    CEaselwrightDlg dialog(app::ProgramFolderAt(QDir::currentPath().toStdString()));
     std::vector<bool> black;
     dialog.Display().WatchPresents([&](const platform::Surface& frame) {
         bool all = true;
@@ -661,15 +662,12 @@ TEST_F(StepMachineTest, OpeningReadsSettingsAndSetsCatalogDefaults)
 {
     platform::WriteProfileString("Gilo Tips", "Enabled", "yes");  // only the exact "Yes" enables
     platform::WriteProfileString("Art", "SourcePath", "/pictures");
-    platform::WriteMachineValue("Software\\Torva\\The Nimos", "NIMOS_DATA", "/games/nimos");
-    CEaselwrightDlg dialog;
+    CEaselwrightDlg dialog(app::ProgramFolderAt(QDir::currentPath().toStdString()));
     EXPECT_FALSE(dialog.TipsEnabled());
     EXPECT_EQ(dialog.LastPictureFolder(), "/pictures");
-    EXPECT_TRUE(dialog.GameFolderFound());
-    EXPECT_EQ(dialog.GameFolder(), "/games/nimos");
-    EXPECT_EQ(dialog.Wizard().design.price, 125);
-    EXPECT_EQ(dialog.Wizard().design.title, "A fine User Created Painting");
-    EXPECT_EQ(dialog.Wizard().design.description, "Dress up the walls with this fine User Created painting.");
+    EXPECT_EQ(dialog.Wizard().design.catalog.price, 125);
+    EXPECT_EQ(dialog.Wizard().design.catalog.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog.Wizard().design.catalog.description, "Dress up the walls with this fine User Created painting.");
     EXPECT_FALSE(dialog.NothingUnsaved());
 }
 

@@ -10,6 +10,7 @@
 #include "screen/Screen.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTest>
@@ -50,7 +51,7 @@ protected:
             return border ? QColor(255, 128, 0) : QColor(0, 0, 0);
         });
         WriteBitmap("Textures/Oak.bmp", 8, 8, QColor(120, 80, 40));
-        m_dialog = std::make_unique<CEaselwrightDlg>();
+        m_dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         m_dialog->show();
         m_dialog->Tick();
         m_dialog->Display().WatchPictureTextures([this](const platform::Surface& texture) { m_texture = texture; });
@@ -230,7 +231,7 @@ TEST_F(WizardScreenTest, AStyleWithHugeSizesIsKeptWithinReach)
                                     "[Texture]\nDefault=Default.bmp\nSizeX=100000\nSizeY=2000000000\n"
                                     "Width=2147483647\nHeight=2147483647\n"
                                     "[Models]\nPicture=Picture.x\nFrame=Frame.x\n";
-    m_dialog = std::make_unique<CEaselwrightDlg>();
+    m_dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
     m_dialog->show();
     m_dialog->Tick();
     m_dialog->Display().WatchPictureTextures([this](const platform::Surface& texture) { m_texture = texture; });

@@ -112,8 +112,8 @@ public:
             fs::path cache = fs::temp_directory_path() / ("pictoria-paintings-" + std::to_string(::getpid()));
             fs::create_directories(cache);
             for (const Saved& saved : kSaved) {
-                request.title = saved.title;
-                request.price = saved.price;
+                request.catalog.title = saved.title;
+                request.catalog.price = saved.price;
                 request.identifiers = [id = saved.identifier] { return id; };
                 host.answer = (cache / saved.name).string();
                 ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved) << saved.name;

@@ -221,7 +221,7 @@ TEST_F(LoadPictureTest, ThreeByTwoJpegBecomesTheTemporaryBitmap)
     EXPECT_EQ(tail, (std::vector<std::string>{"Load JPEG Image:", *choice}));
     EXPECT_EQ(lastFolder, pictures.path().toStdString());
     EXPECT_EQ(platform::GetProfileString("Art", "SourcePath", "*"), lastFolder);
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(program.path));
+    EXPECT_EQ(std::filesystem::current_path(), savedFolder) << "the codec is found by its path, not the current folder";
 }
 
 TEST_F(LoadPictureTest, DecodedPixelsMatchAnIndependentDecode)

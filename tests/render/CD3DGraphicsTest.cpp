@@ -1,7 +1,6 @@
 #include "RenderFixture.h"
 
 #include "render/CaptureRotation.h"
-#include "render/PictureTexture.h"
 
 #include <cmath>
 
@@ -181,30 +180,6 @@ TEST_F(CD3DGraphicsTest, FrameColourAndTextureReachTheFrameMesh)
     ASSERT_NE(Graphics().Mesh(kPictureSlot)->GetTexture(), nullptr);
     EXPECT_EQ(Graphics().Mesh(kPictureSlot)->GetTexture()->Texel(1, 1), 0xFF0000u);
     EXPECT_EQ(Graphics().Mesh(kFrameSlot)->GetTexture(), nullptr);
-}
-
-TEST(PictureTexture, CropLandsTopLeftMirroredOrNotAndTheEdgesRepeat)
-{
-    // A 4 by 1 bitmap of four greys; crop 2 by 1 from its middle (columns 1 and 2).
-    std::vector<uint8_t> file{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
-                              0,   0,   0, 4, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
-    file.resize(54, 0);
-    for (uint8_t grey : {0x10, 0x40, 0x80, 0xF0})
-        for (int k = 0; k < 3; ++k)
-            file.push_back(grey);
-    for (bool mirror : {false, true}) {
-        SCOPED_TRACE(mirror);
-        auto surface = render::PictureTextureFromBitmap(file, 2, 1, 4, 2, mirror);
-        ASSERT_TRUE(surface);
-        uint16_t first = platform::Rgb565(0x40, 0x40, 0x40), second = platform::Rgb565(0x80, 0x80, 0x80);
-        if (mirror)
-            std::swap(first, second);
-        EXPECT_EQ(surface->At(0, 0), first);
-        EXPECT_EQ(surface->At(1, 0), second);
-        EXPECT_EQ(surface->At(3, 0), second);  // last column repeated
-        EXPECT_EQ(surface->At(1, 1), second);  // last row repeated
-    }
-    EXPECT_FALSE(render::PictureTextureFromBitmap(std::vector<uint8_t>{'B', 'M'}, 2, 1, 4, 2, false));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include "RenderFixture.h"
 
 #include "render/CaptureRotation.h"
-#include "render/PictureTexture.h"
+#include "painting/PaintingScene.h"
+#include "screen/SurfaceLoading.h"
 
 #include <algorithm>
 #include <fstream>
@@ -45,16 +46,13 @@ protected:
     void LoadStyle(const std::string& style)
     {
         const std::string program = PICTORIA_PROGRAM_DIR;
-        render::SetModelFolder(Graphics(), program);
-        render::LoadPaintingModel(Graphics(), program + "/" + style + "/Picture", program + "/" + style + "/Frame",
-                                  -0.5235988f, 0.7853982f);
-        std::ifstream file(program + "/" + style + "/Default.bmp", std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-        auto texture = render::PictureTextureFromBitmap(bytes, 128, 86, 128, 128, false);
-        ASSERT_TRUE(texture);
-        render::SetPictureTexture(Graphics(), *texture);
-        render::SetFrameTexture(Graphics(), program + "/Textures/WoodMd");
-        render::SetFrameColour(Graphics(), 0.95f, 0.95f, 0.95f);
+        painting::PaintingSpec design = painting::kDefaultPainting;
+        painting::ApplyStyle(design.style, program, style);
+        design.colourIndex = 2;  // white
+        std::optional<platform::Surface> picture =
+            painting::AutoresizedPicture(screen::ReadBitmapFile(program + "/" + style + "/Default.bmp"), design);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(painting::BuildPaintingScene(Graphics(), design, &*picture, program).problems.empty());
         ASSERT_FALSE(Graphics().Mesh(render::kPictureSlot)->IsEmpty());
         ASSERT_FALSE(Graphics().Mesh(render::kFrameSlot)->IsEmpty());
         ASSERT_NE(Graphics().Mesh(render::kFrameSlot)->GetTexture(), nullptr);

@@ -199,9 +199,9 @@ TEST_F(SavePaintingTest, WritesTheFinishedObject)
 TEST_F(SavePaintingTest, PutsTheSceneBackAsItFoundIt)
 {
     auto world = [this](int slot) { return scene->Graphics().InnerFrame(slot)->WorldTransform(); };
-    const int slots[] = {render::kAimSlot, render::kHolderSlot, render::kLightSlot, render::kCameraSlot};
+    const int watchedSlots[] = {render::kAimSlot, render::kHolderSlot, render::kLightSlot, render::kCameraSlot};
     std::vector<scene::Matrix4> before;
-    for (int slot : slots)
+    for (int slot : watchedSlots)
         before.push_back(world(slot));
     const struct {
         const char* name;
@@ -215,10 +215,48 @@ TEST_F(SavePaintingTest, PutsTheSceneBackAsItFoundIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.answer = c.answer;
-        EXPECT_EQ(SavePainting(c.templatePath, request, *scene, host).saved, c.saved);
-        for (size_t i = 0; i < std::size(slots); ++i)
-            EXPECT_TRUE(Same(world(slots[i]), before[i])) << "slot " << slots[i];
+        EXPECT_EQ(SaveScene(c.templatePath, request, *scene, host).saved, c.saved);
+        for (size_t i = 0; i < std::size(watchedSlots); ++i)
+            EXPECT_TRUE(Same(world(watchedSlots[i]), before[i])) << "slot " << watchedSlots[i];
     }
+}
+
+// The save makes its scene from the painting's description, whatever the renderer held
+// before; what the description says reaches the file.
+TEST_F(SavePaintingTest, BuildsItsOwnSceneFromTheDesign)
+{
+    // One name for every save: the name is among what the object holds.
+    auto save = [this](const painting::PaintingSpec& saved) {
+        host.answer = Path("painting.iff");
+        EXPECT_TRUE(SavePainting(saved, &picture, ProgramFolder(), TemplatePathIn(ProgramFolder()), *scene, host).saved);
+        return ReadBytes(Path("painting.iff"));
+    };
+    const std::vector<uint8_t> reference = save(design);
+    ASSERT_FALSE(reference.empty());
+    platform::Surface green(128, 128);
+    green.Fill(0x07E0);
+    const struct {
+        const char* name;
+        std::function<void(render::CD3DGraphics&)> change;
+    } cases[] = {
+        {"the model cleared", [](render::CD3DGraphics& g) { render::ResetModel(g); }},
+        {"another frame texture", [](render::CD3DGraphics& g) { render::SetFrameTexture(g, ProgramFolder() + "/Textures/Metal"); }},
+        {"another frame colour", [](render::CD3DGraphics& g) { render::SetFrameColour(g, 0.0f, 0.0f, 0.45f); }},
+        {"another picture", [&green](render::CD3DGraphics& g) { render::SetPictureTexture(g, green); }},
+        {"the camera turned", [](render::CD3DGraphics& g) { render::PlaceInteractiveCamera(g, 0.0f, 1.0f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(scene->Graphics());
+        EXPECT_TRUE(SameApartFromIdentifier(save(design), reference));
+    }
+
+    painting::PaintingSpec metal = design;
+    metal.texture = "Metal";
+    EXPECT_FALSE(SameApartFromIdentifier(save(metal), reference));
+    painting::PaintingSpec blue = design;
+    blue.colourIndex = 7;
+    EXPECT_FALSE(SameApartFromIdentifier(save(blue), reference));
 }
 
 TEST_F(SavePaintingTest, ReplacesAnExistingFileOnlyWhenFinished)

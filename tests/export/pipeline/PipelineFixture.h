@@ -8,10 +8,12 @@
 #include "iff/ResFile.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
-#include "render/PictureTexture.h"
+#include "painting/PaintingScene.h"
+#include "screen/SurfaceLoading.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +44,22 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// Two saved objects alike but for the 4-byte identifier each save draws.
+inline testing::AssertionResult SameApartFromIdentifier(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size())
+        return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    size_t first = a.size(), last = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            first = std::min(first, i);
+            last = i;
+        }
+    if (first < a.size() && last - first >= 4)
+        return testing::AssertionFailure() << "bytes differ from " << first << " to " << last;
+    return testing::AssertionSuccess();
+}
+
 // The shipped Square style with its default picture, on an offscreen 700 by 560 display;
 // the run log goes to a folder of the test's own.
 // Members are public: the failure table's cases prepare their templates through them.
@@ -57,9 +75,9 @@ public:
         scene = std::make_unique<render::Scene>(700, 560);
         LoadStyle("Square");
         request.identifiers = [] { return 0x12345678u; };
-        request.title = "Harbour at dusk";
-        request.description = "Boats.\r\nLights on the water.\r\n";
-        request.price = 250;
+        request.catalog.title = "Harbour at dusk";
+        request.catalog.description = "Boats.\r\nLights on the water.\r\n";
+        request.catalog.price = 250;
         host.answer = Path("painting.iff");
     }
     void TearDown() override
@@ -71,18 +89,17 @@ public:
 
     static std::string ProgramFolder() { return PICTORIA_PROGRAM_DIR; }
 
+    // The style with its default picture as Autoresize leaves it, in a gold frame.
     void LoadStyle(const std::string& style)
     {
-        const std::string program = ProgramFolder();
-        render::SetModelFolder(scene->Graphics(), program);
-        render::LoadPaintingModel(scene->Graphics(), program + "/" + style + "/Picture",
-                                  program + "/" + style + "/Frame", kView.elevation, kView.azimuth);
-        auto texture = render::PictureTextureFromBitmap(ReadBytes(program + "/" + style + "/Default.bmp"), 128, 86, 128,
-                                                        128, false);
-        ASSERT_TRUE(texture);
-        render::SetPictureTexture(scene->Graphics(), *texture);
-        render::SetFrameTexture(scene->Graphics(), program + "/Textures/WoodMd");
-        render::SetFrameColour(scene->Graphics(), 0.75f, 0.65f, 0.0f);
+        design = painting::kDefaultPainting;
+        painting::ApplyStyle(design.style, ProgramFolder(), style);
+        design.colourIndex = 5;
+        std::optional<platform::Surface> fitted =
+            painting::AutoresizedPicture(screen::ReadBitmapFile(ProgramFolder() + "/" + style + "/Default.bmp"), design);
+        ASSERT_TRUE(fitted);
+        picture = std::move(*fitted);
+        EXPECT_TRUE(painting::BuildPaintingScene(scene->Graphics(), design, &picture, ProgramFolder()).problems.empty());
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -137,6 +154,8 @@ public:
 
     static inline const painting::ViewAngles kView = painting::kDefaultPainting.viewAngles;
     std::unique_ptr<render::Scene> scene;
+    painting::PaintingSpec design;
+    platform::Surface picture;
     std::filesystem::path folder;
     exporter::ExportRequest request;
     exporter::ExportJob job;

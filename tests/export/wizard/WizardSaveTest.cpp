@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QTest>
 
@@ -38,6 +39,32 @@ std::vector<uint8_t> ReadBytes(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The object the wizard saved against the one the command line made: alike but for the
+// 4-byte identifier each save draws.
+void ExpectSameApartFromIdentifier(const std::vector<uint8_t>& wizard, const std::vector<uint8_t>& cli)
+{
+    ASSERT_EQ(wizard.size(), cli.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < wizard.size(); ++i)
+        if (wizard[i] != cli[i])
+            differ.push_back(i);
+    if (!differ.empty()) {
+        EXPECT_LT(differ.back() - differ.front(), 4u) << "differences beyond the 4-byte identifier";
+    }
+}
+
+// The preview's part of a presented frame: the picture area right of Gilo, who goes on
+// painting at its left, with the painting near (404, 258).
+std::vector<uint16_t> PreviewArea(const platform::Surface& frame)
+{
+    constexpr int kLeft = 250;
+    std::vector<uint16_t> pixels;
+    for (int y = screen::kPictureAreaOrigin.y; y < screen::kPictureAreaOrigin.y + screen::kPictureAreaSize.height; ++y)
+        for (int x = kLeft; x < screen::kPictureAreaOrigin.x + screen::kPictureAreaSize.width; ++x)
+            pixels.push_back(frame.At(x, y));
+    return pixels;
 }
 
 // A Wine prefix whose 32-bit registry view holds the game's folder in Windows form, its folders
@@ -85,7 +112,7 @@ protected:
     // The window opened and walked to the save step with the style's own picture.
     void OpenAtSave()
     {
-        dialog = std::make_unique<CEaselwrightDlg>();
+        dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         dialog->show();
         dialog->Tick();
         Click(screen::ElementId::StartUp);
@@ -113,7 +140,7 @@ protected:
 
 TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
 {
-    dialog = std::make_unique<CEaselwrightDlg>();
+    dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
     dialog->show();
     dialog->Tick();
     using enum screen::ElementId;
@@ -170,15 +197,73 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
     const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --out '" + out.string() + "' '"
         + (program / style / "Default.bmp").string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::vector<uint8_t> wizard = ReadBytes(saved), cli = ReadBytes(out / "Default.iff");
-    ASSERT_EQ(wizard.size(), cli.size());
-    std::vector<size_t> differ;
-    for (size_t i = 0; i < wizard.size(); ++i)
-        if (wizard[i] != cli[i])
-            differ.push_back(i);
-    if (!differ.empty()) {
-        EXPECT_LT(differ.back() - differ.front(), 4u) << "differences beyond the 4-byte identifier";
-    }
+    ExpectSameApartFromIdentifier(ReadBytes(saved), ReadBytes(out / "Default.iff"));
+}
+
+// The frame's texture and colour chosen in step 4 are the painting's: leaving the step and
+// coming back shows them again, the next click goes on from them, and the save writes them,
+// byte for byte as the command line does with the same choices.
+TEST_F(WizardSaveTest, TheFrameChosenSurvivesLeavingItsStepAndIsSavedAsTheCommandLineSavesIt)
+{
+    dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(program.string()));
+    dialog->show();
+    dialog->StopTimer();
+    dialog->Tick();
+    using enum screen::ElementId;
+    Click(StartUp);
+    for (int next = 0; next < 3; ++next)
+        Click(NextUp);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Frame);
+    painting::StyleList styles;
+    painting::ScanStyles(program.string(), styles);
+    painting::PaintingStyle first;
+    painting::ApplyStyle(first, program.string(), painting::FirstStyle(styles));
+    const int colour = painting::NextColourIndex(first.colourIndex);
+
+    std::optional<platform::Surface> shown;
+    dialog->Display().WatchPresents([&](const platform::Surface& frame) {
+        shown.emplace(frame.Width(), frame.Height());
+        for (int y = 0; y < frame.Height(); ++y)
+            std::copy_n(frame.Row(y), frame.Width(), shown->Row(y));
+    });
+    Click(TextureUp);  // the list's second: Plastic
+    Click(TextureUp);
+    Click(ColorUp);
+    EXPECT_EQ(dialog->Wizard().design.texture, "WoodDk");
+    EXPECT_EQ(dialog->Wizard().design.colourIndex, colour);
+    ASSERT_TRUE(shown);
+    const std::vector<uint16_t> chosen = PreviewArea(*shown);
+
+    Click(BackUp);
+    Click(NextUp);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Frame);
+    EXPECT_EQ(dialog->Wizard().design.texture, "WoodDk");
+    EXPECT_TRUE(PreviewArea(*shown) == chosen) << "the preview shows the frame chosen";
+    Click(TextureUp);
+    EXPECT_EQ(dialog->Wizard().design.texture, "WoodLt") << "the next click goes on from the choice";
+    Click(TextureUp);
+    Click(TextureUp);
+    Click(TextureUp);
+    Click(TextureUp);
+    ASSERT_EQ(dialog->Wizard().design.texture, "WoodDk");
+
+    Click(NextUp);
+    Click(NextUp);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        return (fs::path(request.folder) / "Default.iff").string();
+    });
+    KeepMessages();
+    Click(SaveUp);
+    const fs::path saved = objects / "Default.iff";
+    ASSERT_TRUE(fs::exists(saved));
+
+    const fs::path out = root / "cli";
+    const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --texture WoodDk --colour "
+        + std::to_string(colour) + " --out '" + out.string() + "' '" + (program / first.name / "Default.bmp").string()
+        + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ExpectSameApartFromIdentifier(ReadBytes(saved), ReadBytes(out / "Default.iff"));
 }
 
 // A new user's machine: nothing in our own settings, the game installed in a Wine prefix whose
@@ -193,7 +278,7 @@ TEST_F(WizardSaveTest, FindsTheGameInAWinePrefixAndSavesIntoIt)
     qunsetenv("WINEPREFIX");
     qunsetenv("XDG_DATA_HOME");
 
-    dialog = std::make_unique<CEaselwrightDlg>();
+    dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
     dialog->show();
     dialog->Tick();
     using enum screen::ElementId;
@@ -328,14 +413,14 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
         return (elsewhere / request.fileName).string();
     });
     KeepMessages();
-    dialog->Wizard().design.title = "Harbour at Dusk";
-    dialog->Wizard().design.price = 400;
+    dialog->Wizard().design.catalog.title = "Harbour at Dusk";
+    dialog->Wizard().design.catalog.price = 400;
     Click(screen::ElementId::SaveUp);
     qputenv("HOME", oldHome);
 
     // The next painting starts afresh.
-    EXPECT_EQ(dialog->Wizard().design.title, "A fine User Created Painting");
-    EXPECT_EQ(dialog->Wizard().design.price, 125);
+    EXPECT_EQ(dialog->Wizard().design.catalog.title, "A fine User Created Painting");
+    EXPECT_EQ(dialog->Wizard().design.catalog.price, 125);
     EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(documents));
     EXPECT_NE(asked.note.find("not found"), std::string::npos) << asked.note;
     EXPECT_TRUE(fs::exists(elsewhere / "Default.iff"));
