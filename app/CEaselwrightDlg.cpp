@@ -33,13 +33,14 @@ constexpr int kWindowIcon = 128;
 constexpr int kClickSlot = 1;
 constexpr int kExitMilliseconds = 500;
 
-// Every element a step shows, the crop frame among them. The arrows' lit images are not
-// here: a lit arrow outlives its step as it always has.
+// Every element a step shows, the crop frame among them, and the style arrows' lit images:
+// an arrow lit under the pointer when Enter left step 1 would stay on the next step,
+// drawn and dead.
 constexpr ElementId kHiddenOnStepChange[] = {
     StartUp,      AboutUp,          BackUp,     LoadPictureUp, CentreWell,   StyleLeft,        StyleRight,
     StylePreview, SelectArtPicture, EaselStart, EaselChoose,   EaselResize,  EaselFinish,      LeftWell,
     MiddleWell,   RightWell,        BiggerUp,   SmallerUp,     AutoresizeUp, ResizeArtPicture, CropFrame,
-    CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp};
+    CatalogUp,    SaveUp,           ColorUp,    TextureUp,     NextUp,       StyleLeftLit,     StyleRightLit};
 
 }  // namespace
 
@@ -149,7 +150,8 @@ void CEaselwrightDlg::ApplyStep()
         PageOf(m_lastAppliedStep).Leave();
         page.ClearStatusNote();
     }
-    m_screen.SetStatusText(page.StatusText());
+    const bool noAssistant = m_step == app::Step::Start && !m_tips.Enabled();
+    m_screen.SetStatusText(noAssistant ? app::kStartTitleWithoutAssistant : page.StatusText());
     for (ElementId id : page.Layout().shown)
         m_screen.Show(id);
     if (entered)
@@ -303,8 +305,11 @@ void CEaselwrightDlg::DrawAndPresent()
     m_screen.PresentScreen();
 }
 
+// The screen is drawn first: while busy the timer draws nothing, and a window moved over
+// this one shows what was presented last, which after a save is the last captured view.
 void CEaselwrightDlg::WhileBusy(const std::function<void()>& work)
 {
+    DrawAndPresent();
     m_busy = true;
     work();
     m_busy = false;
@@ -387,7 +392,7 @@ void CEaselwrightDlg::dropEvent(QDropEvent* event)
     if (!TakesPictures() || !event->mimeData())
         return;
     event->acceptProposedAction();
-    app::TakePicture(*event->mimeData(), m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+    app::TakePicture(*event->mimeData(), app::Intake::Dropped, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
                      PageOf(app::Step::Crop));
 }
 
@@ -397,7 +402,7 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Paste)) {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (data && TakesPictures() && app::TakesPastedPicture(m_step))
-            app::TakePicture(*data, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+            app::TakePicture(*data, app::Intake::Pasted, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
                              PageOf(app::Step::Crop));
         return;
     }
@@ -419,14 +424,18 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
     if (!pressedHere)
         return;
-    // Enter and Backspace press the step's buttons with the feedback a click gives.
+    // Enter, Backspace and the style arrows press the step's buttons with the feedback a
+    // click gives.
     if (!m_tips.BoxOpen()) {
-        if (const app::ReleaseRow* row = app::RowForKey(PageOf(m_step).ReleaseRows(), event->key()))
+        if (const app::ReleaseRow* row = app::RowForKey(PageOf(m_step).ReleaseRows(), event->key())) {
             Run(*row);
+            return;
+        }
     }
-    if (app::HasJob(event->key(), PageOf(m_step)) || PageOf(m_step).KeyReleased(event->key()))
+    if (PageOf(m_step).KeyReleased(event->key()))
         return;
-    m_tips.Toggle();
+    if (app::IsTipsKey(event->key()))
+        m_tips.Toggle();
 }
 
 // Keys and the button released while another window had the input never reach this one:
