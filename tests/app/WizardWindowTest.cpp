@@ -245,6 +245,15 @@ TEST(DialogPlaces, EveryGameAndEveryPrefixRootOnce)
                                         "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"}));
 }
 
+TEST(DialogPlaces, OnlyTheDotFoldersOnTheWayToAPlaceAreListed)
+{
+    EXPECT_EQ(platform::HiddenFoldersOnTheWay({"/home/u/.wine", "/home/u/.var/app/com.usebottles.bottles/data",
+                                               "/home/u/.local/share/wineprefixes/nimos/", "/games/Nimos",
+                                               "/home/u/.wine/drive_c/.hidden/x"}),
+              (std::vector<std::string>{"/home/u/.wine", "/home/u/.var", "/home/u/.local",
+                                        "/home/u/.wine/drive_c/.hidden"}));
+}
+
 // The save dialog offers a prefix hidden under a dot-folder in its side bar, and calls an
 // object file what it is.
 TEST_F(WizardWindowTest, TheSaveDialogOffersThePlacesAndNamesObjectFiles)
@@ -284,3 +293,4 @@ TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
     EXPECT_NE(problem.find("\"damaged.iff\""), std::string::npos) << problem;
     EXPECT_NE(problem.find(file.parent_path().string()), std::string::npos) << problem;
 }
+
