@@ -458,6 +458,45 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     platform::SetMessageHandler({});
 }
 
+// A picture over the limit: the message names the limit and what to do about it.
+TEST_F(StepMachineTest, ATooLargePictureNamesTheLimitAndWhatToDo)
+{
+    std::vector<std::string> messages;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        messages.push_back(request.text);
+        return platform::MessageResult::Ok;
+    });
+    // A bitmap header claiming 12000 by 9000 pixels of 24 bits, without the pixels.
+    QByteArray header(54, '\0');
+    auto put32 = [&](int at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char(value >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, 54);      // file size
+    put32(10, 54);     // pixels start
+    put32(14, 40);     // information header size
+    put32(18, 12000);  // width
+    put32(22, 9000);   // height
+    header[26] = 1;    // planes
+    header[28] = 24;   // bits per pixel
+    QFile file(Path("huge.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header);
+    file.close();
+    m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+        dialog.selectFile(Path("huge.bmp"));
+        return true;
+    });
+    GoToStep(Step::Picture);
+    Click(LoadPictureUp);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("megapixels"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Make it smaller in a picture editor"), std::string::npos) << messages[0];
+    platform::SetMessageHandler({});
+}
+
 // Pictures dropped on the window or pasted: loaded as the Load button loads a chosen file.
 class PictureDropTest : public StepMachineTest {
 protected:
