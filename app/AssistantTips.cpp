@@ -12,7 +12,7 @@ namespace {
 
 using enum screen::ElementId;
 
-// Any key but the ones with a job hides the assistant; the user has to know how he comes back.
+// The user has to know how he comes back once hidden.
 constexpr const char* kTipKeyHint = " (Space hides me and brings me back.)";
 
 }  // namespace

@@ -21,6 +21,11 @@ namespace app {
 constexpr screen::Rect kTipTextRect{106, 25, 398, 148};
 std::string TipBoxText(std::string_view tip);
 
+// The key that shows and hides him (Qt's code for Space), named in every tip.
+inline constexpr int kTipsKey = 0x20;
+// The start screen's words while he is hidden: nobody there to click.
+inline constexpr char kStartTitleWithoutAssistant[] = "Click Start to begin. Space brings Gilo and his tips back.";
+
 class AssistantTips {
 public:
     explicit AssistantTips(screen::Screen& screen)

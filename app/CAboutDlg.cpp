@@ -77,15 +77,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     picture->move(app::DialogUnits(*this, 138, 126, 69, 23).topLeft());
     picture->adjustSize();
 
-    auto* ok = new app::CBitmapButton("OK", this);
-    ok->setObjectName("1");
-    ok->move(app::DialogUnits(*this, 235, 127, 84, 18).topLeft());
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);
-
-    auto* help = new app::CBitmapButton("HELP", this);
-    help->setObjectName(QString::number(kHelpButton));
-    help->move(app::DialogUnits(*this, 23, 127, 84, 18).topLeft());
+    QWidget* ok = app::AddOkButton(*this, {235, 127, 84, 18});
+    app::CBitmapButton* help = app::AddDialogButton(*this, "HELP", kHelpButton, {23, 127, 84, 18});
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, &CAboutDlg::OnHelp);
 

@@ -1,7 +1,7 @@
 #include "app/CCatalogDlg.h"
 
-#include "app/CBitmapButton.h"
 #include "app/DialogLook.h"
+#include "foundation/Latin1.h"
 #include "foundation/RunLog.h"
 #include "platform/ui/MessageBox.h"
 #include "sound/PlaySound.h"
@@ -26,6 +26,11 @@ constexpr int kDescriptionBuffer = painting::kDescriptionCharacters + 1;
 
 using painting::kNegative;
 using painting::kTooExpensive;
+
+constexpr char kCatalogCaption[] = "Set the Catalog Information";
+constexpr char kPricingCaption[] = "Pricing Error:";
+constexpr char kNoPrice[] = "Please enter the painting's price, from \u00a70 to \u00a715,000.";
+constexpr char kDiscardEdits[] = "Discard your changes to the catalog information?";
 
 // Typing takes digits only; what is pasted is not checked, which is why the price is
 // checked again on OK.
@@ -56,6 +61,32 @@ std::string ToStored(QString text, int bufferSize)
     return text.toLatin1().left(bufferSize - 1).toStdString();
 }
 int StoredLength(const QString& text) { return static_cast<int>(text.size() + text.count('\n')); }
+
+QString FieldText(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field))
+        return lines->toPlainText();
+    return {};
+}
+
+// `length` characters from `at` selected, or the whole text for a length of 0.
+void SelectInField(QWidget* field, int at, int length)
+{
+    if (length == 0) {
+        at = 0;
+        length = static_cast<int>(FieldText(field).size());
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setSelection(at, length);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) {
+        QTextCursor cursor = lines->textCursor();
+        cursor.setPosition(at);
+        cursor.setPosition(at + length, QTextCursor::KeepAnchor);
+        lines->setTextCursor(cursor);
+    }
+}
 
 QLabel* Label(QDialog& dialog, const char* text, int x, int y)
 {
@@ -99,17 +130,12 @@ CCatalogDlg::CCatalogDlg(int price, const std::string& title, const std::string&
     m_descriptionField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_descriptionField, &QPlainTextEdit::textChanged, this, &CCatalogDlg::KeepDescriptionWithinLimit);
 
-    auto* ok = new app::CBitmapButton("OK", this);
-    ok->setObjectName("1");
-    ok->move(app::DialogUnits(*this, 5, 101, 63, 14).topLeft());
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CCatalogDlg::accept);
+    app::AddOkButton(*this, {5, 101, 63, 14});
+    app::AddCancelButton(*this, {116, 101, 63, 14});
 
-    auto* cancel = new app::CBitmapButton("Cancel", this);
-    cancel->setObjectName("2");
-    cancel->move(app::DialogUnits(*this, 116, 101, 63, 14).topLeft());
-    connect(cancel, &QPushButton::clicked, this, &CCatalogDlg::reject);
-
+    m_openedPrice = m_priceField->text();
+    m_openedTitle = m_titleField->text();
+    m_openedDescription = m_descriptionField->toPlainText();
     app::FitDialog(*this, 191, 123);
     m_priceField->setFocus();
     m_priceField->selectAll();
@@ -147,22 +173,63 @@ int CCatalogDlg::PriceValue(std::string_view text)
     return static_cast<int>(std::clamp<long long>(negative ? -value : value, INT32_MIN, INT32_MAX));
 }
 
+void CCatalogDlg::Refuse(const std::string& text, const char* caption, QWidget* field, int at, int length)
+{
+    platform::ShowMessage({this, text, caption, platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    // Back where the fault is, so what the user types next mends it.
+    field->setFocus(Qt::OtherFocusReason);
+    SelectInField(field, at, length);
+}
+
+// A character the game's texts cannot hold is named, never turned into "?" behind the
+// user's back.
+bool CCatalogDlg::RefusesText(const QString& text, const char* name, QWidget* field)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const foundation::Latin1Text latin1 = foundation::Latin1FromUtf8(std::string_view(utf8.data(), utf8.size()));
+    if (latin1.text)
+        return false;
+    const auto at = static_cast<int>(QString::fromUtf8(utf8.left(qsizetype(latin1.at))).size());
+    const auto length = static_cast<int>(QString::fromUtf8(utf8.mid(qsizetype(latin1.at), qsizetype(latin1.length))).size());
+    Refuse(std::string(name) + " " + latin1.problem + ". Please replace or remove it.", kCatalogCaption, field, at,
+           std::max(length, 1));
+    return true;
+}
+
 void CCatalogDlg::accept()
 {
     sound::PlaySound("Click", sound::PlayMode::Async);
-    const int price = PriceValue(m_priceField->text().left(kPriceLength).toStdString());
-    const char* problem = price > kHighestPrice ? kTooExpensive : price < 0 ? kNegative : nullptr;
-    if (problem) {
-        platform::ShowMessage(
-            {this, problem, "Pricing Error:", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    const QString priceText = m_priceField->text().left(kPriceLength);
+    if (!std::ranges::any_of(priceText, [](QChar c) { return c.isDigit(); })) {
+        Refuse(kNoPrice, kPricingCaption, m_priceField);
         return;
     }
+    const int price = PriceValue(priceText.toStdString());
+    if (const char* problem = price > kHighestPrice ? kTooExpensive : price < 0 ? kNegative : nullptr) {
+        Refuse(problem, kPricingCaption, m_priceField);
+        return;
+    }
+    if (RefusesText(m_titleField->text(), "The title", m_titleField)
+        || RefusesText(m_descriptionField->toPlainText(), "The description", m_descriptionField))
+        return;
     QDialog::accept();
+}
+
+bool CCatalogDlg::Edited() const
+{
+    return m_priceField->text() != m_openedPrice || m_titleField->text() != m_openedTitle
+        || m_descriptionField->toPlainText() != m_openedDescription;
 }
 
 void CCatalogDlg::reject()
 {
     sound::PlaySound("Click", sound::PlayMode::Async);
+    if (Edited()) {
+        const platform::MessageResult answer = platform::ShowMessage(
+            {this, kDiscardEdits, kCatalogCaption, platform::MessageIcon::Question, platform::MessageButtons::YesNo});
+        if (answer != platform::MessageResult::Yes)
+            return;
+    }
     QDialog::reject();
 }
 

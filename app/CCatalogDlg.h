@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/DialogRunner.h"
 #include "painting/CatalogLimits.h"
 #include "painting/PaintingSpec.h"
 
 #include <QDialog>
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +14,9 @@ class QPlainTextEdit;
 
 // Price, title and description that the game shows in its buy catalog. The texts are kept
 // in the game's single-byte code page (Latin-1): one byte per character, as the object
-// file stores them.
+// file stores them. OK refuses what cannot be stored (no price, a price out of range, a
+// character Latin-1 has not) and puts the cursor where it is; Cancel asks before edits are
+// thrown away.
 class CCatalogDlg : public QDialog {
     Q_OBJECT
 
@@ -42,6 +44,11 @@ public slots:
 
 private:
     void KeepDescriptionWithinLimit();
+    // Says what is wrong and gives the field the focus with `length` characters from `at`
+    // selected (the whole text when `length` is 0); the dialog stays open.
+    void Refuse(const std::string& text, const char* caption, QWidget* field, int at = 0, int length = 0);
+    bool RefusesText(const QString& text, const char* name, QWidget* field);
+    bool Edited() const;
 
     QLineEdit* m_priceField;
     QLineEdit* m_titleField;
@@ -49,12 +56,12 @@ private:
     std::string m_priceText;
     std::string m_title;
     std::string m_description;
+    QString m_openedPrice;
+    QString m_openedTitle;
+    QString m_openedDescription;
 };
 
 namespace app {
-
-// Runs a modal dialog and gives its result; tests answer the dialog here.
-using DialogRunner = std::function<int(QDialog& dialog)>;
 
 // The main window's side of the dialog: runs it modally over the painting's catalog values
 // and, on OK, takes the new ones over (a negative price becomes 0). On Cancel nothing

@@ -72,6 +72,9 @@ void CEaselwrightDlg::OnInitDialog()
         m_stepElements.insert(layout.shown.begin(), layout.shown.end());
         m_stepElements.insert(layout.easel);
     }
+    // The style arrows' lit images are shown under the pointer, not by a page: one lit when
+    // Enter left step 1 would stay on the next step, drawn and dead.
+    m_stepElements.insert({screen::StyleLeftLit, screen::StyleRightLit});
     m_step = app::kFirstStep;
     m_tips.ReadSetting();
     app::StartSession(m_wizard, m_session);
@@ -145,7 +148,8 @@ void CEaselwrightDlg::ApplyStep()
         PageOf(m_lastAppliedStep).Leave();
         page.ClearStatusNote();
     }
-    m_screen.SetStatusText(page.StatusText());
+    const bool noAssistant = m_step == app::Step::Start && !m_tips.Enabled();
+    m_screen.SetStatusText(noAssistant ? app::kStartTitleWithoutAssistant : page.StatusText());
     for (ElementId id : page.Layout().shown)
         m_screen.Show(id);
     if (entered)
@@ -299,8 +303,11 @@ void CEaselwrightDlg::DrawAndPresent()
     m_screen.PresentScreen();
 }
 
+// The screen is drawn first: while busy the timer draws nothing, and a window moved over
+// this one shows what was presented last, which after a save is the last captured view.
 void CEaselwrightDlg::WhileBusy(const std::function<void()>& work)
 {
+    DrawAndPresent();
     m_busy = true;
     work();
     m_busy = false;
@@ -383,7 +390,7 @@ void CEaselwrightDlg::dropEvent(QDropEvent* event)
     if (!TakesPictures() || !event->mimeData())
         return;
     event->acceptProposedAction();
-    app::TakePicture(*event->mimeData(), m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+    app::TakePicture(*event->mimeData(), app::Intake::Dropped, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
                      PageOf(app::Step::Crop));
 }
 
@@ -393,7 +400,7 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Paste)) {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (data && TakesPictures() && app::TakesPastedPicture(m_step))
-            app::TakePicture(*data, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+            app::TakePicture(*data, app::Intake::Pasted, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
                              PageOf(app::Step::Crop));
         return;
     }
@@ -415,14 +422,18 @@ void CEaselwrightDlg::keyReleaseEvent(QKeyEvent* event)
     const bool pressedHere = m_input.keysDown.erase(event->key()) != 0;
     if (!pressedHere)
         return;
-    // Enter and Backspace press the step's buttons with the feedback a click gives.
+    // Enter, Backspace and the style arrows press the step's buttons with the feedback a
+    // click gives.
     if (!m_tips.BoxOpen()) {
-        if (const app::ReleaseRow* row = app::RowForKey(PageOf(m_step).ReleaseRows(), event->key()))
+        if (const app::ReleaseRow* row = app::RowForKey(PageOf(m_step).ReleaseRows(), event->key())) {
             Run(*row);
+            return;
+        }
     }
-    if (app::HasJob(event->key(), PageOf(m_step)) || PageOf(m_step).KeyReleased(event->key()))
+    if (PageOf(m_step).KeyReleased(event->key()))
         return;
-    m_tips.Toggle();
+    if (app::IsTipsKey(event->key()))
+        m_tips.Toggle();
 }
 
 // Keys and the button released while another window had the input never reach this one:

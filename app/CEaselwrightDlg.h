@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AssistantTips.h"
-#include "app/CCatalogDlg.h"
+#include "app/DialogRunner.h"
 #include "app/ProgramFolder.h"
 #include "app/WindowDisplay.h"
 #include "app/WizardState.h"

@@ -1,6 +1,5 @@
 #include "app/CQuitProgram.h"
 
-#include "app/CBitmapButton.h"
 #include "app/DialogLook.h"
 #include "sound/PlaySound.h"
 
@@ -18,16 +17,8 @@ CQuitProgram::CQuitProgram(QWidget* parent)
     question->setWordWrap(true);
     question->setGeometry(app::DialogUnits(*this, 7, 7, 173, 22));
 
-    auto* ok = new app::CBitmapButton("OK", this);
-    ok->setObjectName("1");
-    ok->move(app::DialogUnits(*this, 7, 30, 50, 14).topLeft());
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CQuitProgram::accept);
-
-    auto* cancel = new app::CBitmapButton("Cancel", this);
-    cancel->setObjectName("2");
-    cancel->move(app::DialogUnits(*this, 106, 30, 50, 14).topLeft());
-    connect(cancel, &QPushButton::clicked, this, &CQuitProgram::reject);
+    QWidget* ok = app::AddOkButton(*this, {7, 30, 50, 14});
+    app::AddCancelButton(*this, {106, 30, 50, 14});
 
     app::FitDialog(*this, 187, 57);
     ok->setFocus();

@@ -1,5 +1,6 @@
 #include "app/DialogLook.h"
 
+#include "app/CBitmapButton.h"
 #include "app/DialogColours.h"
 
 #include <QDialog>
@@ -27,6 +28,29 @@ QRect DialogUnits(const QWidget& dialog, int x, int y, int width, int height)
     const int across = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
     const int down = metrics.height();
     return {x * across / 4, y * down / 8, width * across / 4, height * down / 8};
+}
+
+CBitmapButton* AddDialogButton(QDialog& dialog, const char* caption, int id, QRect units)
+{
+    auto* button = new CBitmapButton(QString::fromLatin1(caption), &dialog);
+    button->setObjectName(QString::number(id));
+    button->move(DialogUnits(dialog, units.x(), units.y(), units.width(), units.height()).topLeft());
+    return button;
+}
+
+CBitmapButton* AddOkButton(QDialog& dialog, QRect units)
+{
+    CBitmapButton* ok = AddDialogButton(dialog, "OK", 1, units);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    return ok;
+}
+
+CBitmapButton* AddCancelButton(QDialog& dialog, QRect units)
+{
+    CBitmapButton* cancel = AddDialogButton(dialog, "Cancel", 2, units);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return cancel;
 }
 
 void FitDialog(QDialog& dialog, int widthUnits, int heightUnits)

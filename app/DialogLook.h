@@ -20,6 +20,15 @@ void ApplyDialogLook(QDialog& dialog, const char* family, int points);
 // average character width across, an eighth of the character height down.
 QRect DialogUnits(const QWidget& dialog, int x, int y, int width, int height);
 
+class CBitmapButton;
+
+// A bitmap button of the dialog's template at its place in dialog units, named by its control
+// id. The template's OK (control 1) is the default button and accepts; Cancel (control 2)
+// rejects.
+CBitmapButton* AddDialogButton(QDialog& dialog, const char* caption, int id, QRect units);
+CBitmapButton* AddOkButton(QDialog& dialog, QRect units);
+CBitmapButton* AddCancelButton(QDialog& dialog, QRect units);
+
 // Sizes a dialog to its template size, grown where a child (a bitmap button keeps its
 // picture's size) would otherwise be cut off.
 void FitDialog(QDialog& dialog, int widthUnits, int heightUnits);

@@ -69,10 +69,14 @@ std::string MoveToTrash(const std::string& path)
     return "the desktop has no trash for it; the file is left where it is";
 }
 
-bool ShowInFileManager(const std::string& path)
+std::string ShowInFileManager(const std::string& path)
 {
     const QFileInfo file(QString::fromStdString(path));
-    return AskFileManager(file) || QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    if (AskFileManager(file) || QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath())))
+        return {};
+    return "No file manager could be opened to show \"" + file.fileName().toStdString() + "\". It is in the folder\n"
+        + QDir::toNativeSeparators(file.absolutePath()).toStdString()
+        + "\n\nOpen that folder in your file manager to find it.";
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CCatalogDlg.h"
+#include "app/DialogRunner.h"
 #include "game/GameChoice.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "app/InputRouting.h"
 
-#include "app/pages/WizardPage.h"
+#include "app/AssistantTips.h"
 #include "platform/input/InputState.h"
 #include "screen/Screen.h"
 
@@ -28,24 +28,8 @@ bool IsSystemKey(const QKeyEvent& event)
 
 bool IsForwardKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Escape closes the window, F1 opens the readme, Enter and Backspace press the step's
-// buttons and the arrows move the crop frame or turn the preview. Flipping the tips as well
-// would make the assistant flicker while the user works.
-bool HasJob(int key, const WizardPage& page)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-    case Qt::Key_F1:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Backspace: return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return page.UsesArrowKeys();
-    default: return false;
-    }
-}
+static_assert(kTipsKey == Qt::Key_Space);
+bool IsTipsKey(int key) { return key == kTipsKey; }
 
 bool PressedOn(const screen::Screen& screen, screen::ElementId id, screen::Point pressedAt)
 {
@@ -70,10 +54,20 @@ const ReleaseRow* RowForRelease(std::span<const ReleaseRow> rows, const screen::
 
 const ReleaseRow* RowForKey(std::span<const ReleaseRow> rows, int key)
 {
+    struct KeyButton {
+        int key;
+        screen::ElementId button;
+    };
+    static constexpr KeyButton kKeyButtons[] = {
+        {Qt::Key_Backspace, screen::ElementId::BackUp},
+        {Qt::Key_Left, screen::ElementId::StyleLeft},
+        {Qt::Key_Right, screen::ElementId::StyleRight},
+    };
     for (const ReleaseRow& row : rows) {
-        const bool forward = IsForwardKey(key) && row.upArrowToo;
-        const bool back = key == Qt::Key_Backspace && row.hit == screen::ElementId::BackUp;
-        if ((forward || back) && (!row.when || row.when()))
+        bool pressed = IsForwardKey(key) && row.upArrowToo;
+        for (const KeyButton& pair : kKeyButtons)
+            pressed = pressed || (key == pair.key && row.hit == pair.button);
+        if (pressed && (!row.when || row.when()))
             return &row;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "app/MyPaintingsDlg.h"
 
+#include "app/CCatalogDlg.h"
 #include "app/DialogLook.h"
 #include "app/FileManager.h"
 #include "app/WizardState.h"
@@ -584,8 +585,8 @@ void MyPaintingsDlg::ShowSelected()
     const std::string path = SelectedPath();
     if (path.empty())
         return;
-    if (!ShowInFileManager(path))
-        Tell("The file manager could not be opened for \"" + fs::path(path).filename().string() + "\".", true);
+    if (const std::string problem = ShowInFileManager(path); !problem.empty())
+        Tell(problem, true);
 }
 
 }  // namespace app

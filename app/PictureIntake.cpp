@@ -1,15 +1,50 @@
 #include "app/PictureIntake.h"
 
 #include "app/pages/PicturePage.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <string>
 
 namespace app {
+
+namespace {
+
+bool HoldsPicture(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    return (!urls.isEmpty() && urls.front().isLocalFile()) || data.hasImage();
+}
+
+std::string NoPictureText(const QMimeData& data, Intake intake)
+{
+    const bool pasted = intake == Intake::Pasted;
+    const char* what = !data.urls().isEmpty() ? "a web address, not a picture file on this computer"
+        : data.hasText()                      ? "text, not a picture or a picture file"
+                                              : "no picture and no picture file";
+    std::string text = std::string(pasted ? "What you pasted is " : "What you dropped is ") + what + ".\n\n";
+    text += pasted ? "Copy a picture, or a picture file in the file manager, and paste again; or click Load Picture."
+                   : "Drop a picture file from the file manager, or click Load Picture.";
+    return text;
+}
+
+}  // namespace
 
 bool TakesDroppedPicture(Step step) { return step == Step::Style || step == Step::Picture || step == Step::Crop; }
 
 bool TakesPastedPicture(Step step) { return step == Step::Picture || step == Step::Crop; }
 
-void TakePicture(const QMimeData& data, Step step, PageHost& host, PicturePage& picturePage, WizardPage& cropPage)
+void TakePicture(const QMimeData& data, Intake intake, Step step, PageHost& host, PicturePage& picturePage,
+                 WizardPage& cropPage)
 {
+    if (!HoldsPicture(data)) {
+        const platform::MessageRequest message{host.Owner(), NoPictureText(data, intake), "Pictoria",
+                                               platform::MessageIcon::Warning};
+        host.WhileBusy([&] { platform::ShowMessage(message); });
+        return;
+    }
     if (step == Step::Style)
         host.GoToStep(Step::Picture);
     if (picturePage.LoadFrom(data) && step == Step::Crop) {

@@ -16,8 +16,13 @@ class WizardPage;
 bool TakesDroppedPicture(Step step);
 bool TakesPastedPicture(Step step);
 
+enum class Intake { Dropped, Pasted };
+
 // Loaded as the Load button loads a chosen file; the style step moves on to the picture
-// step first, the crop step starts again with the new picture.
-void TakePicture(const QMimeData& data, Step step, PageHost& host, PicturePage& picturePage, WizardPage& cropPage);
+// step first, the crop step starts again with the new picture. What holds neither a
+// picture nor a file (text, a web address) is refused with words of its own: no file was
+// tried, so no file's problem is named.
+void TakePicture(const QMimeData& data, Intake intake, Step step, PageHost& host, PicturePage& picturePage,
+                 WizardPage& cropPage);
 
 }  // namespace app

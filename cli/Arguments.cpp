@@ -1,6 +1,6 @@
 #include "Arguments.h"
 
-#include "Latin1.h"
+#include "foundation/Latin1.h"
 
 #include "foundation/NoCase.h"
 #include "foundation/TypeCode.h"
@@ -10,6 +10,10 @@
 #include <cstdio>
 
 namespace cli {
+
+using foundation::Latin1FromUtf8;
+using foundation::Utf8FromLatin1;
+using foundation::Latin1Text;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "Latin1.h"
+#include "foundation/Latin1.h"
 #include "ObjectFile.h"
 
 #include "foundation/TypeCode.h"
@@ -19,6 +19,10 @@
 #include <string>
 
 namespace cli {
+
+using foundation::Latin1FromUtf8;
+using foundation::Utf8FromLatin1;
+using foundation::Latin1Text;
 
 namespace {
 

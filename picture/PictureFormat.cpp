@@ -164,7 +164,9 @@ std::string ProblemText(PictureProblem problem)
     case PictureProblem::Damaged: return "The file is damaged or incomplete.";
     case PictureProblem::NotAPicture: return "The file is not a " + FormatNames() + " picture.";
     case PictureProblem::NotAFile: return "It is not a file (a folder, a pipe or a device cannot be a picture).";
-    case PictureProblem::TooLarge: return "The picture is too large.";
+    case PictureProblem::TooLarge:
+        return "The picture is too large: Pictoria opens pictures of up to "
+            + std::to_string(foundation::kMaxPicturePixels / 1'000'000) + " megapixels.";
     case PictureProblem::UnreadableKind:
         return "It is a kind of JPEG picture that Pictoria cannot read (CMYK colours, as printing programs save "
                "them). Save it again as an ordinary RGB JPEG or as a BMP file.";

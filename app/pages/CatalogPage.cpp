@@ -1,5 +1,6 @@
 #include "app/pages/CatalogPage.h"
 
+#include "app/CCatalogDlg.h"
 #include "app/pages/WizardSession.h"
 #include "foundation/RunLog.h"
 #include "screen/Screen.h"

@@ -12,7 +12,6 @@ public:
     void Enter() override;
     void Tick() override;
     void Track() override;
-    bool UsesArrowKeys() const override { return true; }
 
 private:
     void LoadPictures();

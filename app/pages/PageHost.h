@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CCatalogDlg.h"
+#include "app/DialogRunner.h"
 #include "app/pages/ReleaseRow.h"
 #include "app/pages/Step.h"
 #include "picture/window/LoadPicture.h"

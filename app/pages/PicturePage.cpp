@@ -1,5 +1,6 @@
 #include "app/pages/PicturePage.h"
 
+#include "app/DialogPlaces.h"
 #include "app/pages/WizardSession.h"
 #include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
@@ -44,6 +45,7 @@ picture::PictureRequest PicturePage::Request()
     request.startFolder = m_host.Session().lastPictureFolder;
     request.busy = [this](bool busy) { m_host.SetBusy(busy); };
     request.runDialog = m_host.PictureDialogRunner();
+    request.places = FindGamePlaces(m_host.Session().game);
     return request;
 }
 
@@ -92,6 +94,8 @@ void PicturePage::TellPictureProblem(picture::PictureProblem problem)
     message.owner = m_host.Owner();
     message.caption = "Pictoria";
     message.text = std::string("Could not load this picture.\n\n") + picture::ProblemText(problem);
+    if (problem == picture::PictureProblem::TooLarge)
+        message.text += "\n\nMake it smaller in a picture editor (or save a smaller copy) and load that.";
     message.icon = platform::MessageIcon::Warning;
     m_host.WhileBusy([&] { platform::ShowMessage(message); });
 }

@@ -1,5 +1,6 @@
 #include "app/pages/SavePage.h"
 
+#include "app/DialogPlaces.h"
 #include "app/GameChoiceDlg.h"
 #include "app/pages/WizardSession.h"
 #include "export/pipeline/ExportObject.h"
@@ -101,7 +102,8 @@ exporter::ExportOutcome SavePage::RunSave()
 
     exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed,
                                     {start.folder.string(), exporter::SuggestedFileName(session.sourcePicture),
-                                     start.inGame ? std::string() : std::string(kGameNotFound)});
+                                     start.inGame ? std::string() : std::string(kGameNotFound),
+                                     FindGamePlaces(session.game)});
     render::Scene* scene = m_host.Display().Scene();
     const platform::Surface* picture = m_host.Screen().Element(ResizeArtPicture).surface.get();
     if (!scene)

@@ -45,9 +45,7 @@ public:
     virtual void Leave() {}
     // On timer ticks only, before the step is applied.
     virtual void Track() {}
-    // The arrow keys have a job here, so they do not flip the tips.
-    virtual bool UsesArrowKeys() const { return false; }
-    // A key released in this step; true when it had a job here, so it does not flip the tips.
+    // A key released in this step; true when it had a job here.
     virtual bool KeyReleased(int /*key*/) { return false; }
     // The cursor moved dx pixels sideways with the left button held since the drag's last
     // taken part; returns the pixels taken.

@@ -14,7 +14,7 @@ public:
     virtual ~ExportHost() = default;
 
     // The save-as dialog: ".iff" added when the name has no extension, the user asked
-    // before an existing file is replaced, the filter "Object Files (*.iff)", opening in
+    // before an existing file is replaced, the filter "The Nimos objects (*.iff)", opening in
     // the current folder. The chosen full path, or nothing when cancelled.
     virtual std::optional<std::string> AskSavePath() = 0;
 

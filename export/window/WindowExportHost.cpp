@@ -8,7 +8,8 @@ namespace exporter {
 
 std::optional<std::string> WindowExportHost::AskSavePath()
 {
-    return platform::AskSaveFileName({nullptr, kObjectFileFilter, "iff", m_start.folder, m_start.fileName, m_start.note});
+    return platform::AskSaveFileName(
+        {nullptr, kObjectFileFilter, "iff", m_start.folder, m_start.fileName, m_start.note, m_start.places});
 }
 
 void WindowExportHost::ShowMessage(const std::string& text, const std::string& caption)

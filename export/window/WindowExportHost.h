@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace screen {
 class Screen;
@@ -22,6 +23,7 @@ public:
         std::string folder;
         std::string fileName;
         std::string note;
+        std::vector<std::string> places;  // offered in the dialog's side bar
     };
 
     WindowExportHost(screen::Screen& screen, bool& saveConfirmed, DialogStart start = {})
@@ -43,6 +45,6 @@ private:
 };
 
 // The dialog's filter as the user sees it.
-inline constexpr char kObjectFileFilter[] = "Object Files (*.iff)";
+inline constexpr char kObjectFileFilter[] = "The Nimos objects (*.iff)";
 
 }  // namespace exporter

@@ -1,12 +1,15 @@
 #include "picture/window/CJPEGProgress.h"
 
+#include <QApplication>
 #include <QFont>
 
-#include <algorithm>
-#include <cstdint>
 #include <QLabel>
 #include <QPalette>
 #include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace picture {
 
@@ -31,7 +34,8 @@ CJPEGProgress::CJPEGProgress(QWidget* parent)
     setWindowTitle("Loading JPEG");
     setModal(false);
     setFont(QFont("Comic Sans MS", 8));
-    setFixedSize(AcrossUnits(187), DownUnits(51));
+    // Taller than the template by the Cancel button's row.
+    setFixedSize(AcrossUnits(187), DownUnits(68));
     // The wizard's dialogs are dark blue with white text.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0, 80, 143));
@@ -48,6 +52,23 @@ CJPEGProgress::CJPEGProgress(QWidget* parent)
     m_bar->setObjectName("1065");
     m_bar->setGeometry(UnitRect(7, 30, 173, 14));
     m_bar->setTextVisible(false);
+
+    m_cancel = new QPushButton("Cancel", this);
+    m_cancel->setObjectName("2");
+    m_cancel->setGeometry(UnitRect(68, 49, 50, 14));
+    m_cancel->setPalette(QApplication::palette());
+    connect(m_cancel, &QPushButton::clicked, this, &CJPEGProgress::reject);
+}
+
+void CJPEGProgress::OfferCancel(bool offered) { m_cancel->setEnabled(offered); }
+
+void CJPEGProgress::reject()
+{
+    if (!m_cancel->isEnabled() || m_cancelled)
+        return;
+    m_cancelled = true;
+    QDialog::reject();
+    emit cancelled();
 }
 
 void CJPEGProgress::SetMessage(const QString& text) { m_message->setText(text); }

@@ -6,9 +6,10 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The modeless "Loading JPEG" window shown while a decoded picture is copied: a centred
-// message over a progress bar, no buttons.
+// The modeless "Loading JPEG" window shown while a picture loads: a centred message over a
+// progress bar, and Cancel (Escape and the close box cancel too).
 
 namespace picture {
 
@@ -26,10 +27,24 @@ public:
 
     QLabel* Message() const { return m_message; }
     QProgressBar* Bar() const { return m_bar; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+    // Whether the user cancelled; the window is hidden then. Once the picture is being
+    // stored, Cancel is no longer offered.
+    bool Cancelled() const { return m_cancelled; }
+    void OfferCancel(bool offered);
+
+signals:
+    void cancelled();
+
+public slots:
+    void reject() override;
 
 private:
     QLabel* m_message;
     QProgressBar* m_bar;
+    QPushButton* m_cancel;
+    bool m_cancelled = false;
     int m_maximum = 1;
     int64_t m_value = 0;
 };

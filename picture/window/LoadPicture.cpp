@@ -8,6 +8,7 @@
 #include "picture/TempBitmap.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/FileDialogPlaces.h"
 #include "screen/Screen.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace picture {
@@ -45,6 +47,54 @@ void LogSize(const char* label, QSize size)
     foundation::WriteLog((std::to_string(size.width()) + " x " + std::to_string(size.height())).c_str());
 }
 
+// While a picture loads, the user's input goes to the loading window alone. What is aimed
+// at the other windows is dropped: kept until the load is over, a click on Next would run
+// on whatever picture the load left.
+class InputGate : public QObject {
+public:
+    InputGate()
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(this);
+    }
+    ~InputGate() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeEventFilter(this);
+    }
+    InputGate(const InputGate&) = delete;
+    InputGate& operator=(const InputGate&) = delete;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(target);
+        return widget && IsInput(event->type()) && !qobject_cast<CJPEGProgress*>(widget->window());
+    }
+
+private:
+    static bool IsInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::Drop: return true;
+        default: return false;
+        }
+    }
+};
+
 // The loading window ("Loading JPEG" for a JPEG, "Loading HEIC" and so on for the others):
 // the decode moves the bar through its first three quarters, or to and fro where the decoder
 // cannot tell how far it is, and writing the temporary bitmap through the rest.
@@ -58,10 +108,13 @@ public:
         m_window.show();
         m_window.SetMessage("Please wait ...");
         m_window.SetRange(kSteps);
-        // Let the window appear; user input waits until the load is over.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Let the window appear.
+        QCoreApplication::processEvents();
         platform::Sleep(2);
     }
+
+    bool Cancelled() const { return m_window.Cancelled(); }
+    CJPEGProgress& Window() { return m_window; }
 
     void Decoding(int32_t done, int32_t total)
     {
@@ -76,6 +129,8 @@ public:
     }
     void StartWriting(int64_t steps)
     {
+        // The temporary file may hold the picture shown now: a write begun is finished.
+        m_window.OfferCancel(false);
         m_writeSteps = std::max<int64_t>(steps, 1);
         if (m_busy) {
             m_window.SetRange(kSteps);
@@ -96,15 +151,15 @@ private:
 
     void MoveTo(int64_t value)
     {
-        if (value <= m_at)
+        if (value <= m_at || Cancelled())
             return;
         const int shown = m_window.Bar()->value();
         m_window.Advance(int(value - m_at));
         m_at = value;
         // The bar paints at once, but the display hears of it only when the program's
-        // requests are sent. Timers and the user's input wait until the load is over.
+        // requests are sent. Timers wait until the load is over; Cancel is heard here.
         if (m_window.Bar()->value() != shown)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+            QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     }
 
     CJPEGProgress m_window;
@@ -133,39 +188,49 @@ PictureResult<std::string> WriteTempPicture(const QImage& image, const std::stri
 
 // Decoders that cannot tell how far they are (a phone's HEIC takes seconds) run on a worker
 // thread while the window's timers go on; one that takes more than a moment gets the loading
-// window, its bar moving to and fro.
-PictureResult<Picture> DecodeAway(const PictureSource& source, std::optional<LoadingWindow>& window, QWidget* owner)
+// window, its bar moving to and fro. A cancelled decode (nothing) is left to finish on its
+// own with the source it was given, and its result is dropped.
+std::optional<PictureResult<Picture>> DecodeAway(PictureSource source, std::optional<LoadingWindow>& window,
+                                                 QWidget* owner)
 {
     constexpr int kMomentMs = 250;
-    std::optional<PictureResult<Picture>> decoded;
+    struct Decode {
+        PictureSource source;
+        std::optional<PictureResult<Picture>> result;
+    };
+    const PictureFormat& format = *source.format;
+    auto decode = std::make_shared<Decode>(Decode{std::move(source), std::nullopt});
     QEventLoop waiting;
     QFutureWatcher<void> watcher;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &waiting, &QEventLoop::quit);
     QTimer slow;
     slow.setSingleShot(true);
     QObject::connect(&slow, &QTimer::timeout, &waiting, [&] {
-        window.emplace(owner, *source.format);
+        window.emplace(owner, format);
         window->Busy();
+        QObject::connect(&window->Window(), &CJPEGProgress::cancelled, &waiting, &QEventLoop::quit);
     });
-    watcher.setFuture(QtConcurrent::run([&source, &decoded] { decoded.emplace(DecodePicture(source)); }));
+    watcher.setFuture(QtConcurrent::run([decode] { decode->result.emplace(DecodePicture(decode->source)); }));
     slow.start(kMomentMs);
     if (!watcher.isFinished())
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        waiting.exec();
+    if (window && window->Cancelled())
+        return std::nullopt;
     watcher.waitForFinished();
-    return std::move(*decoded);
+    return std::move(decode->result);
 }
 
 // The decode with the run log's lines: the kind first; for a JPEG the path once the codec is
-// bound.
-PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::string& codecLibrary,
-                                    const DecodeProgress& progress, std::optional<LoadingWindow>& window,
-                                    QWidget* owner)
+// bound. Nothing when the user cancelled it.
+std::optional<PictureResult<Picture>> DecodeLogged(PictureSource source, const std::string& codecLibrary,
+                                                   const DecodeProgress& progress,
+                                                   std::optional<LoadingWindow>& window, QWidget* owner)
 {
     foundation::WriteLog(std::string(source.format->logLine).c_str());
     if (!IsJpeg(*source.format)) {
         foundation::WriteLog(source.path.c_str());
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        PictureResult<Picture> decoded = DecodeAway(source, window, owner);
+        std::optional<PictureResult<Picture>> decoded = DecodeAway(std::move(source), window, owner);
         QApplication::restoreOverrideCursor();
         return decoded;
     }
@@ -174,6 +239,9 @@ PictureResult<Picture> DecodeLogged(const PictureSource& source, const std::stri
         foundation::WriteLog("Load PIXLODE Failed!");
     else
         foundation::WriteLog(source.path.c_str());
+    // The codec's decode cannot be stopped half-way; a cancel heard meanwhile drops its result.
+    if (window && window->Cancelled())
+        return std::nullopt;
     return decoded;
 }
 
@@ -186,6 +254,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     if (!source)
         return source.Problem();
     const PictureFormat* format = source->format;
+    const InputGate gate;
     // A JPEG loads under the progress window, shown before the decode so its bar moves with it.
     std::optional<LoadingWindow> window;
     DecodeProgress progress;
@@ -193,9 +262,14 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
         window.emplace(owner, *format);
         progress = [&window](int32_t done, int32_t total) { window->Decoding(done, total); };
     }
-    PictureResult<Picture> decoded =
-        DecodeLogged(*source, codecLibrary.empty() ? programFolder + "/libpixlode.so" : codecLibrary, progress, window,
-                     owner);
+    std::optional<PictureResult<Picture>> logged =
+        DecodeLogged(std::move(*source), codecLibrary.empty() ? programFolder + "/libpixlode.so" : codecLibrary,
+                     progress, window, owner);
+    if (!logged) {
+        foundation::WriteLog("Loading the picture cancelled by user.");
+        return WorkingPicture{{}, {}, true};
+    }
+    PictureResult<Picture>& decoded = *logged;
     if (!decoded)
         return decoded.Problem();
     if (decoded->orientation != kUpright)
@@ -233,6 +307,7 @@ QString DialogStartFolder(const std::string& lastFolder)
 std::optional<QFileInfo> ChooseFile(const PictureRequest& request)
 {
     CFileBitmapDialog dialog(request.owner, PictureFilter());
+    platform::FurnishFileDialog(dialog, request.places);
     dialog.setDirectory(DialogStartFolder(request.startFolder));
 
     if (request.busy)
@@ -270,6 +345,8 @@ void ShowWorkingPicture(PictureResult<WorkingPicture> working, std::optional<std
         loaded.problem = working.Problem();
         return;
     }
+    if (working->cancelled)
+        return;
     loaded.path = working->path;
     loaded.chosen = std::move(chosen);
     screen.Bitmaps().KeepPicture(working->path, std::move(working->picture.image));

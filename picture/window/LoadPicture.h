@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QImage;
 class QWidget;
@@ -40,12 +41,13 @@ struct PictureRequest {
     // and while a picture loads (the window's timers run meanwhile).
     std::function<void(bool busy)> busy;
     FileDialogRunner runDialog;  // default: exec()
+    std::vector<std::string> places;  // folders the dialog's side bar offers besides the usual ones
 };
 
 // What a load did: the folder of the chosen file (remembered in the settings too), and the
 // bitmap file now shown with the picture element's size. Nothing where nothing was chosen
 // or loaded; the picture shown before stays then, and `problem` says why a chosen picture
-// was not loaded (nothing after a cancel or a typed pattern).
+// was not loaded (nothing after a cancel, of the dialog or of the load, or a typed pattern).
 struct LoadedPicture {
     std::optional<std::string> folder;
     std::optional<std::string> path;
@@ -66,9 +68,13 @@ LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& ima
 // window for a JPEG, with `owner` as its parent; under a "Loading HEIC" window and so on
 // for another format whose decode takes more than a moment) and gives the working
 // picture's path and the picture.
+// The loading window's Cancel (or Escape, or its close box) gives a result marked cancelled
+// and nothing else: the decode is stopped or its result dropped, nothing is written, and the
+// input the user made meanwhile was dropped, not kept for after the load.
 struct WorkingPicture {
     std::string path;
     Picture picture;
+    bool cancelled = false;
 };
 PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const std::string& programFolder,
                                                  QWidget* owner, const std::string& codecLibrary = {});

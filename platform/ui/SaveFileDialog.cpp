@@ -1,5 +1,6 @@
 #include "platform/ui/SaveFileDialog.h"
 
+#include "platform/ui/FileDialogPlaces.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDir>
@@ -33,9 +34,8 @@ std::optional<std::string> AskSaveFileName(const SaveFileRequest& request)
     dialog.setDirectory(request.folder.empty() ? QDir::currentPath() : QString::fromStdString(request.folder));
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
+    FurnishFileDialog(dialog, request.places);
     if (!request.note.empty()) {
-        // A system's own dialog has no room for a line of ours.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
             auto* note = new QLabel(QString::fromStdString(request.note), &dialog);
             note->setWordWrap(true);

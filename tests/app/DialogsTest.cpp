@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* kTooExpensive = "Painting price must be less than \u00a715,000. Please lower the price.";
 constexpr const char* kNegative = "Painting price must be greater than or equal to \u00a70. Please raise the price.";
+constexpr const char* kNoPrice = "Please enter the painting's price, from \u00a70 to \u00a715,000.";
+constexpr const char* kDiscard = "Discard your changes to the catalog information?";
 
 class DialogsTest : public ProgramFolderTest {
 protected:
@@ -35,6 +37,8 @@ protected:
         foundation::StartLog("Log Started");
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
             m_messages.push_back(request);
+            if (request.buttons == platform::MessageButtons::YesNo)
+                return m_answer;
             return platform::MessageResult::Ok;
         });
         sound::SetSoundListener([this](const std::string& name, sound::PlayMode mode) {
@@ -74,6 +78,7 @@ protected:
     }
 
     std::vector<platform::MessageRequest> m_messages;
+    platform::MessageResult m_answer = platform::MessageResult::Yes;  // to every question
     std::vector<std::string> m_sounds;
 };
 
@@ -89,7 +94,8 @@ TEST_F(DialogsTest, CatalogPriceRule)
         {"one above", "15001", false, kTooExpensive},
         {"pasted negative", "-5", true, kNegative},
         {"typed minus is refused", "-5", false, nullptr},
-        {"empty", "", false, nullptr},
+        {"empty", "", false, kNoPrice},
+        {"no digits", "abc", true, kNoPrice},
         {"zero", "0", false, nullptr},
     };
     for (const auto& c : cases) {
@@ -114,6 +120,9 @@ TEST_F(DialogsTest, CatalogPriceRule)
             EXPECT_EQ(m_messages[0].caption, "Pricing Error:");
             EXPECT_EQ(m_messages[0].icon, platform::MessageIcon::Error);
             EXPECT_TRUE(dialog.isVisible()) << "stays open";
+            // What the user types next mends the price, not a button.
+            EXPECT_EQ(dialog.focusWidget(), price);
+            EXPECT_EQ(price->selectedText(), price->text());
         } else {
             EXPECT_TRUE(m_messages.empty());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -167,12 +176,12 @@ TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
     catalog.description = "Old description";
 
     WhenShown<CCatalogDlg>([](QWidget& dialog) {
-        Child<QLineEdit>(dialog, "1035")->clear();
+        Child<QLineEdit>(dialog, "1035")->setText("0");
         Child<QLineEdit>(dialog, "1036")->setText(QString::fromLatin1("Caf\xe9"));
         ClickButton(dialog, "1");
     });
     EXPECT_TRUE(app::EditCatalog(catalog, nullptr));
-    EXPECT_EQ(catalog.price, 0) << "empty price";
+    EXPECT_EQ(catalog.price, 0);
     EXPECT_EQ(catalog.title, "Caf\xe9") << "kept in the game's code page";
     EXPECT_EQ(catalog.description, "Old description");
 
@@ -187,6 +196,100 @@ TEST_F(DialogsTest, EditCatalogTakesValuesOverOnlyOnOk)
     EXPECT_EQ(catalog.title, before.title);
     EXPECT_EQ(catalog.description, before.description);
     EXPECT_EQ(LogLines().back(), "Changing Catalog Information cancelled by the user.");
+}
+
+TEST_F(DialogsTest, CatalogRefusesCharactersTheGameCannotStoreAndNamesThem)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        QString text;
+        const char* message;  // null when OK takes it
+        QString selected;     // what the field has selected after the refusal
+    };
+    const Case cases[] = {
+        {"title beyond Latin-1", "1036", QString::fromUtf8("Caf\u00e9 \u00dcn\u00efc\u00f6d\u00e9 \u65e5\u672c \u20ac"),
+         "The title holds \u65e5 (U+65E5), which the game's Latin-1 text cannot hold. Please replace or remove it.",
+         QString::fromUtf8("\u65e5")},
+        {"description with a euro sign", "1047", QString::fromUtf8("Costs 5 \u20ac\nor so"),
+         "The description holds \u20ac (U+20AC), which the game's Latin-1 text cannot hold. Please replace or "
+         "remove it.",
+         QString::fromUtf8("\u20ac")},
+        {"a picture character outside the first plane", "1036", QString::fromUtf8("Sun \U0001F305"),
+         "The title holds \U0001F305 (U+1F305), which the game's Latin-1 text cannot hold. Please replace or "
+         "remove it.",
+         QString::fromUtf8("\U0001F305")},
+        {"Latin-1 accents are stored", "1036", QString::fromUtf8("Caf\u00e9 \u00dcn\u00efc\u00f6d\u00e9"), nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        CCatalogDlg dialog(125, "Title", "Description");
+        dialog.show();
+        QWidget* field = Child<QWidget>(dialog, c.field);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->setText(c.text);
+        else
+            qobject_cast<QPlainTextEdit*>(field)->setPlainText(c.text);
+        ClickButton(dialog, "1");
+        if (!c.message) {
+            EXPECT_TRUE(m_messages.empty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.Title(), c.text.toLatin1().toStdString());
+            continue;
+        }
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, c.message);
+        EXPECT_TRUE(dialog.isVisible()) << "the text stays to be mended";
+        EXPECT_EQ(dialog.focusWidget(), field);
+        const QString selected = qobject_cast<QLineEdit*>(field)
+            ? qobject_cast<QLineEdit*>(field)->selectedText()
+            : qobject_cast<QPlainTextEdit*>(field)->textCursor().selectedText();
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+TEST_F(DialogsTest, CatalogCancelAsksBeforeEditsAreLost)
+{
+    enum class Way { Button, Escape, CloseBox };
+    struct Case {
+        const char* name;
+        Way way;
+        bool edit;
+        platform::MessageResult answer;
+        bool asked;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"untouched", Way::Button, false, platform::MessageResult::Yes, false, true},
+        {"edited, discarded", Way::Button, true, platform::MessageResult::Yes, true, true},
+        {"edited, kept", Way::Button, true, platform::MessageResult::No, true, false},
+        {"Escape", Way::Escape, true, platform::MessageResult::No, true, false},
+        {"the close box", Way::CloseBox, true, platform::MessageResult::No, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        m_answer = c.answer;
+        CCatalogDlg dialog(125, "Title", "Description");
+        dialog.show();
+        auto* title = Child<QLineEdit>(dialog, "1036");
+        if (c.edit)
+            title->setText("A new title");
+        switch (c.way) {
+        case Way::Button: ClickButton(dialog, "2"); break;
+        case Way::Escape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+        case Way::CloseBox: dialog.close(); break;
+        }
+        ASSERT_EQ(m_messages.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(m_messages[0].text, kDiscard);
+            EXPECT_EQ(m_messages[0].buttons, platform::MessageButtons::YesNo);
+        }
+        EXPECT_EQ(dialog.isVisible(), !c.closed);
+        if (!c.closed)
+            EXPECT_EQ(title->text(), "A new title") << "the edits stay";
+    }
 }
 
 TEST_F(DialogsTest, ExitConfirmationAnswers)

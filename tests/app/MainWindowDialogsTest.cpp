@@ -9,6 +9,7 @@
 #include "app/CQuitProgram.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
 #include "sound/PlaySound.h"
 
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         m_dialog.reset();
+        platform::SetMessageHandler({});
         sound::SetSoundListener({});
         ProgramFolderTest::TearDown();
     }
@@ -118,16 +120,47 @@ TEST_F(MainWindowDialogsTest, CatalogInfoTakesTheDialogsValuesOnOk)
     EXPECT_EQ(catalog.description, "Dress up the walls with this fine User Created painting.");
     EXPECT_FALSE(m_dialog->Screen().IsElementVisible(CatalogDown));
 
+    std::vector<std::string> questions;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        questions.push_back(request.text);
+        return platform::MessageResult::Yes;
+    });
     Answer<CCatalogDlg>([](QWidget& dialog) {
         dialog.findChild<QLineEdit*>("1035")->setText("5");
         ClickButton(dialog, "2");
     });
     Click(CatalogUp);
+    EXPECT_EQ(questions, std::vector<std::string>{"Discard your changes to the catalog information?"});
     EXPECT_EQ(catalog.price, 300) << "Cancel changes nothing";
     EXPECT_EQ(LogTail(2),
               (std::vector<std::string>{"Selecting Catalog Information.",
                                         "Changing Catalog Information cancelled by the user."}));
     EXPECT_FALSE(m_dialog->IsBusy());
+}
+
+// A title the game cannot store is refused in the dialog; it never reaches the painting as "?".
+TEST_F(MainWindowDialogsTest, CatalogInfoNeverStoresACharacterTheGameLacks)
+{
+    GoToStep(app::Step::Catalog);
+    std::vector<std::string> messages;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        messages.push_back(request.text);
+        return platform::MessageResult::Ok;
+    });
+    bool stayedOpen = false;
+    Answer<CCatalogDlg>([&](QWidget& dialog) {
+        auto* title = dialog.findChild<QLineEdit*>("1036");
+        title->setText(QString::fromUtf8("Caf\u00e9 \u65e5\u672c"));
+        ClickButton(dialog, "1");
+        stayedOpen = dialog.isVisible();
+        title->setText(QString::fromUtf8("Caf\u00e9 Nippon"));
+        ClickButton(dialog, "1");
+    });
+    Click(CatalogUp);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\u65e5 (U+65E5)"), std::string::npos) << messages[0];
+    EXPECT_EQ(m_dialog->Wizard().design.title, "Caf\xe9 Nippon");
 }
 
 TEST_F(MainWindowDialogsTest, AboutOpensFromTheStartScreen)
@@ -219,7 +252,7 @@ TEST_F(MainWindowDialogsTest, FinishedPlaysWithTheLastTipOnlyWhenTipsAreOn)
         SCOPED_TRACE(testing::Message() << "step " << app::StepIndex(c.step) << (c.tipsOn ? ", tips on" : ", tips off"));
         Open();
         if (!c.tipsOn)
-            QTest::keyClick(m_dialog.get(), Qt::Key_T);
+            QTest::keyClick(m_dialog.get(), Qt::Key_Space);
         ASSERT_EQ(m_dialog->TipsEnabled(), c.tipsOn);
         GoToStep(c.step);
         m_sounds.clear();

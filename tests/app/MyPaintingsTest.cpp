@@ -607,4 +607,25 @@ TEST_F(MyPaintingsTest, TheWizardOpensItFromTheStartScreen)
     wizard.reset();
 }
 
+// Edit refuses a title the game cannot store and names the character; the file never gets "?".
+TEST_F(MyPaintingsTest, AnEditNeverTurnsACharacterIntoAQuestionMark)
+{
+    bool stayedOpen = false;
+    auto window = Window([&](QDialog& dialog) {
+        auto* title = dialog.findChild<QLineEdit*>(QString::number(CCatalogDlg::kTitleField));
+        title->setText(QString::fromUtf8("Tower \u65e5\u672c \u20ac"));
+        dialog.accept();
+        stayedOpen = dialog.result() != QDialog::Accepted;
+        title->setText(QString::fromUtf8("Tower \u00e9t\u00e9"));
+        dialog.accept();
+        return dialog.result();
+    });
+    window->Select(RowOf(*window, "Tower.iff"));
+    window->EditSelected();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("The title holds \u65e5 (U+65E5)"), std::string::npos) << messages[0];
+    EXPECT_EQ(paintings::DescribePainting(Object("Tower.iff")).title, "Tower \xe9t\xe9");
+}
+
 }  // namespace

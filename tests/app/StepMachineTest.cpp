@@ -274,19 +274,27 @@ TEST_F(StepMachineTest, OpenTipBoxSwallowsStepButtons)
     EXPECT_EQ(lines[lines.size() - 2], "Displaying Gilo Tip:");
 }
 
-TEST_F(StepMachineTest, EveryKeyReleaseTogglesTheTipsSetting)
+// Space, the key his tip names, hides Gilo and brings him back; the start screen then stops
+// asking the user to click him.
+TEST_F(StepMachineTest, SpaceTogglesTheTipsSettingAndTheStartScreenSaysSo)
 {
+    const std::string withGilo = "Click on the Nimo for help when he waves with an idea balloon.";
     EXPECT_TRUE(m_dialog->TipsEnabled());
     QTest::keyClick(m_dialog.get(), Qt::Key_Left);
+    EXPECT_TRUE(m_dialog->TipsEnabled()) << "Left names no tips";
+    QTest::keyClick(m_dialog.get(), Qt::Key_Space);
     EXPECT_FALSE(m_dialog->TipsEnabled());
     EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "No");
     m_dialog->Tick();
     for (int id = screen::Index(screen::kFirstAssistantFrame); id <= screen::Index(screen::kLastAssistantFrame); ++id)
         EXPECT_FALSE(Screen().IsElementVisible(screen::IdAt(id)));
+    EXPECT_EQ(Screen().StatusText(), "Click Start to begin. Space brings Gilo and his tips back.");
 
-    QTest::keyClick(m_dialog.get(), Qt::Key_Left);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Space);
     EXPECT_TRUE(m_dialog->TipsEnabled());
     EXPECT_EQ(platform::GetProfileString("Gilo Tips", "Enabled", "?"), "Yes");
+    m_dialog->Tick();
+    EXPECT_EQ(Screen().StatusText(), withGilo);
 }
 
 TEST_F(StepMachineTest, ModifierAndMenuKeysLeaveTheTipsAlone)
@@ -311,7 +319,7 @@ TEST_F(StepMachineTest, ModifierAndMenuKeysLeaveTheTipsAlone)
     }
 }
 
-TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
+TEST_F(StepMachineTest, OnlySpaceFlipsTheTipsInEveryStep)
 {
     // In step order, as the wizard only goes forward here. Escape is answered "stay".
     struct Case {
@@ -323,16 +331,20 @@ TEST_F(StepMachineTest, KeysWithAJobInTheStepLeaveTheTipsAlone)
     const Case cases[] = {
         {"Escape", Qt::Key_Escape, Step::Style, false},
         {"F1", Qt::Key_F1, Step::Style, false},
-        {"Left in step 2", Qt::Key_Left, Step::Picture, true},
+        {"Up in step 1", Qt::Key_Up, Step::Style, false},
+        {"Space in step 1", Qt::Key_Space, Step::Style, true},
+        {"Left in step 2", Qt::Key_Left, Step::Picture, false},
         {"Left in step 3", Qt::Key_Left, Step::Crop, false},
         {"Right in step 3", Qt::Key_Right, Step::Crop, false},
         {"Up in step 3", Qt::Key_Up, Step::Crop, false},
         {"Down in step 3", Qt::Key_Down, Step::Crop, false},
-        {"A in step 3", Qt::Key_A, Step::Crop, true},
+        {"A in step 3", Qt::Key_A, Step::Crop, false},
+        {"Space in step 3", Qt::Key_Space, Step::Crop, true},
         {"Escape in step 3", Qt::Key_Escape, Step::Crop, false},
         {"Left in step 4", Qt::Key_Left, Step::Frame, false},
         {"Right in step 4", Qt::Key_Right, Step::Frame, false},
-        {"Down in step 4", Qt::Key_Down, Step::Frame, true},
+        {"Down in step 4", Qt::Key_Down, Step::Frame, false},
+        {"Space in step 4", Qt::Key_Space, Step::Frame, true},
     };
     bool enabled = true;
     for (const Case& c : cases) {
@@ -447,6 +459,45 @@ TEST_F(StepMachineTest, FailedPictureLoadIsToldAndTheShownPictureStays)
     platform::SetMessageHandler({});
 }
 
+// A picture over the limit: the message names the limit and what to do about it.
+TEST_F(StepMachineTest, ATooLargePictureNamesTheLimitAndWhatToDo)
+{
+    std::vector<std::string> messages;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        messages.push_back(request.text);
+        return platform::MessageResult::Ok;
+    });
+    // A bitmap header claiming 12000 by 9000 pixels of 24 bits, without the pixels.
+    QByteArray header(54, '\0');
+    auto put32 = [&](int at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char(value >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, 54);      // file size
+    put32(10, 54);     // pixels start
+    put32(14, 40);     // information header size
+    put32(18, 12000);  // width
+    put32(22, 9000);   // height
+    header[26] = 1;    // planes
+    header[28] = 24;   // bits per pixel
+    QFile file(Path("huge.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header);
+    file.close();
+    m_dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& dialog) {
+        dialog.selectFile(Path("huge.bmp"));
+        return true;
+    });
+    GoToStep(Step::Picture);
+    Click(LoadPictureUp);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("megapixels"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Make it smaller in a picture editor"), std::string::npos) << messages[0];
+    platform::SetMessageHandler({});
+}
+
 // Pictures dropped on the window or pasted: loaded as the Load button loads a chosen file.
 class PictureDropTest : public StepMachineTest {
 protected:
@@ -516,20 +567,37 @@ TEST_F(PictureDropTest, ADroppedFileLoadsInStepsOneToThreeAndTheStyleStepMovesOn
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(PictureDropTest, ADropThatIsNoPictureGetsTheLoadFailureMessage)
+// A file that is no picture gets the load's words; what is no file at all says so and names
+// no file's problem.
+TEST_F(PictureDropTest, ADropThatIsNoPictureSaysWhatItWas)
 {
-    const std::string failure = "Could not load this picture.\n\n";
-    GoToStep(Step::Picture);
-    const std::string before = m_dialog->WorkingPicture();
-    Drop({"photos/notes.txt"});
+    QMimeData notes;
+    notes.setUrls({QUrl::fromLocalFile(Path("photos/notes.txt"))});
     QMimeData text;
     text.setText("just some words");
-    Drop(text);
-    ASSERT_EQ(m_messages.size(), 2u);
-    for (const std::string& message : m_messages)
-        EXPECT_EQ(message.rfind(failure, 0), 0u) << message;
-    EXPECT_EQ(m_dialog->WorkingPicture(), before);
-    EXPECT_EQ(m_dialog->CurrentStep(), Step::Picture);
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/picture.jpg")});
+    struct Case {
+        const char* name;
+        const QMimeData* data;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"a file that is no picture", &notes, "Could not load this picture.\n\nThe file is not a "},
+        {"text", &text, "What you dropped is text, not a picture or a picture file."},
+        {"a web address", &web, "What you dropped is a web address, not a picture file on this computer."},
+    };
+    GoToStep(Step::Picture);
+    const std::string before = m_dialog->WorkingPicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        Drop(*c.data);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].rfind(c.start, 0), 0u) << m_messages[0];
+        EXPECT_EQ(m_dialog->WorkingPicture(), before);
+        EXPECT_EQ(m_dialog->CurrentStep(), Step::Picture);
+    }
 }
 
 TEST_F(PictureDropTest, CtrlVPastesTheClipboardPictureInStepsTwoAndThreeAndNeverFlipsTheTips)
@@ -555,6 +623,9 @@ TEST_F(PictureDropTest, CtrlVPastesTheClipboardPictureInStepsTwoAndThreeAndNever
     GoToStep(Step::Crop);
     QTest::keyClick(m_dialog.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0],
+              "What you pasted is text, not a picture or a picture file.\n\nCopy a picture, or a picture file in "
+              "the file manager, and paste again; or click Load Picture.");
     EXPECT_EQ(m_dialog->CurrentStep(), Step::Crop);
     EXPECT_TRUE(m_dialog->TipsEnabled());
 }

@@ -1,7 +1,6 @@
-// The argument layer and the Latin-1 crossing, without a process.
+// The argument layer, without a process.
 
 #include "Arguments.h"
-#include "Latin1.h"
 
 #include <gtest/gtest.h>
 
@@ -233,46 +232,6 @@ TEST(HelpText, BreaksLongLinesBetweenWordsAndListsBetweenItems)
     EXPECT_NE(valuesColumn, 0u);
     EXPECT_NE(help.find("\n" + std::string(30, 'a') + " " + std::string(30, 'b') + "\n" + std::string(30, 'c')),
               std::string::npos);
-}
-
-TEST(Latin1, CrossesToUtf8AndBack)
-{
-    EXPECT_EQ(cli::Utf8FromLatin1("Caf\xE9 \xA7"
-                                  "15"),
-              "Caf\xC3\xA9 \xC2\xA7"
-              "15");
-    EXPECT_EQ(cli::Utf8FromLatin1(std::string("a\0b", 3)), std::string("a\0b", 3));
-    std::string every;
-    for (int byte = 1; byte < 256; ++byte)
-        every += static_cast<char>(byte);
-    EXPECT_EQ(cli::Latin1FromUtf8(cli::Utf8FromLatin1(every)).text, every);
-
-    struct Case {
-        const char* name;
-        std::string utf8;
-        const char* problem;  // part of the reason; nothing when it converts
-    };
-    const Case cases[] = {
-        {"plain", "Sea", nullptr},
-        {"the highest Latin-1 character", "\xC3\xBF", nullptr},
-        {"euro sign", "5 \xE2\x82\xAC", "holds \xE2\x82\xAC (U+20AC)"},
-        {"outside the first plane", "\xF0\x9F\x96\xBC", "(U+1F5BC)"},
-        {"a bare Latin-1 byte", "Caf\xE9", "is not UTF-8 text"},
-        {"overlong form of a slash", "\xC0\xAF", "is not UTF-8 text"},
-        {"overlong three-byte form", "\xE0\x80\xAF", "is not UTF-8 text"},
-        {"surrogate", "\xED\xA0\x80", "is not UTF-8 text"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "is not UTF-8 text"},
-        {"cut short", "\xC3", "is not UTF-8 text"},
-        {"continuation without a lead", "\x80", "is not UTF-8 text"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const cli::Latin1Text text = cli::Latin1FromUtf8(c.utf8);
-        EXPECT_EQ(text.text.has_value(), c.problem == nullptr);
-        if (c.problem) {
-            EXPECT_NE(text.problem.find(c.problem), std::string::npos) << text.problem;
-        }
-    }
 }
 
 }  // namespace

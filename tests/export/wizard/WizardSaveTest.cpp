@@ -155,7 +155,7 @@ TEST_F(WizardSaveTest, SavesIntoTheGameAndMatchesTheCommandLine)
 
     std::string openedIn;
     platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
-        EXPECT_EQ(request.filter, "Object Files (*.iff)");
+        EXPECT_EQ(request.filter, "The Nimos objects (*.iff)");
         EXPECT_EQ(request.defaultSuffix, "iff");
         EXPECT_EQ(fs::canonical(request.folder), fs::canonical(objects));
         EXPECT_EQ(request.fileName, "Default.iff") << "named after the picture";

@@ -1,0 +1,296 @@
+// The main window over a whole installation (styles, textures, template, codec library): what
+// the user sees under its dialogs, the keys of the style step, the loading window's Cancel,
+// and the file dialogs' places.
+
+#include "app/CEaselwrightDlg.h"
+#include "app/DialogPlaces.h"
+#include "app/FileManager.h"
+#include "picture/window/CFileBitmapDialog.h"
+#include "picture/window/CJPEGProgress.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/FileDialogPlaces.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileDialog.h"
+#include "screen/Screen.h"
+#include "tests/WizardInstallation.h"
+
+#include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using enum screen::ElementId;
+using screen::ElementId;
+using app::Step;
+
+class WizardWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path()
+            / ("pictoria-wizard-window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        previous = fs::current_path();
+        ASSERT_TRUE(LayOutWizardInstallation(root));
+        fs::copy_file(fs::path(PICTORIA_PROGRAM_DIR) / "libpixlode.so", root / "program/libpixlode.so");
+        platform::SetSleepScale(0);
+        dialog = std::make_unique<CEaselwrightDlg>();
+        dialog->StopTimer();
+        dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+        dialog->show();
+        dialog->Tick();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        platform::SetSaveFileHandler(nullptr);
+        platform::SetMessageHandler(nullptr);
+        platform::SetSleepScale(1);
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+
+    screen::Screen& Screen() { return dialog->Screen(); }
+    QPoint Centre(ElementId id)
+    {
+        const screen::ScreenElement& e = Screen().Element(id);
+        return {e.x + e.width / 2, e.y + e.height / 2};
+    }
+    void Click(ElementId id)
+    {
+        QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier, Centre(id));
+        dialog->Tick();
+    }
+    void GoToStep(Step step)
+    {
+        while (dialog->CurrentStep() < step)
+            Click(NextUp);
+        ASSERT_EQ(dialog->CurrentStep(), step);
+    }
+    std::vector<std::string> LogLines() const
+    {
+        std::ifstream log(root / "program/PICT_Log.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+        return lines;
+    }
+
+    fs::path root, previous;
+    std::unique_ptr<CEaselwrightDlg> dialog;
+};
+
+// Share of the pixels of two window pictures of one size that are alike.
+double Alike(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return 0;
+    int64_t same = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QColor p = x.pixelColor(column, row), q = y.pixelColor(column, row);
+            same += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) < 24;
+        }
+    return double(same) / (double(x.width()) * x.height());
+}
+
+}  // namespace
+
+TEST_F(WizardWindowTest, LeftAndRightPickTheStyleOnStepOne)
+{
+    GoToStep(Step::Style);
+    const std::string first = dialog->Wizard().design.style.name;
+    QTest::keyClick(dialog.get(), Qt::Key_Right);
+    const std::string second = dialog->Wizard().design.style.name;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(LogLines().back(), second);
+    QTest::keyClick(dialog.get(), Qt::Key_Left);
+    EXPECT_EQ(dialog->Wizard().design.style.name, first);
+    EXPECT_TRUE(dialog->TipsEnabled()) << "the arrows have a job here";
+    EXPECT_EQ(dialog->CurrentStep(), Step::Style);
+}
+
+// The pointer rests on the arrow it clicked, and Enter leaves the step: the lit arrow must go
+// with the step, not stay on step 2 drawn and dead.
+TEST_F(WizardWindowTest, NoStyleArrowIsLeftOnTheNextStep)
+{
+    GoToStep(Step::Style);
+    for (ElementId arrow : {StyleLeft, StyleRight}) {
+        SCOPED_TRACE(screen::Index(arrow));
+        const QPoint on = Centre(arrow);
+        QTest::mouseMove(dialog.get(), on);
+        QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier, on);
+        dialog->Tick();
+        ASSERT_TRUE(Screen().IsElementVisible(arrow == StyleLeft ? StyleLeftLit : StyleRightLit));
+        QTest::keyClick(dialog.get(), Qt::Key_Return);
+        dialog->Tick();
+        ASSERT_EQ(dialog->CurrentStep(), Step::Picture);
+        for (ElementId id : {StyleLeft, StyleLeftLit, StyleRight, StyleRightLit})
+            EXPECT_FALSE(Screen().IsElementVisible(id)) << screen::Index(id);
+        QTest::mouseMove(dialog.get(), {5, 5});
+        dialog->Tick();
+        for (ElementId id : {StyleLeft, StyleLeftLit, StyleRight, StyleRightLit})
+            EXPECT_FALSE(Screen().IsElementVisible(id)) << "after the pointer left " << screen::Index(id);
+        Click(BackUp);
+        ASSERT_EQ(dialog->CurrentStep(), Step::Style);
+    }
+}
+
+// The save captures its views in the window's back buffer; the message that follows must
+// show over the wizard's screen, not over the last captured view on black.
+TEST_F(WizardWindowTest, TheScreenStaysDrawnUnderPaintingSaved)
+{
+    GoToStep(Step::Save);
+    dialog->Tick();
+    const QImage before = dialog->grab().toImage();
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        return (fs::path(request.folder) / "Shown.iff").string();
+    });
+    QImage under;
+    std::vector<std::string> captions;
+    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+        captions.push_back(request.caption);
+        if (request.caption == "Painting saved")
+            under = dialog->grab().toImage();
+        return platform::MessageResult::Ok;
+    });
+    Click(SaveUp);
+    ASSERT_EQ(captions, std::vector<std::string>{"Painting saved"});
+    EXPECT_GT(Alike(before, under), 0.9);
+}
+
+// Cancel, Escape or the close box of the loading window: the previous picture stays, nothing
+// is written, and a click on Next made meanwhile is dropped, not run after the load.
+TEST_F(WizardWindowTest, TheLoadingWindowCancelsTheLoad)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString path = QString::fromStdString((root / "photo.jpg").string());
+    ASSERT_TRUE(photo.save(path, "JPG"));
+    enum class Way { Button, Escape, CloseBox };
+    for (Way way : {Way::Button, Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(int(way));
+        GoToStep(Step::Picture);
+        const std::string working = dialog->WorkingPicture();
+        const screen::Size shown = Screen().ElementSize(SelectArtPicture);
+        fs::remove(root / "program/PCStemp.bmp");
+        dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& files) {
+            files.selectFile(path);
+            return true;
+        });
+        bool cancelOffered = false;
+        // What the user does while the loading window shows: Next on the main window, then
+        // the window's way out.
+        QTimer::singleShot(0, [&] {
+            picture::CJPEGProgress* loading = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<picture::CJPEGProgress*>(widget); window && window->isVisible())
+                    loading = window;
+            ASSERT_NE(loading, nullptr);
+            QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier, Centre(NextUp));
+            auto* cancel = loading->findChild<QPushButton*>("2");
+            cancelOffered = cancel && cancel->isEnabled() && cancel->isVisible();
+            switch (way) {
+            case Way::Button:
+                if (cancel)
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                break;
+            case Way::Escape: QTest::keyClick(loading, Qt::Key_Escape); break;
+            case Way::CloseBox: loading->close(); break;
+            }
+        });
+        Click(LoadPictureUp);
+        EXPECT_TRUE(cancelOffered);
+        EXPECT_EQ(dialog->CurrentStep(), Step::Picture) << "the click made during the load was dropped";
+        EXPECT_EQ(dialog->WorkingPicture(), working);
+        EXPECT_EQ(Screen().ElementSize(SelectArtPicture), shown);
+        EXPECT_FALSE(fs::exists(root / "program/PCStemp.bmp"));
+        EXPECT_EQ(LogLines().back(), "Loading the picture cancelled by user.");
+        EXPECT_FALSE(dialog->IsBusy());
+        Click(BackUp);
+    }
+}
+
+TEST(DialogPlaces, EveryGameAndEveryPrefixRootOnce)
+{
+    game::Installation inPrefix;
+    inPrefix.gameFolder = "/home/u/.wine/drive_c/Nimos";
+    inPrefix.objectsFolder = "/home/u/.wine/drive_c/Nimos/GameData/UserObjects";
+    inPrefix.objectsFolderExists = true;
+    game::Installation noObjectsYet;
+    noObjectsYet.gameFolder = "/games/Nimos/";
+    noObjectsYet.objectsFolder = "/games/Nimos/GameData/UserObjects";
+    const std::vector<game::Prefix> prefixes = {
+        {game::PrefixKind::Wine, "/home/u/.wine"},
+        {game::PrefixKind::BottlesFlatpak, "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"},
+        {game::PrefixKind::Wine, "/home/u/.wine/"},
+    };
+    EXPECT_EQ(app::GamePlaces({inPrefix, noObjectsYet}, prefixes),
+              (std::vector<std::string>{"/home/u/.wine/drive_c/Nimos/GameData/UserObjects", "/games/Nimos",
+                                        "/home/u/.wine",
+                                        "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"}));
+}
+
+TEST(DialogPlaces, OnlyTheDotFoldersOnTheWayToAPlaceAreListed)
+{
+    EXPECT_EQ(platform::HiddenFoldersOnTheWay({"/home/u/.wine", "/home/u/.var/app/com.usebottles.bottles/data",
+                                               "/home/u/.local/share/wineprefixes/nimos/", "/games/Nimos",
+                                               "/home/u/.wine/drive_c/.hidden/x"}),
+              (std::vector<std::string>{"/home/u/.wine", "/home/u/.var", "/home/u/.local",
+                                        "/home/u/.wine/drive_c/.hidden"}));
+}
+
+// The save dialog offers a prefix hidden under a dot-folder in its side bar, and calls an
+// object file what it is.
+TEST_F(WizardWindowTest, TheSaveDialogOffersThePlacesAndNamesObjectFiles)
+{
+    const fs::path prefix = root / "home/.wine";
+    fs::create_directories(prefix);
+    std::ofstream(root / "objects.iff") << "FORM";
+    QList<QUrl> sidebar;
+    QString type;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible()) {
+                sidebar = files->sidebarUrls();
+                if (files->iconProvider())
+                    type = files->iconProvider()->type(QFileInfo(QString::fromStdString((root / "objects.iff").string())));
+                files->reject();
+            }
+    });
+    platform::SaveFileRequest request;
+    request.filter = "The Nimos objects (*.iff)";
+    request.folder = root.string();
+    request.places = {prefix.string(), (root / "missing").string()};
+    EXPECT_FALSE(platform::AskSaveFileName(request));
+    EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(QString::fromStdString(prefix.string()))));
+    EXPECT_FALSE(sidebar.contains(QUrl::fromLocalFile(QString::fromStdString((root / "missing").string()))));
+    EXPECT_EQ(type, platform::kObjectFileType);
+}
+
+TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
+{
+    const fs::path file = root / "objects/damaged.iff";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "cut";
+    const std::string problem = app::ShowInFileManager(file.string());
+    if (problem.empty())
+        GTEST_SKIP() << "a file manager answered";
+    EXPECT_NE(problem.find("\"damaged.iff\""), std::string::npos) << problem;
+    EXPECT_NE(problem.find(file.parent_path().string()), std::string::npos) << problem;
+}
+
