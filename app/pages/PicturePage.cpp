@@ -79,17 +79,17 @@ void PicturePage::ShowLoaded(const picture::LoadedPicture& loaded)
     screen.Hide(LoadPictureDown);
     m_host.Refresh();
     if (loaded.problem)
-        TellPictureProblem(*loaded.problem);
+        TellPictureProblem(picture::ProblemText({*loaded.problem, loaded.problemText}));
     m_host.MarkTipSeen();
 }
 
 // A failed load keeps the picture shown before; without a word the user would go on with it.
-void PicturePage::TellPictureProblem(picture::PictureProblem problem)
+void PicturePage::TellPictureProblem(const std::string& problem)
 {
     platform::MessageRequest message;
     message.owner = m_host.Owner();
     message.caption = "Pictoria";
-    message.text = std::string("Could not load this picture.\n\n") + picture::ProblemText(problem);
+    message.text = std::string("Could not load this picture.\n\n") + problem;
     message.icon = platform::MessageIcon::Warning;
     m_host.WhileBusy([&] { platform::ShowMessage(message); });
 }

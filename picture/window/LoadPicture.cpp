@@ -186,7 +186,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
-        return source.Problem();
+        return source.Refusal();
     const PictureFormat* format = source->format;
     // A JPEG loads under the progress window, shown before the decode so its bar moves with it.
     std::optional<LoadingWindow> window;
@@ -197,7 +197,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     }
     PictureResult<Picture> decoded = DecodeLogged(*source, programFolder, progress, window, owner);
     if (!decoded)
-        return decoded.Problem();
+        return decoded.Refusal();
     if (decoded->orientation != kUpright)
         LogOrientation(decoded->orientation);
     if (decoded->fileSize != decoded->image.size()) {
@@ -210,7 +210,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
         return WorkingPicture{path, std::move(*decoded)};
     PictureResult<std::string> temp = WriteTempPicture(decoded->image, programFolder, window ? &*window : nullptr);
     if (!temp)
-        return temp.Problem();
+        return temp.Refusal();
     return WorkingPicture{*temp, std::move(*decoded)};
 }
 
@@ -267,6 +267,7 @@ void ShowWorkingPicture(PictureResult<WorkingPicture> working, std::optional<std
 {
     if (!working) {
         loaded.problem = working.Problem();
+        loaded.problemText = ProblemText(working.Refusal());
         return;
     }
     loaded.path = working->path;
