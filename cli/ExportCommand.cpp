@@ -100,7 +100,7 @@ public:
             return {false, "not a file"};
         picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
         if (!loaded)
-            return {false, picture::ProblemText(loaded.Problem())};
+            return {false, picture::ProblemText(loaded.Refusal())};
         return ExportPicture(loaded->image, picture);
     }
 

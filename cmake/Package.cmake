@@ -22,6 +22,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries linked in (libpng, libtiff and libwebp for the picture loader among them) become
+# dependencies through dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's X11 and offscreen platforms, Qt's
 # WebP and TIFF readers, and the HEIC and AVIF reader (Debian's libheif1 carries its HEVC and AV1

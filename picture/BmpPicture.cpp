@@ -1,25 +1,67 @@
 #include "picture/PictureDecoders.h"
 
-#include "platform/scene/Texture.h"
-#include "screen/SurfaceLoading.h"
+#include "picture/RowReducer.h"
+#include "platform/scene/BmpDecoder.h"
 
-#include <variant>
+#include <optional>
 
 namespace picture {
+
+namespace {
+
+// Rows made smaller as they are read; the bytes read let go of as the rows pass.
+class ReducingSink : public scene::BmpRowSink {
+public:
+    explicit ReducingSink(const PictureFile& file)
+        : m_file(file)
+    {
+    }
+
+    bool Begin(int width, int rows) override
+    {
+        if (int64_t(width) * rows > m_file.rule.largestPixels) {
+            m_refusal = TooManyPixels(width, rows, m_file.rule);
+            return false;
+        }
+        const int factor = ReductionFactor(width, rows, m_file.pixelsWanted, m_file.rule.largestPixels);
+        m_reducer.emplace(width, rows, factor);
+        return m_reducer->Valid();
+    }
+    void Row(int y, const uint32_t* pixels) override { m_reducer->AddRow(y, pixels); }
+    void PlainRows(int first, int count, uint32_t colour) override { m_reducer->AddPlainRows(first, count, colour); }
+    void Passed(size_t offset) override
+    {
+        // Every few megabytes: each call costs a system call.
+        constexpr size_t kStep = 4 << 20;
+        if (m_file.passed && offset >= m_passed + kStep) {
+            m_file.passed(offset);
+            m_passed = offset;
+        }
+    }
+
+    std::optional<RowReducer> m_reducer;
+    std::optional<PictureRefusal> m_refusal;
+
+private:
+    const PictureFile& m_file;
+    size_t m_passed = 0;
+};
+
+}  // namespace
 
 bool SniffBmp(std::span<const uint8_t> head) { return head.size() >= 2 && head[0] == 'B' && head[1] == 'M'; }
 
 PictureResult<Picture> DecodeBmpPicture(const PictureFile& file)
 {
-    std::variant<scene::Texture, scene::BmpRefusal> decoded = scene::DecodeBmpFile(file.bytes);
-    if (const scene::Texture* texture = std::get_if<scene::Texture>(&decoded)) {
-        QImage image = screen::ImageFromTexture(*texture);
-        if (image.isNull())
-            return PictureProblem::TooLarge;
-        const QSize size = image.size();
-        return Picture{std::move(image), 1, size};
+    ReducingSink sink(file);
+    const std::optional<scene::BmpRefusal> refused = scene::DecodeBmpRows(file.bytes, sink);
+    if (sink.m_refusal)
+        return *sink.m_refusal;
+    if (!refused) {
+        const QSize size(sink.m_reducer->Width(), sink.m_reducer->Height());
+        return Picture{sink.m_reducer->Take(), 1, size};
     }
-    switch (std::get<scene::BmpRefusal>(decoded)) {
+    switch (*refused) {
     case scene::BmpRefusal::NotABitmap: return PictureProblem::NotAPicture;
     case scene::BmpRefusal::TooLarge: return PictureProblem::TooLarge;
     case scene::BmpRefusal::Damaged: break;

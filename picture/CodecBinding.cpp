@@ -28,6 +28,8 @@ struct CodecEntries {
     PixlodeCloseFn close = nullptr;
     PixlodeScaleFn scale = nullptr;
     PixlodeProgressFn progress = nullptr;
+    PixlodeMemoryFn memory = nullptr;
+    PixlodeLimitFn limit = nullptr;
     void* unused[10] = {};
 };
 
@@ -83,6 +85,8 @@ int32_t BindCodec(const std::string& libraryPath)
     e.close = Resolve<PixlodeCloseFn>(library, "_PIXLODE_close@4");
     e.scale = Resolve<PixlodeScaleFn>(library, "_PIXLODE_scale@8");
     e.progress = Resolve<PixlodeProgressFn>(library, "_PIXLODE_progress@12");
+    e.memory = Resolve<PixlodeMemoryFn>(library, "_PIXLODE_memory@4");
+    e.limit = Resolve<PixlodeLimitFn>(library, "_PIXLODE_limit@8");
     for (int i = 0; i < 10; ++i)
         e.unused[i] = library.Entry(kUnusedEntries[i]);
 
@@ -167,6 +171,18 @@ int32_t PixlodeProgress(void* picture, PixlodeProgressReportFn report, void* con
 {
     auto fn = Codec().entries.progress;
     return fn ? fn(picture, report, context) : 0;
+}
+
+int32_t PixlodeMemory(void* picture)
+{
+    auto fn = Codec().entries.memory;
+    return fn ? fn(picture) : 0;
+}
+
+int32_t PixlodeLimit(void* picture, int32_t kilobytes)
+{
+    auto fn = Codec().entries.limit;
+    return fn ? fn(picture, kilobytes) : 0;
 }
 
 void SetCodecLibraryName(const char* name) { LibraryName() = name; }

@@ -33,6 +33,10 @@ int32_t PixlodeScale(void* picture, int32_t denominator);
 // Our own entry: `read` tells `report` how far it is (done of total). 0 when refused or
 // missing: the decode runs without reports.
 int32_t PixlodeProgress(void* picture, PixlodeProgressReportFn report, void* context);
+// Our own entries: the KiB `read` keeps beyond the pixels (0 when missing), and the most it
+// may take (0 when refused or missing).
+int32_t PixlodeMemory(void* picture);
+int32_t PixlodeLimit(void* picture, int32_t kilobytes);
 
 // Whether the loader takes a decoded picture of this size: positive and at most
 // foundation::kMaxPicturePixels. Checked before the pixel buffer is allocated, as the

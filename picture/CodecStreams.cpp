@@ -22,6 +22,8 @@ struct StreamRecord {
     // Read mode: the bytes [bufferStart, bufferStart + bufferCount) of the file.
     int32_t bufferStart = 0;
     int32_t bufferCount = 0;
+    // Where the C file stands, so reading on from there needs no seek; -1: not known.
+    int32_t filePosition = 0;
     unsigned char buffer[kStreamBufferSize];
 };
 
@@ -116,6 +118,24 @@ int32_t StreamClose(void* stream)
     return closed && gfree(record) == 1 ? 1 : 0;
 }
 
+namespace {
+
+// `count` bytes of the file from the record's position into `into`; what arrived.
+int32_t ReadFile(StreamRecord& record, unsigned char* into, int32_t count)
+{
+    if (record.filePosition != record.position) {
+        record.filePosition = -1;
+        if (std::fseek(record.file, record.position, SEEK_SET) != 0)
+            return 0;
+        record.filePosition = record.position;
+    }
+    const auto got = int32_t(std::fread(into, 1, size_t(count), record.file));
+    record.filePosition += got;
+    return got;
+}
+
+}  // namespace
+
 int32_t StreamRead(void* stream, void* buffer, int32_t count)
 {
     StreamRecord* record = Record(stream);
@@ -126,16 +146,25 @@ int32_t StreamRead(void* stream, void* buffer, int32_t count)
     while (delivered < count && record->position < record->size) {
         int32_t offset = record->position - record->bufferStart;
         if (offset < 0 || offset >= record->bufferCount) {
+            const int32_t left = std::min(count - delivered, record->size - record->position);
+            if (left >= kStreamBufferSize) {
+                // A large read goes straight to the caller, whole buffers at a time, never
+                // past the size taken at opening; the buffer keeps nothing of it.
+                const int32_t whole = left / kStreamBufferSize * kStreamBufferSize;
+                const int32_t got = ReadFile(*record, out + delivered, whole);
+                record->bufferStart = record->position += got;
+                record->bufferCount = 0;
+                delivered += got;
+                if (got < whole)
+                    break;
+                continue;
+            }
             // Refill at the position, never past the size taken at opening.
             int32_t want = std::min(kStreamBufferSize, record->size - record->position);
             record->bufferStart = record->position;
-            record->bufferCount = 0;
-            if (std::fseek(record->file, record->position, SEEK_SET) != 0)
+            record->bufferCount = ReadFile(*record, record->buffer, want);
+            if (record->bufferCount == 0)
                 break;
-            size_t got = std::fread(record->buffer, 1, size_t(want), record->file);
-            if (got == 0)
-                break;
-            record->bufferCount = int32_t(got);
             offset = 0;
         }
         int32_t take = std::min(count - delivered, record->bufferCount - offset);
@@ -181,7 +210,13 @@ int32_t StreamSeek(void* stream, int32_t offset)
     record->bufferStart = offset;
     record->bufferCount = 0;
     record->position = offset;
-    return std::fseek(record->file, offset, SEEK_SET) == 0 ? 1 : 0;
+    if (record->filePosition == offset)
+        return 1;
+    record->filePosition = -1;
+    if (std::fseek(record->file, offset, SEEK_SET) != 0)
+        return 0;
+    record->filePosition = offset;
+    return 1;
 }
 
 int32_t StreamSize(void* stream)

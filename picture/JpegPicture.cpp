@@ -59,10 +59,18 @@ void FreeBlock(void* info)
     delete block;
 }
 
-// The pixels the codec writes into, in a block of the system's own that the image frees.
+// Above this, the pixels' pages come as the codec writes its rows: a file may end long
+// before the size its header claims.
+constexpr size_t kPreparedPixelBytes = 64 << 20;
+
+// The pixels the codec writes into, in a block of the system's own that the image frees,
+// its pages made ready beforehand where that is quicker than taking them one by one.
 QImage ImageForCodec(int width, int height)
 {
-    foundation::LargeBlock block(size_t(width) * size_t(height) * 4);
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (bytes > kPreparedPixelBytes)
+        return QImage(width, height, QImage::Format_RGB32);
+    foundation::LargeBlock block(bytes);
     if (block.empty())
         return {};
     auto* owned = new std::pair<uint8_t*, size_t>(block.Release());
@@ -75,20 +83,6 @@ QImage ImageForCodec(int width, int height)
 void RelayProgress(void* context, int32_t done, int32_t total)
 {
     (*static_cast<const DecodeProgress*>(context))(done, total);
-}
-
-// A photo taken on its side is stored that way and tagged; it is shown upright.
-PictureResult<Picture> Upright(QImage stored, int orientation)
-{
-    if (orientation == kUpright)
-        return Picture{std::move(stored), orientation, {}};
-    const bool swaps = SwapsSides(orientation);
-    QImage upright(swaps ? stored.height() : stored.width(), swaps ? stored.width() : stored.height(),
-                   QImage::Format_RGB32);
-    if (upright.isNull())
-        return PictureProblem::TooLarge;
-    OrientPixels(stored.constBits(), stored.width(), stored.height(), orientation, upright.bits());
-    return Picture{std::move(upright), orientation, {}};
 }
 
 PictureResult<Picture> Decode(const PictureFile& file)
@@ -117,6 +111,14 @@ PictureResult<Picture> Decode(const PictureFile& file)
     // whole and shrinking it. A library without the scale entry gives the full size.
     const QSize fileSize(DescriptionWord(description.get(), kPixlodeWidthWord),
                          DescriptionWord(description.get(), kPixlodeHeightWord));
+    if (int64_t(fileSize.width()) * fileSize.height() > file.rule.largestPixels)
+        return TooManyPixels(fileSize.width(), fileSize.height(), file.rule);
+    // A progressive picture keeps all its coefficients until its last scan, at any scale:
+    // refused here, before the codec sets a byte aside for them.
+    const int64_t memory = int64_t(PixlodeMemory(picture.get())) * 1024;
+    if (memory > file.rule.decodeBytes)
+        return TooMuchMemory(fileSize.width(), fileSize.height(), memory, "stored progressively", file.rule);
+    PixlodeLimit(picture.get(), int32_t(file.rule.decodeBytes / 1024));
     const int scale = JpegScaleFor(fileSize.width(), fileSize.height(), file.pixelsWanted);
     if (scale > 1 && PixlodeScale(picture.get(), scale) != 0) {
         description.reset(PixlodeInfo(picture.get(), 0));
@@ -151,13 +153,27 @@ PictureResult<Picture> Decode(const PictureFile& file)
         return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
     }
     MakeOpaque(reinterpret_cast<uint32_t*>(image.bits()), size_t(width) * size_t(height));
-    PictureResult<Picture> upright = Upright(std::move(image), ExifOrientationOfJpeg(file.bytes));
+    PictureResult<Picture> upright = UprightPicture(std::move(image), ExifOrientationOfJpeg(file.bytes));
     if (upright)
         upright->fileSize = SwapsSides(upright->orientation) ? fileSize.transposed() : fileSize;
     return upright;
 }
 
 }  // namespace
+
+// A photo taken on its side is stored that way and tagged; it is shown upright.
+PictureResult<Picture> UprightPicture(QImage stored, int orientation)
+{
+    if (orientation == kUpright)
+        return Picture{std::move(stored), orientation, {}};
+    const bool swaps = SwapsSides(orientation);
+    QImage upright(swaps ? stored.height() : stored.width(), swaps ? stored.width() : stored.height(),
+                   QImage::Format_RGB32);
+    if (upright.isNull())
+        return PictureProblem::TooLarge;
+    OrientPixels(stored.constBits(), stored.width(), stored.height(), orientation, upright.bits());
+    return Picture{std::move(upright), orientation, {}};
+}
 
 bool SniffJpeg(std::span<const uint8_t> head)
 {

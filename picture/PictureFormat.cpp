@@ -31,14 +31,30 @@ constexpr std::string_view kTiffNames[] = {"tif", "tiff"};
 constexpr std::string_view kHeicNames[] = {"heic", "heif"};
 constexpr std::string_view kAvifNames[] = {"avif"};
 
+constexpr int64_t kMegabyte = 1024 * 1024;
+
+// Decoded a row or a band at a time into the working size: a row, a band of tiles or
+// strips, and the sums of a row of blocks. An interlaced PNG keeps the sums of every row
+// of blocks, its rows coming in seven passes.
+constexpr PictureRule kRowsRule{foundation::kMaxPicturePixels, 64 * kMegabyte, kWorkingPicturePixels};
+// Decoded small in the DCT, so a picture far past the others' limit still costs little;
+// but a progressive one keeps every coefficient of the whole picture until its last scan.
+constexpr PictureRule kJpegRule{foundation::kMaxJpegPixels, 256 * kMegabyte, kWorkingPicturePixels};
+// Lossy pictures are decoded and scaled row by row; a lossless one (or the transparency of
+// a lossy one) is unpacked whole first, four bytes a pixel (one for the transparency).
+constexpr PictureRule kWebPRule{foundation::kMaxPicturePixels, 256 * kMegabyte, kWorkingPicturePixels};
+// libheif decodes the whole picture, then it is turned into colours.
+constexpr PictureRule kHeifRule{foundation::kMaxPicturePixels, foundation::kMaxPicturePixels * 8,
+                                kWorkingPicturePixels};
+
 constexpr PictureFormat kFormats[] = {
-    {"BMP", "Load Bitmap Image:", kBmpNames, SniffBmp, DecodeBmpPicture},
-    {"JPEG", "Load JPEG Image:", kJpegNames, SniffJpeg, DecodeJpegPicture},
-    {"PNG", "Load PNG Image:", kPngNames, SniffPng, DecodeThroughQt},
-    {"WebP", "Load WebP Image:", kWebPNames, SniffWebP, DecodeThroughQt},
-    {"TIFF", "Load TIFF Image:", kTiffNames, SniffTiff, DecodeThroughQt},
-    {"HEIC", "Load HEIC Image:", kHeicNames, SniffHeic, DecodeThroughHeif},
-    {"AVIF", "Load AVIF Image:", kAvifNames, SniffAvif, DecodeThroughHeif},
+    {"BMP", "Load Bitmap Image:", kBmpNames, SniffBmp, DecodeBmpPicture, kRowsRule},
+    {"JPEG", "Load JPEG Image:", kJpegNames, SniffJpeg, DecodeJpegPicture, kJpegRule},
+    {"PNG", "Load PNG Image:", kPngNames, SniffPng, DecodePngPicture, kRowsRule},
+    {"WebP", "Load WebP Image:", kWebPNames, SniffWebP, DecodeWebPPicture, kWebPRule},
+    {"TIFF", "Load TIFF Image:", kTiffNames, SniffTiff, DecodeTiffPicture, kRowsRule},
+    {"HEIC", "Load HEIC Image:", kHeicNames, SniffHeic, DecodeThroughHeif, kHeifRule},
+    {"AVIF", "Load AVIF Image:", kAvifNames, SniffAvif, DecodeThroughHeif, kHeifRule},
 };
 
 // Files beyond this are no pictures anyone brings to a painting; the largest picture the
@@ -180,6 +196,36 @@ std::string ProblemText(PictureProblem problem)
     return {};
 }
 
+std::string ProblemText(const PictureRefusal& refusal)
+{
+    return refusal.text.empty() ? ProblemText(refusal.problem) : refusal.text;
+}
+
+namespace {
+
+std::string PictureSize(int64_t width, int64_t height)
+{
+    return "The picture is " + std::to_string(width) + " × " + std::to_string(height) + " pixels";
+}
+
+std::string Megabytes(int64_t bytes) { return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB"; }
+
+}  // namespace
+
+PictureRefusal TooManyPixels(int64_t width, int64_t height, const PictureRule& rule)
+{
+    return {PictureProblem::TooLarge, PictureSize(width, height) + "; Pictoria opens pictures up to "
+                + std::to_string(rule.largestPixels / 1'000'000) + " megapixels."};
+}
+
+PictureRefusal TooMuchMemory(int64_t width, int64_t height, int64_t bytes, std::string_view because,
+                             const PictureRule& rule)
+{
+    return {PictureProblem::TooLarge, PictureSize(width, height) + " and " + std::string(because)
+                + ", so decoding it takes " + Megabytes(bytes) + "; Pictoria lets one picture take up to "
+                + Megabytes(rule.decodeBytes) + "."};
+}
+
 int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
 {
     auto pixels = [&](int scale) { return ((width + scale - 1) / scale) * ((height + scale - 1) / scale); };
@@ -223,13 +269,9 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
         return PictureProblem::NotAPicture;
     // The codec reads a JPEG itself: only its header segments are needed here.
     const size_t wanted = SniffJpeg(head.bytes) ? JpegHeaderLength(head) : size;
-    PictureSource source{path, foundation::LargeBlock(wanted), format};
+    PictureSource source{path, MappedFile(descriptor, wanted), format};
     if (source.bytes.size() != wanted)
         return PictureProblem::TooLarge;
-    const size_t kept = std::min(wanted, head.bytes.size());
-    std::copy_n(head.bytes.begin(), kept, source.bytes.data());
-    if (!ReadAt(descriptor, source.bytes.data() + kept, wanted - kept, kept))
-        return PictureProblem::Damaged;
     return source;
 }
 
@@ -238,7 +280,9 @@ PictureResult<Picture> DecodePicture(const PictureSource& source, const std::str
 {
     if (!source.format)
         return PictureProblem::NotAPicture;
-    return source.format->decode(PictureFile{source.path, source.bytes, codecLibrary, pixelsWanted, progress});
+    PictureFile file{source.path, source.bytes, codecLibrary, pixelsWanted, progress, source.format->rule, {}};
+    file.passed = [&source](size_t offset) { source.bytes.Pass(offset); };
+    return source.format->decode(file);
 }
 
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,
@@ -246,7 +290,7 @@ PictureResult<Picture> LoadPictureFile(const std::string& path, const std::strin
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
-        return source.Problem();
+        return source.Refusal();
     return DecodePicture(*source, codecLibrary, pixelsWanted);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "foundation/LargeBlock.h"
+#include "foundation/PictureLimits.h"
+#include "picture/MappedFile.h"
 #include "picture/PictureResult.h"
 
 #include <QImage>
@@ -32,6 +33,15 @@ struct Picture {
 // one made from the whole picture.
 inline constexpr int64_t kWorkingPicturePixels = 2 * 1024 * 1024;
 
+// How far one decode of a format may go. A picture past either limit is refused before its
+// memory is touched, and the message says which limit it passed.
+struct PictureRule {
+    int64_t largestPixels = foundation::kMaxPicturePixels;  // the largest picture decoded
+    int64_t decodeBytes = 256 << 20;  // what one decode may hold besides the working picture
+    // Made smaller while it is decoded, to the least size still this large.
+    int64_t workingPixels = kWorkingPicturePixels;
+};
+
 // Hears how far a decode is: `done` of `total`, growing. Decoders that cannot tell stay silent.
 using DecodeProgress = std::function<void(int32_t done, int32_t total)>;
 
@@ -45,6 +55,9 @@ struct PictureFile {
     // At least this many pixels where the decoder can decode small; 0: the full size.
     int64_t pixelsWanted = kWorkingPicturePixels;
     DecodeProgress progress;
+    PictureRule rule = {};  // the format's
+    // The decoder is done with the bytes before this offset (empty: nobody to tell).
+    std::function<void(size_t offset)> passed;
 };
 
 struct PictureFormat {
@@ -53,6 +66,7 @@ struct PictureFormat {
     std::span<const std::string_view> extensions;  // lower case, without the dot
     bool (*sniff)(std::span<const uint8_t> head);
     PictureResult<Picture> (*decode)(const PictureFile& file);
+    PictureRule rule;
 };
 
 std::span<const PictureFormat> PictureFormats();
@@ -69,13 +83,23 @@ std::string FormatNames();
 
 // The reason in plain words, one sentence.
 std::string ProblemText(PictureProblem problem);
+// The refusal's own sentence, or its problem's.
+std::string ProblemText(const PictureRefusal& refusal);
+
+// A picture past its format's pixel limit: "The picture is 65500 × 65500 pixels; Pictoria
+// opens pictures up to 100 megapixels."
+PictureRefusal TooManyPixels(int64_t width, int64_t height, const PictureRule& rule);
+// A picture whose decode would hold `bytes` besides the working picture, past the rule;
+// `because` says why it needs them ("it is stored progressively").
+PictureRefusal TooMuchMemory(int64_t width, int64_t height, int64_t bytes, std::string_view because,
+                             const PictureRule& rule);
 
 // A picture file's bytes and the format they are in: the one its first bytes show, or
 // when they show none, the one its name says (whose decoder then says what is wrong). Of a
 // JPEG only the header segments: the codec reads the picture from the file itself.
 struct PictureSource {
     std::string path;
-    foundation::LargeBlock bytes;
+    MappedFile bytes;
     const PictureFormat* format = nullptr;
 };
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);

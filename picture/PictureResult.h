@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -19,6 +20,13 @@ enum class PictureProblem {
     NotWritten,      // the temporary bitmap could not be written
 };
 
+// A problem, and the sentence that says it for this picture where the plain one would not
+// do ("The picture is 65500 × 65500 pixels; ..."); empty: the problem's own sentence.
+struct PictureRefusal {
+    PictureProblem problem;
+    std::string text;
+};
+
 template <typename T> class [[nodiscard]] PictureResult {
 public:
     PictureResult(T value)
@@ -26,7 +34,11 @@ public:
     {
     }
     PictureResult(PictureProblem problem)
-        : m_value(problem)
+        : m_value(PictureRefusal{problem, {}})
+    {
+    }
+    PictureResult(PictureRefusal refusal)
+        : m_value(std::move(refusal))
     {
     }
 
@@ -36,10 +48,11 @@ public:
     T* operator->() { return &std::get<T>(m_value); }
     const T* operator->() const { return &std::get<T>(m_value); }
     // Only for a result without a value.
-    PictureProblem Problem() const { return std::get<PictureProblem>(m_value); }
+    PictureProblem Problem() const { return std::get<PictureRefusal>(m_value).problem; }
+    const PictureRefusal& Refusal() const { return std::get<PictureRefusal>(m_value); }
 
 private:
-    std::variant<T, PictureProblem> m_value;
+    std::variant<T, PictureRefusal> m_value;
 };
 
 }  // namespace picture

@@ -3,6 +3,7 @@
 #include "picture/PictureDecoders.h"
 
 #include "foundation/PictureLimits.h"
+#include "picture/RowReducer.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -42,15 +43,8 @@ QImage OverWhite(QImage image)
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
     image.convertTo(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = line[x];
-            const int alpha = qAlpha(pixel);
-            auto over = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
-            line[x] = qRgb(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel)));
-        }
-    }
+    for (int y = 0; y < image.height(); ++y)
+        picture::OverWhite(reinterpret_cast<uint32_t*>(image.scanLine(y)), image.width());
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }

@@ -1,10 +1,10 @@
 // libpixlode: decodes JPEG pictures into 32-bit pixels for Pictoria. Everything the
-// library reads comes through the program's stream callbacks; the blocks it hands back
-// (about, info) come from the program's allocator, which also releases them.
+// library reads comes through the program's stream callbacks, a chunk at a time as the
+// decoder asks for it (the file is never held whole); the blocks it hands back (about,
+// info) come from the program's allocator, which also releases them.
 
 #include "pixlode/PixlodeApi.h"
 
-#include "foundation/LargeBlock.h"
 #include "foundation/PictureLimits.h"
 
 #include <turbojpeg.h>
@@ -28,9 +28,13 @@ static_assert(kPixlodeColourSpaceCmyk == TJCS_CMYK && kPixlodeColourSpaceYcck ==
 
 namespace {
 
-// Larger inputs are not pictures anyone brings to a painting.
-constexpr int32_t kMaxStreamBytes = 512 * 1024 * 1024;
-constexpr int32_t kReadChunk = 1024 * 1024;
+// What the decoder asks of the stream at a time.
+constexpr int32_t kReadChunk = 256 * 1024;
+
+// What one decode may take beyond the caller's pixels when the program sets no limit: a
+// progressive picture keeps every coefficient of the whole picture until its last scan,
+// two bytes for each sample, so its header alone may ask for gigabytes.
+constexpr int64_t kDefaultMemoryLimit = 256ll * 1024 * 1024;
 
 const PixlodeCallbacks* g_table = nullptr;
 
@@ -38,12 +42,14 @@ const PixlodeCallbacks* g_table = nullptr;
 constexpr int kMaxScale = 8;
 
 struct Picture {
-    foundation::LargeBlock jpeg;
-    tjhandle decoder = nullptr;
+    void* stream = nullptr;  // the program's, open until after `close`
     int width = 0;
     int height = 0;
     int subsampling = 0;
-    int colourSpace = 0;
+    int colourSpace = 0;         // TurboJPEG's numbering
+    bool invertedInks = false;   // CMYK stored inverted, as Photoshop does
+    int64_t memoryNeeded = 0;    // what the decoder keeps beyond a band of rows
+    int64_t memoryLimit = kDefaultMemoryLimit;
     int scale = 1;  // 1, 2, 4 or 8: the picture is decoded at 1/scale of its size
     PixlodeProgressReportFn report = nullptr;
     void* context = nullptr;
@@ -51,12 +57,6 @@ struct Picture {
     // As the codec's DCT scaling rounds: up.
     int ScaledWidth() const { return (width + scale - 1) / scale; }
     int ScaledHeight() const { return (height + scale - 1) / scale; }
-
-    ~Picture()
-    {
-        if (decoder)
-            tjDestroy(decoder);
-    }
 };
 
 // Handles the program gives back are checked against the ones we gave out.
@@ -73,44 +73,6 @@ Picture* Known(void* handle)
 }
 
 bool CanRead() { return g_table && g_table->read && g_table->seek && g_table->size && g_table->tell; }
-
-// Reads the whole stream from its start; empty on any failure.
-foundation::LargeBlock ReadStream(void* stream)
-{
-    int32_t size = g_table->size(stream);
-    if (size <= 0 || size > kMaxStreamBytes || g_table->seek(stream, 0) != 1)
-        return {};
-    foundation::LargeBlock bytes{size_t(size)};
-    if (bytes.empty())
-        return bytes;
-    int32_t got = 0;
-    while (got < size) {
-        int32_t want = std::min(size - got, kReadChunk);
-        int32_t n = g_table->read(stream, bytes.data() + got, want);
-        if (n <= 0 || n > want)
-            break;
-        got += n;
-    }
-    bytes.Shrink(size_t(got));
-    return bytes;
-}
-
-// Photoshop, and the print workflows after it, store CMYK inverted (0 is full ink) and
-// say so with an "Adobe" APP14 segment before the scan.
-bool InvertedInks(const foundation::LargeBlock& jpeg)
-{
-    size_t at = 2;
-    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
-        const unsigned char marker = jpeg[at + 1];
-        const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
-        if (marker == 0xDA || length < 2)
-            break;
-        if (marker == 0xEE && length >= 7 && at + 9 <= jpeg.size() && std::memcmp(jpeg.data() + at + 4, "Adobe", 5) == 0)
-            return true;
-        at += 2 + length;
-    }
-    return false;
-}
 
 // Ink to light: each colour is what its ink and the black leave of white.
 void InksToBgrx(const unsigned char* in, int width, bool inverted, unsigned char* out)
@@ -130,11 +92,14 @@ void InksToBgrx(const unsigned char* in, int width, bool inverted, unsigned char
 // A progressive file of more scans than this is a way to make the decode take minutes.
 constexpr int kMaxScans = 500;
 
+// Beyond the coefficients, the decoder's own rows and tables: a few bands of the widest
+// picture, at most.
+constexpr int64_t kRowMemory = 32ll * 1024 * 1024;
+
 // libjpeg hands back the addresses of its own structures; ours begin with them.
 struct Errors {
     jpeg_error_mgr manager;
     std::jmp_buf failed;
-    int firstWarning = -1;
 };
 
 struct Progress {
@@ -144,16 +109,77 @@ struct Progress {
     int32_t reported = -1;
 };
 
+// The stream, a chunk at a time as the decoder asks.
+struct StreamSource {
+    jpeg_source_mgr manager;
+    void* stream = nullptr;
+    JOCTET* chunk = nullptr;
+};
+
 [[noreturn]] void Fail(j_common_ptr codec) { std::longjmp(reinterpret_cast<Errors*>(codec->err)->failed, 1); }
 
-void NoteWarning(j_common_ptr codec, int level)
+// Cameras often leave stray bytes before a marker; the picture itself is intact, as djpeg
+// shows it. Any other warning (a truncated file, a damaged entropy stream, a scan cut short
+// by a marker) means the rest of the picture would be made up: the decode stops there, at
+// the file's data, and does not go on through every row the header claims.
+void StopAtWarning(j_common_ptr codec, int level)
 {
-    auto* errors = reinterpret_cast<Errors*>(codec->err);
-    if (level < 0 && errors->firstWarning < 0)
-        errors->firstWarning = errors->manager.msg_code;
+    if (level < 0 && codec->err->msg_code != JWRN_EXTRANEOUS_DATA)
+        Fail(codec);
 }
 
 void Silent(j_common_ptr) { }
+
+void SourceStart(j_decompress_ptr) { }
+
+void SourceEnd(j_decompress_ptr) { }
+
+// The stream's end is the picture's end: no made-up end marker for the decoder to go on with.
+boolean SourceFill(j_decompress_ptr codec)
+{
+    auto* source = reinterpret_cast<StreamSource*>(codec->src);
+    const int32_t got = g_table->read(source->stream, source->chunk, kReadChunk);
+    if (got <= 0 || got > kReadChunk)
+        ERREXIT(codec, JERR_INPUT_EOF);
+    source->manager.next_input_byte = source->chunk;
+    source->manager.bytes_in_buffer = size_t(got);
+    return TRUE;
+}
+
+void SourceSkip(j_decompress_ptr codec, long count)
+{
+    jpeg_source_mgr& source = *codec->src;
+    while (count > long(source.bytes_in_buffer)) {
+        count -= long(source.bytes_in_buffer);
+        SourceFill(codec);
+    }
+    if (count > 0) {
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= size_t(count);
+    }
+}
+
+// Sets up `codec` (created already) to read `stream` from its start through `chunk`
+// (kReadChunk bytes), with the memory the decoder may take.
+void ReadFromStream(jpeg_decompress_struct& codec, StreamSource& source, void* stream, JOCTET* chunk,
+                    int64_t memoryLimit)
+{
+    source.manager.init_source = SourceStart;
+    source.manager.fill_input_buffer = SourceFill;
+    source.manager.skip_input_data = SourceSkip;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = SourceEnd;
+    source.manager.next_input_byte = nullptr;
+    source.manager.bytes_in_buffer = 0;
+    source.stream = stream;
+    source.chunk = chunk;
+    codec.src = &source.manager;
+    // libjpeg's memory manager sets aside the coefficient buffers when the decode starts:
+    // past this limit it gives up there, before a byte of them is touched.
+    codec.mem->max_memory_to_use = long(std::min<int64_t>(memoryLimit + kRowMemory, LONG_MAX));
+    if (g_table->seek(stream, 0) != 1)
+        ERREXIT(&codec, JERR_INPUT_EMPTY);
+}
 
 void Report(Progress& progress, int32_t done)
 {
@@ -178,6 +204,86 @@ void Monitor(j_common_ptr codec)
     Report(progress, std::clamp(int32_t(share * kPixlodeProgressTotal), 0, kPixlodeProgressTotal - 1));
 }
 
+int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
+
+// A picture of more than one scan (progressive, most of all) keeps every coefficient of the
+// whole picture until its last scan: two bytes a sample, whatever size it is decoded at.
+int64_t CoefficientBytes(j_decompress_ptr codec)
+{
+    if (!jpeg_has_multiple_scans(codec))
+        return 0;
+    int64_t bytes = 0;
+    for (int i = 0; i < codec->num_components; ++i) {
+        const jpeg_component_info& component = codec->comp_info[i];
+        bytes += RoundUp(component.width_in_blocks, component.h_samp_factor)
+            * RoundUp(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2 * int64_t(sizeof(JCOEF));
+    }
+    return bytes;
+}
+
+int ColourSpaceNumber(J_COLOR_SPACE space)
+{
+    switch (space) {
+    case JCS_GRAYSCALE: return TJCS_GRAY;
+    case JCS_RGB: return TJCS_RGB;
+    case JCS_CMYK: return TJCS_CMYK;
+    case JCS_YCCK: return TJCS_YCCK;
+    default: return TJCS_YCbCr;
+    }
+}
+
+int SubsamplingNumber(j_decompress_ptr codec)
+{
+    if (codec->num_components == 1)
+        return TJSAMP_GRAY;
+    const int across = codec->comp_info[0].h_samp_factor, down = codec->comp_info[0].v_samp_factor;
+    for (int i = 1; i < codec->num_components; ++i)
+        if (codec->comp_info[i].h_samp_factor != 1 || codec->comp_info[i].v_samp_factor != 1)
+            return -1;
+    if (across == 1 && down == 1)
+        return TJSAMP_444;
+    if (across == 2 && down == 1)
+        return TJSAMP_422;
+    if (across == 2 && down == 2)
+        return TJSAMP_420;
+    if (across == 1 && down == 2)
+        return TJSAMP_440;
+    return across == 4 && down == 1 ? TJSAMP_411 : -1;
+}
+
+// Reads the header segments of the picture on `picture.stream`: its size, colours and what
+// its decode will keep. Only plain locals live across the jump back from a codec error.
+bool ReadHeader(Picture& picture)
+{
+    std::unique_ptr<JOCTET[]> chunk(new (std::nothrow) JOCTET[kReadChunk]);
+    if (!chunk)
+        return false;
+    jpeg_decompress_struct codec{};
+    Errors errors{};
+    StreamSource source{};
+    codec.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = Fail;
+    errors.manager.emit_message = StopAtWarning;
+    errors.manager.output_message = Silent;
+    if (setjmp(errors.failed)) {
+        jpeg_destroy_decompress(&codec);
+        return false;
+    }
+    jpeg_create_decompress(&codec);
+    ReadFromStream(codec, source, picture.stream, chunk.get(), picture.memoryLimit);
+    jpeg_read_header(&codec, TRUE);
+    picture.width = int(codec.image_width);
+    picture.height = int(codec.image_height);
+    picture.colourSpace = ColourSpaceNumber(codec.jpeg_color_space);
+    picture.subsampling = SubsamplingNumber(&codec);
+    // Photoshop, and the print workflows after it, store CMYK inverted (0 is full ink) and
+    // say so with an "Adobe" segment before the scan.
+    picture.invertedInks = codec.saw_Adobe_marker;
+    picture.memoryNeeded = CoefficientBytes(&codec);
+    jpeg_destroy_decompress(&codec);
+    return true;
+}
+
 // Where the rows go: blue-green-red-unused pixels, `pitch` bytes apart. Four-ink pictures
 // are decoded as inks, a band at a time, and turned into colours.
 struct Destination {
@@ -195,14 +301,18 @@ constexpr JDIMENSION kBandRows = 16;
 // references live across the jump back from a codec error.
 bool DecodeRows(Picture& picture, int width, int height, Destination& to)
 {
+    std::unique_ptr<JOCTET[]> chunk(new (std::nothrow) JOCTET[kReadChunk]);
+    if (!chunk)
+        return false;
     jpeg_decompress_struct codec{};
     Errors errors{};
     Progress progress{};
+    StreamSource source{};
     progress.report = picture.report;
     progress.context = picture.context;
     codec.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = Fail;
-    errors.manager.emit_message = NoteWarning;
+    errors.manager.emit_message = StopAtWarning;
     errors.manager.output_message = Silent;
     if (setjmp(errors.failed)) {
         jpeg_destroy_decompress(&codec);
@@ -211,7 +321,7 @@ bool DecodeRows(Picture& picture, int width, int height, Destination& to)
     jpeg_create_decompress(&codec);
     progress.monitor.progress_monitor = Monitor;
     codec.progress = &progress.monitor;
-    jpeg_mem_src(&codec, picture.jpeg.data(), static_cast<unsigned long>(picture.jpeg.size()));
+    ReadFromStream(codec, source, picture.stream, chunk.get(), picture.memoryLimit);
     jpeg_read_header(&codec, TRUE);
     codec.out_color_space = to.inks ? JCS_CMYK : JCS_EXT_BGRX;
     codec.scale_num = 1;
@@ -237,11 +347,6 @@ bool DecodeRows(Picture& picture, int width, int height, Destination& to)
     }
     jpeg_finish_decompress(&codec);
     jpeg_destroy_decompress(&codec);
-    // Cameras often leave stray bytes before a marker; the picture itself is intact, as
-    // djpeg shows it. Any other warning (a truncated file, a damaged entropy stream) means
-    // part of the picture is made up, and that is a failed decode.
-    if (errors.firstWarning >= 0 && errors.firstWarning != JWRN_EXTRANEOUS_DATA)
-        return false;
     Report(progress, kPixlodeProgressTotal);
     return true;
 }
@@ -305,6 +410,8 @@ PIXLODE_EXPORT void* PIXLODE_about()
 
 PIXLODE_EXPORT int32_t PIXLODE_get() { return 1; }
 
+// The stream stays the program's: it is read again by `read`, and must stay open until
+// the picture is closed.
 PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*name*/, int32_t /*flag*/)
 {
     if (!place)
@@ -316,15 +423,8 @@ PIXLODE_EXPORT int32_t PIXLODE_open(void** place, void* stream, const char* /*na
     auto picture = std::unique_ptr<Picture>(new (std::nothrow) Picture);
     if (!picture)
         return 0;
-    picture->jpeg = ReadStream(stream);
-    if (picture->jpeg.empty())
-        return 0;
-    picture->decoder = tjInitDecompress();
-    if (!picture->decoder)
-        return 0;
-    if (tjDecompressHeader3(picture->decoder, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()),
-                            &picture->width, &picture->height, &picture->subsampling, &picture->colourSpace)
-        != 0)
+    picture->stream = stream;
+    if (!ReadHeader(*picture))
         return 0;
     // A picture is refused when even its smallest decode would pass the pixel limit. Up
     // to that, `info` says how large it decodes and the caller decides before it
@@ -359,25 +459,47 @@ PIXLODE_EXPORT void* PIXLODE_info(void* handle, int32_t /*flags*/)
 }
 
 // Fills `pixels` with height rows of width blue-green-red-unused pixels, top row first,
-// `pitch` bytes apart, at the size `info` gives. The buffer must hold height × pitch bytes.
+// `pitch` bytes apart, at the size `info` gives. The buffer must hold height × pitch bytes;
+// rows are written as they are decoded, so a file that ends early leaves the rest untouched.
 PIXLODE_EXPORT int32_t PIXLODE_read(void* handle, void* description, void* pixels, int32_t pitch)
 {
     Picture* picture = Known(handle);
     const int width = picture ? picture->ScaledWidth() : 0, height = picture ? picture->ScaledHeight() : 0;
     if (!picture || !description || !pixels || pitch < 0 || int64_t(pitch) < int64_t(width) * 4
-        || int64_t(width) * height > foundation::kMaxPicturePixels)
+        || int64_t(width) * height > foundation::kMaxPicturePixels || picture->memoryNeeded > picture->memoryLimit)
         return 0;
     Destination to;
     to.pixels = static_cast<unsigned char*>(pixels);
     to.pitch = pitch;
     to.inks = picture->colourSpace == TJCS_CMYK || picture->colourSpace == TJCS_YCCK;
     if (to.inks) {
-        to.inverted = InvertedInks(picture->jpeg);
+        to.inverted = picture->invertedInks;
         to.inkRows.reset(new (std::nothrow) unsigned char[size_t(width) * 4 * kBandRows]);
         if (!to.inkRows)
             return 0;
     }
     return DecodeRows(*picture, width, height, to) ? 1 : 0;
+}
+
+// Ours too: the bytes, in KiB, that `read` keeps beyond the caller's pixels (the whole
+// picture's coefficients for a progressive file; 0 for one decoded a band at a time).
+PIXLODE_EXPORT int32_t PIXLODE_memory(void* handle)
+{
+    Picture* picture = Known(handle);
+    if (!picture)
+        return 0;
+    return int32_t(std::min<int64_t>((picture->memoryNeeded + 1023) / 1024, INT32_MAX));
+}
+
+// Ours too: `read` takes at most `kilobytes` KiB beyond the caller's pixels, and refuses a
+// picture that needs more before it takes any. Without a call, 256 MiB.
+PIXLODE_EXPORT int32_t PIXLODE_limit(void* handle, int32_t kilobytes)
+{
+    Picture* picture = Known(handle);
+    if (!picture || kilobytes <= 0)
+        return 0;
+    picture->memoryLimit = int64_t(kilobytes) * 1024;
+    return 1;
 }
 
 // An entry of our own, beyond the contract's: from now on `info` and `read` give the

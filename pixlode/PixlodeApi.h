@@ -52,5 +52,11 @@ using PixlodeScaleFn = int32_t (*)(void* picture, int32_t denominator);
 using PixlodeProgressReportFn = void (*)(void* context, int32_t done, int32_t total);
 using PixlodeProgressFn = int32_t (*)(void* picture, PixlodeProgressReportFn report, void* context);
 constexpr int32_t kPixlodeProgressTotal = 1000;
+// Ours ("_PIXLODE_memory@4"): the KiB `read` keeps beyond the caller's pixels; a progressive
+// picture keeps every coefficient of the whole picture until its last scan.
+using PixlodeMemoryFn = int32_t (*)(void* picture);
+// Ours ("_PIXLODE_limit@8"): `read` takes at most this many KiB beyond the caller's pixels
+// and refuses, before taking any, a picture that needs more.
+using PixlodeLimitFn = int32_t (*)(void* picture, int32_t kilobytes);
 
 }  // extern "C"

@@ -53,6 +53,17 @@ case $target in
     picture 9x7 -colorspace CMYK "$seeds/cmyk.jpg"
     picture 7x5 -type TrueColor "BMP3:$seeds/not-a-jpeg.bmp"
     ;;
+  picture_rows_fuzz)
+    picture 7x5 -type TrueColor "BMP3:$seeds/rgb24.bmp"
+    picture 33x9 -type Palette -colors 200 -compress RLE "BMP3:$seeds/rle8.bmp"
+    picture 19x13 "PNG24:$seeds/rgb.png"
+    picture 17x11 -alpha set -channel A -evaluate set 50% -depth 16 "PNG64:$seeds/deep.png"
+    picture 23x9 -interlace PNG "$seeds/interlaced.png"
+    picture 21x14 -compress Zip "$seeds/deflate.tiff"
+    picture 40x40 -define tiff:tile-geometry=16x16 "$seeds/tiles.tiff"
+    picture 19x13 -quality 70 "$seeds/lossy.webp"
+    picture 15x9 -define webp:lossless=true "$seeds/lossless.webp"
+    ;;
   heif_fuzz)
     # ImageMagick writes both through the same libheif.
     picture 16x12 -quality 80 "$seeds/photo.heic"

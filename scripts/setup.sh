@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libturbojpeg0-dev
           fonts-comic-neue fonts-dejavu-core xvfb xauth libgtest-dev libbenchmark-dev
           imagemagick libjpeg-turbo-progs clang desktop-file-utils appstream dpkg-dev ccache
-          libexif-dev qt6-image-formats-plugins libheif-dev libjpeg62-turbo-dev)
+          libexif-dev qt6-image-formats-plugins libheif-dev libjpeg62-turbo-dev
+          libpng-dev libtiff-dev libwebp-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -83,18 +83,18 @@ void PicturePage::ShowLoaded(const picture::LoadedPicture& loaded)
     screen.Hide(LoadPictureDown);
     m_host.Refresh();
     if (loaded.problem)
-        TellPictureProblem(*loaded.problem);
+        TellPictureProblem({*loaded.problem, loaded.problemText});
     m_host.MarkTipSeen();
 }
 
 // A failed load keeps the picture shown before; without a word the user would go on with it.
-void PicturePage::TellPictureProblem(picture::PictureProblem problem)
+void PicturePage::TellPictureProblem(const picture::PictureRefusal& refusal)
 {
     platform::MessageRequest message;
     message.owner = m_host.Owner();
     message.caption = "Pictoria";
-    message.text = std::string("Could not load this picture.\n\n") + picture::ProblemText(problem);
-    if (problem == picture::PictureProblem::TooLarge)
+    message.text = std::string("Could not load this picture.\n\n") + picture::ProblemText(refusal);
+    if (refusal.problem == picture::PictureProblem::TooLarge)
         message.text += "\n\nMake it smaller in a picture editor (or save a smaller copy) and load that.";
     message.icon = platform::MessageIcon::Warning;
     m_host.WhileBusy([&] { platform::ShowMessage(message); });

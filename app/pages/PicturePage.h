@@ -21,7 +21,7 @@ private:
     void OnLoadPicture();
     picture::PictureRequest Request();
     void ShowLoaded(const picture::LoadedPicture& loaded);
-    void TellPictureProblem(picture::PictureProblem problem);
+    void TellPictureProblem(const picture::PictureRefusal& refusal);
 };
 
 }  // namespace app

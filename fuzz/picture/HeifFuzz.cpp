@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const picture::PictureFile file{"fuzz.heic", std::span<const uint8_t>(data, size), {}, 0};
+    const picture::PictureFile file{"fuzz.heic", std::span<const uint8_t>(data, size), {}, 0, {}, {}, {}};
     const picture::PictureResult<picture::Picture> decoded = picture::DecodeThroughHeif(file);
     if (decoded && decoded->image.isNull())
         __builtin_trap();

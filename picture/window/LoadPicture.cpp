@@ -252,7 +252,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
-        return source.Problem();
+        return source.Refusal();
     const PictureFormat* format = source->format;
     const InputGate gate;
     // A JPEG loads under the progress window, shown before the decode so its bar moves with it.
@@ -271,7 +271,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     }
     PictureResult<Picture>& decoded = *logged;
     if (!decoded)
-        return decoded.Problem();
+        return decoded.Refusal();
     if (decoded->orientation != kUpright)
         LogOrientation(decoded->orientation);
     if (decoded->fileSize != decoded->image.size()) {
@@ -284,7 +284,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
         return WorkingPicture{path, std::move(*decoded)};
     PictureResult<std::string> temp = WriteTempPicture(decoded->image, programFolder, window ? &*window : nullptr);
     if (!temp)
-        return temp.Problem();
+        return temp.Refusal();
     return WorkingPicture{*temp, std::move(*decoded)};
 }
 
@@ -343,6 +343,7 @@ void ShowWorkingPicture(PictureResult<WorkingPicture> working, std::optional<std
 {
     if (!working) {
         loaded.problem = working.Problem();
+        loaded.problemText = ProblemText(working.Refusal());
         return;
     }
     if (working->cancelled)

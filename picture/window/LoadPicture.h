@@ -54,6 +54,7 @@ struct LoadedPicture {
     std::optional<std::string> chosen;  // the file the user picked, when it was loaded
     screen::Size size;
     std::optional<PictureProblem> problem;
+    std::string problemText;  // the sentence for the user, where it says more than the problem's own
 };
 
 LoadedPicture LoadPicture(const PictureRequest& request, screen::Screen& screen);

@@ -2,12 +2,14 @@
 // Every stage checks what is left before it reads; a file shorter than its headers say
 // gives nothing, never a half-read picture.
 
-#include "platform/scene/Texture.h"
+#include "platform/scene/BmpDecoder.h"
 
 #include "foundation/ByteIO.h"
 #include "foundation/PictureLimits.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 #include <utility>
 
 namespace scene {
@@ -211,91 +213,120 @@ uint32_t PixelAt(const uint8_t* row, int x, uint16_t bitCount, const std::vector
 }
 
 // Rows padded to four bytes, bottom row first unless the header says top-down. All of
-// them must be there before the texture is made.
-std::optional<Texture> ReadRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header,
-                                const std::vector<uint32_t>& palette)
+// them must be there before the first is given.
+bool ReadRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header, const std::vector<uint32_t>& palette,
+              BmpRowSink& sink)
 {
     size_t stride = ((size_t(header.width) * header.bitCount + 31) / 32) * 4;
     if (!file.seek(pixelOffset))
-        return std::nullopt;
+        return false;
     auto pixels = file.bytes(stride * size_t(header.rows));
     if (!pixels)
-        return std::nullopt;
+        return false;
 
     const MaskChannel channels[3] = {MaskChannel(header.masks[0]), MaskChannel(header.masks[1]),
                                      MaskChannel(header.masks[2])};
     const int width = static_cast<int>(header.width), rows = static_cast<int>(header.rows);
-    Texture texture(width, rows);
+    std::vector<uint32_t> line(static_cast<size_t>(width));
     for (int row = 0; row < rows; ++row) {
         const uint8_t* src = pixels->data() + size_t(row) * stride;
-        int y = header.topDown ? row : rows - 1 - row;
-        for (int x = 0; x < width; ++x) {
-            uint32_t rgb = PixelAt(src, x, header.bitCount, palette, channels);
-            texture.SetTexel(x, y, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                             static_cast<uint8_t>(rgb));
-        }
+        for (int x = 0; x < width; ++x)
+            line[size_t(x)] = PixelAt(src, x, header.bitCount, palette, channels);
+        sink.Row(header.topDown ? row : rows - 1 - row, line.data());
+        sink.Passed(pixelOffset + size_t(row + 1) * stride);
     }
-    return texture;
+    return true;
 }
 
 // Run-length rows (4 or 8 bits a pixel), bottom row first: pairs of a count and an index
 // (two alternating indices at 4 bits), or an escape: 0 ends the row, 1 the picture, 2 moves
 // right and up by the next two bytes, 3 and more give that many indices as they are, padded
 // to a 16-bit boundary. Every run and move must stay inside the picture; pixels passed
-// over keep the colour of index 0, as the platform's own reader leaves them.
-std::optional<Texture> ReadRleRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header,
-                                   const std::vector<uint32_t>& palette)
+// over keep the colour of index 0, as the platform's own reader leaves them. A row is given
+// when the codes leave it; rows no code reaches are given as plain rows at once.
+bool ReadRleRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header, const std::vector<uint32_t>& palette,
+                 BmpRowSink& sink)
 {
     if (!file.seek(pixelOffset))
-        return std::nullopt;
+        return false;
     const int width = static_cast<int>(header.width), rows = static_cast<int>(header.rows);
     const bool four = header.bitCount == 4;
-    Texture texture(width, rows);
     const uint32_t background = palette[0];
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < width; ++x)
-            texture.SetTexel(x, y, uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background));
+    std::vector<uint32_t> line(size_t(width), background);
     int x = 0, row = 0;  // row counts from the bottom
-    auto put = [&](uint8_t index) {
-        const uint32_t rgb = palette[index];
-        texture.SetTexel(x++, rows - 1 - row, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    // The current row is done; `skipped` rows above it are passed over whole.
+    auto leaveRow = [&](int skipped) {
+        sink.Row(rows - 1 - row, line.data());
+        std::fill(line.begin(), line.end(), background);
+        if (skipped > 0)
+            sink.PlainRows(rows - 1 - row - skipped, skipped, background);
+        row += 1 + skipped;
+        sink.Passed(file.position());
     };
+    auto put = [&](uint8_t index) { line[size_t(x++)] = palette[index]; };
     while (true) {
         auto count = file.u8(), value = file.u8();
         if (!count || !value)
-            return std::nullopt;  // the picture's end is missing
+            return false;  // the picture's end is missing
         if (*count > 0) {
             if (row >= rows || x + *count > width)
-                return std::nullopt;
+                return false;
             for (int i = 0; i < *count; ++i)
                 put(four ? uint8_t(i % 2 == 0 ? *value >> 4 : *value & 0xF) : *value);
             continue;
         }
         if (*value == 0) {
             if (row >= rows)
-                return std::nullopt;
+                return false;
             x = 0;
-            ++row;
+            leaveRow(0);
         } else if (*value == 1) {
-            return texture;
+            if (row < rows)
+                leaveRow(rows - 1 - row);
+            return true;
         } else if (*value == 2) {
             auto right = file.u8(), up = file.u8();
             if (!right || !up || x + *right > width || row + *up > rows)
-                return std::nullopt;
+                return false;
             x += *right;
-            row += *up;
+            // The rows passed over and the new row's pixels before x keep index 0.
+            if (*up > 0)
+                leaveRow(*up - 1);
         } else {
             const int n = *value;
             const size_t stored = four ? (size_t(n) + 1) / 2 : size_t(n);
             auto indices = file.bytes(stored);
             if (!indices || row >= rows || x + n > width || !file.skip(stored % 2))
-                return std::nullopt;
+                return false;
             for (int i = 0; i < n; ++i)
                 put(four ? uint8_t(i % 2 == 0 ? (*indices)[size_t(i / 2)] >> 4 : (*indices)[size_t(i / 2)] & 0xF)
                          : (*indices)[size_t(i)]);
         }
     }
 }
+
+// Rows into a texture.
+class TextureSink : public BmpRowSink {
+public:
+    std::optional<Texture> texture;
+
+    bool Begin(int width, int rows) override
+    {
+        texture.emplace(width, rows);
+        return true;
+    }
+    void Row(int y, const uint32_t* pixels) override
+    {
+        for (int x = 0; x < texture->Width(); ++x)
+            texture->SetTexel(x, y, uint8_t(pixels[x] >> 16), uint8_t(pixels[x] >> 8), uint8_t(pixels[x]));
+    }
+    void PlainRows(int first, int count, uint32_t colour) override
+    {
+        for (int y = first; y < first + count; ++y)
+            for (int x = 0; x < texture->Width(); ++x)
+                texture->SetTexel(x, y, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
+    }
+};
 
 bool TooLarge(const InfoHeader& header)
 {
@@ -305,7 +336,7 @@ bool TooLarge(const InfoHeader& header)
 
 }  // namespace
 
-std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
+std::optional<BmpRefusal> DecodeBmpRows(std::span<const uint8_t> bytes, BmpRowSink& sink)
 {
     ByteReader file(bytes);
     auto pixelOffset = ReadFileHeader(file);
@@ -314,17 +345,33 @@ std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
     auto header = ReadInfoHeader(file);
     if (!header)
         return BmpRefusal::Damaged;
-    if (TooLarge(*header))
+    if (header->width > kMaxSide || header->rows > kMaxSide)
         return BmpRefusal::TooLarge;
     auto palette = ReadPalette(file, *header);
     if (!palette)
         return BmpRefusal::Damaged;
+    if (!sink.Begin(int(header->width), int(header->rows)))
+        return BmpRefusal::TooLarge;
     const bool rle = header->compression == kBiRle8 || header->compression == kBiRle4;
-    std::optional<Texture> texture = rle ? ReadRleRows(file, *pixelOffset, *header, *palette)
-                                         : ReadRows(file, *pixelOffset, *header, *palette);
-    if (!texture)
+    const bool read = rle ? ReadRleRows(file, *pixelOffset, *header, *palette, sink)
+                          : ReadRows(file, *pixelOffset, *header, *palette, sink);
+    if (!read)
         return BmpRefusal::Damaged;
-    return std::move(*texture);
+    return std::nullopt;
+}
+
+std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
+{
+    // A texture is the picture's full size: the pixel limit holds before it is made.
+    ByteReader file(bytes);
+    if (ReadFileHeader(file)) {
+        if (auto header = ReadInfoHeader(file); header && TooLarge(*header))
+            return BmpRefusal::TooLarge;
+    }
+    TextureSink sink;
+    if (std::optional<BmpRefusal> refused = DecodeBmpRows(bytes, sink))
+        return *refused;
+    return std::move(*sink.texture);
 }
 
 std::optional<Texture> DecodeBmp(std::span<const uint8_t> bytes)

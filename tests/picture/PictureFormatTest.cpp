@@ -183,7 +183,7 @@ const uint8_t kHeicLargerThanItStates[] = {
 
 TEST(HeifPicture, AStreamLargerThanTheFileStatesIsRefusedBeforeDecoding)
 {
-    const picture::PictureFile file{"small.heic", std::span<const uint8_t>(kHeicLargerThanItStates), {}, 0, {}};
+    const picture::PictureFile file{"small.heic", std::span<const uint8_t>(kHeicLargerThanItStates), {}, 0, {}, {}, {}};
     const picture::PictureResult<picture::Picture> decoded = picture::DecodeThroughHeif(file);
     ASSERT_FALSE(decoded);
     EXPECT_EQ(decoded.Problem(), picture::PictureProblem::TooLarge);
