@@ -6,6 +6,7 @@
 #include "foundation/ByteIO.h"
 #include "foundation/Refusable.h"
 #include "foundation/NoCase.h"
+#include "iff/MemoryHandle.h"
 #include "iff/StringSet.h"
 #include "paintings/ObjectAccess.h"
 
@@ -21,6 +22,30 @@ namespace {
 constexpr char kPictureMissing[] = "Its picture is missing; the file may have been cut short.";
 constexpr char kPictureUnreadable[] = "Its picture cannot be read; the file may have been cut short.";
 
+// A resource's bytes, given back to its file at the end of the scope.
+class HeldResource {
+public:
+    HeldResource(iff::iResFile& file, std::uint32_t type, std::int16_t id)
+        : m_file(file)
+        , m_handle(file.GetResource(type, id))
+    {
+    }
+    ~HeldResource()
+    {
+        if (m_handle)
+            m_file.ReleaseAndDispose(m_handle);
+    }
+    HeldResource(const HeldResource&) = delete;
+    HeldResource& operator=(const HeldResource&) = delete;
+
+    explicit operator bool() const { return m_handle != nullptr; }
+    std::span<const std::uint8_t> Bytes() const { return iff::HandleBytes(m_handle); }
+
+private:
+    iff::iResFile& m_file;
+    iff::Handle m_handle;
+};
+
 std::string Broken(const std::string& detail) { return "Its picture is broken: " + detail + "."; }
 
 // The front view over the wall, or why the painting is damaged. Only the sprite's header and
@@ -28,12 +53,14 @@ std::string Broken(const std::string& detail) { return "Its picture is broken: "
 foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, std::uint32_t& frameCount)
 {
     using Result = foundation::Refusable<Thumbnail>;
-    std::optional<std::vector<std::uint8_t>> payload = ReadPayload(file, kTypeSprite2, spriteId);
-    if (!payload)
+    // Read in place: a painting's sprite is tens of kilobytes, and a listing reads thousands.
+    const HeldResource sprite(file, kTypeSprite2, spriteId);
+    if (!sprite)
         return Result::Refuse(kPictureUnreadable);
-    std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(*payload);
+    const std::span<const std::uint8_t> payload = sprite.Bytes();
+    std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(payload);
     if (!header)
-        return Result::Refuse(Broken("the sprite's frame table does not fit in its " + std::to_string(payload->size())
+        return Result::Refuse(Broken("the sprite's frame table does not fit in its " + std::to_string(payload.size())
                                      + " bytes"));
     frameCount = header->frameCount;
     if (frameCount > exporter::kMaxSprite2Frames)
@@ -42,7 +69,7 @@ foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spr
     // A sprite of the save's views (view 4 * zoom + rotation) shows the painting's back in
     // rotation 0; rotation 1 at full size shows the picture. Other sprites show frame 0.
     const std::uint32_t shown = frameCount == exporter::kViewCount ? 1 : 0;
-    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(*payload, *header, shown);
+    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(payload, *header, shown);
     if (!frame)
         return Result::Refuse(Broken("the sprite's front view lies outside it"));
     std::optional<exporter::DecodedSprite2Frame> stated = exporter::ReadSprite2FrameHeader(*frame);
