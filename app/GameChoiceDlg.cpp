@@ -54,12 +54,9 @@ void AskForInstallation(game::GameChoice& choice, QWidget* owner, const DialogRu
     const std::optional<std::size_t> selected = dialog.Selected();
     if (!selected || *selected >= choice.installations.size())
         return;
-    choice.chosen = selected;
-    choice.reason = game::ChoiceReason::Remembered;
-    const game::Installation& installation = choice.installations[*selected];
-    if (!platform::RememberChosenInstallation(installation))
+    if (!platform::ChooseInstallation(choice, *selected))
         foundation::WriteLog("The chosen installation of The Nimos could not be remembered.");
-    foundation::WriteLogValue("Paintings go to:", installation.objectsFolder.string().c_str());
+    foundation::WriteLogValue("Paintings go to:", choice.installations[*selected].objectsFolder.string().c_str());
 }
 
 }  // namespace app

@@ -4,14 +4,16 @@
 #include "app/DialogLook.h"
 #include "app/FileManager.h"
 #include "app/WizardState.h"
-#include "app/pages/SavePage.h"
+#include "app/UserFolders.h"
 #include "export/pipeline/ObjectCloner.h"
 #include "foundation/RunLog.h"
 #include "game/GameChoice.h"
 #include "paintings/PaintingEdits.h"
+#include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -194,18 +196,13 @@ void SetUpList(QTreeWidget& list)
 
 std::string MyPaintingsFolder(const game::GameChoice& game)
 {
+    if (const game::SaveFolder inGame = game::ChooseSaveFolder(game.Chosen(), {}); inGame.inGame)
+        return inGame.folder.string();
     const std::string remembered = platform::GetProfileString(kSection, kFolderKey, "");
     std::error_code error;
     if (!remembered.empty() && fs::is_directory(remembered, error))
         return remembered;
-    return game::ChooseSaveFolder(game.Chosen(), UserFolders()).folder.string();
-}
-
-bool MyPaintingsFolderRemembered()
-{
-    const std::string remembered = platform::GetProfileString(kSection, kFolderKey, "");
-    std::error_code error;
-    return !remembered.empty() && fs::is_directory(remembered, error);
+    return game::ChooseSaveFolder(nullptr, UserFolders()).folder.string();
 }
 
 std::string CopyFileName(const std::string& folder, const std::string& fileName)
@@ -224,11 +221,12 @@ std::string CopyFileName(const std::string& folder, const std::string& fileName)
     return {};
 }
 
-MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* parent)
+MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* parent, game::GameChoice* game)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_folder(std::move(folder))
     , m_run(std::move(run))
-    , m_folderLabel(new QLabel(this))
+    , m_game(game)
+    , m_places(new QComboBox(this))
     , m_pages(new QStackedWidget(this))
     , m_hint(new QLabel(m_pages))
     , m_list(new QTreeWidget(m_pages))
@@ -239,14 +237,26 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
 {
     ApplyDialogLook(*this, "Comic Sans MS", 8);
     setWindowTitle("My Paintings");
-
     auto* chooseFolder = Button("Folder...", "folder", this, "List the paintings of another folder");
     auto* refresh = Button("Refresh", "refresh", this, "List the folder again (F5)");
     auto* close = Button("Close", "close", this, "Close (Esc)");
-    m_folderLabel->setObjectName("folderLabel");
-    m_folderLabel->setTextFormat(Qt::PlainText);
-    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LayOut(refresh, chooseFolder, close);
+    RestoreSize();
+    Connect(refresh, chooseFolder, close);
 
+    m_reader.setSingleShot(true);
+    m_reader.setInterval(0);
+    connect(&m_reader, &QTimer::timeout, this, &MyPaintingsDlg::ReadSome);
+    Reload();
+    m_list->setFocus();
+}
+
+void MyPaintingsDlg::LayOut(QPushButton* refresh, QPushButton* chooseFolder, QPushButton* close)
+{
+    m_places->setObjectName("places");
+    m_places->setToolTip("The folder listed; the game's folders are offered here");
+    m_places->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_places->setMinimumContentsLength(20);
     SetUpList(*m_list);
     m_hint->setObjectName("hint");
     m_hint->setTextFormat(Qt::PlainText);
@@ -260,7 +270,7 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     m_pages->addWidget(m_hint);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(m_folderLabel, 1);
+    top->addWidget(m_places, 1);
     top->addWidget(refresh);
     top->addWidget(chooseFolder);
     auto* actions = new QHBoxLayout;
@@ -272,9 +282,13 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     layout->addLayout(top);
     layout->addWidget(m_pages, 1);
     layout->addLayout(actions);
+}
+
+// The size the window had when it was last closed, while it fits the screen. A value that is
+// no number counts as none.
+void MyPaintingsDlg::RestoreSize()
+{
     setMinimumSize(kSmallestSize);
-    // The size the window had when it was last closed, while it fits the screen.
-    // A value that is no number counts as none.
     const auto remembered = [](const char* key) {
         return QString::fromStdString(platform::GetProfileString(kSection, key, "")).toInt();
     };
@@ -284,7 +298,11 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize());
     resize(size);
+}
 
+void MyPaintingsDlg::Connect(QPushButton* refresh, QPushButton* chooseFolder, QPushButton* close)
+{
+    connect(m_places, &QComboBox::activated, this, &MyPaintingsDlg::OnPlaceChosen);
     connect(chooseFolder, &QPushButton::clicked, this, &MyPaintingsDlg::ChooseFolder);
     connect(refresh, &QPushButton::clicked, this, &MyPaintingsDlg::Refresh);
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &MyPaintingsDlg::Refresh);
@@ -296,12 +314,6 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
     connect(m_show, &QPushButton::clicked, this, &MyPaintingsDlg::ShowSelected);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &MyPaintingsDlg::UpdateActions);
     connect(m_list, &QTreeWidget::itemActivated, this, &MyPaintingsDlg::EditSelected);
-
-    m_reader.setSingleShot(true);
-    m_reader.setInterval(0);
-    connect(&m_reader, &QTimer::timeout, this, &MyPaintingsDlg::ReadSome);
-    Reload();
-    m_list->setFocus();
 }
 
 void MyPaintingsDlg::done(int result)
@@ -346,6 +358,52 @@ void MyPaintingsDlg::SetFolder(const std::string& folder)
     Reload();
 }
 
+void MyPaintingsDlg::ShowInstallation(std::size_t index)
+{
+    if (!m_game || index >= m_game->installations.size() || !m_game->installations[index].Usable())
+        return;
+    if (!platform::ChooseInstallation(*m_game, index))
+        foundation::WriteLog("The chosen installation of The Nimos could not be remembered.");
+    const std::string folder = game::ChooseSaveFolder(m_game->Chosen(), {}).folder.string();
+    foundation::WriteLogValue("Paintings go to:", folder.c_str());
+    m_folder = folder;
+    Reload();
+}
+
+void MyPaintingsDlg::FillPlaces()
+{
+    const QSignalBlocker quiet(m_places);
+    m_places->clear();
+    int current = -1;
+    const std::size_t count = m_game ? m_game->installations.size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const game::Installation& installation = m_game->installations[i];
+        if (!installation.Usable())
+            continue;
+        const bool chosen = m_game->chosen == i;
+        QString text = "The Nimos (" + QString::fromStdString(game::KindText(installation)) + "): "
+            + QString::fromStdString(installation.objectsFolder.string());
+        if (chosen && count > 1)
+            text += "  - new paintings go here";
+        m_places->addItem(text, qulonglong(i));
+        if (fs::path(m_folder) == installation.objectsFolder)
+            current = m_places->count() - 1;
+    }
+    if (current < 0) {
+        m_places->addItem(QString::fromStdString(m_folder));
+        current = m_places->count() - 1;
+    }
+    m_places->setCurrentIndex(current);
+    m_places->setToolTip(m_places->currentText());
+}
+
+void MyPaintingsDlg::OnPlaceChosen(int item)
+{
+    const QVariant installation = m_places->itemData(item);
+    if (installation.isValid())
+        ShowInstallation(static_cast<std::size_t>(installation.toULongLong()));
+}
+
 void MyPaintingsDlg::ChooseFolder()
 {
     const QString folder =
@@ -365,8 +423,7 @@ void MyPaintingsDlg::Reload(const std::string& selectPath)
     m_state = StateOf(m_paths);
     m_entries.assign(m_paths.size(), std::nullopt);
     m_nextToRead = 0;
-    m_folderLabel->setText(QString::fromStdString(m_folder));
-    m_folderLabel->setToolTip(m_folderLabel->text());
+    FillPlaces();
     // Sorted once, when every row is in.
     m_list->setSortingEnabled(false);
     QTreeWidgetItem* selected = nullptr;
@@ -419,9 +476,15 @@ void MyPaintingsDlg::Fill(std::size_t index)
     const paintings::PaintingEntry& entry = m_entries[index].emplace(paintings::DescribePainting(m_paths[index]));
     QTreeWidgetItem* item = m_items[index];
     SetDate(*item, entry.modified);
-    if (!entry.Readable()) {
-        item->setText(TitleColumn, "Cannot be read: " + QString::fromStdString(entry.problem));
-        item->setToolTip(TitleColumn, Tip(item->text(TitleColumn)));
+    if (!entry.Whole()) {
+        // What is wrong in plain words on the row; the title, when it was read, beside it.
+        const QString reason = QString::fromStdString(entry.Readable() ? entry.damage : entry.problem);
+        item->setText(TitleColumn, (entry.Readable() ? "Damaged: " : "Cannot be read: ") + reason);
+        QString tip = item->text(TitleColumn);
+        if (entry.Readable())
+            tip += "\n\nTitle: \"" + Stored(entry.title) + "\"\nPictoria cannot show, edit or copy this painting, "
+                   "and the game may not show it either. Make it again, or move the file to the trash.";
+        item->setToolTip(TitleColumn, Tip(tip));
         item->setForeground(TitleColumn, QColor(160, 0, 0));
         item->setText(PriceColumn, {});
         item->setData(PriceColumn, SortRole, -1);
@@ -435,10 +498,7 @@ void MyPaintingsDlg::Fill(std::size_t index)
         item->setText(PriceColumn, QChar(0xA7) + QString::number(entry.price));
         item->setData(PriceColumn, SortRole, entry.price);
         item->setIcon(PictureColumn, PictureIcon(entry.thumbnail ? ListPicture(*entry.thumbnail) : Placeholder()));
-        // Why there is no picture, where it would be.
-        item->setToolTip(PictureColumn,
-                         entry.thumbnailProblem.empty() ? QString()
-                                                        : Tip(QString::fromStdString(entry.thumbnailProblem)));
+        item->setToolTip(PictureColumn, {});
     }
     if (item == m_list->currentItem())
         UpdateActions();
@@ -477,14 +537,15 @@ const paintings::PaintingEntry* MyPaintingsDlg::SelectedPainting() const
     return &*m_entries[index];
 }
 
-// Nothing is offered that would change a file that is not a readable object.
+// Nothing is offered that would change a file that is not a readable object, and nothing that
+// would edit or copy a damaged painting; the trash takes a damaged painting back.
 void MyPaintingsDlg::UpdateActions()
 {
     const paintings::PaintingEntry* entry = SelectedPainting();
-    const bool changeable = entry && entry->Readable();
-    m_edit->setEnabled(changeable);
-    m_duplicate->setEnabled(changeable);
-    m_trash->setEnabled(changeable);
+    const bool whole = entry && entry->Whole();
+    m_edit->setEnabled(whole);
+    m_duplicate->setEnabled(whole);
+    m_trash->setEnabled(entry && entry->Readable());
     m_show->setEnabled(SelectedRow() >= 0);
 }
 
@@ -502,7 +563,7 @@ void MyPaintingsDlg::Tell(const std::string& text, bool refusal)
 void MyPaintingsDlg::EditSelected()
 {
     const paintings::PaintingEntry* selected = SelectedPainting();
-    if (!selected || !selected->Readable())
+    if (!selected || !selected->Whole())
         return;
     const paintings::PaintingEntry entry = *selected;
     painting::Catalog catalog{.title = entry.title, .price = entry.price, .description = entry.description};
@@ -537,7 +598,7 @@ void MyPaintingsDlg::EditSelected()
 void MyPaintingsDlg::DuplicateSelected()
 {
     const paintings::PaintingEntry* selected = SelectedPainting();
-    if (!selected || !selected->Readable())
+    if (!selected || !selected->Whole())
         return;
     const paintings::PaintingEntry entry = *selected;
     const std::string name = CopyFileName(m_folder, entry.fileName);
@@ -562,8 +623,9 @@ void MyPaintingsDlg::TrashSelected()
     if (!selected || !selected->Readable())
         return;
     const paintings::PaintingEntry entry = *selected;
-    const std::string question =
-        "Move \"" + Stored(entry.title).toStdString() + "\" (" + entry.fileName + ") to the trash?";
+    const std::string question = entry.title.empty()
+        ? "Move \"" + entry.fileName + "\" to the trash?"
+        : "Move \"" + Stored(entry.title).toStdString() + "\" (" + entry.fileName + ") to the trash?";
     const platform::MessageResult answer = platform::ShowMessage(
         {this, question, kCaption, platform::MessageIcon::Question, platform::MessageButtons::YesNo});
     if (answer != platform::MessageResult::Yes)

@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <optional>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -24,11 +26,10 @@ struct GameChoice;
 
 namespace app {
 
-// Where My Paintings opens: the folder chosen there before, while it still exists; else where
-// the save puts paintings (the game's objects folder, or the first of the user's folders).
+// Where My Paintings opens: the chosen game's objects folder, where new paintings go; without
+// the game, the folder chosen there before while it still exists, else the first of the user's
+// folders.
 std::string MyPaintingsFolder(const game::GameChoice& game);
-// Whether a folder chosen in My Paintings before still exists (then no installation is asked for).
-bool MyPaintingsFolderRemembered();
 
 // "<name> copy.iff", then "<name> copy 2.iff" and on: the first that `folder` does not hold.
 // Empty when none is free.
@@ -37,7 +38,8 @@ std::string CopyFileName(const std::string& folder, const std::string& fileName)
 // The paintings of one folder: a row per object file with its front view, title, price, file
 // name and date, and what can be done to the selected one (edit its catalog values, duplicate
 // it, move it to the trash, show it in the file manager). A file that is not a readable object
-// is listed with its reason and nothing that would change it is offered. The rows come at
+// is listed with its reason and nothing that would change it is offered; a damaged painting
+// (its picture missing or broken) is marked so, and may only go to the trash. The rows come at
 // once, newest first; each file is read after the window shows, a few per turn of the event
 // loop. A folder without paintings, or one that cannot be read, says so in place of the list.
 // Rows are counted as shown, after sorting.
@@ -46,14 +48,18 @@ class MyPaintingsDlg : public QDialog {
 
 public:
     enum Column { PictureColumn, TitleColumn, PriceColumn, FileColumn, DateColumn, ColumnCount };
-    static constexpr int kPictureSize = 64;
+    static constexpr int kPictureSize = paintings::kThumbnailSize;
 
-    // `run` runs the dialogs the window opens (the catalog dialog); empty means exec().
-    MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* parent = nullptr);
+    // `run` runs the dialogs the window opens (the catalog dialog); empty means exec(). With
+    // `game`, its installations' objects folders are offered as places to list, and listing
+    // one makes it the installation paintings go to.
+    MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* parent = nullptr, game::GameChoice* game = nullptr);
 
     const std::string& Folder() const { return m_folder; }
     // Lists `folder` and remembers it for the next time.
     void SetFolder(const std::string& folder);
+    // Lists installation `index`'s objects folder and makes it the one paintings go to.
+    void ShowInstallation(std::size_t index);
     // Lists the folder again, the selected painting kept selected while it is there.
     void Refresh();
     // What stands in place of the list when there is nothing to list; empty while the list shows.
@@ -85,6 +91,13 @@ private:
     using FolderState = std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>;
     static FolderState StateOf(const std::vector<std::string>& paths);
 
+    void LayOut(QPushButton* refresh, QPushButton* chooseFolder, QPushButton* close);
+    void RestoreSize();
+    void Connect(QPushButton* refresh, QPushButton* chooseFolder, QPushButton* close);
+    // The places offered: every installation's objects folder, and the folder listed.
+    void FillPlaces();
+    void OnPlaceChosen(int item);
+
     void Reload(const std::string& selectPath = {});
     void ReadSome();
     // `index` counts the files as listed by name, not the rows as shown.
@@ -97,6 +110,7 @@ private:
 
     std::string m_folder;
     DialogRunner m_run;
+    game::GameChoice* m_game;
     std::vector<std::string> m_paths;
     std::vector<std::optional<paintings::PaintingEntry>> m_entries;
     std::vector<QTreeWidgetItem*> m_items;
@@ -104,7 +118,7 @@ private:
     std::size_t m_nextToRead = 0;
     QTimer m_reader;
 
-    QLabel* m_folderLabel;
+    QComboBox* m_places;
     QStackedWidget* m_pages;
     QLabel* m_hint;
     QTreeWidget* m_list;

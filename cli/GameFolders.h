@@ -8,7 +8,8 @@ namespace cli {
 
 // The objects folder of installation `number` as `games` numbers them, or of the chosen one
 // for 0; made when the game's GameData exists without it, unless it is only `toRead`. Empty,
-// with `problem` set, when there is no such installation.
+// with `problem` set, when there is no such installation, or for 0 when there are several and
+// none is chosen.
 std::string GameObjectsFolder(int number, std::string& problem, bool toRead = false);
 
 }  // namespace cli

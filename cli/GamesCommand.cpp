@@ -1,5 +1,6 @@
-// pictoria-cli games: the installations of the game found on this machine, numbered as
-// `export --game N` takes them; the one paintings go to is marked.
+// pictoria-cli games [--choose N]: the installations of the game found on this machine,
+// numbered as `export --game N` takes them; the one paintings go to is marked, and may be
+// changed for the wizard and the commands alike.
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -8,6 +9,7 @@
 #include "game/GameChoice.h"
 #include "platform/settings/GameSettings.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace cli {
@@ -20,22 +22,47 @@ constexpr const char* kHelp =
     "(native and Flatpak) and Steam's Proton (compatdata of every Steam library, native and "
     "Flatpak). Each installation is listed with its kind, the game's folder and its "
     "GameData/UserObjects folder with the number of objects in it; '*' marks the one paintings "
-    "go to. Exits with 1 when none is found.";
+    "go to. With --choose N, installation N becomes the one paintings go to, in Pictoria and in "
+    "`export --game` and `list --game` without a number. Exits with 1 when none is found.";
 
-game::GameChoice Find() { return game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment()); }
+// Which installations there are, for a refusal that must name them.
+std::string Several(const game::GameChoice& choice)
+{
+    return "The Nimos is installed " + std::to_string(choice.installations.size())
+        + " times and none is chosen: name one with --game N, or choose one for good with "
+          "pictoria-cli games --choose N (see pictoria-cli games)";
+}
 
 }  // namespace
 
 int RunGames(int argc, char** argv)
 {
-    const CommandLine line{"games", {""}, kHelp, {}, 0, 0};
+    int choose = 0;
+    const CommandLine line{"games",
+                           {"[--choose N]"},
+                           kHelp,
+                           {Integer("--choose", "N", "makes installation N the one paintings go to", choose, 1, INT_MAX)
+                                .Values("the numbers this command lists")},
+                           0,
+                           0};
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
-    const game::GameChoice choice = Find();
+    game::GameChoice choice = platform::FindGameNow();
     if (choice.installations.empty()) {
         std::fprintf(stderr, "pictoria-cli games: The Nimos was not found\n");
         return 1;
+    }
+    if (choose > 0) {
+        const std::size_t index = static_cast<std::size_t>(choose) - 1;
+        if (index >= choice.installations.size())
+            return Fail(line.name, "there is no installation " + std::to_string(choose) + "; there are "
+                                       + std::to_string(choice.installations.size()));
+        if (!choice.installations[index].Usable())
+            return Fail(line.name, "the game at " + choice.installations[index].gameFolder.string()
+                                       + " has no GameData folder, so paintings cannot go there");
+        if (!platform::ChooseInstallation(choice, index))
+            return Fail(line.name, "the choice could not be written to Pictoria's settings");
     }
     for (std::size_t i = 0; i < choice.installations.size(); ++i) {
         const game::Installation& installation = choice.installations[i];
@@ -52,14 +79,20 @@ int RunGames(int argc, char** argv)
                         installation.objectCount == 1 ? "" : "s");
     }
     if (choice.ShouldAsk())
-        std::printf("Several installations: paintings go to the first until one is chosen in Pictoria.\n");
+        std::printf("Several installations and none chosen: choose one with pictoria-cli games --choose N, or in "
+                    "Pictoria.\n");
     return 0;
 }
 
 std::string GameObjectsFolder(int number, std::string& problem, bool toRead)
 {
-    const game::GameChoice choice = Find();
+    const game::GameChoice choice = platform::FindGameNow();
     const game::Installation* installation = choice.Chosen();
+    // Several and none chosen: taking the first would put paintings where the user may not look.
+    if (number == 0 && choice.ShouldAsk()) {
+        problem = Several(choice);
+        return {};
+    }
     if (number > 0) {
         installation = static_cast<std::size_t>(number) <= choice.installations.size()
             ? &choice.installations[static_cast<std::size_t>(number) - 1]

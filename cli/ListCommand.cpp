@@ -35,8 +35,8 @@ CommandLine ListLine(ListOptions& o)
             {"[--json] (DIR | --game [N])"},
             "Lists the object files (*.iff) of the folder DIR, or of the game's objects folder, by name: file name, "
             "catalog price, number of sprite frames and catalog title, as the game's catalog shows them. A file "
-            "that is not a readable object is listed with the reason; an object whose front view cannot be drawn "
-            "has the reason after its title. No file is changed.",
+            "that is not a readable object is listed with the reason; a damaged painting (its picture missing or "
+            "broken) has the reason after its title. No file is changed.",
             {OptionalInteger("--game", "N",
                              "the game's objects folder instead of DIR: the installation paintings go to, or "
                              "installation N",
@@ -45,7 +45,8 @@ CommandLine ListLine(ListOptions& o)
              Switch("--json",
                     "prints one JSON object instead: \"folder\" and \"paintings\", each with \"file\", \"path\", "
                     "\"modified\" (seconds since 1970) and either \"problem\" or \"title\", \"description\", "
-                    "\"price\", \"frames\" and, when no front view can be drawn, \"thumbnailProblem\"",
+                    "\"price\", \"frames\" and, for a damaged painting, \"damaged\": true and the reason in "
+                    "\"thumbnailProblem\"",
                     o.json)},
             0,
             1};
@@ -65,26 +66,29 @@ QString Shown(const QString& text)
 QString FromLatin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
-void PrintTable(const std::vector<paintings::PaintingEntry>& entries)
+// Each file is described, printed and let go before the next: memory stays the same however
+// many files the folder holds.
+void PrintTable(const std::vector<std::string>& paths)
 {
     qsizetype width = 4;
-    for (const paintings::PaintingEntry& entry : entries)
-        width = std::max(width, Shown(FromLocal(entry.fileName)).size());
+    for (const std::string& path : paths)
+        width = std::max(width, Shown(FromLocal(std::filesystem::path(path).filename().string())).size());
     const auto print = [&](const QString& file, const QString& price, const QString& frames, const QString& rest) {
         std::printf("%s  %s  %s  %s\n", file.leftJustified(width).toUtf8().constData(),
                     price.rightJustified(5).toUtf8().constData(), frames.rightJustified(6).toUtf8().constData(),
                     rest.toUtf8().constData());
     };
     print("FILE", "PRICE", "FRAMES", "TITLE");
-    for (const paintings::PaintingEntry& entry : entries) {
+    for (const std::string& path : paths) {
+        const paintings::PaintingEntry entry = paintings::DescribePainting(path);
         const QString file = Shown(FromLocal(entry.fileName));
         if (!entry.Readable()) {
             print(file, "-", "-", "(unreadable: " + Shown(QString::fromStdString(entry.problem)) + ")");
             continue;
         }
         QString title = Shown(FromLatin1(entry.title));
-        if (!entry.thumbnailProblem.empty())
-            title += (title.isEmpty() ? "(" : " (") + QString::fromStdString(entry.thumbnailProblem) + ")";
+        if (!entry.Whole())
+            title += (title.isEmpty() ? "(damaged: " : " (damaged: ") + QString::fromStdString(entry.damage) + ")";
         print(file, QString::number(entry.price), QString::number(entry.frameCount), title);
     }
 }
@@ -102,16 +106,18 @@ QJsonObject JsonEntry(const paintings::PaintingEntry& entry)
     object.insert("description", FromLatin1(entry.description));
     object.insert("price", entry.price);
     object.insert("frames", qint64(entry.frameCount));
-    if (!entry.thumbnailProblem.empty())
-        object.insert("thumbnailProblem", QString::fromStdString(entry.thumbnailProblem));
+    if (!entry.Whole()) {
+        object.insert("damaged", true);
+        object.insert("thumbnailProblem", QString::fromStdString(entry.damage));
+    }
     return object;
 }
 
-void PrintJson(const std::string& folder, const std::vector<paintings::PaintingEntry>& entries)
+void PrintJson(const std::string& folder, const std::vector<std::string>& paths)
 {
     QJsonArray list;
-    for (const paintings::PaintingEntry& entry : entries)
-        list.append(JsonEntry(entry));
+    for (const std::string& path : paths)
+        list.append(JsonEntry(paintings::DescribePainting(path)));
     const QJsonObject root{{"folder", FromLocal(folder)}, {"paintings", list}};
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
 }
@@ -140,11 +146,11 @@ int RunList(int argc, char** argv)
     if (error)
         return Fail(line.name, "cannot read the folder " + folder + ": " + error.message());
 
-    const std::vector<paintings::PaintingEntry> entries = paintings::ListPaintings(folder);
+    const std::vector<std::string> paths = paintings::PaintingFiles(folder);
     if (options.json)
-        PrintJson(folder, entries);
+        PrintJson(folder, paths);
     else
-        PrintTable(entries);
+        PrintTable(paths);
     return 0;
 }
 

@@ -96,4 +96,14 @@ bool GameWillSee(const fs::path& file, const Installation& installation)
     return Normal(file.parent_path()) == Normal(installation.objectsFolder);
 }
 
+std::optional<std::size_t> InstallationSeeing(const fs::path& file, const GameChoice& choice)
+{
+    if (choice.chosen && GameWillSee(file, choice.installations[*choice.chosen]))
+        return choice.chosen;
+    for (std::size_t i = 0; i < choice.installations.size(); ++i)
+        if (GameWillSee(file, choice.installations[i]))
+            return i;
+    return std::nullopt;
+}
+
 }  // namespace game

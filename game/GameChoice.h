@@ -59,4 +59,8 @@ SaveFolder ChooseSaveFolder(const Installation* chosen, const std::vector<std::f
 // installation's objects folder.
 bool GameWillSee(const std::filesystem::path& file, const Installation& installation);
 
+// The installation of `choice` whose game will load a painting saved at `file`: the chosen one
+// when it will, else any other found; none when no game will.
+std::optional<std::size_t> InstallationSeeing(const std::filesystem::path& file, const GameChoice& choice);
+
 }  // namespace game

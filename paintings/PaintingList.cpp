@@ -6,6 +6,7 @@
 #include "foundation/ByteIO.h"
 #include "foundation/Refusable.h"
 #include "foundation/NoCase.h"
+#include "iff/MemoryHandle.h"
 #include "iff/StringSet.h"
 #include "paintings/ObjectAccess.h"
 
@@ -18,52 +19,82 @@ namespace paintings {
 
 namespace {
 
-// The front view over the wall, or why it cannot be drawn. Only the sprite's header and that
-// one frame are read, each checked before anything is allocated for it.
+constexpr char kPictureMissing[] = "Its picture is missing; the file may have been cut short.";
+constexpr char kPictureUnreadable[] = "Its picture cannot be read; the file may have been cut short.";
+
+// A resource's bytes, given back to its file at the end of the scope.
+class HeldResource {
+public:
+    HeldResource(iff::iResFile& file, std::uint32_t type, std::int16_t id)
+        : m_file(file)
+        , m_handle(file.GetResource(type, id))
+    {
+    }
+    ~HeldResource()
+    {
+        if (m_handle)
+            m_file.ReleaseAndDispose(m_handle);
+    }
+    HeldResource(const HeldResource&) = delete;
+    HeldResource& operator=(const HeldResource&) = delete;
+
+    explicit operator bool() const { return m_handle != nullptr; }
+    std::span<const std::uint8_t> Bytes() const { return iff::HandleBytes(m_handle); }
+
+private:
+    iff::iResFile& m_file;
+    iff::Handle m_handle;
+};
+
+std::string Broken(const std::string& detail) { return "Its picture is broken: " + detail + "."; }
+
+// The front view over the wall, or why the painting is damaged. Only the sprite's header and
+// that one frame are read, and only the thumbnail's own pixels are allocated.
 foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, std::uint32_t& frameCount)
 {
     using Result = foundation::Refusable<Thumbnail>;
-    std::optional<std::vector<std::uint8_t>> payload = ReadPayload(file, kTypeSprite2, spriteId);
-    if (!payload)
-        return Result::Refuse("The sprite could not be read.");
-    std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(*payload);
+    // Read in place: a painting's sprite is tens of kilobytes, and a listing reads thousands.
+    const HeldResource sprite(file, kTypeSprite2, spriteId);
+    if (!sprite)
+        return Result::Refuse(kPictureUnreadable);
+    const std::span<const std::uint8_t> payload = sprite.Bytes();
+    std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(payload);
     if (!header)
-        return Result::Refuse("The sprite's frame table does not fit in its " + std::to_string(payload->size())
-                              + " bytes.");
+        return Result::Refuse(Broken("the sprite's frame table does not fit in its " + std::to_string(payload.size())
+                                     + " bytes"));
     frameCount = header->frameCount;
     if (frameCount > exporter::kMaxSprite2Frames)
-        return Result::Refuse("The sprite claims " + std::to_string(frameCount) + " frames; at most "
-                              + std::to_string(exporter::kMaxSprite2Frames) + " are read.");
+        return Result::Refuse(Broken("the sprite claims " + std::to_string(frameCount) + " frames; at most "
+                                     + std::to_string(exporter::kMaxSprite2Frames) + " are read"));
     // A sprite of the save's views (view 4 * zoom + rotation) shows the painting's back in
     // rotation 0; rotation 1 at full size shows the picture. Other sprites show frame 0.
     const std::uint32_t shown = frameCount == exporter::kViewCount ? 1 : 0;
-    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(*payload, *header, shown);
+    std::optional<std::span<const std::uint8_t>> frame = exporter::Sprite2FrameBytes(payload, *header, shown);
     if (!frame)
-        return Result::Refuse("The sprite's front view lies outside it.");
-    foundation::ByteReader reader(*frame);
-    std::optional<std::uint16_t> width = reader.u16le(), height = reader.u16le();
-    if (!width || !height)
-        return Result::Refuse("The sprite's front view is malformed.");
-    if (*width == 0 || *height == 0)
-        return Result::Refuse("The sprite's front view is empty.");
-    if (size_t(*width) * size_t(*height) > exporter::kMaxSprite2FramePixels)
-        return Result::Refuse("The sprite's front view states " + std::to_string(*width) + " by "
-                              + std::to_string(*height) + " pixels; at most "
-                              + std::to_string(exporter::kMaxSprite2FramePixels) + " are drawn.");
-    std::optional<exporter::DecodedSprite2Frame> decoded = exporter::DecodeSprite2Frame(*frame);
-    if (!decoded)
-        return Result::Refuse("The sprite's front view is malformed.");
+        return Result::Refuse(Broken("the sprite's front view lies outside it"));
+    std::optional<exporter::DecodedSprite2Frame> stated = exporter::ReadSprite2FrameHeader(*frame);
+    if (!stated)
+        return Result::Refuse(Broken("the sprite's front view is malformed"));
+    if (stated->width == 0 || stated->height == 0)
+        return Result::Refuse(Broken("the sprite's front view is empty"));
+    if (size_t(stated->width) * size_t(stated->height) > exporter::kMaxSprite2FramePixels)
+        return Result::Refuse(Broken("the sprite's front view states " + std::to_string(stated->width) + " by "
+                                     + std::to_string(stated->height) + " pixels; at most "
+                                     + std::to_string(exporter::kMaxSprite2FramePixels) + " are drawn"));
     const std::vector<Colour> palette = ReadPaletteColours(file, header->paletteId).value_or(std::vector<Colour>{});
+    std::optional<Thumbnail> thumbnail = MakeThumbnail(*frame, palette);
+    if (!thumbnail)
+        return Result::Refuse(Broken("the sprite's front view is malformed"));
+    return std::move(*thumbnail);
+}
 
-    Thumbnail thumbnail{decoded->width, decoded->height, {}};
-    thumbnail.rgb.reserve(decoded->colour.size() * 3);
-    for (size_t at = 0; at < decoded->colour.size(); ++at) {
-        Colour colour = kWallColour;
-        if (decoded->depth[at] != exporter::kTransparentDepth)
-            colour = decoded->colour[at] < palette.size() ? palette[decoded->colour[at]] : Colour{0, 0, 0};
-        thumbnail.rgb.insert(thumbnail.rgb.end(), colour.begin(), colour.end());
-    }
-    return thumbnail;
+// How many of `length` source pixels fall on each of `cells` thumbnail pixels.
+std::vector<std::uint32_t> CellSpans(int length, int cells)
+{
+    std::vector<std::uint32_t> spans(static_cast<size_t>(cells), 0);
+    for (int at = 0; at < length; ++at)
+        ++spans[static_cast<size_t>(std::int64_t(at) * cells / length)];
+    return spans;
 }
 
 std::int64_t ModifiedSeconds(const std::filesystem::path& path)
@@ -118,12 +149,59 @@ PaintingEntry DescribePainting(const std::string& path)
         if (thumbnail)
             entry.thumbnail = std::move(*thumbnail);
         else
-            entry.thumbnailProblem = thumbnail.Reason();
+            entry.damage = thumbnail.Reason();
     } else {
-        entry.thumbnailProblem = "The object has no sprite.";
+        entry.damage = kPictureMissing;
     }
     file.Close();
     return entry;
+}
+
+std::optional<Thumbnail> MakeThumbnail(std::span<const std::uint8_t> frame, std::span<const Colour> palette)
+{
+    std::optional<exporter::DecodedSprite2Frame> stated = exporter::ReadSprite2FrameHeader(frame);
+    if (!stated)
+        return std::nullopt;
+    const int width = stated->width, height = stated->height;
+    if (width == 0 || height == 0)
+        return Thumbnail{};
+    const int longest = std::max(width, height);
+    const auto scaled = [&](int side) {
+        return longest <= kThumbnailSize ? side : std::max(1, int((std::int64_t(side) * kThumbnailSize + longest / 2) / longest));
+    };
+    Thumbnail thumbnail{scaled(width), scaled(height), {}};
+    const std::vector<std::uint32_t> columns = CellSpans(width, thumbnail.width);
+    const std::vector<std::uint32_t> rows = CellSpans(height, thumbnail.height);
+    // Per thumbnail pixel: red, green, blue summed over its drawn frame pixels, and their count.
+    std::vector<std::array<std::uint32_t, 4>> sums(size_t(thumbnail.width) * size_t(thumbnail.height), {0, 0, 0, 0});
+    std::vector<std::uint32_t> cellOfColumn(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        cellOfColumn[static_cast<size_t>(x)] = static_cast<std::uint32_t>(std::int64_t(x) * thumbnail.width / width);
+    const auto add = [&](size_t x, size_t y, std::span<const std::uint8_t> pairs) {
+        const size_t row = static_cast<size_t>(std::int64_t(y) * thumbnail.height / height) * size_t(thumbnail.width);
+        for (size_t i = 0; i < pairs.size() / 2; ++i) {
+            if (pairs[2 * i] == exporter::kTransparentDepth)
+                continue;
+            const std::uint8_t index = pairs[2 * i + 1];
+            const Colour colour = index < palette.size() ? palette[index] : Colour{0, 0, 0};
+            std::array<std::uint32_t, 4>& sum = sums[row + cellOfColumn[x + i]];
+            sum[0] += colour[0], sum[1] += colour[1], sum[2] += colour[2], ++sum[3];
+        }
+    };
+    if (!exporter::WalkSprite2Frame(frame, *stated, add))
+        return std::nullopt;
+
+    thumbnail.rgb.resize(sums.size() * 3);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < columns.size(); ++x) {
+            const size_t cell = y * columns.size() + x;
+            const std::uint32_t area = rows[y] * columns[x];
+            const std::uint32_t wall = area - sums[cell][3];
+            for (size_t c = 0; c < 3; ++c)
+                thumbnail.rgb[3 * cell + c] =
+                    static_cast<std::uint8_t>((sums[cell][c] + wall * kWallColour[c] + area / 2) / area);
+        }
+    return thumbnail;
 }
 
 std::vector<std::string> PaintingFiles(const std::string& folder)

@@ -2,6 +2,7 @@
 
 #include "app/DialogPlaces.h"
 #include "app/GameChoiceDlg.h"
+#include "app/UserFolders.h"
 #include "app/pages/WizardSession.h"
 #include "export/pipeline/ExportObject.h"
 #include "export/pipeline/SaveName.h"
@@ -13,8 +14,6 @@
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
 #include "screen/Screen.h"
-
-#include <QStandardPaths>
 
 #include <filesystem>
 #include <vector>
@@ -31,18 +30,35 @@ constexpr char kGameNotFound[] =
     "To put it in the game, save it in the game's GameData/UserObjects folder: Pictoria remembers that "
     "folder for the next paintings.";
 
+// Where the save puts paintings when there is more than one game to put them in.
+std::string InstallationNote(const game::GameChoice& game)
+{
+    const game::Installation* chosen = game.Chosen();
+    if (!chosen || game.installations.size() < 2)
+        return {};
+    return "Paintings go to The Nimos in " + game::KindText(*chosen) + " (" + chosen->gameFolder.string()
+        + "). To put this one in another installation, save it in that one's GameData/UserObjects folder.";
+}
+
 }  // namespace
 
-std::vector<fs::path> UserFolders()
+std::string SavedMessage(const std::string& path, const game::GameChoice& game, bool switched)
 {
-    std::vector<fs::path> folders;
-    for (QStandardPaths::StandardLocation location :
-         {QStandardPaths::DocumentsLocation, QStandardPaths::PicturesLocation, QStandardPaths::HomeLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
-        if (!folder.isEmpty())
-            folders.emplace_back(folder.toStdString());
+    std::string text = "The painting was saved as\n" + path + "\n\n";
+    const game::Installation* chosen = game.Chosen();
+    if (chosen && game::GameWillSee(path, *chosen)) {
+        text += "The Nimos will show it in its catalog the next time the game starts.";
+        if (switched)
+            text += "\n\nFrom now on paintings go to this installation (" + game::KindText(*chosen) + ": "
+                + chosen->gameFolder.string() + ").";
+        else if (game.installations.size() > 1)
+            text += "\n\n(The Nimos in " + game::KindText(*chosen) + ": " + chosen->gameFolder.string() + ")";
+    } else if (chosen) {
+        text += "The Nimos will not see it there. Paintings go into\n" + chosen->objectsFolder.string();
+    } else {
+        text += "The Nimos was not found, so it will not see the painting there.";
     }
-    return folders;
+    return text;
 }
 
 SavePage::SavePage(PageHost& host)
@@ -73,6 +89,9 @@ void SavePage::OnSave()
     WizardState& wizard = m_host.Wizard();
     WizardSession& session = m_host.Session();
     wizard.saveConfirmed = false;
+    // A game installed, or an installation chosen in My Paintings or by pictoria-cli, since the
+    // last look counts.
+    m_host.WhileBusy([&] { session.game = platform::FindGameNow(); });
     if (session.game.ShouldAsk()) {
         const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
         m_host.WhileBusy([&] { AskForInstallation(session.game, m_host.Owner(), run); });
@@ -102,7 +121,7 @@ exporter::ExportOutcome SavePage::RunSave()
 
     exporter::WindowExportHost host(m_host.Screen(), wizard.saveConfirmed,
                                     {start.folder.string(), exporter::SuggestedFileName(session.sourcePicture),
-                                     start.inGame ? std::string() : std::string(kGameNotFound),
+                                     start.inGame ? InstallationNote(session.game) : std::string(kGameNotFound),
                                      FindGamePlaces(session.game)});
     render::Scene* scene = m_host.Display().Scene();
     const platform::Surface* picture = m_host.Screen().Element(ResizeArtPicture).surface.get();
@@ -115,25 +134,28 @@ exporter::ExportOutcome SavePage::RunSave()
 void SavePage::TellSaved(const std::string& path)
 {
     WizardSession& session = m_host.Session();
-    if (!session.game.Chosen()) {
+    game::GameChoice& game = session.game;
+    const fs::path folder = fs::path(path).parent_path();
+    bool switched = false;
+    if (const std::optional<std::size_t> seeing = game::InstallationSeeing(path, game)) {
+        // Saved into another installation's objects folder: the user chose that one.
+        if (seeing != game.chosen) {
+            if (!platform::ChooseInstallation(game, *seeing))
+                foundation::WriteLog("The chosen installation of The Nimos could not be remembered.");
+            foundation::WriteLogValue("Paintings go to:", game.installations[*seeing].objectsFolder.string().c_str());
+            switched = true;
+        }
+    } else if (!game.Chosen()) {
         // Saved into a game's objects folder by hand: that is where the game is.
-        const fs::path folder = fs::path(path).parent_path();
         if (std::optional<game::Installation> picked = game::InstallationAt(folder);
             picked && picked->objectsFolder == folder) {
             platform::RememberPickedGameFolder(picked->gameFolder.string());
-            session.game = game::ChooseInstallation({*picked}, {});
+            game = game::ChooseInstallation({*picked}, {});
         }
     }
-    const game::Installation* chosen = session.game.Chosen();
-    std::string text = "The painting was saved as\n" + path + "\n\n";
-    if (chosen && game::GameWillSee(path, *chosen))
-        text += "The Nimos will show it in its catalog the next time the game starts.";
-    else if (chosen)
-        text += "The Nimos will not see it there. Paintings go into\n" + chosen->objectsFolder.string();
-    else
-        text += "The Nimos was not found, so it will not see the painting there.";
     foundation::WriteLogValue("Saved painting:", path.c_str());
-    platform::ShowMessage({m_host.Owner(), text, "Painting saved", platform::MessageIcon::Information});
+    platform::ShowMessage(
+        {m_host.Owner(), SavedMessage(path, game, switched), "Painting saved", platform::MessageIcon::Information});
 }
 
 }  // namespace app

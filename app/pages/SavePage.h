@@ -2,18 +2,21 @@
 
 #include "app/pages/WizardPage.h"
 
-#include <filesystem>
-#include <vector>
+#include <string>
 
 namespace exporter {
 struct ExportOutcome;
 }
 
+namespace game {
+struct GameChoice;
+}
+
 namespace app {
 
-// Where the save dialog opens when the game is not known (documents, pictures, home): never
-// the program folder.
-std::vector<std::filesystem::path> UserFolders();
+// What "Painting saved" says of the file at `path`: whether the game will show it, and in which
+// installation when there are several; `switched` when the save made that one the choice.
+std::string SavedMessage(const std::string& path, const game::GameChoice& game, bool switched);
 
 // Step 6: the save, which writes the painting's object file and returns to the start screen.
 class SavePage : public WizardPage {

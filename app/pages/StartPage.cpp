@@ -4,6 +4,7 @@
 #include "app/GameChoiceDlg.h"
 #include "app/MyPaintingsDlg.h"
 #include "app/pages/WizardSession.h"
+#include "platform/settings/GameSettings.h"
 #include "screen/Screen.h"
 
 namespace app {
@@ -48,10 +49,11 @@ void StartPage::OnMyPaintings()
 {
     m_host.WhileBusy([this] {
         const DialogRunner run = [this](QDialog& dialog) { return m_host.RunDialog(dialog); };
-        // Which installation's paintings, asked as the save asks, unless a folder was chosen here.
-        if (!MyPaintingsFolderRemembered())
-            AskForInstallation(m_host.Session().game, m_host.Owner(), run);
-        MyPaintingsDlg window(MyPaintingsFolder(m_host.Session().game), run, m_host.Owner());
+        // The game as it is now, and which installation's paintings, asked as the save asks.
+        game::GameChoice& game = m_host.Session().game;
+        game = platform::FindGameNow();
+        AskForInstallation(game, m_host.Owner(), run);
+        MyPaintingsDlg window(MyPaintingsFolder(game), run, m_host.Owner(), &game);
         m_host.RunDialog(window);
     });
     m_host.DrawAndPresent();

@@ -23,4 +23,22 @@ void BM_ListPaintingsWithThumbnails(benchmark::State& state)
 }
 BENCHMARK(BM_ListPaintingsWithThumbnails)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// What `pictoria-cli list` does: each painting described and let go, a folder of 2000.
+void BM_DescribeEachOf2000Paintings(benchmark::State& state)
+{
+    static PaintingFolder folder(2000);
+    for (auto _ : state) {
+        size_t pixels = 0;
+        for (const std::string& path : paintings::PaintingFiles(folder.Path())) {
+            const paintings::PaintingEntry entry = paintings::DescribePainting(path);
+            pixels += entry.thumbnail ? entry.thumbnail->rgb.size() : 0;
+        }
+        if (pixels == 0)
+            state.SkipWithError("no thumbnails were made");
+        benchmark::DoNotOptimize(pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_DescribeEachOf2000Paintings)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace

@@ -12,7 +12,8 @@
 
 #include <unistd.h>
 
-// A folder of 200 paintings for the benchmarks that list them: the library's and the window's.
+// A folder of paintings (200 unless told) for the benchmarks that list them: the library's and
+// the window's.
 
 namespace paintingbench {
 
@@ -55,15 +56,15 @@ inline void MakePainting(const fs::path& path)
 
 class PaintingFolder {
 public:
-    PaintingFolder()
+    explicit PaintingFolder(int count = kObjects)
     {
         char pattern[] = "/tmp/pictoria-paintings-bench-XXXXXX";
         if (::mkdtemp(pattern))
             m_root = pattern;
         MakePainting(m_root / "painting000.iff");
-        for (int k = 1; k < kObjects; ++k) {
+        for (int k = 1; k < count; ++k) {
             char name[32];
-            std::snprintf(name, sizeof name, "painting%03d.iff", k);
+            std::snprintf(name, sizeof name, "painting%04d.iff", k);
             fs::copy_file(m_root / "painting000.iff", m_root / name);
         }
     }

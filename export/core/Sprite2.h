@@ -5,6 +5,7 @@
 #include "foundation/TypeCode.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -85,6 +86,18 @@ struct DecodedSprite2Frame {
     std::vector<uint8_t> colour;
     std::vector<uint8_t> depth;
 };
+
+// A frame's header fields, without its pixels (`colour` and `depth` stay empty). Nothing when
+// the frame is shorter than its header, unless it is the empty 4-byte frame.
+std::optional<DecodedSprite2Frame> ReadSprite2FrameHeader(std::span<const uint8_t> frame);
+
+// One run of stored pixels of row y from column x: depth and colour byte pairs, inside the
+// frame's width and height.
+using Sprite2Run = std::function<void(size_t x, size_t y, std::span<const uint8_t> pairs)>;
+
+// Walks a frame's commands without keeping its pixels, for a reader that wants them in another
+// form. False on the faults that make DecodeSprite2Frame give nothing.
+bool WalkSprite2Frame(std::span<const uint8_t> frame, const DecodedSprite2Frame& header, const Sprite2Run& run);
 
 // Walks a frame's commands back into pixels. Runs of three- and one-byte pixels, which the
 // encoder never writes, are stepped over and leave their pixels undrawn. Nothing when the

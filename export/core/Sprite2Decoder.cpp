@@ -9,7 +9,8 @@ namespace exporter {
 
 namespace {
 
-bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& frame)
+// Each opaque run of a row, its pixels checked against the frame's size before `run` sees them.
+bool WalkRow(std::span<const uint8_t> row, size_t y, const DecodedSprite2Frame& frame, const Sprite2Run& run)
 {
     foundation::ByteReader reader(row);
     size_t x = 0;
@@ -23,13 +24,11 @@ bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& fram
             auto pixels = reader.bytes(2 * count);
             if (!pixels)
                 return false;
-            for (size_t i = 0; i < count; ++i, ++x) {
-                if (y >= static_cast<size_t>(frame.height) || x >= static_cast<size_t>(frame.width))
-                    return false;
-                const size_t at = y * frame.width + x;
-                frame.depth[at] = (*pixels)[2 * i];
-                frame.colour[at] = (*pixels)[2 * i + 1];
-            }
+            if (count > 0 && (y >= static_cast<size_t>(frame.height) || x + count > static_cast<size_t>(frame.width)))
+                return false;
+            if (count > 0)
+                run(x, y, *pixels);
+            x += count;
             break;
         }
         case kSprite2Transparent: x += count; break;
@@ -51,7 +50,7 @@ bool DecodeRow(std::span<const uint8_t> row, size_t y, DecodedSprite2Frame& fram
 
 }  // namespace
 
-std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> frame)
+std::optional<DecodedSprite2Frame> ReadSprite2FrameHeader(std::span<const uint8_t> frame)
 {
     foundation::ByteReader header(frame);
     auto width = header.u16le();
@@ -70,39 +69,62 @@ std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> f
     decoded.transparentColour = *header.u16le();
     decoded.yOffset = *header.i16le();
     decoded.xOffset = *header.i16le();
-    const size_t pixels = static_cast<size_t>(*width) * *height;
-    // Keeps a lying header from asking for gigabytes.
-    if (pixels > kMaxSprite2FramePixels)
-        return std::nullopt;
     decoded.width = *width;
     decoded.height = *height;
-    decoded.colour.assign(pixels, static_cast<uint8_t>(decoded.transparentColour));
-    decoded.depth.assign(pixels, kTransparentDepth);
+    return decoded;
+}
 
-    foundation::ByteReader stream(header.rest());
+bool WalkSprite2Frame(std::span<const uint8_t> frame, const DecodedSprite2Frame& header, const Sprite2Run& run)
+{
+    if (frame.size() < kSprite2FrameHeaderSize)
+        return header.width == 0 && header.height == 0;
+    foundation::ByteReader stream(frame.subspan(kSprite2FrameHeaderSize));
     size_t y = 0;
     for (;;) {
         const size_t at = stream.position();
         auto word = stream.u16le();
         if (!word)
-            return std::nullopt;  // no end word
+            return false;  // no end word
         const size_t count = *word & kSprite2CountMask;
         switch (*word & kSprite2OpcodeMask) {
-        case kSprite2End: return decoded;
+        case kSprite2End: return true;
         case kSprite2SkipRows: y += count; break;
         case kSprite2RowStart: {
             // The count runs from the row's own word to the next row's.
             if (count < 2 || !stream.seek(at))
-                return std::nullopt;
+                return false;
             auto row = stream.bytes(count);
-            if (!row || !DecodeRow(row->subspan(2), y, decoded))
-                return std::nullopt;
+            if (!row || !WalkRow(row->subspan(2), y, header, run))
+                return false;
             ++y;
             break;
         }
-        default: return std::nullopt;
+        default: return false;
         }
     }
+}
+
+std::optional<DecodedSprite2Frame> DecodeSprite2Frame(std::span<const uint8_t> frame)
+{
+    std::optional<DecodedSprite2Frame> decoded = ReadSprite2FrameHeader(frame);
+    if (!decoded || frame.size() < kSprite2FrameHeaderSize)
+        return decoded;
+    const size_t pixels = static_cast<size_t>(decoded->width) * static_cast<size_t>(decoded->height);
+    // Keeps a lying header from asking for gigabytes.
+    if (pixels > kMaxSprite2FramePixels)
+        return std::nullopt;
+    decoded->colour.assign(pixels, static_cast<uint8_t>(decoded->transparentColour));
+    decoded->depth.assign(pixels, kTransparentDepth);
+    const auto store = [&](size_t x, size_t y, std::span<const uint8_t> pairs) {
+        const size_t at = y * static_cast<size_t>(decoded->width) + x;
+        for (size_t i = 0; i < pairs.size() / 2; ++i) {
+            decoded->depth[at + i] = pairs[2 * i];
+            decoded->colour[at + i] = pairs[2 * i + 1];
+        }
+    };
+    if (!WalkSprite2Frame(frame, *decoded, store))
+        return std::nullopt;
+    return decoded;
 }
 
 std::optional<Sprite2Header> ReadSprite2Header(std::span<const uint8_t> payload)

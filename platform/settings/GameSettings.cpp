@@ -26,6 +26,8 @@ game::GameSettings ReadGameSettings()
     return settings;
 }
 
+game::GameChoice FindGameNow() { return game::FindGame(ReadGameSettings(), game::PlacesFromEnvironment()); }
+
 bool IsGameFolderValue(const std::string& keyPath, const std::string& valueName)
 {
     std::string key = keyPath;
@@ -53,6 +55,18 @@ bool RememberPickedGameFolder(const std::string& folder) { return WriteProfileSt
 bool RememberChosenInstallation(const game::Installation& installation)
 {
     return WriteProfileString(kSection, kChosenFolder, installation.gameFolder.string());
+}
+
+bool ChooseInstallation(game::GameChoice& choice, std::size_t index)
+{
+    if (index >= choice.installations.size())
+        return false;
+    const game::Installation& installation = choice.installations[index];
+    const bool picked = installation.source == game::InstallationSource::Picked;
+    choice.chosen = index;
+    choice.reason = picked ? game::ChoiceReason::Picked : game::ChoiceReason::Remembered;
+    const bool forgotten = picked || RememberPickedGameFolder({});
+    return RememberChosenInstallation(installation) && forgotten;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "game/GameChoice.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace platform {
 
 game::GameSettings ReadGameSettings();
 
+// The game as this user's settings and prefixes show it now, both read again: a game installed
+// or a choice made since the last look is seen.
+game::GameChoice FindGameNow();
+
 // The folder of the installation paintings go to (game::FindGame over this user's prefixes).
 // A host folder in our own machine-wide settings is taken as it stands, as before, unless a
 // folder was picked by hand; a Windows one that no prefix maps is passed on as written when
@@ -23,5 +28,10 @@ bool IsGameFolderValue(const std::string& keyPath, const std::string& valueName)
 // An empty folder forgets the pick.
 bool RememberPickedGameFolder(const std::string& folder);
 bool RememberChosenInstallation(const game::Installation& installation);
+
+// Installation `index` of `choice` becomes the one paintings go to, now and in later runs. A
+// folder picked by hand is forgotten when another is chosen, since a pick wins every later look.
+// False when the settings could not be written (the choice holds for this run all the same).
+bool ChooseInstallation(game::GameChoice& choice, std::size_t index);
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 #include "app/CCatalogDlg.h"
 #include "app/CEaselwrightDlg.h"
 #include "app/MyPaintingsDlg.h"
+#include "game/GameChoice.h"
 #include "paintings/PaintingEdits.h"
 #include "paintings/PaintingList.h"
+#include "platform/settings/GameSettings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
@@ -14,6 +16,7 @@
 
 #include <QDateTime>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -231,6 +234,77 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
 
     for (const auto& [path, bytes] : before)
         EXPECT_EQ(ReadBytes(path), bytes) << path;
+}
+
+// A painting cut short opens with its title and price but has no picture: its row says it is
+// damaged, and nothing offers to edit or copy it (a copy would be as broken); the trash may take it.
+TEST_F(MyPaintingsTest, ADamagedPaintingIsMarkedAndOffersNoEditOrCopy)
+{
+    const std::vector<uint8_t> whole = ReadBytes(Object("Harbour.iff"));
+    std::ofstream(Object("cut.iff"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size() / 2));
+    auto window = Window([](QDialog&) { return int(QDialog::Accepted); });
+    const int row = RowOf(*window, "cut.iff");
+    ASSERT_GE(row, 0);
+    window->Select(row);
+    const QTreeWidgetItem* item = window->List().topLevelItem(row);
+    EXPECT_TRUE(item->text(MyPaintingsDlg::TitleColumn).startsWith("Damaged: "))
+        << item->text(MyPaintingsDlg::TitleColumn).toStdString();
+    EXPECT_TRUE(item->text(MyPaintingsDlg::PriceColumn).isEmpty());
+    EXPECT_FALSE(Action(*window, "edit")->isEnabled());
+    EXPECT_FALSE(Action(*window, "duplicate")->isEnabled());
+    EXPECT_TRUE(Action(*window, "trash")->isEnabled());
+    EXPECT_TRUE(Action(*window, "show")->isEnabled());
+
+    const int rows = window->Rows();
+    window->DuplicateSelected();
+    window->EditSelected();
+    EXPECT_EQ(window->Rows(), rows);
+    EXPECT_FALSE(fs::exists(Object("cut copy.iff")));
+    EXPECT_EQ(ReadBytes(Object("cut.iff")).size(), whole.size() / 2);
+    EXPECT_TRUE(messages.empty());
+}
+
+// My Paintings shows where new paintings go, not a folder browsed some time before; the game's
+// installations are offered as places, and listing one makes it the one paintings go to.
+TEST_F(MyPaintingsTest, FollowsTheChosenInstallationAndOffersEveryOne)
+{
+    std::vector<game::Installation> found;
+    for (const char* name : {"first", "second"}) {
+        fs::create_directories(folder / name / "GameData/UserObjects");
+        found.push_back(*game::InstallationAt(folder / name, game::InstallationSource::Prefix));
+    }
+    const fs::path second = found[1].objectsFolder;
+    CopyPaintingsTo(found[0].objectsFolder);
+    game::GameChoice choice = game::ChooseInstallation(found, (folder / "first").string());
+    ASSERT_EQ(choice.chosen, 0u);
+
+    // A folder browsed earlier is remembered, but the game's folder comes first.
+    Window()->SetFolder(second.string());
+    EXPECT_EQ(fs::path(app::MyPaintingsFolder(choice)), found[0].objectsFolder);
+
+    MyPaintingsDlg window(app::MyPaintingsFolder(choice), {}, nullptr, &choice);
+    window.FinishReading();
+    EXPECT_EQ(window.Rows(), 3);
+    auto* places = window.findChild<QComboBox*>("places");
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->count(), 2);
+    EXPECT_TRUE(places->currentText().contains(QString::fromStdString(found[0].objectsFolder.string())));
+    EXPECT_TRUE(places->itemText(1).contains(QString::fromStdString(second.string())));
+
+    emit places->activated(1);
+    EXPECT_EQ(fs::path(window.Folder()), second);
+    EXPECT_EQ(window.Rows(), 0);
+    EXPECT_EQ(choice.chosen, 1u);
+    EXPECT_EQ(fs::path(platform::ReadGameSettings().chosenFolder), folder / "second");
+
+    // A folder of its own, and back to the game's.
+    window.SetFolder(objects.string());
+    EXPECT_EQ(places->count(), 3);
+    EXPECT_EQ(places->currentText().toStdString(), objects.string());
+    emit places->activated(0);
+    EXPECT_EQ(fs::path(window.Folder()), found[0].objectsFolder);
+    EXPECT_EQ(choice.chosen, 0u);
 }
 
 TEST_F(MyPaintingsTest, AnEditWritesOnlyWhatWasChanged)

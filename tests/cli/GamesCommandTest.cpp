@@ -9,11 +9,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace games_test {
 
 namespace fs = std::filesystem;
+
+// A Wine prefix holding the game; gives its objects folder.
+fs::path MakePrefix(const fs::path& prefix)
+{
+    const fs::path objects = prefix / "drive_c/Program Files/Torva/The Nimos/GameData/UserObjects";
+    fs::create_directories(objects);
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n\n"
+                                            "[Software\\\\Wow6432Node\\\\Torva\\\\The Nimos] 1700000000\n"
+                                            "\"NIMOS_DATA\"=\"C:\\\\Program Files\\\\Torva\\\\The Nimos\"\n";
+    return objects;
+}
 
 class GamesCommandTest : public testing::Test {
 protected:
@@ -22,14 +36,7 @@ protected:
         m_root = fs::temp_directory_path()
             / ("pictoria-games-command-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
-        const fs::path prefix = m_root / "home/.wine";
-        m_objects = prefix / "drive_c/Program Files/Torva/The Nimos/GameData/UserObjects";
-        fs::create_directories(m_objects);
-        fs::create_directories(prefix / "dosdevices");
-        fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
-        std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n\n"
-                                                "[Software\\\\Wow6432Node\\\\Torva\\\\The Nimos] 1700000000\n"
-                                                "\"NIMOS_DATA\"=\"C:\\\\Program Files\\\\Torva\\\\The Nimos\"\n";
+        m_objects = MakePrefix(m_root / "home/.wine");
         std::ofstream(m_objects / "Chair.iff") << "FORM";
         fs::create_directories(m_root / "a");
         fs::create_directories(m_root / "b");
@@ -100,6 +107,42 @@ TEST_F(GamesCommandTest, SaysWhenTheGameIsNotFound)
     EXPECT_EQ(exported.status, 1);
     EXPECT_NE(exported.output.find("The Nimos was not found"), std::string::npos) << exported.output;
     EXPECT_NE(Cli("list --game").output.find("pictoria-cli list: The Nimos was not found"), std::string::npos);
+}
+
+// With two installations and none chosen, a command that writes into "the game" does not guess;
+// --choose makes one the choice, for the commands and the wizard alike.
+TEST_F(GamesCommandTest, SeveralInstallationsAreNotGuessedAndOneCanBeChosen)
+{
+    const fs::path second = MakePrefix(m_root / "home/.local/share/wineprefixes/other");
+    CliRun games = Cli("games");
+    EXPECT_EQ(games.status, 0) << games.output;
+    EXPECT_NE(games.output.find("choose one with pictoria-cli games --choose N"), std::string::npos) << games.output;
+
+    for (const char* command : {"export --game a/Photo.bmp", "list --game"}) {
+        SCOPED_TRACE(command);
+        const CliRun refused = Cli(command);
+        EXPECT_EQ(refused.status, 1) << refused.output;
+        EXPECT_NE(refused.output.find("installed 2 times and none is chosen"), std::string::npos) << refused.output;
+    }
+    EXPECT_FALSE(fs::exists(m_objects / "Photo.iff"));
+    EXPECT_FALSE(fs::exists(second / "Photo.iff"));
+
+    // ~/.wine comes before the prefixes of ~/.local/share/wineprefixes.
+    EXPECT_NE(games.output.find("2  Wine\n   prefix:  " + (m_root / "home/.local/share/wineprefixes/other").string()),
+              std::string::npos)
+        << games.output;
+    EXPECT_EQ(Cli("games --choose 3").status, 1);
+    games = Cli("games --choose 2");
+    EXPECT_EQ(games.status, 0) << games.output;
+    EXPECT_NE(games.output.find("2* Wine"), std::string::npos) << games.output;
+    const CliRun exported = Cli("export --game a/Photo.bmp");
+    EXPECT_EQ(exported.status, 0) << exported.output;
+    EXPECT_TRUE(fs::exists(second / "Photo.iff")) << exported.output;
+    EXPECT_FALSE(fs::exists(m_objects / "Photo.iff"));
+    // The wizard reads the same choice.
+    std::ifstream settings(m_root / "config/Torva/Pictoria.ini");
+    const std::string text{std::istreambuf_iterator<char>(settings), {}};
+    EXPECT_NE(text.find("wineprefixes/other"), std::string::npos) << text;
 }
 
 }  // namespace games_test

@@ -29,14 +29,14 @@ namespace fs = std::filesystem;
 struct Listed {
     const char* file;       // the hostile file's name in HostileFiles()
     unsigned frames;        // the frame count listed
-    const char* reason;     // why there is no thumbnail; empty when there is one
+    const char* reason;     // why the painting is damaged; empty when it is whole
 };
 const Listed kListed[] = {
     {"shared frames", 4000, ""},
-    {"a frame table of 100,000 shared frames", 100000, "The sprite claims 100000 frames; at most 4096 are read."},
-    {"a frame count past the file", 0, "The sprite's frame table does not fit in its"},
+    {"a frame table of 100,000 shared frames", 100000, "Its picture is broken: the sprite claims 100000 frames; at most 4096 are read."},
+    {"a frame count past the file", 0, "Its picture is broken: the sprite's frame table does not fit in its"},
     {"a frame stating a huge size", 12,
-     "The sprite's front view states 65535 by 65535 pixels; at most 1048576 are drawn."},
+     "Its picture is broken: the sprite's front view states 65535 by 65535 pixels; at most 1048576 are drawn."},
     {"a palette claim past the file", 12, ""},
     {"a draw group claiming huge counts", 12, ""},
 };
@@ -60,7 +60,7 @@ Described DescribeApart(const std::string& path)
     if (pid == 0) {
         ::close(pipe[0]);
         const paintings::PaintingEntry entry = paintings::DescribePainting(path);
-        const std::string line = std::to_string(entry.frameCount) + "|" + entry.thumbnailProblem + "|"
+        const std::string line = std::to_string(entry.frameCount) + "|" + entry.damage + "|"
             + std::to_string(entry.thumbnail ? entry.thumbnail->width : 0);
         [[maybe_unused]] auto written = ::write(pipe[1], line.data(), line.size());
         ::_exit(entry.Readable() ? 0 : 1);
@@ -119,7 +119,7 @@ TEST(HostileList, EveryFileIsListedWithItsReason)
         char row[64];
         std::snprintf(row, sizeof row, "hostile.iff    125  %6u  Hostile", expected.frames);
         EXPECT_NE(table.output.find(row), std::string::npos) << table.output;
-        EXPECT_NE(table.output.find(std::string("Hostile") + (*expected.reason ? " (" : "\n") + expected.reason),
+        EXPECT_NE(table.output.find(std::string("Hostile") + (*expected.reason ? " (damaged: " : "\n") + expected.reason),
                   std::string::npos)
             << table.output;
 

@@ -307,4 +307,26 @@ TEST(GameChoice, TheSaveFolderIsTheObjectsFolderOrTheUsersOwn)
     EXPECT_FALSE(game::GameWillSee(pictures / "a.iff", *installation));
 }
 
+// A painting saved into any found installation's objects folder is seen by that installation's
+// game, the chosen one first when two share a folder.
+TEST(GameChoice, ThePaintingIsSeenByTheInstallationWhoseObjectsFolderHoldsIt)
+{
+    game::GameChoice choice = game::ChooseInstallation({Usable("/a"), Usable("/b"), Usable("/b")}, "/b");
+    ASSERT_EQ(choice.chosen, 1u);
+    struct Case {
+        const char* file;
+        std::optional<std::size_t> seeing;
+    };
+    const Case cases[] = {
+        {"/a/GameData/UserObjects/Sunset.iff", 0},
+        {"/b/GameData/UserObjects/Sunset.iff", 1},
+        {"/b/GameData/UserObjects/Sunset.png", std::nullopt},
+        {"/c/GameData/UserObjects/Sunset.iff", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(game::InstallationSeeing(c.file, choice), c.seeing);
+    }
+}
+
 }  // namespace

@@ -15,7 +15,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <span>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace paintings;
 
@@ -179,6 +185,114 @@ TEST_F(PaintingsTest, ListsSavedDamagedAndForeignObjects)
 
     for (const auto& [path, bytes] : before)
         EXPECT_EQ(Bytes(path), bytes) << path;
+}
+
+// A painting whose file is cut short, or whose sprite is missing or broken, is damaged: listed
+// with a plain reason, never as a whole painting.
+TEST_F(PaintingsTest, APaintingMissingItsPictureIsDamaged)
+{
+    const std::vector<uint8_t> saved = Bytes(Object("a-harbour.iff"));
+    const auto write = [](const std::string& path, std::span<const uint8_t> bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    // A frame table that points past the sprite.
+    std::vector<uint8_t> outside = exporter::EmptySprite2Frame();
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut short at half", [&](const std::string& path) { write(path, std::span(saved).first(saved.size() / 2)); },
+         "the file may have been cut short"},
+        {"cut short near its end",
+         [&](const std::string& path) { write(path, std::span(saved).first(saved.size() - 600)); },
+         "the file may have been cut short"},
+        {"no sprite", [](const std::string& path) { WriteObjectWithSprite(path, {}); }, "Its picture is missing"},
+        {"a frame of no pixels", [](const std::string& path) { WriteObjectWithSprite(path, {exporter::EmptySprite2Frame()}); },
+         "Its picture is broken: the sprite's front view is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Object("damaged.iff");
+        fs::remove(path);
+        c.make(path);
+        const PaintingEntry entry = DescribePainting(path);
+        EXPECT_FALSE(entry.Whole());
+        EXPECT_FALSE(entry.thumbnail);
+        if (entry.Readable())
+            EXPECT_NE(entry.damage.find(c.reason), std::string::npos) << entry.damage;
+        else
+            EXPECT_FALSE(entry.problem.empty());
+    }
+    // Whole paintings say nothing.
+    EXPECT_TRUE(DescribePainting(Object("b-meadow.iff")).Whole()) << DescribePainting(Object("b-meadow.iff")).damage;
+}
+
+// A front view larger than a thumbnail is made small as it is decoded: each thumbnail pixel the
+// average of the frame pixels it covers, undrawn ones counting as the wall.
+TEST(Thumbnail, ALargeFrontViewIsAveragedDownAsItIsDecoded)
+{
+    // 128 by 2: even columns red (colour 1), odd ones undrawn.
+    exporter::Bitmap8 colour(128, 2, 0), depth(128, 2, 255);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 128; x += 2)
+            colour.RowFromTop(y)[x] = 1, depth.RowFromTop(y)[x] = 40;
+    const exporter::Rect16 whole{0, 0, 2, 128};
+    const std::vector<uint8_t> frame = *exporter::EncodeSprite2Frame(colour.View(), depth.View(), whole, whole);
+    const std::vector<Colour> palette{{0, 0, 0}, {255, 0, 0}};
+    const std::optional<Thumbnail> thumbnail = MakeThumbnail(frame, palette);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_EQ(thumbnail->width, 64);
+    ASSERT_EQ(thumbnail->height, 1);
+    ASSERT_EQ(thumbnail->rgb.size(), 64u * 3);
+    // Two rows of one red and one wall pixel per thumbnail pixel.
+    for (size_t at = 0; at < thumbnail->rgb.size(); at += 3)
+        ASSERT_EQ((Colour{thumbnail->rgb[at], thumbnail->rgb[at + 1], thumbnail->rgb[at + 2]}), (Colour{224, 94, 90}))
+            << at / 3;
+}
+
+// A small file whose front view claims 1024 by 1024 pixels of empty rows costs a thumbnail's
+// few kilobytes, not megabytes; a folder of many keeps memory flat.
+TEST_F(PaintingsTest, AFolderOfHugeEmptyFramesStaysSmall)
+{
+    const fs::path huge = folder / "huge";
+    fs::create_directories(huge);
+    // The frame header (1024 by 1024), then 1024 empty rows and the end.
+    std::vector<uint8_t> frame(exporter::kSprite2FrameHeaderSize, 0);
+    frame[1] = 4, frame[3] = 4;
+    frame[4] = exporter::kSprite2FrameFlags;
+    frame.insert(frame.end(), {0x00, 0x84, 0x00, 0xA0});
+    const std::string first = (huge / "huge000.iff").string();
+    WriteObjectWithSprite(first, {frame});
+    const PaintingEntry entry = DescribePainting(first);
+    EXPECT_TRUE(entry.Whole()) << entry.damage;
+    ASSERT_TRUE(entry.thumbnail);
+    EXPECT_EQ(entry.thumbnail->width, kThumbnailSize);
+    EXPECT_EQ(entry.thumbnail->height, kThumbnailSize);
+    EXPECT_EQ(entry.thumbnail->rgb.size(), size_t(kThumbnailSize) * kThumbnailSize * 3);
+    EXPECT_LT(fs::file_size(first), 3000u);
+
+    constexpr int kCopies = 300;
+    for (int k = 1; k < kCopies; ++k)
+        fs::copy_file(first, huge / ("huge" + std::to_string(1000 + k) + ".iff"));
+    // Listed in a child, whose peak resident memory is its own.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        const std::vector<PaintingEntry> list = ListPaintings(huge.string());
+        struct rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        std::printf("%d files listed; peak resident memory grew by %ld KiB\n", kCopies, grownKiB);
+        std::fflush(stdout);
+        ::_exit(list.size() == kCopies && grownKiB < 32 * 1024 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(PaintingsTest, CatalogEditsChangeTheirFieldAndKeepEveryOtherResource)

@@ -473,6 +473,77 @@ TEST_F(WizardSaveTest, AsksOnceAmongSeveralInstallations)
     EXPECT_NE(remembered.find("other-prefix"), std::string::npos) << remembered;
 }
 
+// Two installations, the first chosen: a painting saved into the other's objects folder is right
+// for that one (the game there shows it), and it becomes the one paintings go to.
+TEST_F(WizardSaveTest, ASaveIntoAnyFoundInstallationIsRightForIt)
+{
+    fs::remove(root / "machine/Torva/The Nimos.ini");
+    const fs::path home = root / "home";
+    const fs::path first = MakeWinePrefix(home / ".wine");
+    const fs::path second = MakeWinePrefix(root / "other-prefix");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("WINEPREFIX", QByteArray::fromStdString((root / "other-prefix").string()));
+    qunsetenv("XDG_DATA_HOME");
+
+    OpenAtSave();
+    dialog->SetDialogRunner([&](QDialog& question) {
+        auto* list = question.findChild<QListWidget*>("installations");
+        if (!list)
+            return int(QDialog::Rejected);
+        for (int row = 0; row < list->count(); ++row)
+            if (!list->item(row)->text().contains("other-prefix"))
+                list->setCurrentRow(row);
+        return int(QDialog::Accepted);
+    });
+    platform::SaveFileRequest asked;
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        asked = request;
+        return (second / "Harbour.iff").string();
+    });
+    KeepMessages();
+    Click(screen::ElementId::SaveUp);
+    const std::string remembered = platform::ReadGameSettings().chosenFolder;
+    qputenv("HOME", oldHome);
+    qunsetenv("WINEPREFIX");
+
+    EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(first));
+    // The dialog names where paintings go and how to put one in the other installation.
+    EXPECT_NE(asked.note.find("another installation"), std::string::npos) << asked.note;
+    ASSERT_TRUE(fs::exists(second / "Harbour.iff"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("will show it"), std::string::npos) << messages[0].text;
+    EXPECT_EQ(messages[0].text.find("will not see"), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("other-prefix"), std::string::npos) << messages[0].text;
+    EXPECT_NE(remembered.find("other-prefix"), std::string::npos) << remembered;
+}
+
+// The game installed while the wizard runs is found when Save opens.
+TEST_F(WizardSaveTest, AGameInstalledAfterTheStartIsFoundWhenSaveOpens)
+{
+    fs::remove(root / "machine/Torva/The Nimos.ini");
+    const fs::path home = root / "home";
+    fs::create_directories(home / "Documents");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qunsetenv("WINEPREFIX");
+    qunsetenv("XDG_DATA_HOME");
+
+    OpenAtSave();
+    const fs::path installed = MakeWinePrefix(home / ".wine");
+    platform::SaveFileRequest asked;
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        asked = request;
+        return std::nullopt;
+    });
+    KeepMessages();
+    Click(screen::ElementId::SaveUp);
+    qputenv("HOME", oldHome);
+
+    EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(installed));
+    EXPECT_EQ(asked.note.find("not found"), std::string::npos) << asked.note;
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
