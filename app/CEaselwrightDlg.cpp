@@ -74,7 +74,7 @@ void CEaselwrightDlg::OnInitDialog()
     }
     // The style arrows' lit images are shown under the pointer, not by a page: one lit when
     // Enter left step 1 would stay on the next step, drawn and dead.
-    m_stepElements.insert({screen::StyleLeftLit, screen::StyleRightLit});
+    m_stepElements.insert({StyleLeftLit, StyleRightLit});
     m_step = app::kFirstStep;
     m_tips.ReadSetting();
     app::StartSession(m_wizard, m_session);

@@ -160,7 +160,7 @@ TEST_F(MainWindowDialogsTest, CatalogInfoNeverStoresACharacterTheGameLacks)
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("\u65e5 (U+65E5)"), std::string::npos) << messages[0];
-    EXPECT_EQ(m_dialog->Wizard().design.title, "Caf\xe9 Nippon");
+    EXPECT_EQ(m_dialog->Wizard().design.catalog.title, "Caf\xe9 Nippon");
 }
 
 TEST_F(MainWindowDialogsTest, AboutOpensFromTheStartScreen)

@@ -14,6 +14,7 @@
 #include "screen/Screen.h"
 #include "tests/WizardInstallation.h"
 
+#include <QDir>
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(LayOutWizardInstallation(root));
         fs::copy_file(fs::path(PICTORIA_PROGRAM_DIR) / "libpixlode.so", root / "program/libpixlode.so");
         platform::SetSleepScale(0);
-        dialog = std::make_unique<CEaselwrightDlg>();
+        dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
         dialog->StopTimer();
         dialog->SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         dialog->show();
