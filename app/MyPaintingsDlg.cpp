@@ -253,7 +253,6 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
 void MyPaintingsDlg::LayOut(QPushButton* refresh, QPushButton* chooseFolder, QPushButton* close)
 {
     m_places->setObjectName("places");
-    m_places->setToolTip("The folder listed; the game's folders are offered here");
     m_places->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_places->setMinimumContentsLength(20);
     SetUpList(*m_list);
@@ -379,12 +378,16 @@ void MyPaintingsDlg::FillPlaces()
         const game::Installation& installation = m_game->installations[i];
         if (!installation.Usable())
             continue;
-        const bool chosen = m_game->chosen == i;
-        QString text = "The Nimos (" + QString::fromStdString(game::KindText(installation)) + "): "
-            + QString::fromStdString(installation.objectsFolder.string());
-        if (chosen && count > 1)
-            text += "  - new paintings go here";
+        // Named by its prefix where it has one: shorter than the objects folder, and what tells
+        // two installations apart.
+        const fs::path& where = installation.prefix.empty() ? installation.gameFolder : installation.prefix;
+        QString text = "The Nimos in " + QString::fromStdString(game::KindText(installation)) + ": "
+            + QString::fromStdString(where.string());
+        if (m_game->chosen == i && count > 1)
+            text += " (new paintings go here)";
         m_places->addItem(text, qulonglong(i));
+        m_places->setItemData(m_places->count() - 1, QString::fromStdString(installation.objectsFolder.string()),
+                              Qt::ToolTipRole);
         if (fs::path(m_folder) == installation.objectsFolder)
             current = m_places->count() - 1;
     }
@@ -393,7 +396,7 @@ void MyPaintingsDlg::FillPlaces()
         current = m_places->count() - 1;
     }
     m_places->setCurrentIndex(current);
-    m_places->setToolTip(m_places->currentText());
+    m_places->setToolTip(QString::fromStdString(m_folder));
 }
 
 void MyPaintingsDlg::OnPlaceChosen(int item)
