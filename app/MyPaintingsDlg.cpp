@@ -195,8 +195,9 @@ void SetUpList(QTreeWidget& list)
 
 std::string MyPaintingsFolder(const game::GameChoice& game)
 {
-    if (const game::SaveFolder inGame = game::ChooseSaveFolder(game.Chosen(), {}); inGame.inGame)
-        return inGame.folder.string();
+    // Only the save makes the game's objects folder; looking leaves the installation as it is.
+    if (const game::Installation* chosen = game.Chosen(); chosen && chosen->objectsFolderExists)
+        return chosen->objectsFolder.string();
     const std::string remembered = platform::GetProfileString(kSection, kFolderKey, "");
     std::error_code error;
     if (!remembered.empty() && fs::is_directory(remembered, error))
@@ -362,7 +363,7 @@ void MyPaintingsDlg::ShowInstallation(std::size_t index)
         return;
     if (!platform::ChooseInstallation(*m_game, index))
         foundation::WriteLog("The chosen installation of The Nimos could not be remembered.");
-    const std::string folder = game::ChooseSaveFolder(m_game->Chosen(), {}).folder.string();
+    const std::string folder = m_game->installations[index].objectsFolder.string();
     foundation::WriteLogValue("Paintings go to:", folder.c_str());
     m_folder = folder;
     Reload();
