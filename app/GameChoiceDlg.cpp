@@ -16,7 +16,7 @@ GameChoiceDlg::GameChoiceDlg(const game::GameChoice& choice, QWidget* parent)
     setWindowTitle("Where is The Nimos?");
     auto* layout = new QVBoxLayout(this);
     auto* question = new QLabel("The Nimos is installed more than once. Which one should your paintings go to? "
-                                "Pictoria remembers the answer.",
+                                "Pictoria remembers the answer; My Paintings can change it later.",
                                 this);
     question->setWordWrap(true);
     layout->addWidget(question);

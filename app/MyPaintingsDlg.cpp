@@ -196,8 +196,9 @@ void SetUpList(QTreeWidget& list)
 
 std::string MyPaintingsFolder(const game::GameChoice& game)
 {
-    if (const game::SaveFolder inGame = game::ChooseSaveFolder(game.Chosen(), {}); inGame.inGame)
-        return inGame.folder.string();
+    // Only the save makes the game's objects folder; looking leaves the installation as it is.
+    if (const game::Installation* chosen = game.Chosen(); chosen && chosen->objectsFolderExists)
+        return chosen->objectsFolder.string();
     const std::string remembered = platform::GetProfileString(kSection, kFolderKey, "");
     std::error_code error;
     if (!remembered.empty() && fs::is_directory(remembered, error))
@@ -254,7 +255,6 @@ MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* pa
 void MyPaintingsDlg::LayOut(QPushButton* refresh, QPushButton* chooseFolder, QPushButton* close)
 {
     m_places->setObjectName("places");
-    m_places->setToolTip("The folder listed; the game's folders are offered here");
     m_places->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_places->setMinimumContentsLength(20);
     SetUpList(*m_list);
@@ -364,7 +364,7 @@ void MyPaintingsDlg::ShowInstallation(std::size_t index)
         return;
     if (!platform::ChooseInstallation(*m_game, index))
         foundation::WriteLog("The chosen installation of The Nimos could not be remembered.");
-    const std::string folder = game::ChooseSaveFolder(m_game->Chosen(), {}).folder.string();
+    const std::string folder = m_game->installations[index].objectsFolder.string();
     foundation::WriteLogValue("Paintings go to:", folder.c_str());
     m_folder = folder;
     Reload();
@@ -380,12 +380,16 @@ void MyPaintingsDlg::FillPlaces()
         const game::Installation& installation = m_game->installations[i];
         if (!installation.Usable())
             continue;
-        const bool chosen = m_game->chosen == i;
-        QString text = "The Nimos (" + QString::fromStdString(game::KindText(installation)) + "): "
-            + QString::fromStdString(installation.objectsFolder.string());
-        if (chosen && count > 1)
-            text += "  - new paintings go here";
+        // Named by its prefix where it has one: shorter than the objects folder, and what tells
+        // two installations apart.
+        const fs::path& where = installation.prefix.empty() ? installation.gameFolder : installation.prefix;
+        QString text = "The Nimos in " + QString::fromStdString(game::KindText(installation)) + ": "
+            + QString::fromStdString(where.string());
+        if (m_game->chosen == i && count > 1)
+            text += " (new paintings go here)";
         m_places->addItem(text, qulonglong(i));
+        m_places->setItemData(m_places->count() - 1, QString::fromStdString(installation.objectsFolder.string()),
+                              Qt::ToolTipRole);
         if (fs::path(m_folder) == installation.objectsFolder)
             current = m_places->count() - 1;
     }
@@ -394,7 +398,7 @@ void MyPaintingsDlg::FillPlaces()
         current = m_places->count() - 1;
     }
     m_places->setCurrentIndex(current);
-    m_places->setToolTip(m_places->currentText());
+    m_places->setToolTip(QString::fromStdString(m_folder));
 }
 
 void MyPaintingsDlg::OnPlaceChosen(int item)

@@ -26,9 +26,9 @@ struct GameChoice;
 
 namespace app {
 
-// Where My Paintings opens: the chosen game's objects folder, where new paintings go; without
-// the game, the folder chosen there before while it still exists, else the first of the user's
-// folders.
+// Where My Paintings opens: the chosen game's objects folder, where new paintings go, once it
+// exists; else the folder chosen there before while it still exists, else the first of the
+// user's folders.
 std::string MyPaintingsFolder(const game::GameChoice& game);
 
 // "<name> copy.iff", then "<name> copy 2.iff" and on: the first that `folder` does not hold.

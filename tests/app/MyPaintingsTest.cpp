@@ -289,8 +289,9 @@ TEST_F(MyPaintingsTest, FollowsTheChosenInstallationAndOffersEveryOne)
     auto* places = window.findChild<QComboBox*>("places");
     ASSERT_NE(places, nullptr);
     ASSERT_EQ(places->count(), 2);
-    EXPECT_TRUE(places->currentText().contains(QString::fromStdString(found[0].objectsFolder.string())));
-    EXPECT_TRUE(places->itemText(1).contains(QString::fromStdString(second.string())));
+    EXPECT_EQ(places->currentIndex(), 0);
+    EXPECT_TRUE(places->itemText(0).contains("new paintings go here")) << places->itemText(0).toStdString();
+    EXPECT_EQ(places->itemData(1, Qt::ToolTipRole).toString().toStdString(), second.string());
 
     emit places->activated(1);
     EXPECT_EQ(fs::path(window.Folder()), second);

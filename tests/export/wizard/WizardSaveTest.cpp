@@ -96,6 +96,10 @@ protected:
     void TearDown() override
     {
         dialog.reset();
+        if (homeBefore) {
+            qputenv("HOME", *homeBefore);
+            qunsetenv("WINEPREFIX");
+        }
         platform::SetSaveFileHandler(nullptr);
         platform::SetMessageHandler(nullptr);
         fs::current_path(previous);
@@ -131,7 +135,20 @@ protected:
         });
     }
 
+    // The game in two Wine prefixes, ~/.wine of a home of the test's own and other-prefix named
+    // by WINEPREFIX, and nowhere else; gives their objects folders.
+    std::pair<fs::path, fs::path> TwoInstallations()
+    {
+        fs::remove(root / "machine/Torva/The Nimos.ini");
+        homeBefore = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString((root / "home").string()));
+        qputenv("WINEPREFIX", QByteArray::fromStdString((root / "other-prefix").string()));
+        qunsetenv("XDG_DATA_HOME");
+        return {MakeWinePrefix(root / "home/.wine"), MakeWinePrefix(root / "other-prefix")};
+    }
+
     fs::path root, program, objects, previous;
+    std::optional<QByteArray> homeBefore;
     std::vector<platform::MessageRequest> messages;
     std::unique_ptr<CEaselwrightDlg> dialog;
 };
@@ -434,14 +451,7 @@ TEST_F(WizardSaveTest, WithoutTheGameTheDialogOpensInDocumentsAndLearnsAFolderSa
 // goes and what the next start remembers.
 TEST_F(WizardSaveTest, AsksOnceAmongSeveralInstallations)
 {
-    fs::remove(root / "machine/Torva/The Nimos.ini");
-    const fs::path home = root / "home";
-    MakeWinePrefix(home / ".wine");
-    const fs::path second = MakeWinePrefix(root / "other-prefix");
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.string()));
-    qputenv("WINEPREFIX", QByteArray::fromStdString((root / "other-prefix").string()));
-    qunsetenv("XDG_DATA_HOME");
+    const fs::path second = TwoInstallations().second;
 
     OpenAtSave();
     int asked = 0;
@@ -465,8 +475,6 @@ TEST_F(WizardSaveTest, AsksOnceAmongSeveralInstallations)
     Click(screen::ElementId::SaveUp);
     Click(screen::ElementId::SaveUp);
     const std::string remembered = platform::ReadGameSettings().chosenFolder;
-    qputenv("HOME", oldHome);
-    qunsetenv("WINEPREFIX");
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(fs::canonical(openedIn), fs::canonical(second));
@@ -477,14 +485,7 @@ TEST_F(WizardSaveTest, AsksOnceAmongSeveralInstallations)
 // for that one (the game there shows it), and it becomes the one paintings go to.
 TEST_F(WizardSaveTest, ASaveIntoAnyFoundInstallationIsRightForIt)
 {
-    fs::remove(root / "machine/Torva/The Nimos.ini");
-    const fs::path home = root / "home";
-    const fs::path first = MakeWinePrefix(home / ".wine");
-    const fs::path second = MakeWinePrefix(root / "other-prefix");
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", QByteArray::fromStdString(home.string()));
-    qputenv("WINEPREFIX", QByteArray::fromStdString((root / "other-prefix").string()));
-    qunsetenv("XDG_DATA_HOME");
+    const auto [first, second] = TwoInstallations();
 
     OpenAtSave();
     dialog->SetDialogRunner([&](QDialog& question) {
@@ -504,8 +505,6 @@ TEST_F(WizardSaveTest, ASaveIntoAnyFoundInstallationIsRightForIt)
     KeepMessages();
     Click(screen::ElementId::SaveUp);
     const std::string remembered = platform::ReadGameSettings().chosenFolder;
-    qputenv("HOME", oldHome);
-    qunsetenv("WINEPREFIX");
 
     EXPECT_EQ(fs::canonical(asked.folder), fs::canonical(first));
     // The dialog names where paintings go and how to put one in the other installation.
