@@ -150,27 +150,40 @@ TEST_F(WizardWindowTest, NoStyleArrowIsLeftOnTheNextStep)
     }
 }
 
-// The save captures its views in the window's back buffer; the message that follows must
-// show over the wizard's screen, not over the last captured view on black.
-TEST_F(WizardWindowTest, TheScreenStaysDrawnUnderPaintingSaved)
+// The save captures its views in the window's back buffer; the message that follows, saved
+// or not, must show over the wizard's screen, not over the last captured view on black.
+TEST_F(WizardWindowTest, TheScreenStaysDrawnUnderTheSavesMessages)
 {
-    GoToStep(Step::Save);
-    dialog->Tick();
-    const QImage before = dialog->grab().toImage();
-    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
-        return (fs::path(request.folder) / "Shown.iff").string();
-    });
-    QImage under;
-    std::vector<std::string> captions;
-    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
-        captions.push_back(request.caption);
-        if (request.caption == "Painting saved")
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"saved", "Shown.iff", "Painting saved"},
+        // Found only when the finished object is put in place, after the capture.
+        {"not saved over a folder", "Folder.iff", "Error:"},
+    };
+    fs::create_directories(root / "game/GameData/UserObjects/Folder.iff/inside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoToStep(Step::Save);
+        dialog->Tick();
+        const QImage before = dialog->grab().toImage();
+        platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+            return (fs::path(request.folder) / c.file).string();
+        });
+        QImage under;
+        std::vector<std::string> captions;
+        platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+            captions.push_back(request.caption);
             under = dialog->grab().toImage();
-        return platform::MessageResult::Ok;
-    });
-    Click(SaveUp);
-    ASSERT_EQ(captions, std::vector<std::string>{"Painting saved"});
-    EXPECT_GT(Alike(before, under), 0.9);
+            return platform::MessageResult::Ok;
+        });
+        Click(SaveUp);
+        ASSERT_EQ(captions, std::vector<std::string>{c.caption});
+        EXPECT_GT(Alike(before, under), 0.9);
+    }
 }
 
 // Cancel, Escape or the close box of the loading window: the previous picture stays, nothing
