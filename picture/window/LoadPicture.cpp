@@ -224,8 +224,8 @@ std::optional<PictureResult<Picture>> DecodeAway(PictureSource source, std::opti
 // current for the codec, then the path once the codec is bound. Nothing when the user
 // cancelled it.
 std::optional<PictureResult<Picture>> DecodeLogged(PictureSource source, const std::string& programFolder,
-                                                   const DecodeProgress& progress,
-                                                   std::optional<LoadingWindow>& window, QWidget* owner)
+                                                   const DecodeProgress& progress, std::optional<LoadingWindow>& window,
+                                                   QWidget* owner)
 {
     foundation::WriteLog(std::string(source.format->logLine).c_str());
     if (!IsJpeg(*source.format)) {

@@ -32,8 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using enum screen::ElementId;
-using screen::ElementId;
 using app::Step;
+using screen::ElementId;
 
 class WizardWindowTest : public testing::Test {
 protected:
@@ -252,19 +252,19 @@ TEST(DialogPlaces, EveryGameAndEveryPrefixRootOnce)
         {game::PrefixKind::BottlesFlatpak, "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"},
         {game::PrefixKind::Wine, "/home/u/.wine/"},
     };
-    EXPECT_EQ(app::GamePlaces({inPrefix, noObjectsYet}, prefixes),
-              (std::vector<std::string>{"/home/u/.wine/drive_c/Nimos/GameData/UserObjects", "/games/Nimos",
-                                        "/home/u/.wine",
-                                        "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"}));
+    EXPECT_EQ(
+        app::GamePlaces({inPrefix, noObjectsYet}, prefixes),
+        (std::vector<std::string>{"/home/u/.wine/drive_c/Nimos/GameData/UserObjects", "/games/Nimos", "/home/u/.wine",
+                                  "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"}));
 }
 
 TEST(DialogPlaces, OnlyTheDotFoldersOnTheWayToAPlaceAreListed)
 {
-    EXPECT_EQ(platform::HiddenFoldersOnTheWay({"/home/u/.wine", "/home/u/.var/app/com.usebottles.bottles/data",
-                                               "/home/u/.local/share/wineprefixes/nimos/", "/games/Nimos",
-                                               "/home/u/.wine/drive_c/.hidden/x"}),
-              (std::vector<std::string>{"/home/u/.wine", "/home/u/.var", "/home/u/.local",
-                                        "/home/u/.wine/drive_c/.hidden"}));
+    EXPECT_EQ(
+        platform::HiddenFoldersOnTheWay({"/home/u/.wine", "/home/u/.var/app/com.usebottles.bottles/data",
+                                         "/home/u/.local/share/wineprefixes/nimos/", "/games/Nimos",
+                                         "/home/u/.wine/drive_c/.hidden/x"}),
+        (std::vector<std::string>{"/home/u/.wine", "/home/u/.var", "/home/u/.local", "/home/u/.wine/drive_c/.hidden"}));
 }
 
 // The save dialog offers a prefix hidden under a dot-folder in its side bar, and calls an
@@ -281,7 +281,8 @@ TEST_F(WizardWindowTest, TheSaveDialogOffersThePlacesAndNamesObjectFiles)
             if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible()) {
                 sidebar = files->sidebarUrls();
                 if (files->iconProvider())
-                    type = files->iconProvider()->type(QFileInfo(QString::fromStdString((root / "objects.iff").string())));
+                    type =
+                        files->iconProvider()->type(QFileInfo(QString::fromStdString((root / "objects.iff").string())));
                 files->reject();
             }
     });
@@ -306,4 +307,3 @@ TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
     EXPECT_NE(problem.find("\"damaged.iff\""), std::string::npos) << problem;
     EXPECT_NE(problem.find(file.parent_path().string()), std::string::npos) << problem;
 }
-
