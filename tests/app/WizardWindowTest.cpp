@@ -296,6 +296,26 @@ TEST_F(WizardWindowTest, TheSaveDialogOffersThePlacesAndNamesObjectFiles)
     EXPECT_EQ(type, platform::kObjectFileType);
 }
 
+// Load Picture's dialog offers the Wine prefix found in the user's home, although no game
+// is in it.
+TEST_F(WizardWindowTest, ThePictureDialogOffersThePrefixesFound)
+{
+    const QByteArray home = qgetenv("HOME");
+    const fs::path prefix = root / "home/.wine";
+    fs::create_directories(prefix / "drive_c");
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n";
+    qputenv("HOME", QByteArray::fromStdString((root / "home").string()));
+    QList<QUrl> sidebar;
+    dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& files) {
+        sidebar = files.sidebarUrls();
+        return false;
+    });
+    GoToStep(Step::Picture);
+    Click(LoadPictureUp);
+    qputenv("HOME", home);
+    EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(QString::fromStdString(prefix.string()))));
+}
+
 TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
 {
     const fs::path file = root / "objects/damaged.iff";
