@@ -238,6 +238,44 @@ TEST_F(WizardWindowTest, TheLoadingWindowCancelsTheLoad)
     }
 }
 
+// A decode that cannot tell how far it is runs on a worker thread; cancelled, the window goes
+// at once and the decode's result, whenever it comes, is dropped.
+TEST_F(WizardWindowTest, ALoadOnAWorkerThreadCancelsToo)
+{
+    QImage grainy(4000, 3000, QImage::Format_RGB32);
+    uint32_t seed = 99;
+    for (int y = 0; y < grainy.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grainy.scanLine(y));
+        for (int x = 0; x < grainy.width(); ++x)
+            line[x] = 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
+    }
+    const QString path = QString::fromStdString((root / "grainy.png").string());
+    ASSERT_TRUE(grainy.save(path, "PNG", 90));
+    GoToStep(Step::Picture);
+    const std::string working = dialog->WorkingPicture();
+    dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& files) {
+        files.selectFile(path);
+        return true;
+    });
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<picture::CJPEGProgress*>(widget); window && window->isVisible()) {
+                QTest::keyClick(window, Qt::Key_Escape);
+                cancelled = true;
+            }
+    });
+    watch.start(20);
+    Click(LoadPictureUp);
+    watch.stop();
+    if (!cancelled)
+        GTEST_SKIP() << "decoded within a moment, before the loading window showed";
+    EXPECT_EQ(dialog->WorkingPicture(), working);
+    EXPECT_EQ(LogLines().back(), "Loading the picture cancelled by user.");
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
 TEST(DialogPlaces, EveryGameAndEveryPrefixRootOnce)
 {
     game::Installation inPrefix;
