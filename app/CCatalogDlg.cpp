@@ -190,7 +190,8 @@ bool CCatalogDlg::RefusesText(const QString& text, const char* name, QWidget* fi
     if (latin1.text)
         return false;
     const auto at = static_cast<int>(QString::fromUtf8(utf8.left(qsizetype(latin1.at))).size());
-    const auto length = static_cast<int>(QString::fromUtf8(utf8.mid(qsizetype(latin1.at), qsizetype(latin1.length))).size());
+    const auto length =
+        static_cast<int>(QString::fromUtf8(utf8.mid(qsizetype(latin1.at), qsizetype(latin1.length))).size());
     Refuse(std::string(name) + " " + latin1.problem + ". Please replace or remove it.", kCatalogCaption, field, at,
            std::max(length, 1));
     return true;

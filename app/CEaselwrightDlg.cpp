@@ -390,8 +390,8 @@ void CEaselwrightDlg::dropEvent(QDropEvent* event)
     if (!TakesPictures() || !event->mimeData())
         return;
     event->acceptProposedAction();
-    app::TakePicture(*event->mimeData(), app::Intake::Dropped, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
-                     PageOf(app::Step::Crop));
+    app::TakePicture(*event->mimeData(), app::Intake::Dropped, m_step, *this,
+                     static_cast<app::PicturePage&>(PageOf(app::Step::Picture)), PageOf(app::Step::Crop));
 }
 
 void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
@@ -400,8 +400,8 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Paste)) {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (data && TakesPictures() && app::TakesPastedPicture(m_step))
-            app::TakePicture(*data, app::Intake::Pasted, m_step, *this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
-                             PageOf(app::Step::Crop));
+            app::TakePicture(*data, app::Intake::Pasted, m_step, *this,
+                             static_cast<app::PicturePage&>(PageOf(app::Step::Picture)), PageOf(app::Step::Crop));
         return;
     }
     if (!event->isAutoRepeat() && !app::IsSystemKey(*event))

@@ -12,8 +12,8 @@
 namespace cli {
 
 using foundation::Latin1FromUtf8;
-using foundation::Utf8FromLatin1;
 using foundation::Latin1Text;
+using foundation::Utf8FromLatin1;
 
 namespace {
 

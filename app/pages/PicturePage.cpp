@@ -45,11 +45,15 @@ picture::PictureRequest PicturePage::Request()
     request.startFolder = m_host.Session().lastPictureFolder;
     request.busy = [this](bool busy) { m_host.SetBusy(busy); };
     request.runDialog = m_host.PictureDialogRunner();
-    request.places = FindGamePlaces(m_host.Session().game);
     return request;
 }
 
-void PicturePage::OnLoadPicture() { ShowLoaded(picture::LoadPicture(Request(), m_host.Screen())); }
+void PicturePage::OnLoadPicture()
+{
+    picture::PictureRequest request = Request();
+    request.places = FindGamePlaces(m_host.Session().game);
+    ShowLoaded(picture::LoadPicture(request, m_host.Screen()));
+}
 
 bool PicturePage::LoadFrom(const QMimeData& data)
 {

@@ -12,8 +12,11 @@ std::optional<std::string> WindowExportHost::AskSavePath()
         {nullptr, kObjectFileFilter, "iff", m_start.folder, m_start.fileName, m_start.note, m_start.places});
 }
 
+// The screen first: after a capture the window shows the last captured view on black.
 void WindowExportHost::ShowMessage(const std::string& text, const std::string& caption)
 {
+    m_screen.DrawScreen();
+    m_screen.PresentScreen();
     platform::ShowMessage({nullptr, text, caption});
 }
 

@@ -40,7 +40,7 @@ struct PictureRequest {
     // Hears when the wizard must wait and when it may go on: while the file dialog is open
     // and while a picture loads (the window's timers run meanwhile).
     std::function<void(bool busy)> busy;
-    FileDialogRunner runDialog;  // default: exec()
+    FileDialogRunner runDialog;       // default: exec()
     std::vector<std::string> places;  // folders the dialog's side bar offers besides the usual ones
 };
 

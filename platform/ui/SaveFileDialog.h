@@ -11,11 +11,11 @@ namespace platform {
 
 struct SaveFileRequest {
     QWidget* owner = nullptr;
-    std::string filter;         // as Qt shows it: "The Nimos objects (*.iff)"
-    std::string defaultSuffix;  // added to a name typed without one, e.g. "iff"
-    std::string folder;         // where it opens; empty: the current folder
-    std::string fileName;       // the name suggested; empty: none
-    std::string note;           // a line shown under the file list; empty: none
+    std::string filter;               // as Qt shows it: "The Nimos objects (*.iff)"
+    std::string defaultSuffix;        // added to a name typed without one, e.g. "iff"
+    std::string folder;               // where it opens; empty: the current folder
+    std::string fileName;             // the name suggested; empty: none
+    std::string note;                 // a line shown under the file list; empty: none
     std::vector<std::string> places;  // folders offered in the side bar besides the usual ones
 };
 

@@ -33,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using enum screen::ElementId;
-using screen::ElementId;
 using app::Step;
+using screen::ElementId;
 
 class WizardWindowTest : public testing::Test {
 protected:
@@ -151,27 +151,40 @@ TEST_F(WizardWindowTest, NoStyleArrowIsLeftOnTheNextStep)
     }
 }
 
-// The save captures its views in the window's back buffer; the message that follows must
-// show over the wizard's screen, not over the last captured view on black.
-TEST_F(WizardWindowTest, TheScreenStaysDrawnUnderPaintingSaved)
+// The save captures its views in the window's back buffer; the message that follows, saved
+// or not, must show over the wizard's screen, not over the last captured view on black.
+TEST_F(WizardWindowTest, TheScreenStaysDrawnUnderTheSavesMessages)
 {
-    GoToStep(Step::Save);
-    dialog->Tick();
-    const QImage before = dialog->grab().toImage();
-    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
-        return (fs::path(request.folder) / "Shown.iff").string();
-    });
-    QImage under;
-    std::vector<std::string> captions;
-    platform::SetMessageHandler([&](const platform::MessageRequest& request) {
-        captions.push_back(request.caption);
-        if (request.caption == "Painting saved")
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"saved", "Shown.iff", "Painting saved"},
+        // Found only when the finished object is put in place, after the capture.
+        {"not saved over a folder", "Folder.iff", "Error:"},
+    };
+    fs::create_directories(root / "game/GameData/UserObjects/Folder.iff/inside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoToStep(Step::Save);
+        dialog->Tick();
+        const QImage before = dialog->grab().toImage();
+        platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+            return (fs::path(request.folder) / c.file).string();
+        });
+        QImage under;
+        std::vector<std::string> captions;
+        platform::SetMessageHandler([&](const platform::MessageRequest& request) {
+            captions.push_back(request.caption);
             under = dialog->grab().toImage();
-        return platform::MessageResult::Ok;
-    });
-    Click(SaveUp);
-    ASSERT_EQ(captions, std::vector<std::string>{"Painting saved"});
-    EXPECT_GT(Alike(before, under), 0.9);
+            return platform::MessageResult::Ok;
+        });
+        Click(SaveUp);
+        ASSERT_EQ(captions, std::vector<std::string>{c.caption});
+        EXPECT_GT(Alike(before, under), 0.9);
+    }
 }
 
 // Cancel, Escape or the close box of the loading window: the previous picture stays, nothing
@@ -226,6 +239,44 @@ TEST_F(WizardWindowTest, TheLoadingWindowCancelsTheLoad)
     }
 }
 
+// A decode that cannot tell how far it is runs on a worker thread; cancelled, the window goes
+// at once and the decode's result, whenever it comes, is dropped.
+TEST_F(WizardWindowTest, ALoadOnAWorkerThreadCancelsToo)
+{
+    QImage grainy(4000, 3000, QImage::Format_RGB32);
+    uint32_t seed = 99;
+    for (int y = 0; y < grainy.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grainy.scanLine(y));
+        for (int x = 0; x < grainy.width(); ++x)
+            line[x] = 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
+    }
+    const QString path = QString::fromStdString((root / "grainy.png").string());
+    ASSERT_TRUE(grainy.save(path, "PNG", 90));
+    GoToStep(Step::Picture);
+    const std::string working = dialog->WorkingPicture();
+    dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& files) {
+        files.selectFile(path);
+        return true;
+    });
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<picture::CJPEGProgress*>(widget); window && window->isVisible()) {
+                QTest::keyClick(window, Qt::Key_Escape);
+                cancelled = true;
+            }
+    });
+    watch.start(20);
+    Click(LoadPictureUp);
+    watch.stop();
+    if (!cancelled)
+        GTEST_SKIP() << "decoded within a moment, before the loading window showed";
+    EXPECT_EQ(dialog->WorkingPicture(), working);
+    EXPECT_EQ(LogLines().back(), "Loading the picture cancelled by user.");
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
 TEST(DialogPlaces, EveryGameAndEveryPrefixRootOnce)
 {
     game::Installation inPrefix;
@@ -240,19 +291,19 @@ TEST(DialogPlaces, EveryGameAndEveryPrefixRootOnce)
         {game::PrefixKind::BottlesFlatpak, "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"},
         {game::PrefixKind::Wine, "/home/u/.wine/"},
     };
-    EXPECT_EQ(app::GamePlaces({inPrefix, noObjectsYet}, prefixes),
-              (std::vector<std::string>{"/home/u/.wine/drive_c/Nimos/GameData/UserObjects", "/games/Nimos",
-                                        "/home/u/.wine",
-                                        "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"}));
+    EXPECT_EQ(
+        app::GamePlaces({inPrefix, noObjectsYet}, prefixes),
+        (std::vector<std::string>{"/home/u/.wine/drive_c/Nimos/GameData/UserObjects", "/games/Nimos", "/home/u/.wine",
+                                  "/home/u/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"}));
 }
 
 TEST(DialogPlaces, OnlyTheDotFoldersOnTheWayToAPlaceAreListed)
 {
-    EXPECT_EQ(platform::HiddenFoldersOnTheWay({"/home/u/.wine", "/home/u/.var/app/com.usebottles.bottles/data",
-                                               "/home/u/.local/share/wineprefixes/nimos/", "/games/Nimos",
-                                               "/home/u/.wine/drive_c/.hidden/x"}),
-              (std::vector<std::string>{"/home/u/.wine", "/home/u/.var", "/home/u/.local",
-                                        "/home/u/.wine/drive_c/.hidden"}));
+    EXPECT_EQ(
+        platform::HiddenFoldersOnTheWay({"/home/u/.wine", "/home/u/.var/app/com.usebottles.bottles/data",
+                                         "/home/u/.local/share/wineprefixes/nimos/", "/games/Nimos",
+                                         "/home/u/.wine/drive_c/.hidden/x"}),
+        (std::vector<std::string>{"/home/u/.wine", "/home/u/.var", "/home/u/.local", "/home/u/.wine/drive_c/.hidden"}));
 }
 
 // The save dialog offers a prefix hidden under a dot-folder in its side bar, and calls an
@@ -269,7 +320,8 @@ TEST_F(WizardWindowTest, TheSaveDialogOffersThePlacesAndNamesObjectFiles)
             if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible()) {
                 sidebar = files->sidebarUrls();
                 if (files->iconProvider())
-                    type = files->iconProvider()->type(QFileInfo(QString::fromStdString((root / "objects.iff").string())));
+                    type =
+                        files->iconProvider()->type(QFileInfo(QString::fromStdString((root / "objects.iff").string())));
                 files->reject();
             }
     });
@@ -283,6 +335,26 @@ TEST_F(WizardWindowTest, TheSaveDialogOffersThePlacesAndNamesObjectFiles)
     EXPECT_EQ(type, platform::kObjectFileType);
 }
 
+// Load Picture's dialog offers the Wine prefix found in the user's home, although no game
+// is in it.
+TEST_F(WizardWindowTest, ThePictureDialogOffersThePrefixesFound)
+{
+    const QByteArray home = qgetenv("HOME");
+    const fs::path prefix = root / "home/.wine";
+    fs::create_directories(prefix / "drive_c");
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n";
+    qputenv("HOME", QByteArray::fromStdString((root / "home").string()));
+    QList<QUrl> sidebar;
+    dialog->SetPictureDialogRunner([&](picture::CFileBitmapDialog& files) {
+        sidebar = files.sidebarUrls();
+        return false;
+    });
+    GoToStep(Step::Picture);
+    Click(LoadPictureUp);
+    qputenv("HOME", home);
+    EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(QString::fromStdString(prefix.string()))));
+}
+
 TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
 {
     const fs::path file = root / "objects/damaged.iff";
@@ -294,4 +366,3 @@ TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
     EXPECT_NE(problem.find("\"damaged.iff\""), std::string::npos) << problem;
     EXPECT_NE(problem.find(file.parent_path().string()), std::string::npos) << problem;
 }
-

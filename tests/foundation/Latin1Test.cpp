@@ -11,7 +11,7 @@ namespace {
 TEST(Latin1, CrossesToUtf8AndBack)
 {
     EXPECT_EQ(foundation::Utf8FromLatin1("Caf\xE9 \xA7"
-                                  "15"),
+                                         "15"),
               "Caf\xC3\xA9 \xC2\xA7"
               "15");
     EXPECT_EQ(foundation::Utf8FromLatin1(std::string("a\0b", 3)), std::string("a\0b", 3));
