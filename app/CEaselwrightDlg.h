@@ -29,8 +29,8 @@
 // the current page, dispatches left-button releases to its rows and draws.
 //
 // The window owns what the wizard works on: its display, its screen, the input record and
-// the wizard's values (the painting's description: style, view angles, catalog texts); the
-// export, the dialogs and the renderer get them by reference. Gilo and his tips (AssistantTips), what an input event
+// the wizard's values (the painting being made, one PaintingSpec, and the program folder it
+// was given at start); the export, the dialogs and the renderer get them by reference. Gilo and his tips (AssistantTips), what an input event
 // means (InputRouting) and pictures dropped or pasted (PictureIntake) have their own files.
 class CEaselwrightDlg : public QDialog, private app::PageHost {
     Q_OBJECT

@@ -21,7 +21,7 @@ namespace cli {
 // the current folder: the build's program folder holds both; an installation keeps them
 // apart from its programs.
 struct ProgramFolders {
-    std::string data;  // styles, textures, the template
+    std::string data;   // styles, textures, the template
     std::string codec;  // the codec library's full path
 };
 ProgramFolders FindProgramFolders();

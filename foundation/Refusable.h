@@ -34,4 +34,25 @@ private:
     std::string m_reason;
 };
 
+// Done, or the reason it was not.
+template <> class [[nodiscard]] Refusable<void> {
+public:
+    Refusable() = default;
+    static Refusable Refuse(std::string reason) { return Refusable(std::move(reason), 0); }
+
+    explicit operator bool() const { return m_done; }
+    // Empty when done; may be empty after a refusal whose reason was already told.
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    Refusable(std::string reason, int)
+        : m_done(false)
+        , m_reason(std::move(reason))
+    {
+    }
+
+    bool m_done = true;
+    std::string m_reason;
+};
+
 }  // namespace foundation

@@ -132,31 +132,30 @@ void RecolourPalette(std::span<uint8_t> palt, const std::vector<PaletteEntry>& c
     iff::WritePALTColours(palt, entries);
 }
 
-// Steps 7 to 23 on the open file. Nothing on success, else the reason still to tell. Each
-// capture puts the scene back as it found it: what follows needs only the boxes.
-std::optional<std::string> BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request,
-                                       render::Scene& scene, ExportHost& host)
+// Steps 7 to 23 on the open file; a refusal's reason is still to tell. Each capture puts the
+// scene back as it found it: what follows needs only the boxes.
+Done BuildObject(iff::iResFile& file, ExportJob& job, const ExportRequest& request, render::Scene& scene,
+                 ExportHost& host)
 {
-    if (std::optional<std::string> failure = PrepareObject(file, job, request, host))
-        return failure;
+    if (Done prepared = PrepareObject(file, job, request, host); !prepared)
+        return prepared;
 
     foundation::WriteLog("Getting Object image.");
     std::optional<ViewStrip> colourStrip = CaptureViewImages(job.ViewCount(), job, scene, host);
     if (!colourStrip) {
         foundation::WriteLog("Getting object image failed, must bail.");
-        return "The painting could not be captured from the 3D view.";
+        return Done::Refuse("The painting could not be captured from the 3D view.");
     }
     foundation::WriteLog("Getting object Z-Buffer.");
     std::optional<ViewStrip> depthStrip = CaptureViewDepths(job.ViewCount(), job, scene, host);
     if (!depthStrip)
-        return "The painting's depth could not be captured from the 3D view.";
+        return Done::Refuse("The painting's depth could not be captured from the 3D view.");
     return StoreViews(file, job, *colourStrip, *depthStrip);
 }
 
 }  // namespace
 
-std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportRequest& request,
-                                         ExportHost& host)
+Done PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportRequest& request, ExportHost& host)
 {
     foundation::WriteLog("Setting catalog information for new object.");
     iff::CatalogStrings catalog;
@@ -166,7 +165,7 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
     LogFormat("Name: %s", catalog.name.c_str());
     LogFormat("Description: %s", catalog.description.c_str());
     if (int32_t error = iff::WriteCatalogStrings(file, iff::kCatalogStringsId, catalog))
-        return WithError("The catalog text could not be stored", error);
+        return Done::Refuse(WithError("The catalog text could not be stored", error));
     foundation::WriteLog("Catalog Information Saved.");
 
     foundation::WriteLog("Getting object definition.");
@@ -174,27 +173,26 @@ std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& j
     if (!objd) {
         foundation::WriteLog("Get object definition failed!");
         host.ShowMessage("Could not get new object definition.", "Error:");
-        return "";
+        return Done::Refuse("");
     }
     const bool priced = SetObjectPrice(iff::HandleBytes(objd), request.catalog.price);
     LogFormat("Room Score: %d Price: %d", RoomScoreForPrice(request.catalog.price), request.catalog.price);
     int32_t error = priced ? file.WriteResource(objd) : iff::kErrShortRead;
     int32_t released = file.ReleaseAndDispose(objd);
     if (!priced)
-        return "The template's object definition is too short.";
+        return Done::Refuse("The template's object definition is too short.");
     if (error || released)
-        return WithError("The object definition could not be stored", error ? error : released);
+        return Done::Refuse(WithError("The object definition could not be stored", error ? error : released));
 
     if (GetSpriteFrameCount(file, job.baseId).count != static_cast<uint32_t>(job.ViewCount())) {
         foundation::WriteLog("Template file is incorrect.");
         host.ShowMessage("Wrong Template File", "Save Object Error");
-        return "";
+        return Done::Refuse("");
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
-                                      const ViewStrip& depthStrip)
+Done StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip, const ViewStrip& depthStrip)
 {
     // A template without draw groups gets an empty list stored.
     DrawGroupList groups;
@@ -202,44 +200,44 @@ std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job,
     foundation::WriteLog("Creating Drawgroups.");
     FitDrawGroupOffsets(groups, std::span(job.boxes).first(static_cast<size_t>(job.rotationCount)), job.rotationCount);
     if (int32_t stored = StoreDrawGroups(file, job.baseId, groups))
-        return WithError("The draw groups could not be stored", stored);
+        return Done::Refuse(WithError("The draw groups could not be stored", stored));
     foundation::WriteLog("Draw Groups saved.");
 
     foundation::WriteLog("Creating Object sprites.");
     iff::Handle oldSprite = file.GetResourceVariant(kTypeSprite2, job.baseId, 0);
     if (!oldSprite)
-        return "The template has no sprite to replace.";
+        return Done::Refuse("The template has no sprite to replace.");
     const std::optional<Sprite2Header> oldHeader = ReadSprite2Header(iff::HandleBytes(oldSprite));
     foundation::NameString spriteName;
     file.GetResName(oldSprite, spriteName);
     if (!oldHeader)
-        return "The template's sprite is damaged.";
+        return Done::Refuse("The template's sprite is damaged.");
 
     ViewBitmaps views;
     if (!CutViews(colourStrip, job, "Creating Sprite: %d of %d", views.colour))
-        return "A view of the painting could not be cut out.";
+        return Done::Refuse("A view of the painting could not be cut out.");
     foundation::WriteLog("Creating Object Z-Buffer sprites.");
     if (!CutViews(depthStrip, job, "Creating Z-Buffer Sprite: %d of %d", views.depth))
-        return "A view of the painting's depth could not be cut out.";
+        return Done::Refuse("A view of the painting's depth could not be cut out.");
 
     foundation::WriteLog("Compressing.");
     auto frames = CompressViews(views, job.ViewCount());
     if (!frames)
-        return "A view of the painting could not be encoded.";
+        return Done::Refuse("A view of the painting could not be encoded.");
     if (int32_t stored = AddPayload(file, BuildSprite2Payload(oldHeader->paletteId, *frames), kTypeSprite2, job.baseId,
                                     std::string(spriteName.View())))
-        return WithError("The sprite could not be stored", stored);
+        return Done::Refuse(WithError("The sprite could not be stored", stored));
 
     foundation::WriteLog("Saving Object palette.");
     iff::Handle palette = file.GetResourceVariant(iff::kTypePalette, static_cast<int16_t>(oldHeader->paletteId), 0);
     if (!palette)
-        return "The template has no palette for the sprite.";
+        return Done::Refuse("The template has no palette for the sprite.");
     RecolourPalette(iff::HandleBytes(palette), colourStrip.colours);
     int32_t error = file.WriteResource(palette);
     int32_t released = file.ReleaseAndDispose(palette);
     if (error || released)
-        return WithError("The palette could not be stored", error ? error : released);
-    return std::nullopt;
+        return Done::Refuse(WithError("The palette could not be stored", error ? error : released));
+    return {};
 }
 
 std::string WithoutCarriageReturns(std::string text)
@@ -306,9 +304,9 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
         return outcome;
     }
 
-    if (std::optional<std::string> failure = BuildObject(object.file, job, request, scene, host)) {
-        if (!failure->empty())
-            TellFailure(host, *failure);
+    if (Done built = BuildObject(object.file, job, request, scene, host); !built) {
+        if (!built.Reason().empty())
+            TellFailure(host, built.Reason());
         return outcome;
     }
     if (int32_t error = object.Close()) {

@@ -3,6 +3,7 @@
 #include "export/pipeline/Capture.h"
 #include "export/pipeline/ExportJob.h"
 #include "export/pipeline/ObjectCloner.h"
+#include "foundation/Refusable.h"
 #include "foundation/WorkingFile.h"
 #include "painting/PaintingSpec.h"
 
@@ -62,14 +63,14 @@ struct ExportOutcome {
 // room score, template check, capture, draw groups, scene put back, sprite, palette.
 ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render::Scene& scene, ExportHost& host);
 
-// The two halves around the capture, on the new object opened for the save. Each gives
-// nothing when it succeeded, else the reason still to tell the user (empty when a message
-// was already shown). Before: catalog strings, price and room score, the template check.
-std::optional<std::string> PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportRequest& request,
-                                         ExportHost& host);
+// Done, or the reason still to tell the user (empty when a message was already shown).
+using Done = foundation::Refusable<void>;
+
+// The two halves around the capture, on the new object opened for the save. Before: catalog
+// strings, price and room score, the template check.
+Done PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportRequest& request, ExportHost& host);
 // After, with the job's boxes filled: draw groups, sprite and palette from the two strips.
-std::optional<std::string> StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip,
-                                      const ViewStrip& depthStrip);
+Done StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colourStrip, const ViewStrip& depthStrip);
 
 // The painting `design` describes saved from the template at `templatePath`: its scene
 // built afresh in `scene` (BuildPaintingScene) with `picture`, the picture at the design's

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         iff::IFFResFile2 object;
         if (object.Open(objectPath) != iff::kNoError)
             return 0;
-        done = !exporter::PrepareObject(object, job, exporter::ExportRequest{}, host)
-            && !exporter::StoreViews(object, job, Strip(job, 7), Strip(job, 256));
+        done = exporter::PrepareObject(object, job, exporter::ExportRequest{}, host)
+            && exporter::StoreViews(object, job, Strip(job, 7), Strip(job, 256));
         done = object.Close() == iff::kNoError && done;
     }
     if (!done)

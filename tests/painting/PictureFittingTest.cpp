@@ -108,3 +108,30 @@ TEST(PictureFitting, CropIsClampedAtEveryEdge)
     EXPECT_EQ(painting::CropFramePosition({261, 176}, {22, 0}), (Point{281, 174}));
     EXPECT_EQ(painting::CropCentredOn({400, 250}, {261, 176}, kCrop), (Point{75, 31}));
 }
+
+// Where Autoresize leaves a picture, for the wizard and the command line alike: fitted into
+// the area first, then the smallest size covering the crop, the crop in its middle.
+TEST(PictureFitting, AutoresizeCoversTheCropAndCentresIt)
+{
+    struct Case {
+        const char* name;
+        Size natural;
+        std::optional<painting::PictureFit> expected;
+    };
+    const Case cases[] = {
+        {"a photo larger than the area", {1600, 1200}, painting::PictureFit{{128, 96}, {0, 5}}},
+        {"a wide strip, enlarged", {100, 50}, painting::PictureFit{{172, 86}, {22, 0}}},
+        {"a tall one", {50, 100}, painting::PictureFit{{128, 256}, {0, 85}}},
+        {"no pixels", {0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<painting::PictureFit> fit = painting::AutoresizeCrop(c.natural, kCrop);
+        ASSERT_EQ(fit.has_value(), c.expected.has_value());
+        if (!fit)
+            continue;
+        EXPECT_EQ(Text(fit->picture), Text(c.expected->picture));
+        EXPECT_EQ(fit->crop.x, c.expected->crop.x);
+        EXPECT_EQ(fit->crop.y, c.expected->crop.y);
+    }
+}
