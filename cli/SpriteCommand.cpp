@@ -91,8 +91,14 @@ int ExportFrames(const std::string& path, std::int16_t id, const std::string& fo
 
 int ImportFrames(const std::string& path, std::int16_t id, const std::string& folder)
 {
-    if (paintings::Refusal refused = paintings::ImportSpriteFrames(path, id, folder))
+    std::size_t approximated = 0;
+    if (paintings::Refusal refused = paintings::ImportSpriteFrames(path, id, folder, &approximated))
         return Fail("sprite", path + ": " + *refused);
+    if (approximated)
+        std::fprintf(stderr,
+                     "pictoria-cli sprite: %zu %s the object's palette lacks; each took the nearest colour of the "
+                     "palette\n",
+                     approximated, approximated == 1 ? "pixel had a colour" : "pixels had colours");
     std::printf("SPR2 %d of %s: frames taken from %s\n", id, path.c_str(), folder.c_str());
     return 0;
 }

@@ -34,7 +34,8 @@ struct PaintingEntry {
     std::string title;
     std::string description;
     int price = 0;
-    std::uint32_t frameCount = 0;  // of the sprite shown
+    std::optional<std::int16_t> spriteId;  // the SPR2 shown, the id `sprite export` takes
+    std::uint32_t frameCount = 0;          // of the sprite shown
     std::optional<Thumbnail> thumbnail;  // none when the object has no sprite we can draw
     // Why there is no thumbnail, for a readable object; empty when there is one.
     std::string thumbnailProblem;

@@ -18,6 +18,7 @@
 #include "render/Scene.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace exporter {
 
@@ -51,7 +52,7 @@ void TellFailure(ExportHost& host, const std::string& reason)
 
 std::string WithError(const char* what, int32_t error)
 {
-    return std::string(what) + " (error " + std::to_string(error) + ").";
+    return std::string(what) + ": " + iff::ResErrorText(error) + ".";
 }
 
 struct ViewBitmaps {
@@ -292,9 +293,14 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
 
     foundation::WorkingFile working(*chosen);
     foundation::WriteLog("Creating new object");
+    // A full disk is told as such, whichever step met it.
+    const auto tell = [&](const std::string& reason) { TellFailure(host, working.DiskFullReason(0).value_or(reason)); };
     if (cloner.CreateFromTemplate(job.templatePath, working.Path()) != iff::kNoError) {
         foundation::WriteLog("Create new object failed!");
-        host.ShowMessage("Could not create new object.", "Error:");
+        if (std::optional<std::string> full = working.DiskFullReason(0))
+            TellFailure(host, *full);
+        else
+            host.ShowMessage("Could not create new object.", "Error:");
         return outcome;
     }
 
@@ -308,15 +314,17 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
 
     if (std::optional<std::string> failure = BuildObject(object.file, job, request, scene, host)) {
         if (!failure->empty())
-            TellFailure(host, *failure);
+            tell(*failure);
         return outcome;
     }
     if (int32_t error = object.Close()) {
-        TellFailure(host, WithError("The object file could not be written", error));
+        tell(WithError("The object file could not be written", error));
         return outcome;
     }
-    if (!working.PlaceAs(*chosen)) {
-        TellFailure(host, "The finished object could not be put in place of " + *chosen + ".");
+    if (request.keepExisting ? !working.PlaceAsNew(*chosen) : !working.PlaceAs(*chosen)) {
+        tell(request.keepExisting && foundation::FileSystem::LastWriteError() == EEXIST
+                 ? *chosen + " was made by another program meanwhile; it was kept."
+                 : "The finished object could not be put in place of " + *chosen + ".");
         return outcome;
     }
     if (request.replaceCaseVariants)

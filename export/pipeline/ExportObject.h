@@ -43,6 +43,9 @@ struct ExportRequest {
     // painting is in place: the game cannot tell them apart, and the save-as dialog asked
     // before replacing them.
     bool replaceCaseVariants = true;
+    // The chosen file is put in place only while no file has its name: a file that appeared
+    // since the name was chosen is kept, and the save fails saying so.
+    bool keepExisting = false;
 };
 
 // The request for a painting: its catalog texts and price, its style's name, and the

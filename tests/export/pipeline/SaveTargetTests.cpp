@@ -135,3 +135,29 @@ TEST(SuggestedFileName, IsThePicturesNameAsTheGameAcceptsIt)
         EXPECT_EQ(exporter::SuggestedFileName(picture), expected);
     }
 }
+
+// Every name SuggestedFileName makes passes; what the game would not load is caught with a
+// reason.
+TEST(ObjectFileNameProblem, CatchesWhatTheGameWouldNotLoad)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"Harbour at dusk.iff", true},
+        {"shout.IFF", true},
+        {std::string(59, 'x') + ".iff", true},
+        {std::string(60, 'x') + ".iff", false},
+        {"plain", false},
+        {"notes.txt", false},
+        {".iff", false},
+        {"a:b.iff", false},
+        {"tab\t.iff", false},
+        {"trailing..iff", false},
+        {"NUL.iff", false},
+        {"lpt3.iff", false},
+    };
+    for (const auto& [name, loads] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(!exporter::ObjectFileNameProblem(name), loads);
+    }
+    for (const std::string picture : {"/p/a:b|c?.jpg", "/p/con.jpg", "/p/trailing. .jpg", ""})
+        EXPECT_FALSE(exporter::ObjectFileNameProblem(exporter::SuggestedFileName(picture))) << picture;
+}
