@@ -181,3 +181,42 @@ TEST(ExportCommand, AFullDiskIsToldAsSuch)
     EXPECT_EQ(run.output.find("(error"), std::string::npos) << run.output;
     EXPECT_TRUE(run.output.ends_with("status 1\n")) << run.output;
 }
+
+// The preview is written in the format its name ends with, or refused with the reason; a
+// folder that is not there is named.
+TEST(ExportCommand, PreviewWritesTheFormatItsNameSays)
+{
+    char pattern[] = "/tmp/pictoria-preview-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "shore.bmp");
+    ASSERT_EQ(RunCliIn(folder, "export --jobs 1 --out . shore.bmp").status, 0);
+    fs::create_directories(folder / "out");
+    struct Case {
+        const char* name;
+        const char* magic;  // the file's first bytes; empty when refused
+        const char* said;
+    };
+    const Case cases[] = {
+        {"views.jpg", "\xFF\xD8\xFF", ""},
+        {"views.PNG", "\x89PNG", ""},
+        {"views.bmp", "BM", ""},
+        {"views", "", "views: the name has no ending, which names no picture format; end it in .png, .jpg"},
+        {"views.xyz", "", "views.xyz: the name ends in .xyz, which names no picture format"},
+        {"out", "", "out is a folder; give the picture's file name, such as out/preview.png"},
+        {"none/views.png", "", "none/views.png: cannot write the picture: the folder none does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCliIn(folder, std::string("preview shore.iff ") + c.name);
+        if (*c.magic) {
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_TRUE(Read(folder / c.name).starts_with(c.magic));
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.output.find(std::string("pictoria-cli preview: ") + c.said), std::string::npos) << run.output;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "views"));
+    fs::remove_all(folder);
+}
