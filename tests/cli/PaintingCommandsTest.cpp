@@ -344,6 +344,14 @@ TEST_F(PaintingCommands, SpriteFramesGoOutAndComeBack)
     EXPECT_NE(run.output.find("SPR2 100: version"), std::string::npos) << run.output;
     // The plain form scripts use writes the same pictures.
     ASSERT_EQ(Run("sprite objects/harbour.iff 100 plain").status, 0);
+    // Pictures already there (retouched, say) are kept unless replaced on purpose.
+    std::ofstream(folder / "plain" / "frame_00.png") << "retouched";
+    run = Run("sprite export objects/harbour.iff 100 plain");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("plain/frame_00.png already exists; it was left as it is."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(FileBytes(folder / "plain" / "frame_00.png"), Bytes({'r', 'e', 't', 'o', 'u', 'c', 'h', 'e', 'd'}));
+    ASSERT_EQ(Run("sprite export --replace objects/harbour.iff 100 plain").status, 0);
     for (int k : {0, 11}) {
         const std::string name = k ? "frame_11.png" : "frame_00.png";
         EXPECT_EQ(FileBytes(folder / "plain" / name), FileBytes(folder / "frames" / name)) << name;
