@@ -193,7 +193,7 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
         lock.emplace(operands[1]);
     iff::OpenedObject opened = iff::OpenAnyLayout(operands[1], verb == "get");
     if (!opened.file)
-        return FailWithError(line.name, operands[1], "cannot open it", opened.error);
+        return FailToOpen(line.name, operands[1], opened.error);
     iff::iResFile& file = *opened.file;
     const auto rid = static_cast<std::int16_t>(*id);
     const auto variant = static_cast<std::uint8_t>(options.variant);
@@ -245,7 +245,7 @@ int RunIff(int argc, char** argv)
     if (verb == "list") {
         iff::OpenedObject opened = iff::OpenAnyLayout(path, true);
         if (!opened.file)
-            return FailWithError(line.name, operands[1], "cannot open it", opened.error);
+            return FailToOpen(line.name, operands[1], opened.error);
         List(*opened.file);
         const std::int32_t error = opened.file->Close();
         return error ? FailWithError(line.name, operands[1], "cannot close it", error) : 0;

@@ -26,16 +26,20 @@ static bool AnythingAt(const std::string& path)
         || FileSystem::Exists(path + ".spf") || foundation::DirectoryExists(path + ".dir");
 }
 
+int FailToOpen(std::string_view command, std::string_view path, std::int32_t error)
+{
+    const std::string name(path);
+    if (!AnythingAt(name))
+        return Fail(command, name + " does not exist");
+    return FailWithError(command, name, "cannot open it as an object file", error);
+}
+
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly)
 {
     iff::OpenedObject opened = iff::OpenAnyLayout(path, readOnly);
     if (opened.file)
         return std::move(opened.file);
-    const std::string name(path);
-    if (!AnythingAt(name))
-        Fail(command, name + " does not exist");
-    else
-        FailWithError(command, name, "cannot open it as an object file", opened.error);
+    FailToOpen(command, path, opened.error);
     return nullptr;
 }
 

@@ -25,6 +25,10 @@ inline constexpr std::uint32_t kTypeSprite2 = foundation::TypeCode("SPR2");
 // "pictoria-cli COMMAND: FILE: WHAT: what the error means" on standard error; returns 1.
 int FailWithError(std::string_view command, std::string_view file, std::string_view what, std::int32_t error);
 
+// Why the object at `path` did not open (`error` from the library), said for `command`:
+// a missing file as missing. Returns 1.
+int FailToOpen(std::string_view command, std::string_view path, std::int32_t error);
+
 // The object at `path` as iff::OpenAnyLayout opens it; when nothing opens, the reason is
 // printed for `command` and the result is null.
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly);
