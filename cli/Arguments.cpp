@@ -4,6 +4,7 @@
 
 #include "foundation/NoCase.h"
 #include "foundation/TypeCode.h"
+#include "painting/CatalogLimits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -242,6 +243,29 @@ Option Integer(std::string name, std::string valueName, std::string help, int& t
                 const std::optional<long long> number = ParseInteger(value, low, high);
                 if (!number)
                     return NotAWholeNumber(name, low, high, value);
+                target = static_cast<int>(*number);
+                return std::nullopt;
+            }};
+}
+
+Option Price(std::string name, std::string help, int& target)
+{
+    const std::string shownDefault =
+        target >= 0 && target <= painting::kHighestPrice ? std::to_string(target) : std::string();
+    return {name,
+            "N",
+            std::move(help),
+            "0 to " + std::to_string(painting::kHighestPrice),
+            shownDefault,
+            [&target, name](std::string_view value) -> std::optional<std::string> {
+                const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
+                if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+                    return name + " takes a whole number, not " + std::string(value);
+                const std::optional<long long> number = ParseInteger(value, -1'000'000, 1'000'000);
+                if (value.starts_with('-') && (!number || *number < 0))
+                    return std::string(painting::kNegative);
+                if (!number || *number > painting::kHighestPrice)
+                    return std::string(painting::kTooExpensive);
                 target = static_cast<int>(*number);
                 return std::nullopt;
             }};

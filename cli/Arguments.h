@@ -53,6 +53,9 @@ Option Integer(std::string name, std::string valueName, std::string help, int& t
 // Text the game keeps in Latin-1 (catalog texts): taken as UTF-8, stored as Latin-1, at most
 // `most` characters; what Latin-1 cannot hold is refused.
 Option GameText(std::string name, std::string valueName, std::string help, std::string& target, std::size_t most);
+// A catalog price: out of range it gets the catalog dialog's own words, so every command that
+// takes a price refuses it alike.
+Option Price(std::string name, std::string help, int& target);
 // A whole number from `low` to `high`, or none: the option alone stores `alone`. The word
 // after it is its value only when it is such a number.
 Option OptionalInteger(std::string name, std::string valueName, std::string help, int& target, int low, int high,

@@ -10,6 +10,7 @@
 
 #include "export/pipeline/ExportHost.h"
 #include "export/pipeline/ExportObject.h"
+#include "export/pipeline/SaveName.h"
 #include "foundation/FileSystem.h"
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
@@ -51,8 +52,11 @@ struct Options {
     int jobs = 0;
     std::string out;
     int game = -1;                      // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
+    bool replace = false;               // a painting already in the folder may be replaced
     std::vector<std::string> pictures;  // absolute paths once parsed
     std::vector<std::string> names;     // as given, for the progress lines
+    std::vector<std::string> outputs;   // the painting file of each picture, once planned
+    std::vector<std::string> notes;     // what a progress line says of its name, if anything
 };
 
 // The command line's stand-in for the window: the file it was given, messages kept for
@@ -65,7 +69,8 @@ public:
     std::optional<std::string> AskSavePath() override { return path; }
     void ShowMessage(const std::string& text, const std::string& caption) override
     {
-        std::string line = caption + " " + text;
+        // The progress line already says "error:".
+        std::string line = caption.starts_with("Error") ? text : caption + ": " + text;
         std::replace(line.begin(), line.end(), '\n', ' ');
         messages.push_back(line);
     }
@@ -92,30 +97,32 @@ public:
         foundation::SetStartFolder(m_scratch);
     }
 
-    Result Export(const fs::path& picture)
+    Result Export(size_t index)
     {
+        const fs::path picture = m_options.pictures[index];
         m_host.messages.clear();
+        m_host.path = m_options.outputs[index];
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.string()))
             return {false, "not a file"};
         picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
         if (!loaded)
             return {false, picture::ProblemText(loaded.Refusal())};
-        return ExportPicture(loaded->image, picture);
+        return ExportPicture(loaded->image);
     }
 
 private:
-    Result ExportPicture(const QImage& image, const fs::path& picture)
+    Result ExportPicture(const QImage& image)
     {
         painting::PaintingSpec design = m_options.design;
         const FittedPicture fitted = FitPicture(image, design);
         if (!fitted.surface)
             return {false, fitted.problem};
-        m_host.path = (fs::path(m_options.out) / picture.stem()).string() + ".iff";
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
+        const exporter::Placement placement{.replaceCaseVariants = m_options.replace, .keepExisting = !m_options.replace};
         exporter::ExportOutcome outcome =
-            exporter::SavePainting(design, &*fitted.surface, m_programFolder, templatePath, m_scene, m_host);
+            exporter::SavePainting(design, &*fitted.surface, m_programFolder, templatePath, m_scene, m_host, placement);
         if (outcome.saved)
             return {true, m_host.path};
         std::string why;
@@ -142,14 +149,18 @@ public:
     {
     }
 
-    void Report(const std::string& picture, const Result& result)
+    // A saved painting's path also goes to standard output, for scripts.
+    void Report(const std::string& picture, const Result& result, const std::string& note = {})
     {
         ++m_done;
         if (m_bar)
             std::fprintf(stderr, "\r\033[K");
-        if (result.ok)
-            std::fprintf(stderr, "[%zu/%zu] %s -> %s\n", m_done, m_total, picture.c_str(), result.message.c_str());
-        else
+        if (result.ok) {
+            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), result.message.c_str(),
+                         note.empty() ? "" : (" (" + note + ")").c_str());
+            std::printf("%s\n", result.message.c_str());
+            std::fflush(stdout);
+        } else
             std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(), result.message.c_str());
         if (m_bar) {
             constexpr size_t kWidth = 30;
@@ -180,7 +191,7 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
     Worker worker(options, folders);
     const int count = static_cast<int>(options.pictures.size());
     for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
-        report(index, worker.Export(options.pictures[static_cast<size_t>(index)]));
+        report(index, worker.Export(static_cast<size_t>(index)));
     return 0;
 }
 
@@ -223,7 +234,7 @@ int ReadReports(int lines, const Options& options, Progress& progress, std::vect
             reported[static_cast<size_t>(*index)] = true;
             const Result result{line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
             failures += result.ok ? 0 : 1;
-            progress.Report(options.names[static_cast<size_t>(*index)], result);
+            progress.Report(options.names[static_cast<size_t>(*index)], result, options.notes[static_cast<size_t>(*index)]);
         }
     }
     return failures;
@@ -286,31 +297,46 @@ CommandLine ExportLine(Options& o, const std::string& programFolder, const Paint
     options.push_back(Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
                           .Default("the program folder's " + std::string(exporter::kTemplateFileName)));
     options.push_back(Integer("--jobs", "N", "worker processes", o.jobs, 1, 256).Default("one per core"));
+    options.push_back(Switch("--replace",
+                             "replace a painting of the same name already in the folder; without it, a painting "
+                             "takes the next free name (NAME 2.iff) and the line says so",
+                             o.replace));
     return {"export",
             {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
             "Saves each picture (" + picture::FormatNames() + ") as a framed painting DIR/<name>.iff, as the wizard "
             "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
             "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
-            "processes; one line per picture tells where its painting went or why it failed.",
+            "processes; one line per picture on standard error tells where its painting went or why it failed, and "
+            "the path of each painting saved goes to standard output.\n\n"
+            "A painting already in the folder is never replaced unless --replace is given: the new one takes the "
+            "next free name (NAME 2.iff, NAME 3.iff...), and its line says so.",
             std::move(options),
             1};
 }
 
-// The pictures that go to the workers. A missing one is reported, and so are the later of
-// two that would write one file.
+// The pictures that go to the workers, each with the painting file it makes. A missing one is
+// reported, and so are the later of two that would write one file. A name a file already
+// takes is kept for that file (the painting takes the next free name) unless --replace.
 void PlanPictures(Options& options, Progress& progress, int& failures)
 {
-    std::vector<std::string> pictures, names, stems;
+    std::vector<std::string> pictures, names, stems, outputs, notes, planned;
     for (size_t i = 0; i < options.pictures.size(); ++i) {
         const std::string stem = fs::path(options.pictures[i]).stem().string();
         auto same = std::find_if(stems.begin(), stems.end(),
                                  [&](const std::string& other) { return foundation::EqualNoCase(other, stem); });
+        const std::string wanted = stem + ".iff";
         std::error_code error;
-        std::string problem;
+        std::string problem, name = wanted, note;
         if (!fs::exists(options.pictures[i], error))
             problem = "the file does not exist";
         else if (same != stems.end())
             problem = "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())];
+        else if (!options.replace && (name = exporter::FreeFileName(options.out, wanted, planned)).empty())
+            problem = wanted + " and the next thousand names are taken in " + options.out;
+        else if (name != wanted)
+            note = wanted + " exists and was kept";
+        else if (options.replace && fs::exists(fs::path(options.out) / wanted, error))
+            note = "replaced";
         if (!problem.empty()) {
             progress.Report(options.names[i], {false, problem});
             ++failures;
@@ -319,9 +345,14 @@ void PlanPictures(Options& options, Progress& progress, int& failures)
         pictures.push_back(options.pictures[i]);
         names.push_back(options.names[i]);
         stems.push_back(stem);
+        planned.push_back(name);
+        outputs.push_back((fs::path(options.out) / name).string());
+        notes.push_back(note);
     }
     options.pictures = std::move(pictures);
     options.names = std::move(names);
+    options.outputs = std::move(outputs);
+    options.notes = std::move(notes);
 }
 
 // Where the paintings go and the template, as absolute paths: workers change their current
@@ -337,7 +368,8 @@ std::optional<int> SettleFolders(Options& options, const CommandLine& line)
     std::error_code error;
     fs::create_directories(options.out, error);
     if (!fs::is_directory(options.out))
-        return Fail(line.name, "cannot make the folder " + options.out);
+        return Fail(line.name, "cannot make the folder " + options.out + ": "
+                                   + (error ? error.message() : std::string("a file has that name")));
     options.out = fs::absolute(options.out).string();
     if (!options.templatePath.empty()) {
         options.templatePath = fs::absolute(options.templatePath).string();
@@ -383,7 +415,7 @@ int RunExport(int argc, char** argv)
         std::atomic<int> next{0};
         RunWorker(options, folders, next, [&](int index, const Result& result) {
             failures += result.ok ? 0 : 1;
-            progress.Report(options.names[static_cast<size_t>(index)], result);
+            progress.Report(options.names[static_cast<size_t>(index)], result, options.notes[static_cast<size_t>(index)]);
         });
     } else {
         failures += RunBatch(options, folders, jobs, progress);

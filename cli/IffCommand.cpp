@@ -8,6 +8,7 @@
 #include "ObjectFile.h"
 
 #include "foundation/TypeCode.h"
+#include "foundation/WorkingFile.h"
 #include "iff/ChainResFile.h"
 #include "iff/IFFFormat.h"
 #include "iff/MemoryHandle.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,9 +191,13 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     if (!label.text)
         return Refuse(line, (verb == "put" ? "LABEL " : "NEW_LABEL ") + label.problem);
 
+    // Changed where it stands: another writer of the file waits for us, and we for it.
+    std::optional<foundation::FileLock> lock;
+    if (verb != "get")
+        lock.emplace(operands[1]);
     iff::OpenedObject opened = iff::OpenAnyLayout(operands[1], verb == "get");
     if (!opened.file)
-        return FailWithError(line.name, "cannot open " + operands[1], opened.error);
+        return FailToOpen(line.name, operands[1], opened.error);
     iff::iResFile& file = *opened.file;
     const auto rid = static_cast<std::int16_t>(*id);
     const auto variant = static_cast<std::uint8_t>(options.variant);
@@ -211,8 +217,8 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     }
     const std::int32_t closeError = file.Close();
     if (error)
-        return FailWithError(line.name, verb, error);
-    return closeError ? FailWithError(line.name, "cannot close the file", closeError) : 0;
+        return FailWithError(line.name, operands[1], "cannot " + std::string(verb), error);
+    return closeError ? FailWithError(line.name, operands[1], "cannot close it", closeError) : 0;
 }
 
 }  // namespace
@@ -238,15 +244,15 @@ int RunIff(int argc, char** argv)
     const std::string& path = operands[1];
     if (verb == "create" || verb == "create-1.0") {
         const std::int32_t error = verb == "create" ? iff::IFFResFile2().Create(path) : iff::IFFResFile().Create(path);
-        return error ? FailWithError(line.name, verb, error) : 0;
+        return error ? FailWithError(line.name, operands[1], "cannot " + std::string(verb), error) : 0;
     }
     if (verb == "list") {
         iff::OpenedObject opened = iff::OpenAnyLayout(path, true);
         if (!opened.file)
-            return FailWithError(line.name, "cannot open " + operands[1], opened.error);
+            return FailToOpen(line.name, operands[1], opened.error);
         List(*opened.file);
         const std::int32_t error = opened.file->Close();
-        return error ? FailWithError(line.name, "cannot close the file", error) : 0;
+        return error ? FailWithError(line.name, operands[1], "cannot close it", error) : 0;
     }
     return EditResource(line, verb, operands, options);
 }

@@ -34,9 +34,10 @@ CommandLine ListLine(ListOptions& o)
     return {"list",
             {"[--json] (DIR | --game [N])"},
             "Lists the object files (*.iff) of the folder DIR, or of the game's objects folder, by name: file name, "
-            "catalog price, number of sprite frames and catalog title, as the game's catalog shows them. A file "
-            "that is not a readable object is listed with the reason; a damaged painting (its picture missing or "
-            "broken) has the reason after its title. No file is changed.",
+            "catalog price, id of the sprite shown (the ID `sprite export` and `sprite import` take), number of its "
+            "frames and catalog title, as the game's catalog shows them. A file that is not a readable object is "
+            "listed with the reason; a damaged painting (its picture missing or broken) has the reason after its "
+            "title. No file is changed.",
             {OptionalInteger("--game", "N",
                              "the game's objects folder instead of DIR: the installation paintings go to, or "
                              "installation N",
@@ -45,8 +46,8 @@ CommandLine ListLine(ListOptions& o)
              Switch("--json",
                     "prints one JSON object instead: \"folder\" and \"paintings\", each with \"file\", \"path\", "
                     "\"modified\" (seconds since 1970) and either \"problem\" or \"title\", \"description\", "
-                    "\"price\", \"frames\" and, for a damaged painting, \"damaged\": true and the reason in "
-                    "\"thumbnailProblem\"",
+                    "\"price\", \"sprite\" (when there is one), \"frames\" and, for a damaged painting, "
+                    "\"damaged\": true and the reason in \"thumbnailProblem\"",
                     o.json)},
             0,
             1};
@@ -73,23 +74,25 @@ void PrintTable(const std::vector<std::string>& paths)
     qsizetype width = 4;
     for (const std::string& path : paths)
         width = std::max(width, Shown(FromLocal(std::filesystem::path(path).filename().string())).size());
-    const auto print = [&](const QString& file, const QString& price, const QString& frames, const QString& rest) {
-        std::printf("%s  %s  %s  %s\n", file.leftJustified(width).toUtf8().constData(),
-                    price.rightJustified(5).toUtf8().constData(), frames.rightJustified(6).toUtf8().constData(),
-                    rest.toUtf8().constData());
+    const auto print = [&](const QString& file, const QString& price, const QString& sprite, const QString& frames,
+                           const QString& rest) {
+        std::printf("%s  %s  %s  %s  %s\n", file.leftJustified(width).toUtf8().constData(),
+                    price.rightJustified(5).toUtf8().constData(), sprite.rightJustified(6).toUtf8().constData(),
+                    frames.rightJustified(6).toUtf8().constData(), rest.toUtf8().constData());
     };
-    print("FILE", "PRICE", "FRAMES", "TITLE");
+    print("FILE", "PRICE", "SPRITE", "FRAMES", "TITLE");
     for (const std::string& path : paths) {
         const paintings::PaintingEntry entry = paintings::DescribePainting(path);
         const QString file = Shown(FromLocal(entry.fileName));
         if (!entry.Readable()) {
-            print(file, "-", "-", "(unreadable: " + Shown(QString::fromStdString(entry.problem)) + ")");
+            print(file, "-", "-", "-", "(unreadable: " + Shown(QString::fromStdString(entry.problem)) + ")");
             continue;
         }
         QString title = Shown(FromLatin1(entry.title));
         if (!entry.Whole())
             title += (title.isEmpty() ? "(damaged: " : " (damaged: ") + QString::fromStdString(entry.damage) + ")";
-        print(file, QString::number(entry.price), QString::number(entry.frameCount), title);
+        print(file, QString::number(entry.price), entry.spriteId ? QString::number(*entry.spriteId) : "-",
+              QString::number(entry.frameCount), title);
     }
 }
 
@@ -105,6 +108,8 @@ QJsonObject JsonEntry(const paintings::PaintingEntry& entry)
     object.insert("title", FromLatin1(entry.title));
     object.insert("description", FromLatin1(entry.description));
     object.insert("price", entry.price);
+    if (entry.spriteId)
+        object.insert("sprite", *entry.spriteId);
     object.insert("frames", qint64(entry.frameCount));
     if (!entry.Whole()) {
         object.insert("damaged", true);

@@ -12,38 +12,9 @@
 
 namespace cli {
 
-const char* ErrorText(std::int32_t error)
+int FailWithError(std::string_view command, std::string_view file, std::string_view what, std::int32_t error)
 {
-    using namespace iff;
-    switch (error) {
-    case kErrBadChunk: return "chunk has the wrong type or an impossible size";
-    case kErrDeleteFailed: return "delete failed";
-    case kErrNoFileToDelete: return "file does not exist";
-    case kErrCreateFailed: return "create failed";
-    case kErrFileExists: return "file already exists";
-    case kErrReadOnly: return "file is read-only";
-    case kErrShortWrite: return "short write";
-    case kErrAlreadyOpen: return "already open";
-    case kErrShortRead: return "short read or failed seek";
-    case kErrNotOpen: return "not open";
-    case kErrOpenFailed: return "cannot open the file";
-    case kErrNoVariants: return "this layout has no variants";
-    case kErrNotIFF: return "not an IFF file of a supported layout";
-    case kErrNotSupported: return "not supported";
-    case kErrNotFound: return "resource not found";
-    case kErrNameNotFound: return "resource not found";
-    case kErrTypeIndex: return "type index out of range";
-    case kErrHandleLocked: return "memory handle is locked";
-    case kErrHandleNotLive: return "not a live memory handle";
-    case kErrOutOfMemory: return "out of memory";
-    case kErrNoKindApplies: return "no object file of that name";
-    default: return "error";
-    }
-}
-
-int FailWithError(std::string_view command, std::string_view what, std::int32_t error)
-{
-    return Fail(command, std::string(what) + ": " + ErrorText(error) + " (error " + std::to_string(error) + ")");
+    return Fail(command, std::string(file) + ": " + std::string(what) + ": " + iff::ResErrorText(error));
 }
 
 // Whether anything an open could read is there: the file, or the files of an object kept
@@ -55,16 +26,20 @@ static bool AnythingAt(const std::string& path)
         || FileSystem::Exists(path + ".spf") || foundation::DirectoryExists(path + ".dir");
 }
 
+int FailToOpen(std::string_view command, std::string_view path, std::int32_t error)
+{
+    const std::string name(path);
+    if (!AnythingAt(name))
+        return Fail(command, name + " does not exist");
+    return FailWithError(command, name, "cannot open it as an object file", error);
+}
+
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly)
 {
     iff::OpenedObject opened = iff::OpenAnyLayout(path, readOnly);
     if (opened.file)
         return std::move(opened.file);
-    const std::string name(path);
-    if (!AnythingAt(name))
-        Fail(command, name + " does not exist");
-    else
-        FailWithError(command, "cannot open " + name + " as an object file", opened.error);
+    FailToOpen(command, path, opened.error);
     return nullptr;
 }
 
@@ -73,7 +48,7 @@ foundation::Refusable<ObjectSprite> ReadObjectSprite(iff::iResFile& file, std::o
     using Result = foundation::Refusable<ObjectSprite>;
     iff::Handle handle = id ? file.GetResource(kTypeSprite2, *id) : file.GetIndResource(kTypeSprite2, 1);
     if (!handle)
-        return Result::Refuse(id ? "no SPR2 " + std::to_string(*id) + " (" + ErrorText(file.GetError()) + ")"
+        return Result::Refuse(id ? "no SPR2 " + std::to_string(*id) + " (" + iff::ResErrorText(file.GetError()) + ")"
                                  : std::string("the file holds no SPR2 sprite"));
     ObjectSprite sprite;
     file.GetResId(handle, sprite.id);

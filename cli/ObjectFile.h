@@ -15,18 +15,19 @@
 #include <string_view>
 #include <vector>
 
-// What the commands that look into object files share: opening one, the words for the
-// library's error codes, and reading a sprite with its palette.
+// What the commands that look into object files share: opening one, saying why a call of
+// the library failed, and reading a sprite with its palette.
 
 namespace cli {
 
 using exporter::kTypeSprite2;
 
-// What an error code of the resource-file library means, in a few words.
-const char* ErrorText(std::int32_t error);
+// "pictoria-cli COMMAND: FILE: WHAT: what the error means" on standard error; returns 1.
+int FailWithError(std::string_view command, std::string_view file, std::string_view what, std::int32_t error);
 
-// "pictoria-cli COMMAND: WHAT: what the error means (error N)" on standard error; returns 1.
-int FailWithError(std::string_view command, std::string_view what, std::int32_t error);
+// Why the object at `path` did not open (`error` from the library), said for `command`:
+// a missing file as missing. Returns 1.
+int FailToOpen(std::string_view command, std::string_view path, std::int32_t error);
 
 // The object at `path` as iff::OpenAnyLayout opens it; when nothing opens, the reason is
 // printed for `command` and the result is null.

@@ -20,7 +20,7 @@ namespace cli {
 
 namespace {
 
-CommandLine SpriteLine()
+CommandLine SpriteLine(bool& replace)
 {
     return {"sprite",
             {"export FILE ID DIR", "import FILE ID DIR", "FILE ID DIR"},
@@ -33,8 +33,10 @@ CommandLine SpriteLine()
             "the nearest colour of the object's palette, the depth bytes and the transparent colours stay the "
             "object's, and the sprite is encoded as Pictoria saves it. A missing frame, a picture of the wrong "
             "size or one that is not a PNG is refused, and so is a sprite laid out other than as Pictoria lays it "
-            "out; the object then stays as it was. Every other resource keeps its bytes.",
-            {},
+            "out; the object then stays as it was. Every other resource keeps its bytes.\n\n"
+            "export leaves frame pictures already in DIR as they are (retouched ones, say) and refuses, unless "
+            "--replace is given.",
+            {Switch("--replace", "export: replace the frame pictures already in DIR", replace)},
             3,
             4};
 }
@@ -66,7 +68,22 @@ std::optional<int> WriteFrames(const ObjectSprite& sprite, const std::string& fo
     return malformed;
 }
 
-int ExportFrames(const std::string& path, std::int16_t id, const std::string& folder)
+// The first frame picture the export would replace in `folder`; empty when there is none.
+std::string FramePictureIn(const std::string& folder, std::size_t frames)
+{
+    std::error_code error;
+    for (std::size_t k = 0; k < frames; ++k) {
+        const std::filesystem::path colour = std::filesystem::path(folder) / paintings::FrameFileName(k);
+        std::filesystem::path depth = colour;
+        depth.replace_extension().concat("_depth.png");
+        for (const std::filesystem::path& picture : {colour, depth})
+            if (std::filesystem::exists(picture, error))
+                return picture.string();
+    }
+    return {};
+}
+
+int ExportFrames(const std::string& path, std::int16_t id, const std::string& folder, bool replace)
 {
     std::unique_ptr<iff::iResFile> file = OpenObject("sprite", path, true);
     if (!file)
@@ -75,6 +92,9 @@ int ExportFrames(const std::string& path, std::int16_t id, const std::string& fo
     file->Close();
     if (!sprite)
         return Fail("sprite", path + ": " + sprite.Reason());
+    if (const std::string existing = FramePictureIn(folder, sprite->decoded.FrameCount()); !replace && !existing.empty())
+        return Fail("sprite", existing + " already exists; it was left as it is. Give another folder, or --replace "
+                              "to replace the frame pictures there.");
     if (!sprite->hasPalette)
         std::fprintf(stderr, "pictoria-cli sprite: no PALT %u, colours shown black\n", sprite->decoded.header.paletteId);
     std::error_code error;
@@ -91,8 +111,14 @@ int ExportFrames(const std::string& path, std::int16_t id, const std::string& fo
 
 int ImportFrames(const std::string& path, std::int16_t id, const std::string& folder)
 {
-    if (paintings::Refusal refused = paintings::ImportSpriteFrames(path, id, folder))
+    std::size_t approximated = 0;
+    if (paintings::Refusal refused = paintings::ImportSpriteFrames(path, id, folder, &approximated))
         return Fail("sprite", path + ": " + *refused);
+    if (approximated)
+        std::fprintf(stderr,
+                     "pictoria-cli sprite: %zu %s the object's palette lacks; each took the nearest colour of the "
+                     "palette\n",
+                     approximated, approximated == 1 ? "pixel had a colour" : "pixels had colours");
     std::printf("SPR2 %d of %s: frames taken from %s\n", id, path.c_str(), folder.c_str());
     return 0;
 }
@@ -101,7 +127,8 @@ int ImportFrames(const std::string& path, std::int16_t id, const std::string& fo
 
 int RunSprite(int argc, char** argv)
 {
-    const CommandLine line = SpriteLine();
+    bool replace = false;
+    const CommandLine line = SpriteLine(replace);
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
@@ -121,7 +148,7 @@ int RunSprite(int argc, char** argv)
         return Refuse(line, NotAWholeNumber("ID", kLowestId, kHighestId, operands[1]));
     const auto sprite = static_cast<std::int16_t>(*id);
     return action == "import" ? ImportFrames(operands[0], sprite, operands[2])
-                              : ExportFrames(operands[0], sprite, operands[2]);
+                              : ExportFrames(operands[0], sprite, operands[2], replace);
 }
 
 }  // namespace cli

@@ -59,10 +59,12 @@ struct CatalogSetOptions {
     paintings::CatalogChange change;
     std::string title;
     std::string description;
+    int price = -1;
 };
 
 // The option stores its value in `target` once it is taken.
-Option Optional(Option option, std::string& value, std::optional<std::string>& target)
+template <typename Value>
+Option Optional(Option option, Value& value, std::optional<Value>& target)
 {
     option.take = [take = std::move(option.take), &value, &target](std::string_view word) {
         std::optional<std::string> problem = take(word);
@@ -73,22 +75,28 @@ Option Optional(Option option, std::string& value, std::optional<std::string>& t
     return option;
 }
 
-// Any whole number is taken, so that a price out of range gets the catalog dialog's own words.
-Option PriceOption(std::optional<int>& price)
+std::string InQuotes(const std::string& latin1) { return "\"" + Utf8FromLatin1(latin1) + "\""; }
+
+int SaidStored(const std::string& path, std::int16_t id, const iff::CatalogStrings& strings)
 {
-    return {"--price", "N", "the catalog price", "0 to " + std::to_string(painting::kHighestPrice), "",
-            [&price](std::string_view value) -> std::optional<std::string> {
-                const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
-                if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-                    return "--price takes a whole number, not " + std::string(value);
-                const std::optional<long long> number = ParseInteger(value, -1'000'000, 1'000'000);
-                if (value.starts_with('-') && (!number || *number < 0))
-                    return std::string(painting::kNegative);
-                if (!number || *number > painting::kHighestPrice)
-                    return std::string(painting::kTooExpensive);
-                price = static_cast<int>(*number);
-                return std::nullopt;
-            }};
+    std::printf("%s: catalog strings %d: name %s, description %s\n", path.c_str(), id, InQuotes(strings.name).c_str(),
+                InQuotes(strings.description).c_str());
+    return 0;
+}
+
+// What the options changed, as stored: the rest of the catalog stayed as it was.
+int SaidChanged(const std::string& path, const paintings::CatalogChange& change)
+{
+    std::string said;
+    const auto add = [&said](const std::string& part) { said += (said.empty() ? "" : ", ") + part; };
+    if (change.title)
+        add("title " + InQuotes(change.title->substr(0, painting::kTitleCharacters)));
+    if (change.price)
+        add("price " + std::to_string(*change.price));
+    if (change.description)
+        add("description " + InQuotes(change.description->substr(0, painting::kDescriptionCharacters)));
+    std::printf("%s: %s\n", path.c_str(), said.c_str());
+    return 0;
 }
 
 CommandLine CatalogSetLine(CatalogSetOptions& o)
@@ -108,7 +116,7 @@ CommandLine CatalogSetLine(CatalogSetOptions& o)
              Optional(GameText("--description", "TEXT", "the catalog description; lines break where TEXT does",
                                o.description, painting::kDescriptionCharacters),
                       o.description, o.change.description),
-             PriceOption(o.change.price)},
+             Optional(Price("--price", "the catalog price", o.price), o.price, o.change.price)},
             1,
             4};
 }
@@ -146,10 +154,11 @@ int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>&
         const paintings::Refusal refused = paintings::ChangeObject(operands[0], [&](iff::iResFile& file) {
             const std::int32_t written = iff::WriteCatalogStrings(file, *id, strings);
             return written == iff::kNoError ? paintings::Refusal()
-                                            : "cannot store the catalog strings: " + std::string(ErrorText(written))
-                    + " (error " + std::to_string(written) + ")";
+                                            : "cannot store the catalog strings: " + std::string(iff::ResErrorText(written));
         });
-        return refused ? Fail(line.name, operands[0] + ": " + *refused) : 0;
+        if (refused)
+            return Fail(line.name, operands[0] + ": " + *refused);
+        return SaidStored(operands[0], *id, strings);
     }
     // An object kept as several files (FILE.iff and FILE.spf) is written where it stands.
     std::unique_ptr<iff::iResFile> file = OpenObject(line.name, operands[0], false);
@@ -157,15 +166,15 @@ int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>&
         return 1;
     if (!file->IsWritable()) {
         file->Close();
-        return FailWithError(line.name, "cannot store the catalog strings", iff::kErrReadOnly);
+        return FailWithError(line.name, operands[0], "cannot store the catalog strings", iff::kErrReadOnly);
     }
     const std::int32_t written = iff::WriteCatalogStrings(*file, *id, strings);
     const std::int32_t closed = file->Close();
     if (written != iff::kNoError)
-        return FailWithError(line.name, "cannot store the catalog strings", written);
+        return FailWithError(line.name, operands[0], "cannot store the catalog strings", written);
     if (closed != iff::kNoError)
-        return FailWithError(line.name, "cannot close the file", closed);
-    return 0;
+        return FailWithError(line.name, operands[0], "cannot close it", closed);
+    return SaidStored(operands[0], *id, strings);
 }
 
 }  // namespace
@@ -191,7 +200,7 @@ int RunStrings(int argc, char** argv)
     const std::int32_t error = set.Read(true, false);
     if (error != iff::kNoError) {
         file->Close();
-        return FailWithError(line.name, "no such string set", error);
+        return FailWithError(line.name, operands[0], "no such string set", error);
     }
     std::printf("%s\t%d\t%s\n", foundation::TypeCodeText(*type).c_str(), *id,
                 Utf8FromLatin1(set.Name().View()).c_str());
@@ -230,7 +239,7 @@ int RunCatalog(int argc, char** argv)
     const std::int32_t error = iff::ReadCatalogStrings(*file, *id, true, strings);
     file->Close();
     if (error != iff::kNoError)
-        return FailWithError(line.name, "no catalog strings", error);
+        return FailWithError(line.name, arguments.operands[0], "no catalog strings", error);
     std::printf("name: %s\ndescription: %s\n", Utf8FromLatin1(strings.name).c_str(),
                 Utf8FromLatin1(strings.description).c_str());
     return 0;
@@ -255,7 +264,7 @@ int RunCatalogSet(int argc, char** argv)
     if (anyOption) {
         if (const paintings::Refusal refused = paintings::SetCatalog(operands[0], change))
             return Fail(line.name, operands[0] + ": " + *refused);
-        return 0;
+        return SaidChanged(operands[0], change);
     }
     return StoreCatalogStrings(line, operands);
 }

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "foundation/HostPath.h"
@@ -14,6 +16,15 @@
 namespace foundation {
 
 namespace {
+
+thread_local int lastWriteError = 0;
+
+// Keeps errno as the reason of a failure the caller is about to report.
+bool Failed()
+{
+    lastWriteError = errno;
+    return false;
+}
 
 CTGString NormalisedName(std::string_view path)
 {
@@ -89,8 +100,12 @@ std::int32_t DiskFile::Write(const void* buffer, std::int32_t count)
     if (count > INT32_MAX - m_position)
         return 0;  // past 2 GiB
     ssize_t put = ::write(m_handle, buffer, static_cast<std::size_t>(count));
-    if (put <= 0)
+    if (put <= 0) {
+        lastWriteError = put < 0 ? errno : ENOSPC;
         return 0;
+    }
+    if (put < count)
+        lastWriteError = ENOSPC;  // a short write is what a disk filling up gives first
     m_position += static_cast<std::int32_t>(put);
     if (m_position > m_size)
         m_size = m_position;
@@ -125,6 +140,7 @@ bool DiskFile::SetSize(std::int32_t length)
     if (!(length > m_size ? SeekExtend(length) : Seek(length)))
         return false;
     if (::ftruncate(m_handle, length) != 0) {
+        Failed();
         m_size = oldSize;
         m_position = oldPosition;
         ::lseek(m_handle, oldPosition, SEEK_SET);
@@ -135,7 +151,7 @@ bool DiskFile::SetSize(std::int32_t length)
     return true;
 }
 
-bool DiskFile::Flush() { return m_handle >= 0 && ::fsync(m_handle) == 0; }
+bool DiskFile::Flush() { return m_handle >= 0 && (::fsync(m_handle) == 0 || Failed()); }
 
 std::unique_ptr<DiskFile> FileSystem::Open(std::string_view path, bool writable)
 {
@@ -163,7 +179,7 @@ bool FileSystem::Create(std::string_view path)
 {
     int fd = ::open(ToHostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return Failed();
     ::close(fd);
     return true;
 }
@@ -175,15 +191,18 @@ bool FileSystem::Rename(std::string_view from, std::string_view to)
     return std::rename(ToHostPath(from).c_str(), RenameTarget(to).c_str()) == 0;
 }
 
-bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to)
+namespace {
+
+// `from`'s data synced, then moved to `to` by `move`, then `to`'s folder synced.
+bool MoveDurably(std::string_view from, std::string_view to, int (*move)(const char*, const char*))
 {
     const std::string source = ToHostPath(from), target = RenameTarget(to);
     int fd = OpenRegular(source, O_RDONLY, nullptr);
     if (fd < 0)
-        return false;
-    const bool synced = ::fdatasync(fd) == 0;
+        return Failed();
+    const bool synced = ::fdatasync(fd) == 0 || Failed();
     ::close(fd);
-    if (!synced || std::rename(source.c_str(), target.c_str()) != 0)
+    if (!synced || (move(source.c_str(), target.c_str()) != 0 && !Failed()))
         return false;
     const std::string folder = std::filesystem::path(target).parent_path().string();
     int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -194,10 +213,45 @@ bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to)
     return true;
 }
 
+int Replace(const char* from, const char* to) { return std::rename(from, to); }
+
+// A rename that fails with EEXIST rather than replace; where the file system cannot rename
+// so, a hard link (which never replaces) and the old name removed.
+int MoveToFreeName(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return -1;
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
+
+}  // namespace
+
+bool FileSystem::ReplaceDurably(std::string_view from, std::string_view to) { return MoveDurably(from, to, Replace); }
+
+bool FileSystem::PlaceDurably(std::string_view from, std::string_view to) { return MoveDurably(from, to, MoveToFreeName); }
+
 bool FileSystem::IsRegularFile(std::string_view path)
 {
     struct stat st;
     return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+std::optional<std::uint64_t> FileSystem::FreeSpace(std::string_view folder)
+{
+    struct statvfs disk;
+    const std::string host = folder.empty() ? std::string(".") : ToHostPath(folder);
+    if (::statvfs(host.c_str(), &disk) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+}
+
+int FileSystem::LastWriteError() { return lastWriteError; }
+
+void FileSystem::ForgetWriteError() { lastWriteError = 0; }
 
 }  // namespace foundation

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "foundation/CTGString.h"
@@ -70,9 +71,20 @@ public:
     // with `to` as it was, when the data cannot be synced or the rename fails; a failed
     // folder sync is not reported, the file being in place by then.
     static bool ReplaceDurably(std::string_view from, std::string_view to);
+    // ReplaceDurably for a name that must stay free: false, and nothing moved, when `to`
+    // exists by then (LastWriteError() is EEXIST), however near the other writer came.
+    static bool PlaceDurably(std::string_view from, std::string_view to);
     // True only for a regular file; a FIFO, device, folder or missing path is none.
     // Asks without opening, so a FIFO without a writer cannot hold the caller.
     static bool IsRegularFile(std::string_view path);
+    // Bytes an ordinary user may still write on the disk that holds `folder`; none when
+    // the system cannot tell.
+    static std::optional<std::uint64_t> FreeSpace(std::string_view folder);
+    // The system's error number of the last write, sync, size change, create or rename this
+    // thread saw fail in the file layer (ENOSPC for a full disk); 0 after ForgetWriteError.
+    // The resource-file library keeps only its own codes; this says why.
+    static int LastWriteError();
+    static void ForgetWriteError();
 };
 
 }  // namespace foundation

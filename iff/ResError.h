@@ -34,4 +34,8 @@ enum ResError : std::int32_t {
     kErrNoKindApplies = -250,
 };
 
+// What `error` means, in words for the user ("the file ends early or could not be read"):
+// messages give these, never the number.
+const char* ResErrorText(std::int32_t error);
+
 }  // namespace iff

@@ -5,6 +5,9 @@
 #include "iff/Recon.h"
 #include "paintings/PaintingList.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace paintings {
 
 OpenedObject OpenObject(const std::string& path, bool writable)
@@ -12,9 +15,15 @@ OpenedObject OpenObject(const std::string& path, bool writable)
     OpenedObject opened;
     iff::OpenedObject any = iff::OpenAnyLayout(path, !writable);
     if (!any.file) {
-        opened.problem = any.error == iff::kErrNotIFF
-            ? "Not an object file."
-            : "The file could not be opened (error " + std::to_string(any.error) + ").";
+        std::error_code error;
+        if (any.error == iff::kErrNotIFF)
+            opened.problem = "Not an object file.";
+        else if (std::filesystem::is_directory(path, error))
+            opened.problem = "It is a folder, not an object file.";
+        else if (!std::filesystem::exists(path, error))
+            opened.problem = "There is no such file.";
+        else
+            opened.problem = "The file could not be opened: " + std::string(iff::ResErrorText(any.error)) + ".";
         return opened;
     }
     // Whoever puts the finished file in place syncs it once.

@@ -10,6 +10,7 @@
 #include "paintings/SpriteFrames.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -19,14 +20,22 @@ namespace {
 
 std::string WithError(const std::string& what, int32_t error)
 {
-    return what + " (error " + std::to_string(error) + ").";
+    return what + ": " + iff::ResErrorText(error) + ".";
 }
 
-// Runs `change` on a copy of the object at `target` made from `source`, and puts the copy in
-// place of `target` once it is closed. The copy is removed on any refusal.
-Refusal ChangeCopy(const std::string& source, const std::string& target,
+enum class Placing { Replace, New };
+
+// Runs `change` on a copy of the object at `source`, and puts the copy at `target` once it
+// is closed: in place of it (under its lock, taken before `source` is read, so a writer at
+// the same time takes its turn after us and reads our result), or only while `target` is
+// still free. The copy is removed on any refusal.
+Refusal ChangeCopy(const std::string& source, const std::string& target, Placing placing,
                    const std::function<Refusal(iff::iResFile&)>& change)
 {
+    foundation::WorkingFile working(target);
+    if (placing == Placing::Replace
+        && working.LockChosen(target) == foundation::FileLock::Outcome::Busy)
+        return "Another program kept the file busy, so nothing was changed. Please try again.";
     {
         // Refused before anything is written: a file that is not an object stays as it is.
         OpenedObject probe = OpenObject(source, false);
@@ -34,11 +43,15 @@ Refusal ChangeCopy(const std::string& source, const std::string& target,
             return probe.problem;
         probe.file->Close();
     }
-    foundation::WorkingFile working(target);
+    std::error_code sizeError;
+    const std::uint64_t needed = std::filesystem::file_size(source, sizeError);
+    const auto diskOr = [&](const std::string& otherwise) {
+        return working.DiskFullReason(sizeError ? 0 : needed).value_or(otherwise);
+    };
     std::error_code copyError;
     std::filesystem::copy_file(source, working.Path(), std::filesystem::copy_options::overwrite_existing, copyError);
     if (copyError)
-        return "The file could not be copied: " + copyError.message() + ".";
+        return diskOr("The file could not be copied beside itself: " + copyError.message() + ".");
     OpenedObject opened = OpenObject(working.Path(), true);
     if (!opened.file)
         return opened.problem;
@@ -49,11 +62,17 @@ Refusal ChangeCopy(const std::string& source, const std::string& target,
     Refusal refused = change(*opened.file);
     const int32_t closed = opened.file->Close();
     if (refused)
-        return refused;
+        return foundation::FileSystem::LastWriteError() ? diskOr(*refused) : refused;
     if (closed != iff::kNoError)
-        return WithError("The object file could not be written", closed);
-    if (!working.PlaceAs(target))
-        return "The changed object could not be put in place of " + target + ".";
+        return diskOr(WithError("The object file could not be written", closed));
+    if (placing == Placing::New) {
+        if (!working.PlaceAsNew(target))
+            return foundation::FileSystem::LastWriteError() == EEXIST
+                ? target + " was made by another program meanwhile; it was left as it is."
+                : diskOr("The new object could not be put at " + target + ".");
+    } else if (!working.PlaceAs(target)) {
+        return diskOr("The changed object could not be put in place of " + target + ".");
+    }
     return std::nullopt;
 }
 
@@ -78,7 +97,7 @@ Refusal EditDefinition(iff::iResFile& file, const std::function<Refusal(iff::iRe
 
 Refusal ChangeObject(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change)
 {
-    return ChangeCopy(path, path, change);
+    return ChangeCopy(path, path, Placing::Replace, change);
 }
 
 Refusal SetTitle(const std::string& path, const std::string& title)
@@ -132,12 +151,18 @@ Refusal SetCatalog(const std::string& path, const CatalogChange& change)
 }
 
 Refusal ClonePainting(const std::string& source, const std::string& destination,
-                      const std::function<std::uint32_t()>& identifiers)
+                      const std::function<std::uint32_t()>& identifiers, bool replace)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (std::filesystem::exists(destination, error) || std::filesystem::is_symlink(destination, error))
-        return destination + " already exists.";
-    return ChangeCopy(source, destination, [&](iff::iResFile& file) {
+    const fs::path folder = fs::path(destination).parent_path();
+    if (fs::is_directory(destination, error))
+        return destination + " is a folder; the copy needs a file name in it.";
+    if (!folder.empty() && !fs::is_directory(folder, error))
+        return "The folder " + folder.string() + " does not exist.";
+    if (!replace && (fs::exists(destination, error) || fs::is_symlink(destination, error)))
+        return destination + " already exists; it was left as it is.";
+    return ChangeCopy(source, destination, replace ? Placing::Replace : Placing::New, [&](iff::iResFile& file) {
         return EditDefinition(file, [&](iff::iResFile& file, iff::Handle objd) -> Refusal {
             std::span<std::uint8_t> bytes = iff::HandleBytes(objd);
             if (bytes.size() < exporter::kObjdTemplateIdOffset + 4)
@@ -165,7 +190,8 @@ Refusal ClonePainting(const std::string& source, const std::string& destination,
     });
 }
 
-Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder)
+Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder,
+                           std::size_t* approximated)
 {
     return ChangeObject(path, [&](iff::iResFile& file) -> Refusal {
         iff::Handle sprite = file.GetResource(kTypeSprite2, id);
@@ -176,7 +202,7 @@ Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::
         if (auto header = exporter::ReadSprite2Header(stored))
             palette = ReadPaletteColours(file, header->paletteId);
         foundation::Refusable<std::vector<std::uint8_t>> payload =
-            RetouchedSprite(stored, palette.value_or(std::vector<Colour>{}), folder);
+            RetouchedSprite(stored, palette.value_or(std::vector<Colour>{}), folder, approximated);
         if (!payload) {
             file.ReleaseAndDispose(sprite);
             return payload.Reason();

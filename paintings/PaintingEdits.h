@@ -10,7 +10,9 @@
 
 // Changes to a painting already made. Each builds the changed object in a working file
 // beside the original and puts it in place with one sync, as the save does; every resource it
-// does not mean to change keeps its bytes. A refusal leaves the file as it was.
+// does not mean to change keeps its bytes. A refusal leaves the file as it was. Each holds
+// the file's lock from the read to the replace, so edits made at once (another process, the
+// window and a script) take turns and none is lost.
 
 namespace paintings {
 
@@ -41,11 +43,12 @@ struct CatalogChange {
 };
 Refusal SetCatalog(const std::string& path, const CatalogChange& change);
 
-// A copy at `destination` (which must not exist) with a new identifier from `identifiers`;
-// the source's identifier moves where the save keeps the template's, and the object
-// definition is named after the new file.
+// A copy at `destination` with a new identifier from `identifiers`; the source's identifier
+// moves where the save keeps the template's, and the object definition is named after the
+// new file. `destination` must not exist unless `replace` (a file the user named to be
+// replaced), and its folder must.
 Refusal ClonePainting(const std::string& source, const std::string& destination,
-                      const std::function<std::uint32_t()>& identifiers);
+                      const std::function<std::uint32_t()>& identifiers, bool replace = false);
 
 // The frames of sprite `id` as frame_NN.png (through the object's palette, undrawn pixels
 // transparent) and frame_NN_depth.png (grey) in `folder`; empty frames and frames that share
@@ -54,7 +57,9 @@ Refusal ExportSpriteFrames(const std::string& path, std::int16_t id, const std::
 
 // The frames read back from frame_NN.png in `folder`, each of its frame's size, reduced to the
 // object's palette (nearest colour); the depth bytes and transparent colours stay the
-// object's. Refused for a sprite laid out other than as the save lays it out.
-Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder);
+// object's. Refused for a sprite laid out other than as the save lays it out. Counted in
+// `approximated`, when given: the pixels whose colour the palette lacked.
+Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder,
+                           std::size_t* approximated = nullptr);
 
 }  // namespace paintings

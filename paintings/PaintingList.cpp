@@ -144,7 +144,8 @@ PaintingEntry DescribePainting(const std::string& path)
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
     entry.title = catalog.name;
     entry.description = catalog.description;
-    if (std::optional<std::int16_t> sprite = ShownSpriteId(file)) {
+    entry.spriteId = ShownSpriteId(file);
+    if (const std::optional<std::int16_t> sprite = entry.spriteId) {
         foundation::Refusable<Thumbnail> thumbnail = FrontView(file, *sprite, entry.frameCount);
         if (thumbnail)
             entry.thumbnail = std::move(*thumbnail);

@@ -39,7 +39,8 @@ struct PaintingEntry {
     std::string title;
     std::string description;
     int price = 0;
-    std::uint32_t frameCount = 0;  // of the sprite shown
+    std::optional<std::int16_t> spriteId;  // the SPR2 shown, the id `sprite export` takes
+    std::uint32_t frameCount = 0;          // of the sprite shown
     std::optional<Thumbnail> thumbnail;  // none when the object has no sprite we can draw
     // Empty for a whole painting; else, in plain words, why an object that opens is damaged
     // (its picture missing or broken: a file cut short, or not written to its end).

@@ -157,7 +157,7 @@ std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> paylo
 
 foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const std::uint8_t> payload,
                                                                  std::span<const Colour> palette,
-                                                                 const std::string& folder)
+                                                                 const std::string& folder, std::size_t* approximated)
 {
     using Result = foundation::Refusable<std::vector<std::uint8_t>>;
     foundation::Refusable<exporter::DecodedSprite2> sprite = DecodeSavedLayout(payload);
@@ -206,6 +206,11 @@ foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const
                         found = nearest.emplace(key, NearestColour(palette, rgb, frame.colour[at])).first;
                     }
                     frame.colour[at] = found->second;
+                    if (approximated && found->second < palette.size()
+                        && palette[found->second] != Colour{static_cast<std::uint8_t>(qRed(pixel)),
+                                                            static_cast<std::uint8_t>(qGreen(pixel)),
+                                                            static_cast<std::uint8_t>(qBlue(pixel))})
+                        ++*approximated;
                 }
             }
         }

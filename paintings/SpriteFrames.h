@@ -38,9 +38,11 @@ std::optional<std::string> WriteFramePictures(const exporter::DecodedSprite2Fram
 std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
                                              const std::string& folder);
 
-// The sprite with every painted frame's colours read from its picture in `folder`.
+// The sprite with every painted frame's colours read from its picture in `folder`. Counted
+// in `approximated`, when given: the pixels whose colour the palette lacks, given its nearest.
 foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const std::uint8_t> payload,
                                                                  std::span<const Colour> palette,
-                                                                 const std::string& folder);
+                                                                 const std::string& folder,
+                                                                 std::size_t* approximated = nullptr);
 
 }  // namespace paintings

@@ -19,6 +19,7 @@
 #include "render/Scene.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace exporter {
 
@@ -51,7 +52,7 @@ void TellFailure(ExportHost& host, const std::string& reason)
 
 std::string WithError(const char* what, int32_t error)
 {
-    return std::string(what) + " (error " + std::to_string(error) + ").";
+    return std::string(what) + ": " + iff::ResErrorText(error) + ".";
 }
 
 struct ViewBitmaps {
@@ -290,9 +291,14 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
 
     foundation::WorkingFile working(*chosen);
     foundation::WriteLog("Creating new object");
+    // A full disk is told as such, whichever step met it.
+    const auto tell = [&](const std::string& reason) { TellFailure(host, working.DiskFullReason(0).value_or(reason)); };
     if (cloner.CreateFromTemplate(job.templatePath, working.Path()) != iff::kNoError) {
         foundation::WriteLog("Create new object failed!");
-        host.ShowMessage("Could not create new object.", "Error:");
+        if (std::optional<std::string> full = working.DiskFullReason(0))
+            TellFailure(host, *full);
+        else
+            host.ShowMessage("Could not create new object.", "Error:");
         return outcome;
     }
 
@@ -306,18 +312,20 @@ ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render:
 
     if (Done built = BuildObject(object.file, job, request, scene, host); !built) {
         if (!built.Reason().empty())
-            TellFailure(host, built.Reason());
+            tell(built.Reason());
         return outcome;
     }
     if (int32_t error = object.Close()) {
-        TellFailure(host, WithError("The object file could not be written", error));
+        tell(WithError("The object file could not be written", error));
         return outcome;
     }
-    if (!working.PlaceAs(*chosen)) {
-        TellFailure(host, "The finished object could not be put in place of " + *chosen + ".");
+    if (request.placement.keepExisting ? !working.PlaceAsNew(*chosen) : !working.PlaceAs(*chosen)) {
+        tell(request.placement.keepExisting && foundation::FileSystem::LastWriteError() == EEXIST
+                 ? *chosen + " was made by another program meanwhile; it was kept."
+                 : "The finished object could not be put in place of " + *chosen + ".");
         return outcome;
     }
-    if (request.replaceCaseVariants)
+    if (request.placement.replaceCaseVariants)
         for (const std::string& variant : CaseVariantsOf(*chosen))
             foundation::FileSystem::Delete(variant);
     outcome.saved = true;
@@ -338,12 +346,14 @@ std::string TemplatePathIn(const std::string& programFolder) { return programFol
 
 ExportOutcome SavePainting(const painting::PaintingSpec& design, const platform::Surface* picture,
                            const std::string& programFolder, const std::string& templatePath, render::Scene& scene,
-                           ExportHost& host)
+                           ExportHost& host, const Placement& placement)
 {
     for (const std::string& problem :
          painting::BuildPaintingScene(scene.Graphics(), design, picture, programFolder).problems)
         host.ShowMessage(problem, render::kModelProblemCaption);
-    return SaveScene(templatePath, RequestFor(design, programFolder), scene, host);
+    ExportRequest request = RequestFor(design, programFolder);
+    request.placement = placement;
+    return SaveScene(templatePath, request, scene, host);
 }
 
 ExportOutcome SaveScene(const std::string& templatePath, const ExportRequest& request, render::Scene& scene,

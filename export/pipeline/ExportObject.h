@@ -33,6 +33,17 @@ namespace exporter {
 
 class ExportHost;
 
+// How the finished painting takes its name.
+struct Placement {
+    // Files beside the chosen one whose names differ only in case are removed once the
+    // painting is in place: the game cannot tell them apart, and the save-as dialog asked
+    // before replacing them.
+    bool replaceCaseVariants = true;
+    // The chosen file is put in place only while no file has its name: a file that appeared
+    // since the name was chosen is kept, and the save fails saying so.
+    bool keepExisting = false;
+};
+
 // What the save is told besides the scene; RequestFor makes it from a painting's description.
 struct ExportRequest {
     // The title and description are kept to what the catalog dialog lets through; carriage
@@ -43,10 +54,7 @@ struct ExportRequest {
     // The program folder, whose files the save refuses to replace (with the template and an
     // installation's folders, which are refused always).
     std::string programFolder;
-    // Files beside the chosen one whose names differ only in case are removed once the
-    // painting is in place: the game cannot tell them apart, and the save-as dialog asked
-    // before replacing them.
-    bool replaceCaseVariants = true;
+    Placement placement;
 };
 
 // The request for a painting: its catalog texts and price, its style's name, and the
@@ -79,7 +87,7 @@ Done StoreViews(iff::iResFile& file, const ExportJob& job, const ViewStrip& colo
 // on, as the preview does.
 ExportOutcome SavePainting(const painting::PaintingSpec& design, const platform::Surface* picture,
                            const std::string& programFolder, const std::string& templatePath, render::Scene& scene,
-                           ExportHost& host);
+                           ExportHost& host, const Placement& placement = {});
 
 // The export of the template at `templatePath` from the scene as it stands, with the
 // painting holder moved to the scene's origin for the capture; the scene is put back as it

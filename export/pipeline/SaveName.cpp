@@ -2,8 +2,11 @@
 
 #include "foundation/NoCase.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace exporter {
 
@@ -22,6 +25,13 @@ bool IsDeviceName(std::string_view stem)
         && stem[3] >= '1' && stem[3] <= '9';
 }
 
+bool Refused(char c) { return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos; }
+
+bool EndsWithExtension(std::string_view name)
+{
+    return name.size() >= 4 && foundation::EqualNoCase(name.substr(name.size() - 4), ".iff");
+}
+
 }  // namespace
 
 std::string SuggestedFileName(const std::string& picturePath)
@@ -33,10 +43,8 @@ std::string SuggestedFileName(const std::string& picturePath)
         name = name.substr(0, dot);
 
     std::string stem;
-    for (const char c : name) {
-        const bool refused = static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
-        stem += refused ? '_' : c;
-    }
+    for (const char c : name)
+        stem += Refused(c) ? '_' : c;
     if (stem.size() > kMaxStem) {
         std::size_t cut = kMaxStem;
         while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
@@ -50,6 +58,56 @@ std::string SuggestedFileName(const std::string& picturePath)
     if (IsDeviceName(stem))
         stem += '_';
     return stem + ".iff";
+}
+
+std::string WithObjectExtension(const std::string& fileName)
+{
+    return EndsWithExtension(fileName) ? fileName : fileName + ".iff";
+}
+
+std::optional<std::string> ObjectFileNameProblem(const std::string& fileName)
+{
+    const std::string_view name = fileName;
+    if (!EndsWithExtension(name))
+        return "does not end in .iff, so the game would not load it";
+    const auto refused = std::find_if(name.begin(), name.end(), Refused);
+    if (refused != name.end()) {
+        const unsigned char c = static_cast<unsigned char>(*refused);
+        return c < 0x20 ? "holds a control character, which the game's system refuses in names"
+                        : "holds the character " + std::string(1, *refused) + ", which the game's system refuses in names";
+    }
+    const std::string_view stem = name.substr(0, name.size() - 4);
+    if (stem.empty())
+        return "has nothing before .iff";
+    if (stem.back() == '.' || stem.back() == ' ')
+        return "ends in a dot or blank before .iff, which the game's system drops";
+    if (IsDeviceName(stem))
+        return "is a device name of the game's system";
+    if (name.size() > kMaxStem + 4)
+        return "is longer than the " + std::to_string(kMaxStem + 4) + " bytes the game keeps of a name";
+    return std::nullopt;
+}
+
+std::string FreeFileName(const std::string& folder, const std::string& fileName, const std::vector<std::string>& taken)
+{
+    std::vector<std::string> names = taken;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error))
+        names.push_back(it->path().filename().string());
+    const auto isTaken = [&](const std::string& candidate) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& name) { return foundation::EqualNoCase(name, candidate); });
+    };
+    if (!isTaken(fileName))
+        return fileName;
+    const std::string stem = EndsWithExtension(fileName) ? fileName.substr(0, fileName.size() - 4) : fileName;
+    for (int n = 2; n <= 1000; ++n) {
+        const std::string candidate = stem + " " + std::to_string(n) + ".iff";
+        if (!isTaken(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 }  // namespace exporter

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace exporter {
 
@@ -9,5 +11,19 @@ namespace exporter {
 // and blanks go, a device name (CON, COM1, ...) gets '_' added, and the whole stays within the
 // object name's 63 bytes. "Painting.iff" when nothing is left.
 std::string SuggestedFileName(const std::string& picturePath);
+
+// `fileName` with ".iff" added unless it already ends so (in any case): the game loads no
+// other name.
+std::string WithObjectExtension(const std::string& fileName);
+
+// Why the game would not load an object file of this name (no folder in it), worded to follow
+// the name; none when it would.
+std::optional<std::string> ObjectFileNameProblem(const std::string& fileName);
+
+// The first name in `folder` that no file takes, compared without regard to case as the game
+// compares them: `fileName` itself, else "<stem> 2.iff", "<stem> 3.iff" and so on. Names in
+// `taken` count as taken too. Empty when none is free up to a thousand.
+std::string FreeFileName(const std::string& folder, const std::string& fileName,
+                         const std::vector<std::string>& taken = {});
 
 }  // namespace exporter

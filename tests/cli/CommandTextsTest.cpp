@@ -31,6 +31,8 @@ protected:
     std::filesystem::path m_folder;
 };
 
+std::vector<std::string> Lines(const std::string& text);
+
 // Every refusal names what was wrong and ends with status 2; what is accepted goes on to
 // the pictures, where a missing one is reported as missing (status 1).
 TEST_F(CommandTexts, ExportRefusesWhatTheWizardWouldNotTake)
@@ -41,10 +43,10 @@ TEST_F(CommandTexts, ExportRefusesWhatTheWizardWouldNotTake)
         const char* said;
     };
     const Case cases[] = {
-        {"--price 15001", 2, "pictoria-cli export: --price takes a whole number from 0 to 15000, not 15001\n"},
-        {"--price 70000", 2, "--price takes a whole number from 0 to 15000, not 70000"},
-        {"--price 99999999", 2, "--price takes a whole number from 0 to 15000, not 99999999"},
-        {"--price -5", 2, "--price takes a whole number from 0 to 15000, not -5"},
+        {"--price 15001", 2, "pictoria-cli export: Painting price must be less than \u00a715,000. Please lower the price.\n"},
+        {"--price 99999999", 2, "Painting price must be less than \u00a715,000. Please lower the price."},
+        {"--price -5", 2, "Painting price must be greater than or equal to \u00a70. Please raise the price."},
+        {"--price 5x", 2, "--price takes a whole number, not 5x"},
         {"--price 15000", 1, "missing.jpg: error: the file does not exist"},
         {"--price 0", 1, "missing.jpg: error: the file does not exist"},
         {"--texture Gold", 2,
@@ -72,6 +74,15 @@ TEST_F(CommandTexts, ExportRefusesWhatTheWizardWouldNotTake)
         EXPECT_EQ(run.output.find("not a BMP"), std::string::npos) << run.output;
     }
     EXPECT_NE(Run("export missing.jpg").output.find("--out DIR or --game is required"), std::string::npos);
+    // One refusal, one wording: the price the catalog dialog refuses is refused so by every
+    // command that takes one.
+    for (const char* price : {"-5", "15001", "5x"}) {
+        SCOPED_TRACE(price);
+        const std::string exported = Run(std::string("export --out paintings missing.jpg --price ") + price).output;
+        const std::string set = Run(std::string("catalog-set missing.iff --price ") + price).output;
+        EXPECT_EQ(Lines(exported).front().substr(std::string("pictoria-cli export").size()),
+                  Lines(set).front().substr(std::string("pictoria-cli catalog-set").size()));
+    }
     EXPECT_EQ(Run("export --out paintings").status, 2) << "no picture";
 }
 

@@ -114,3 +114,109 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     EXPECT_NE(bad.output.find("no style Nope"), std::string::npos) << bad.output;
     fs::remove_all(folder);
 }
+
+namespace {
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A painting the user did not name here is never replaced: the new one takes the next name
+// free without regard to case, and says so; --replace replaces on purpose. The saved paths
+// are what standard output holds.
+TEST(ExportCommand, KeepsPaintingsAlreadyThereUnlessToldToReplace)
+{
+    char pattern[] = "/tmp/pictoria-export-keep-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "phone6.bmp");
+    fs::create_directories(folder / "out");
+    std::ofstream(folder / "out/phone6.iff") << "made in the wizard";
+    std::ofstream(folder / "out/PHONE6 2.IFF") << "made in the wizard too";
+
+    CliStreams run = RunCliApart(folder, "export --jobs 1 --out out phone6.bmp");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, (folder / "out/phone6 3.iff").string() + "\n");
+    EXPECT_NE(run.err.find("phone6.bmp -> " + (folder / "out/phone6 3.iff").string() + " (phone6.iff exists and was kept)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Read(folder / "out/phone6.iff"), "made in the wizard");
+    EXPECT_EQ(Read(folder / "out/PHONE6 2.IFF"), "made in the wizard too");
+    EXPECT_TRUE(Sprite(folder / "out/phone6 3.iff"));
+
+    run = RunCliApart(folder, "export --jobs 1 --replace --out out phone6.bmp");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, (folder / "out/phone6.iff").string() + "\n");
+    EXPECT_NE(run.err.find("(replaced)"), std::string::npos) << run.err;
+    EXPECT_TRUE(Sprite(folder / "out/phone6.iff"));
+    EXPECT_EQ(Read(folder / "out/PHONE6 2.IFF"), "made in the wizard too");
+    fs::remove_all(folder);
+}
+
+// A full disk: the painting's line names the folder whose disk is full, in words, once; nothing
+// is left in the folder.
+TEST(ExportCommand, AFullDiskIsToldAsSuch)
+{
+    char pattern[] = "/tmp/pictoria-export-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "shore.bmp");
+    fs::create_directories(folder / "disk");
+    const fs::path script = folder / "small-disk.sh";
+    std::ofstream(script) << "mount -t tmpfs -o size=16k tmpfs '" << (folder / "disk").string() << "' || exit 99\n"
+                          << CliLine(folder, "export --jobs 1 --out disk shore.bmp") << "\necho status $?\nls -A disk\n";
+    const CliRun run = RunShell("unshare -rm sh '" + script.string() + "' 2>&1 </dev/null");
+    fs::remove_all(folder);
+    if (run.status == 99 || run.output.find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no small file system can be made here";
+    EXPECT_NE(run.output.find("shore.bmp: error: Could not save the painting. The disk holding " + (folder / "disk").string()
+                              + " is full"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Error:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("(error"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.output.ends_with("status 1\n")) << run.output;
+}
+
+// The preview is written in the format its name ends with, or refused with the reason; a
+// folder that is not there is named.
+TEST(ExportCommand, PreviewWritesTheFormatItsNameSays)
+{
+    char pattern[] = "/tmp/pictoria-preview-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "shore.bmp");
+    ASSERT_EQ(RunCliIn(folder, "export --jobs 1 --out . shore.bmp").status, 0);
+    fs::create_directories(folder / "out");
+    struct Case {
+        const char* name;
+        const char* magic;  // the file's first bytes; empty when refused
+        const char* said;
+    };
+    const Case cases[] = {
+        {"views.jpg", "\xFF\xD8\xFF", ""},
+        {"views.PNG", "\x89PNG", ""},
+        {"views.bmp", "BM", ""},
+        {"views", "", "views: the name has no ending, which names no picture format; end it in .png, .jpg"},
+        {"views.xyz", "", "views.xyz: the name ends in .xyz, which names no picture format"},
+        {"out", "", "out is a folder; give the picture's file name, such as out/preview.png"},
+        {"none/views.png", "", "none/views.png: cannot write the picture: the folder none does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCliIn(folder, std::string("preview shore.iff ") + c.name);
+        if (*c.magic) {
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_TRUE(Read(folder / c.name).starts_with(c.magic));
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.output.find(std::string("pictoria-cli preview: ") + c.said), std::string::npos) << run.output;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "views"));
+    fs::remove_all(folder);
+}

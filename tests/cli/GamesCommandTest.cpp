@@ -90,8 +90,8 @@ TEST_F(GamesCommandTest, ListsTheGameAndExportsIntoItsObjectsFolder)
     // `list --game` looks in the same folder.
     const CliRun listed = Cli("list --game");
     EXPECT_EQ(listed.status, 0) << listed.output;
-    EXPECT_NE(listed.output.find("Chair.iff      -       -  (unreadable: "), std::string::npos) << listed.output;
-    EXPECT_NE(listed.output.find("Photo.iff    125      12  "), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("Chair.iff      -       -       -  (unreadable: "), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("Photo.iff    125     100      12  "), std::string::npos) << listed.output;
     EXPECT_EQ(Cli("list --game 2").status, 1);
     EXPECT_EQ(Cli("export --game 2 a/Photo.bmp").status, 1);
     EXPECT_EQ(Cli("export --game --out x a/Photo.bmp").status, 2);

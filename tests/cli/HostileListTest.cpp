@@ -117,7 +117,8 @@ TEST(HostileList, EveryFileIsListedWithItsReason)
         ASSERT_TRUE(table.finished && json.finished && described.finished) << table.output;
         EXPECT_EQ(table.status, 0) << table.output;
         char row[64];
-        std::snprintf(row, sizeof row, "hostile.iff    125  %6u  Hostile", expected.frames);
+        std::snprintf(row, sizeof row, "  %6u  Hostile", expected.frames);  // after the sprite's id
+        EXPECT_NE(table.output.find("hostile.iff    125  "), std::string::npos) << table.output;
         EXPECT_NE(table.output.find(row), std::string::npos) << table.output;
         EXPECT_NE(table.output.find(std::string("Hostile") + (*expected.reason ? " (damaged: " : "\n") + expected.reason),
                   std::string::npos)

@@ -25,6 +25,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,12 +151,13 @@ TEST_F(PaintingCommands, ListShowsSavedDamagedAndForeignObjectsAndChangesNothing
     ASSERT_EQ(table.status, 0) << table.output;
     const std::vector<std::string> lines = Lines(table.output);
     ASSERT_EQ(lines.size(), 5u) << table.output;
-    EXPECT_EQ(lines[0], "FILE         PRICE  FRAMES  TITLE");
-    EXPECT_EQ(lines[1], "damaged.iff      -       -  (unreadable: Not an object file.)");
-    EXPECT_EQ(lines[2], "harbour.iff    250      12  Harbour");
+    // The sprite's id is the one `sprite export` and `sprite import` take.
+    EXPECT_EQ(lines[0], "FILE         PRICE  SPRITE  FRAMES  TITLE");
+    EXPECT_EQ(lines[1], "damaged.iff      -       -       -  (unreadable: Not an object file.)");
+    EXPECT_EQ(lines[2], "harbour.iff    250     100      12  Harbour");
     // The escape character of the title is not passed to the terminal.
-    EXPECT_EQ(lines[3], "lamp.iff       777       2  Lamp \xEF\xBF\xBD[31mred");
-    EXPECT_EQ(lines[4], "meadow.iff   15000      12  Caf\xC3\xA9 meadow");
+    EXPECT_EQ(lines[3], "lamp.iff       777     300       2  Lamp \xEF\xBF\xBD[31mred");
+    EXPECT_EQ(lines[4], "meadow.iff   15000     100      12  Caf\xC3\xA9 meadow");
 
     const CliRun json = Run("list --json objects");
     ASSERT_EQ(json.status, 0) << json.output;
@@ -173,6 +175,7 @@ TEST_F(PaintingCommands, ListShowsSavedDamagedAndForeignObjectsAndChangesNothing
     EXPECT_EQ(lamp["description"].toString(), "Brass.");
     EXPECT_EQ(lamp["price"].toInt(), 777);
     EXPECT_EQ(lamp["frames"].toInt(), 2);
+    EXPECT_EQ(lamp["sprite"].toInt(), 300);
     EXPECT_EQ(paintings[3]["title"].toString(), QString::fromUtf8("Caf\xC3\xA9 meadow"));
     EXPECT_EQ(paintings[3]["path"].toString(), "objects/meadow.iff");
     EXPECT_GT(paintings[3]["modified"].toInteger(), 1'600'000'000);
@@ -203,8 +206,11 @@ TEST_F(PaintingCommands, CatalogSetStoresWhatItIsGivenAndRefusesWhatTheDialogRef
 {
     const fs::path harbour = Object("harbour.iff");
     const Bytes sprite = Payload(harbour, kSPR2, 100);
-    CliRun run = Run("catalog-set objects/harbour.iff --price 15000 --title 'Caf\xC3\xA9' --description 'Two\nlines'");
-    ASSERT_EQ(run.status, 0) << run.output;
+    const CliStreams said =
+        RunCliApart(folder, "catalog-set objects/harbour.iff --price 15000 --title 'Caf\xC3\xA9' --description 'Two\nlines'");
+    ASSERT_EQ(said.status, 0) << said.err;
+    EXPECT_EQ(said.out, "objects/harbour.iff: title \"Caf\xC3\xA9\", price 15000, description \"Two\nlines\"\n");
+    EXPECT_EQ(said.err, "");
     EXPECT_EQ(Run("catalog objects/harbour.iff").output, "name: Caf\xC3\xA9\ndescription: Two\nlines\n");
     EXPECT_EQ(U32At(Payload(harbour, exporter::kTypeObjectDefinition, 0), exporter::kObjdPriceOffset) & 0xFFFF, 15000u);
     EXPECT_EQ(Payload(harbour, kSPR2, 100), sprite);
@@ -213,7 +219,8 @@ TEST_F(PaintingCommands, CatalogSetStoresWhatItIsGivenAndRefusesWhatTheDialogRef
     EXPECT_EQ(Run("catalog objects/harbour.iff").output, "name: Caf\xC3\xA9\ndescription: Two\nlines\n");
     EXPECT_EQ(U32At(Payload(harbour, exporter::kTypeObjectDefinition, 0), exporter::kObjdPriceOffset) & 0xFFFF, 0u);
     // The form with NAME and DESCRIPTION, to any catalog strings.
-    ASSERT_EQ(Run("catalog-set objects/harbour.iff Other 'Another text' 2001").status, 0);
+    EXPECT_EQ(RunCliApart(folder, "catalog-set objects/harbour.iff Other 'Another text' 2001").out,
+              "objects/harbour.iff: catalog strings 2001: name \"Other\", description \"Another text\"\n");
     EXPECT_EQ(Run("catalog objects/harbour.iff 2001").output, "name: Other\ndescription: Another text\n");
     EXPECT_EQ(Run("catalog objects/harbour.iff").output, "name: Caf\xC3\xA9\ndescription: Two\nlines\n");
     EXPECT_EQ(Payload(harbour, kSPR2, 100), sprite);
@@ -242,13 +249,16 @@ TEST_F(PaintingCommands, CatalogSetStoresWhatItIsGivenAndRefusesWhatTheDialogRef
         SCOPED_TRACE(r.arguments);
         const fs::path path = folder / r.arguments.substr(0, r.arguments.find(' '));
         const Bytes before = FileBytes(path);
-        run = Run("catalog-set " + r.arguments);
+        const CliRun run = Run("catalog-set " + r.arguments);
         EXPECT_EQ(run.status, r.status);
         EXPECT_NE(run.output.find(r.said), std::string::npos) << run.output;
         EXPECT_EQ(FileBytes(path), before);
     }
     for (const auto& entry : fs::directory_iterator(folder / "objects"))
         EXPECT_EQ(entry.path().extension(), ".iff") << "left beside the objects: " << entry.path();
+    const CliRun missing = Run("catalog-set objects/missing.iff --price 5");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, "pictoria-cli catalog-set: objects/missing.iff: There is no such file.\n");
 }
 
 TEST_F(PaintingCommands, CloneHasANewIdentifierAndRefusesToOverwrite)
@@ -270,19 +280,25 @@ TEST_F(PaintingCommands, CloneHasANewIdentifierAndRefusesToOverwrite)
     EXPECT_EQ(Run("catalog objects/copy.iff").output, Run("catalog objects/meadow.iff").output);
 
     std::ofstream(Object("damaged.iff"), std::ios::binary) << "not an object at all";
+    const Bytes meadow = FileBytes(source), harbour = FileBytes(Object("harbour.iff"));
     struct Refused {
-        const char* arguments;
+        std::string arguments;
         const char* said;
     };
     const Refused refused[] = {
-        {"objects/harbour.iff objects/meadow.iff", "objects/meadow.iff already exists."},
-        {"objects/damaged.iff objects/new.iff", "Not an object file."},
-        {"objects/harbour.iff objects", "objects already exists."},
+        {"objects/harbour.iff objects/meadow.iff",
+         "objects/meadow.iff already exists; it was left as it is. Give --replace to replace it."},
+        {"objects/harbour.iff objects/MEADOW", "objects/MEADOW.iff: the game takes it for meadow.iff, which exists"},
+        {"objects/damaged.iff objects/new.iff", "objects/damaged.iff: Not an object file."},
+        {"objects/missing.iff objects/new.iff", "objects/missing.iff: There is no such file."},
+        {"objects/harbour.iff newdir/x.iff", "newdir/x.iff: the folder newdir does not exist."},
+        {"objects/harbour.iff 'objects/a:b.iff'", "the name holds the character :, which the game's system refuses"},
+        {"objects/harbour.iff objects/con.iff", "the name is a device name of the game's system"},
+        {"objects/harbour.iff objects/" + std::string(70, 'n') + ".iff", "longer than the 63 bytes the game keeps"},
     };
-    const Bytes meadow = FileBytes(source), harbour = FileBytes(Object("harbour.iff"));
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.arguments);
-        const CliRun refusal = Run(std::string("clone ") + r.arguments);
+        const CliRun refusal = Run("clone " + r.arguments);
         EXPECT_EQ(refusal.status, 1);
         EXPECT_NE(refusal.output.find(r.said), std::string::npos) << refusal.output;
     }
@@ -290,6 +306,32 @@ TEST_F(PaintingCommands, CloneHasANewIdentifierAndRefusesToOverwrite)
     EXPECT_EQ(FileBytes(Object("harbour.iff")), harbour);
     EXPECT_FALSE(fs::exists(Object("new.iff")));
     EXPECT_EQ(Run("clone objects/harbour.iff").status, 2);
+
+    // Names completed as the game loads them; a folder takes the source's name, or the next
+    // free one; --replace replaces what it names.
+    struct Made {
+        std::string arguments;
+        std::string path;
+        std::string note;
+    };
+    const Made made[] = {
+        {"objects/harbour.iff objects/plain", "objects/plain.iff", "the copy is named plain.iff"},
+        {"objects/harbour.iff objects", "objects/harbour 2.iff", "the copy is named harbour 2.iff, as harbour.iff exists"},
+        {"objects/harbour.iff .", "./harbour.iff", "the copy is named harbour.iff"},
+        {"--replace objects/harbour.iff objects/meadow.iff", "objects/meadow.iff", ""},
+    };
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.arguments);
+        const CliStreams run = RunCliApart(folder, "clone " + m.arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find(": a copy of ")), m.path);
+        EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
+        if (!m.note.empty()) {
+            EXPECT_NE(run.err.find(m.note), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(Run("catalog '" + m.path + "'").output, Run("catalog objects/harbour.iff").output);
+    }
+    EXPECT_NE(FileBytes(source), meadow);
 }
 
 TEST_F(PaintingCommands, SpriteFramesGoOutAndComeBack)
@@ -297,10 +339,19 @@ TEST_F(PaintingCommands, SpriteFramesGoOutAndComeBack)
     const fs::path harbour = Object("harbour.iff");
     const Bytes sprite = Payload(harbour, kSPR2, 100);
     CliRun run = Run("sprite export objects/harbour.iff 100 frames");
+    const char* const kNearest = "each took the nearest colour of the palette";
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("SPR2 100: version"), std::string::npos) << run.output;
     // The plain form scripts use writes the same pictures.
     ASSERT_EQ(Run("sprite objects/harbour.iff 100 plain").status, 0);
+    // Pictures already there (retouched, say) are kept unless replaced on purpose.
+    std::ofstream(folder / "plain" / "frame_00.png") << "retouched";
+    run = Run("sprite export objects/harbour.iff 100 plain");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("plain/frame_00.png already exists; it was left as it is."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(FileBytes(folder / "plain" / "frame_00.png"), Bytes({'r', 'e', 't', 'o', 'u', 'c', 'h', 'e', 'd'}));
+    ASSERT_EQ(Run("sprite export --replace objects/harbour.iff 100 plain").status, 0);
     for (int k : {0, 11}) {
         const std::string name = k ? "frame_11.png" : "frame_00.png";
         EXPECT_EQ(FileBytes(folder / "plain" / name), FileBytes(folder / "frames" / name)) << name;
@@ -310,6 +361,7 @@ TEST_F(PaintingCommands, SpriteFramesGoOutAndComeBack)
     // Unchanged pictures give the same bytes back; a retouched pixel changes the sprite only.
     run = Run("sprite import objects/harbour.iff 100 frames");
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find(kNearest), std::string::npos) << run.output;
     EXPECT_EQ(Payload(harbour, kSPR2, 100), sprite);
     QImage picture(QString::fromStdString((folder / "frames" / "frame_00.png").string()));
     ASSERT_FALSE(picture.isNull());
@@ -318,7 +370,11 @@ TEST_F(PaintingCommands, SpriteFramesGoOutAndComeBack)
     picture.setPixel(x, y, qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was)));
     ASSERT_TRUE(picture.save(QString::fromStdString((folder / "frames" / "frame_00.png").string()), "PNG"));
     const Bytes catalog = Payload(harbour, foundation::TypeCode("CTSS"), iff::kCatalogStringsId);
-    ASSERT_EQ(Run("sprite import objects/harbour.iff 100 frames").status, 0);
+    run = Run("sprite import objects/harbour.iff 100 frames");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("1 pixel had a colour the object's palette lacks; " + std::string(kNearest)),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(Payload(harbour, kSPR2, 100), sprite);
     EXPECT_EQ(Payload(harbour, foundation::TypeCode("CTSS"), iff::kCatalogStringsId), catalog);
 }
@@ -369,4 +425,64 @@ TEST_F(PaintingCommands, SpriteImportRefusesAndLeavesTheObjectAsItWas)
     }
     for (const auto& entry : fs::directory_iterator(folder / "objects"))
         EXPECT_EQ(entry.path().extension(), ".iff") << "left beside the objects: " << entry.path();
+}
+
+// Two processes edit one painting at once, as My Paintings' Edit and a script may: neither
+// change is lost.
+TEST_F(PaintingCommands, CatalogSetsRunAtOnceKeepBothChanges)
+{
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const std::string price = std::to_string(100 + round), title = "Round" + std::to_string(round);
+        RunShell(CliLine(folder, "catalog-set objects/harbour.iff --price " + price) + " >/dev/null 2>&1 & "
+                 + CliLine(folder, "catalog-set objects/harbour.iff --title " + title) + " >/dev/null 2>&1; wait");
+        EXPECT_EQ(U32At(Payload(Object("harbour.iff"), exporter::kTypeObjectDefinition, 0), exporter::kObjdPriceOffset)
+                      & 0xFFFF,
+                  100u + round);
+        EXPECT_EQ(Lines(Run("catalog objects/harbour.iff").output).front(), "name: " + title);
+    }
+}
+
+// A shell line run with `folder`'s "disk" a small file system of its own (a tmpfs of
+// `kilobytes` in a mount namespace of the process's own), made and gone with the line.
+// Empty when this system cannot make one.
+static std::optional<CliRun> RunOnSmallDisk(const fs::path& folder, const fs::path& disk, int kilobytes,
+                                     const std::string& line)
+{
+    const fs::path script = folder / "small-disk.sh";
+    std::ofstream(script) << "mount -t tmpfs -o size=" << kilobytes << "k tmpfs '" << disk.string()
+                          << "' || exit 99\n"
+                          << line << "\n";
+    CliRun run = RunShell("unshare -rm sh '" + script.string() + "' 2>&1 </dev/null");
+    fs::remove(script);
+    if (run.status == 99 || run.output.find("unshare") != std::string::npos)
+        return std::nullopt;
+    return run;
+}
+
+// A full disk is told as such: which folder, what the file needs and what is free. The
+// painting stays as it was and nothing is left beside it.
+TEST_F(PaintingCommands, AFullDiskIsToldAndChangesNothing)
+{
+    const fs::path disk = folder / "disk";
+    fs::create_directories(disk);
+    const auto size = fs::file_size(Object("harbour.iff"));
+    // Room for the painting and half of it again: not for the copy an edit makes beside it.
+    const int kilobytes = static_cast<int>((size + size / 2) / 1024 + 4);
+    const std::string harbour = Object("harbour.iff").string();
+    const std::optional<CliRun> run = RunOnSmallDisk(
+        folder, disk, kilobytes,
+        "cp '" + harbour + "' '" + (disk / "harbour.iff").string() + "' && "
+            + CliLine(disk, "catalog-set harbour.iff --price 5") + "; echo status $?; cmp harbour.iff '" + harbour
+            + "' && echo same; ls -A");
+    if (!run)
+        GTEST_SKIP() << "no small file system can be made here";
+    const std::string& said = run->output;
+    EXPECT_NE(said.find("pictoria-cli catalog-set: harbour.iff: The disk holding " + disk.string() + " is full"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the file needs about " + std::to_string((size + 1023) / 1024) + " KB"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("(error"), std::string::npos) << said;
+    EXPECT_NE(said.find("status 1\nsame\nharbour.iff\n"), std::string::npos) << said;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,4 +269,20 @@ TEST_F(FileSystemTest, ReplaceDurablyPutsTheFileInPlaceOrLeavesTheTarget)
     ASSERT_EQ(::mkfifo(Path("pipe.part").c_str(), 0600), 0);
     EXPECT_FALSE(FileSystem::ReplaceDurably(Path("pipe.part"), Path("painting.iff")));
     EXPECT_EQ(ReadFile("painting.iff"), "new");
+}
+
+// A name that must stay free is never taken from a file that holds it, however late that
+// file came; the reason is kept for the words.
+TEST_F(FileSystemTest, PlaceDurablyNeverReplaces)
+{
+    WriteFile("new.part", "new");
+    WriteFile("painting.iff", "someone's");
+    FileSystem::ForgetWriteError();
+    EXPECT_FALSE(FileSystem::PlaceDurably(Path("new.part"), Path("painting.iff")));
+    EXPECT_EQ(FileSystem::LastWriteError(), EEXIST);
+    EXPECT_EQ(ReadFile("painting.iff"), "someone's");
+    EXPECT_EQ(ReadFile("new.part"), "new");
+    EXPECT_TRUE(FileSystem::PlaceDurably(Path("new.part"), Path("free.iff")));
+    EXPECT_EQ(ReadFile("free.iff"), "new");
+    EXPECT_FALSE(fs::exists(Path("new.part")));
 }

@@ -23,6 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace paintings;
 
 namespace {
@@ -360,7 +363,10 @@ TEST_F(PaintingsTest, RefusalsLeaveTheFileAsItWas)
          "Not an object file."},
         {"clone onto a painting", painting,
          [&](const std::string& p) { return ClonePainting(Object(kSaved[1].name), p, [] { return 5u; }); },
-         painting + " already exists."},
+         painting + " already exists; it was left as it is."},
+        {"clone into a missing folder", painting,
+         [&](const std::string&) { return ClonePainting(painting, Object("none/copy.iff"), [] { return 5u; }); },
+         "The folder " + Object("none") + " does not exist."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,6 +376,46 @@ TEST_F(PaintingsTest, RefusalsLeaveTheFileAsItWas)
         EXPECT_EQ(*refused, c.reason);
         EXPECT_EQ(Bytes(c.path), before);
     }
+}
+
+// As My Paintings' Edit and a script may: one process sets the price while another sets the
+// title, each by the real read-change-replace. Both changes are in the file after every round.
+TEST_F(PaintingsTest, EditsMadeAtOnceKeepBothChanges)
+{
+    const std::string path = Object(kSaved[0].name);
+    // Each edit in a process of its own, let go at once when the pipe closes; its status
+    // says whether it was refused.
+    const auto start = [](const int gate[2], const std::function<Refusal()>& edit) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(gate[1]);
+            char byte;
+            [[maybe_unused]] ssize_t got = ::read(gate[0], &byte, 1);
+            ::_exit(edit() ? 1 : 0);
+        }
+        return pid;
+    };
+    const auto succeeded = [](pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const std::string title = "Round " + std::to_string(round);
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        const pid_t price = start(gate, [&] { return SetPrice(path, 100 + round); });
+        const pid_t retitle = start(gate, [&] { return SetTitle(path, title); });
+        ::close(gate[0]);
+        ::close(gate[1]);
+        ASSERT_TRUE(succeeded(price));
+        ASSERT_TRUE(succeeded(retitle));
+        const PaintingEntry entry = DescribePainting(path);
+        ASSERT_EQ(entry.price, 100 + round);
+        ASSERT_EQ(entry.title, title);
+    }
+    for (const auto& entry : fs::directory_iterator(objects))
+        EXPECT_EQ(entry.path().extension(), ".iff") << entry.path();
 }
 
 TEST_F(PaintingsTest, CloneHasANewIdentifierAndKeepsTheOldWhereTheSaveDoes)

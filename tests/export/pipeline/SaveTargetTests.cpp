@@ -28,7 +28,7 @@ class SaveTargetTest : public PipelineFixture { };
 TEST_F(SaveTargetTest, ANameDifferingOnlyInCaseIsANewFile)
 {
     WriteEarlier(Path("sunset.iff"));
-    request.replaceCaseVariants = false;
+    request.placement.replaceCaseVariants = false;
     host.answer = Path("Sunset.iff");
     exporter::ExportOutcome outcome = Export(ProgramFolder() + "/EWPaintingTemplate.iff");
     ASSERT_TRUE(outcome.saved);
@@ -39,7 +39,7 @@ TEST_F(SaveTargetTest, ANameDifferingOnlyInCaseIsANewFile)
     EXPECT_EQ(exporter::CaseVariantsOf(Path("Sunset.iff")), std::vector<std::string>{Path("sunset.iff")});
 
     // As the save-as dialog asks before it is replaced, the game finds one painting by that name.
-    request.replaceCaseVariants = true;
+    request.placement.replaceCaseVariants = true;
     host.answer = Path("SUNSET.iff");
     ASSERT_TRUE(Export(ProgramFolder() + "/EWPaintingTemplate.iff").saved);
     EXPECT_EQ(Files(), std::vector<std::string>{"SUNSET.iff"});
@@ -134,4 +134,30 @@ TEST(SuggestedFileName, IsThePicturesNameAsTheGameAcceptsIt)
         SCOPED_TRACE(picture);
         EXPECT_EQ(exporter::SuggestedFileName(picture), expected);
     }
+}
+
+// Every name SuggestedFileName makes passes; what the game would not load is caught with a
+// reason.
+TEST(ObjectFileNameProblem, CatchesWhatTheGameWouldNotLoad)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"Harbour at dusk.iff", true},
+        {"shout.IFF", true},
+        {std::string(59, 'x') + ".iff", true},
+        {std::string(60, 'x') + ".iff", false},
+        {"plain", false},
+        {"notes.txt", false},
+        {".iff", false},
+        {"a:b.iff", false},
+        {"tab\t.iff", false},
+        {"trailing..iff", false},
+        {"NUL.iff", false},
+        {"lpt3.iff", false},
+    };
+    for (const auto& [name, loads] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(!exporter::ObjectFileNameProblem(name), loads);
+    }
+    for (const std::string picture : {"/p/a:b|c?.jpg", "/p/con.jpg", "/p/trailing. .jpg", ""})
+        EXPECT_FALSE(exporter::ObjectFileNameProblem(exporter::SuggestedFileName(picture))) << picture;
 }
