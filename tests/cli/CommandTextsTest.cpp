@@ -2,6 +2,7 @@
 // terminal's UTF-8 and the game's Latin-1, and nothing from Qt about the desktop session.
 
 #include "CliRun.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,16 @@ class CommandTexts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-cli-texts-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_folder = m_temp.Path();
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     CliRun Run(const std::string& arguments, const std::string& environment = "")
     {
         return RunCliIn(m_folder, arguments, environment);
     }
 
+    TempFolder m_temp{"pictoria-cli-texts"};
     std::filesystem::path m_folder;
 };
 
