@@ -200,7 +200,8 @@ TEST_F(CommandTexts, NoWordFromQtAboutTheDesktopSession)
     for (const char* command : {"export --jobs 1 --out paintings shore.bmp", "export --jobs 2 --out more shore.bmp",
                                 "preview paintings/shore.iff views.png"}) {
         SCOPED_TRACE(command);
-        const CliRun run = Run(command, "env -u XDG_RUNTIME_DIR");
+        // Qt then keeps a runtime folder of its own under TMPDIR: the test's folder.
+        const CliRun run = Run(command, "env -u XDG_RUNTIME_DIR TMPDIR=" + m_folder.string());
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("XDG_RUNTIME_DIR"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("QStandardPaths"), std::string::npos) << run.output;

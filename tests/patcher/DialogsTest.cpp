@@ -125,8 +125,14 @@ TEST_F(PatcherDialogTest, WithNothingToPatchOkIsOffAndReturnClosesWithoutAWord)
         MessageAnswerer answerer;
         auto* introduction = dialog.findChild<QLabel*>(QStringLiteral("introduction"));
         ASSERT_NE(introduction, nullptr);
+        // Every line as the plan says it, but the folder's, which is shortened to fit.
         const PatchPlan plan = PlanPatch(places);
-        EXPECT_EQ(introduction->text(), PatchIntroduction(plan, plan.installation.value_or(QString())));
+        const auto unlessFolder = [](const QString& text) {
+            QStringList lines = text.split(QLatin1Char('\n'));
+            lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("in ")); });
+            return lines;
+        };
+        EXPECT_EQ(unlessFolder(introduction->text()), unlessFolder(PatchIntroduction(plan, QString())));
         EXPECT_FALSE(Button(dialog, QStringLiteral("OK"))->isEnabled());
 
         QTest::keyClick(&dialog, Qt::Key_Return);
