@@ -1,7 +1,8 @@
 # Build step: writes the compressed manual pages and change log into OUT.
 # pictoria-cli's page is made from the program's own help, so every command in its table and
 # option appears in it; the others are written by hand.
-#   cmake -DCLI=<pictoria-cli> -DPACKAGING=<dir> -DOUT=<dir> -DVERSION=<x.y> -P Documents.cmake
+#   cmake -DCLI=<pictoria-cli> -DPACKAGING=<dir> -DOUT=<dir> -DVERSION=<x.y>
+#         -DPICTORIA_PICTURE_FORMATS=<the formats as prose> -P Documents.cmake
 
 file(MAKE_DIRECTORY ${OUT})
 

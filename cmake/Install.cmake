@@ -15,6 +15,12 @@ set(PICTORIA_INSTALL_DOCDIR share/doc/pictoria)
 set(PICTORIA_PACKAGE_PREFIX /usr)
 set(PICTORIA_ICON_SIZES 16 32 48 128 256)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+# The sanitizer tree runs the tests and is never installed: it makes no icons or manual pages.
+if(PICTORIA_SANITIZE)
+  set(build_with_all)
+else()
+  set(build_with_all ALL)
+endif()
 
 # The installed program finds its data from where it stands.
 target_compile_definitions(platform PRIVATE
@@ -67,7 +73,7 @@ add_custom_command(
   DEPENDS artgen
   COMMENT "Drawing the desktop icons"
   VERBATIM)
-add_custom_target(desktop_icons ALL DEPENDS ${icon_files})
+add_custom_target(desktop_icons ${build_with_all} DEPENDS ${icon_files})
 install(DIRECTORY ${icon_theme} DESTINATION share/icons)
 
 # Manual pages, compressed as Debian expects; pictoria-cli's is made from its own --help.
@@ -77,12 +83,12 @@ add_custom_command(
   OUTPUT ${man_pages} ${man}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
           ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:pictoria-cli> -DPACKAGING=${packaging} -DOUT=${man}
-                           -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/Documents.cmake
+                           -DVERSION=${PROJECT_VERSION} "-DPICTORIA_PICTURE_FORMATS=${PICTORIA_PICTURE_FORMATS}" -P ${CMAKE_SOURCE_DIR}/cmake/Documents.cmake
   DEPENDS pictoria-cli ${CMAKE_SOURCE_DIR}/cmake/Documents.cmake ${packaging}/Pictoria.1
           ${packaging}/PictoriaPatcher.1 ${packaging}/changelog
   COMMENT "Writing the manual pages and the change log"
   VERBATIM)
-add_custom_target(manual_pages ALL DEPENDS ${man_pages} ${man}/changelog.gz)
+add_custom_target(manual_pages ${build_with_all} DEPENDS ${man_pages} ${man}/changelog.gz)
 install(FILES ${man_pages} DESTINATION share/man/man1)
 # Pictoria carries the Comic Neue font, whose licence travels with it: its paragraph of the font
 # package's copyright file is added to ours.

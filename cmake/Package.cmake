@@ -8,8 +8,8 @@ set(CPACK_PACKAGE_CONTACT "Torva Pictoria Team <pictoria@torva.games>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wizard that turns a picture into a painting for the Nimos game")
 set(CPACK_PACKAGE_DESCRIPTION
   "Pictoria is a six-step wizard that makes a new framed wall painting for the
-Nimos game from a picture of your own: choose a painting style, load a BMP,
-JPEG, PNG, WebP, TIFF, HEIC or AVIF picture, crop and resize it, choose the
+Nimos game from a picture of your own: choose a painting style, load a picture
+(${PICTORIA_PICTURE_FORMATS}), crop and resize it, choose the
 frame's colour and texture in a live 3D preview, enter the catalog title,
 price and description, and save an object file that the game picks up.
 .

@@ -20,8 +20,21 @@ function(pictoria_build_paths name)
   target_include_directories(${name} PRIVATE ${dir})
 endfunction()
 
+# The test run's temporary folder and runtime folder: every test writes under these, never in
+# /tmp. The fixture pictoria_suite_temp makes them before the first test and, after the last one,
+# fails when anything was left in the temporary folder and removes both (tests/SuiteTemp.cmake).
+set(PICTORIA_TEST_TEMP ${CMAKE_BINARY_DIR}/Testing/temp)
+set(PICTORIA_TEST_RUNTIME ${CMAKE_BINARY_DIR}/Testing/runtime)
+
+# Gives tests that are not GoogleTest programs the run's folders.
+function(pictoria_suite_temp)
+  set_tests_properties(${ARGN} PROPERTIES
+    ENVIRONMENT "TMPDIR=${PICTORIA_TEST_TEMP};XDG_RUNTIME_DIR=${PICTORIA_TEST_RUNTIME}"
+    FIXTURES_REQUIRED pictoria_suite_temp)
+endfunction()
+
 # pictoria_test(NAME SOURCES ... LIBS ...): one GoogleTest program registered in CTest.
-# Tests run offscreen, with settings folders of their own.
+# Tests run offscreen, with settings folders of their own, under the run's folders.
 function(pictoria_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/LeakSuppressions.cpp)
@@ -29,16 +42,22 @@ function(pictoria_test name)
   # Test code is compiled for every run and mostly checks; unoptimised it builds in about half
   # the time of -O2. The libraries under test keep the tree's flags.
   target_compile_options(${name} PRIVATE -O0)
+  # The shared precompiled header is made with -fPIC, as Qt asks of the programs that use it.
+  target_compile_options(${name} PRIVATE -fPIC)
+  target_precompile_headers(${name} REUSE_FROM test_headers)
   # One compilation per test program: the test and Qt headers, most of each file's cost, are
   # read once instead of once per file. Helpers in anonymous namespaces must not share names.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   # Fixtures in anonymous namespaces of an included file are what the unity build makes of them.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   pictoria_build_paths(${name})
+  # Test discovery runs the program too, before any test: through the same door.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/bin/sh;${CMAKE_SOURCE_DIR}/tests/in-suite-temp.sh;${PICTORIA_TEST_TEMP};${PICTORIA_TEST_RUNTIME}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen FIXTURES_REQUIRED pictoria_suite_temp)
 endfunction()
 
 # pictoria_bench(NAME SOURCES ... LIBS ...)

@@ -58,14 +58,22 @@ CPatcherDlg::CPatcherDlg(PatchPlaces places, QWidget* parent)
     ok->setFocus();
 
     // A long folder is shortened in its middle to fit; the whole of it is in the tool tip.
-    std::optional<QString> installation = FindInstallation(m_places);
-    if (installation) {
-        text->setToolTip(*installation);
+    const PatchPlan plan = PlanPatch(m_places);
+    QString shownFolder;
+    if (plan.installation) {
+        text->setToolTip(*plan.installation);
         const int room = width() - layout->contentsMargins().left() - layout->contentsMargins().right()
                        - text->fontMetrics().horizontalAdvance(QStringLiteral("in "));
-        installation = text->fontMetrics().elidedText(*installation, Qt::ElideMiddle, room);
+        shownFolder = text->fontMetrics().elidedText(*plan.installation, Qt::ElideMiddle, room);
     }
-    text->setText(PatchIntroduction(installation));
+    text->setText(PatchIntroduction(plan, shownFolder));
+    // The first screen already says why there is nothing to patch: Cancel is the way out.
+    if (!PlanCanPatch(plan)) {
+        ok->setEnabled(false);
+        ok->setDefault(false);
+        cancel->setDefault(true);
+        cancel->setFocus();
+    }
 }
 
 void CPatcherDlg::accept()

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "PackageOwner.h"
 #include "PatchView.h"
+#include "ProgramVersion.h"
 #include "ReplaceFile.h"
 #include "RunningProgram.h"
 
@@ -23,7 +25,11 @@ const QString kProgramRunning = QStringLiteral("Can not open files for copy. Clo
 const QString kUpToDateTitle = QStringLiteral("Up to date");
 const QString kUpToDate = QStringLiteral("Pictoria in %1 is already version " PICTORIA_VERSION ". Nothing was changed.");
 const QString kCompleteTitle = QStringLiteral("Complete");
-const QString kComplete = QStringLiteral("Pictoria has been patched. You can run it from the Start menu.");
+const QString kComplete =
+    QStringLiteral("Pictoria has been patched. Start it from your desktop's menu (Graphics), or run %1.");
+const QString kPackageOwned = QStringLiteral(
+    "Pictoria in %1 belongs to the package \"%2\", so only the package manager may change it. Install the new "
+    "version's package instead, for example: sudo apt-get install ./pictoria_" PICTORIA_VERSION "_*.deb");
 
 constexpr std::uint64_t kBytesPerStep = 1000;
 
@@ -102,10 +108,74 @@ std::optional<QString> FindInstallation(const PatchPlaces& places)
     return std::nullopt;
 }
 
-QString PatchIntroduction(const std::optional<QString>& installation)
+namespace {
+
+std::string LocalFile(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::optional<QString> OwningPackage(const QString& target, const QString& lists)
 {
-    const QString where = installation ? QStringLiteral("in %1\n").arg(*installation) : QString();
-    return QStringLiteral("This will patch\nPictoria\n%1to Version " PICTORIA_VERSION ".\nClick OK to patch.").arg(where);
+    if (!QFileInfo::exists(target))
+        return std::nullopt;
+    if (const std::optional<std::string> package = PackageOwning(LocalFile(target), LocalFile(lists)))
+        return QString::fromStdString(*package);
+    return std::nullopt;
+}
+
+}  // namespace
+
+PatchPlan PlanPatch(const PatchPlaces& places)
+{
+    PatchPlan plan;
+    plan.installation = FindInstallation(places);
+    if (!plan.installation)
+        return plan;
+    const QString target = ProgramFile(*plan.installation);
+    const QString source = ProgramFile(places.sourceFolder);
+    if (const std::optional<std::string> version = ProgramVersion(LocalFile(target)))
+        plan.installedVersion = QString::fromStdString(*version);
+    if (!QFileInfo(source).isFile())
+        plan.state = PatchPlan::State::PatchFileMissing;
+    else if (SameContents(LocalFile(source), LocalFile(target)))
+        plan.state = PatchPlan::State::UpToDate;
+    else if (const std::optional<QString> package = OwningPackage(target, places.packageLists)) {
+        plan.state = PatchPlan::State::PackageOwned;
+        plan.package = *package;
+    } else if (ProgramIsRunning(LocalFile(target)))
+        plan.state = PatchPlan::State::ProgramRunning;
+    else
+        plan.state = PatchPlan::State::Ready;
+    return plan;
+}
+
+bool PlanCanPatch(const PatchPlan& plan)
+{
+    return plan.state == PatchPlan::State::Ready || plan.state == PatchPlan::State::ProgramRunning;
+}
+
+QString PatchIntroduction(const PatchPlan& plan, const QString& shownFolder)
+{
+    using State = PatchPlan::State;
+    // The installed version where the program says it ("Pictoria 1.1 → 1.2"), else just the name.
+    const QString installed = plan.installedVersion.isEmpty() ? QStringLiteral("Pictoria")
+                                                              : QStringLiteral("Pictoria ") + plan.installedVersion;
+    const QString versions = installed + QStringLiteral(" → " PICTORIA_VERSION);
+    const QString where = QStringLiteral("in %1").arg(shownFolder);
+    switch (plan.state) {
+    case State::NotFound:
+        return QStringLiteral("Pictoria was not found\non your computer.\nPlease install Pictoria first.");
+    case State::PatchFileMissing:
+        return QStringLiteral("%1\n%2\nPictoria Patch file is missing.\nTry downloading again.").arg(versions, where);
+    case State::UpToDate:
+        return QStringLiteral("%1: nothing to do\n%2\nis already this version.").arg(versions, where);
+    case State::PackageOwned:
+        return QStringLiteral("%1\n%2\nbelongs to the package %3.\nUpdate it with your package manager.")
+            .arg(installed, where, plan.package);
+    case State::ProgramRunning:
+        return QStringLiteral("This will patch\n%1\n%2\nClose Pictoria first,\nthen click OK.").arg(versions, where);
+    case State::Ready:
+        break;
+    }
+    return QStringLiteral("This will patch\n%1\n%2\nClick OK to patch.").arg(versions, where);
 }
 
 Patcher::Patcher(PatchView& view, PatchPlaces places)
@@ -137,12 +207,20 @@ void Patcher::Patch()
 
     m_view.SetProgressRange(static_cast<int>(std::min<std::uint64_t>(length / kBytesPerStep, INT_MAX)));
 
-    const std::string sourceFile = QFile::encodeName(source).toStdString();
-    const std::string targetFile = QFile::encodeName(target).toStdString();
+    const std::string sourceFile = LocalFile(source);
+    const std::string targetFile = LocalFile(target);
     // The same bytes are the same version: nothing to do, and nothing to close first.
     if (SameContents(sourceFile, targetFile)) {
         m_view.CloseProgress();
         m_view.ShowMessage(kUpToDateTitle, kUpToDate.arg(*installation));
+        return;
+    }
+
+    // A package manager keeps its own record of the files it installed; a file changed behind its
+    // back fails its checks and is replaced by its next update.
+    if (const std::optional<QString> package = OwningPackage(target, m_places.packageLists)) {
+        m_view.ShowMessage(kErrorTitle, kPackageOwned.arg(*installation, *package));
+        m_view.CloseProgress();
         return;
     }
 
@@ -166,5 +244,5 @@ void Patcher::Patch()
     }
 
     m_view.CloseProgress();
-    m_view.ShowMessage(kCompleteTitle, kComplete);
+    m_view.ShowMessage(kCompleteTitle, kComplete.arg(target));
 }

@@ -17,7 +17,21 @@ struct PatchPlaces {
     // Program folders where an installation may stand that no settings name (one that has never
     // been started), tried in order.
     QStringList programFolders = {};
+    // The package manager's file lists: an installation a package owns is the package manager's
+    // to update.
+    QString packageLists = QStringLiteral("/var/lib/dpkg/info");
 };
+
+// What OK would do, worked out before it is pressed, so the first screen can say it.
+struct PatchPlan {
+    enum class State { NotFound, PatchFileMissing, PackageOwned, UpToDate, ProgramRunning, Ready };
+    State state = State::NotFound;
+    std::optional<QString> installation;
+    QString installedVersion;  // empty when the installed program does not say
+    QString package;           // the package that owns the installed program
+};
+
+PatchPlan PlanPatch(const PatchPlaces& places);
 
 // The program folders an installation is looked for in: the patcher's own folder, then the bin
 // folders of ~/.local, the install rules' default prefix, /usr/local and the package's prefix.
@@ -42,8 +56,13 @@ std::optional<QString> FindInstallation(const QString& settingsFile);
 // else the first of the program folders that is an installation.
 std::optional<QString> FindInstallation(const PatchPlaces& places);
 
-// The patcher's first words, naming the installation it will patch when there is one.
-QString PatchIntroduction(const std::optional<QString>& installation);
+// The patcher's first words: the installed version and the new one, the folder (`shownFolder`,
+// the installation's folder as it fits the dialog), and what OK will do or why there is nothing
+// to do.
+QString PatchIntroduction(const PatchPlan& plan, const QString& shownFolder);
+
+// Whether OK has something to do: patch, or patch once Pictoria is closed.
+bool PlanCanPatch(const PatchPlan& plan);
 
 // Replaces the installed main program with the new one. Every outcome ends in one message.
 class Patcher {

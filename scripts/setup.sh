@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libtu
           fonts-comic-neue fonts-dejavu-core xvfb xauth libgtest-dev libbenchmark-dev
           imagemagick libjpeg-turbo-progs clang desktop-file-utils appstream dpkg-dev ccache
           libexif-dev qt6-image-formats-plugins libheif-dev libjpeg62-turbo-dev
-          libpng-dev libtiff-dev libwebp-dev)
+          libpng-dev libtiff-dev libwebp-dev lld)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,6 +32,8 @@ fi
 launcher=()
 if command -v ccache > /dev/null; then
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+  # What a precompiled header needs for its users to be cached (the test programs share one).
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 

@@ -70,6 +70,11 @@ void BM_PatcherCopy(benchmark::State& state)
     const PatchPlaces places{QString::fromStdString((files.folder / "new").string()),
                              QString::fromStdString(files.settings), QString()};
     for (auto _ : state) {
+        // A patched program is up to date, and patching it again does nothing: each round
+        // starts from the old program.
+        state.PauseTiming();
+        std::ofstream(files.target, std::ios::binary | std::ios::trunc) << "old program";
+        state.ResumeTiming();
         CountingView view;
         Patcher(view, places).Patch();
         if (!view.complete || view.steps != kFileSize / 1000)

@@ -68,7 +68,7 @@ protected:
         EXPECT_EQ(ElementPos(CropFrame), (Point{picture.x + m_offset.x - 2, picture.y + m_offset.y - 2}));
     }
 
-    TempFolder m_folder;
+    CurrentTempFolder m_folder;
     platform::Surface m_back{screen::kScreenSize.width, screen::kScreenSize.height};
     screen::SurfaceDisplay m_display{&m_back};
     platform::InputState m_input;

@@ -86,7 +86,7 @@ protected:
         return {frame.x + 2 - picture.x, frame.y + 2 - picture.y};
     }
 
-    TempFolder m_folder;
+    CurrentTempFolder m_folder;
     std::unique_ptr<CEaselwrightDlg> m_dialog;
     platform::Surface m_texture;
 };

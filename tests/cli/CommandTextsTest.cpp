@@ -2,6 +2,7 @@
 // terminal's UTF-8 and the game's Latin-1, and nothing from Qt about the desktop session.
 
 #include "CliRun.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,16 @@ class CommandTexts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-cli-texts-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_folder = m_temp.Path();
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     CliRun Run(const std::string& arguments, const std::string& environment = "")
     {
         return RunCliIn(m_folder, arguments, environment);
     }
 
+    TempFolder m_temp{"pictoria-cli-texts"};
     std::filesystem::path m_folder;
 };
 
@@ -211,7 +211,8 @@ TEST_F(CommandTexts, NoWordFromQtAboutTheDesktopSession)
     for (const char* command : {"export --jobs 1 --out paintings shore.bmp", "export --jobs 2 --out more shore.bmp",
                                 "preview paintings/shore.iff views.png"}) {
         SCOPED_TRACE(command);
-        const CliRun run = Run(command, "env -u XDG_RUNTIME_DIR");
+        // Qt then keeps a runtime folder of its own under TMPDIR: the test's folder.
+        const CliRun run = Run(command, "env -u XDG_RUNTIME_DIR TMPDIR=" + m_folder.string());
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("XDG_RUNTIME_DIR"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("QStandardPaths"), std::string::npos) << run.output;

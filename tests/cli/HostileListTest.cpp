@@ -7,6 +7,7 @@
 #include "HostileFiles.h"
 #include "ProgramRun.h"
 #include "paintings/PaintingList.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,9 @@ Described DescribeApart(const std::string& path)
 
 TEST(HostileList, EveryFileIsListedWithItsReason)
 {
-    char pattern[] = "/tmp/pictoria-hostile-list-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp("pictoria-hostile-list");
+    ASSERT_FALSE(temp.Path().empty());
+    const fs::path folder = temp.Path();
     const std::string cli = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
     const std::vector<hostile::HostileFile> files = hostile::HostileFiles();
     ASSERT_EQ(files.size(), std::size(kListed));
@@ -135,5 +136,4 @@ TEST(HostileList, EveryFileIsListedWithItsReason)
         EXPECT_EQ(described.line.ends_with("|0"), *expected.reason != 0) << described.line;
     }
     std::fflush(stdout);
-    fs::remove_all(folder);
 }

@@ -12,6 +12,7 @@
 #include "iff/StringSet.h"
 #include "painting/CatalogLimits.h"
 #include "tests/SuiteFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +101,12 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-cli-paintings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        folder = m_temp.Path();
         if (Cache().empty()) {
             // Saved once for all tests by the command line; each test works on copies.
-            char cache[] = "/tmp/pictoria-cli-saved-XXXXXX";
-            ASSERT_NE(::mkdtemp(cache), nullptr);
+            const std::string cache = MakeTempFolder("pictoria-cli-saved");
+            ASSERT_FALSE(cache.empty());
             fs::copy_file(PICTORIA_PROGRAM_DIR "/Landscape/Default.bmp", fs::path(cache) / "picture.bmp");
             for (const Saved& saved : kSaved) {
                 const CliRun run = RunCliIn(cache, std::string("export --jobs 1 --out . --title '") + saved.title
@@ -120,11 +120,11 @@ protected:
         for (const Saved& saved : kSaved)
             fs::copy_file(Cache() / saved.file, folder / "objects" / saved.file);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     CliRun Run(const std::string& arguments) const { return RunCliIn(folder, arguments); }
     fs::path Object(const std::string& name) const { return folder / "objects" / name; }
 
+    TempFolder m_temp{"pictoria-cli-paintings"};
     fs::path folder;
 };
 

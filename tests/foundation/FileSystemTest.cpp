@@ -11,6 +11,7 @@
 
 #include "foundation/FileSystem.h"
 #include "foundation/HostPath.h"
+#include "tests/TempFolder.h"
 
 using namespace foundation;
 namespace fs = std::filesystem;
@@ -21,11 +22,9 @@ class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-fs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_root = m_temp.Path();
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     std::string Path(const std::string& relative) const { return m_root + "/" + relative; }
 
@@ -41,6 +40,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    TempFolder m_temp{"pictoria-fs"};
     std::string m_root;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Prefixes.h"
+#include "tests/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,15 +17,8 @@ class FakeHome {
 public:
     FakeHome()
     {
-        char pattern[] = "/tmp/pictoria-game-XXXXXX";
-        if (::mkdtemp(pattern))
-            m_root = pattern;
+        m_root = m_temp.Path();
         fs::create_directories(Home());
-    }
-    ~FakeHome()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
     FakeHome(const FakeHome&) = delete;
     FakeHome& operator=(const FakeHome&) = delete;
@@ -87,6 +81,7 @@ public:
     }
 
 private:
+    TempFolder m_temp{"pictoria-game"};
     fs::path m_root;
     fs::path m_winePrefix;
 };

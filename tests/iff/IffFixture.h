@@ -12,6 +12,7 @@
 
 #include "foundation/ByteIO.h"
 #include "foundation/TypeCode.h"
+#include "tests/TempFolder.h"
 #include "iff/IFFFormat.h"
 #include "iff/MemoryHandle.h"
 
@@ -105,14 +106,12 @@ class IffFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-iff-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_root = m_temp.Path();
         m_handlesBefore = iff::LiveHandleCount();
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(m_root);
         EXPECT_EQ(iff::LiveHandleCount(), m_handlesBefore) << "a memory handle leaked";
     }
 
@@ -130,6 +129,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    TempFolder m_temp{"pictoria-iff"};
     std::string m_root;
     std::size_t m_handlesBefore = 0;
 };

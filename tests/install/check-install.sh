@@ -3,13 +3,14 @@
 # Pictoria offscreen from that prefix made read-only: it must set up its per-user program
 # folder, write its run log there and reach the main window.
 # Then makes the Debian package and checks its control fields.
-# Usage: check-install.sh <build-dir> <app-id> <version>
+# Usage: check-install.sh <build-dir> <app-id> <version> <source-dir>
 set -euo pipefail
 build=$(cd "$1" && pwd)
 app_id=$2
 version=$3
+source=$4
 
-root=$(mktemp -d /tmp/pictoria-install-XXXXXX)
+root=$(mktemp -d -t pictoria-install-XXXXXX)
 pid=
 # Installing here (and cpack's staging) rewrites the build's install manifest, which the
 # uninstall target reads: the user's own installation must stay the one it removes.
@@ -80,6 +81,17 @@ for page in Pictoria PictoriaPatcher pictoria-cli; do
   check "man page $page.1 is installed" test -f "$prefix/share/man/man1/$page.1.gz"
 done
 check "the copyright file carries the font's licence" grep -q "SIL OPEN FONT LICENSE" "$prefix/share/doc/pictoria/copyright"
+
+# Every text that names the picture formats names those of the format table, as the program
+# itself lists them.
+formats=$("$prefix/bin/pictoria-cli" export --help | tr -s ' \n' '  ' | sed -n 's/.*Saves each picture (\([^)]*\)).*/\1/p')
+check "pictoria-cli export --help names the picture formats" test -n "$formats"
+one_line() { tr -s ' \n' '  '; }
+for doc in "$source/README.md" "$data/readme.txt" "$data/readme.html" "$prefix/share/metainfo/$app_id.metainfo.xml"; do
+  check "$(basename "$doc") names the picture formats: $formats" grep -qF "$formats" <(one_line < "$doc")
+done
+check "the manual page names the picture formats: $formats" \
+  grep -qF "$formats" <(gzip -dc "$prefix/share/man/man1/Pictoria.1.gz" | one_line)
 
 # Every command pictoria-cli lists has its own help and a section in the manual page.
 cli=$prefix/bin/pictoria-cli
@@ -166,7 +178,7 @@ if [ -n "$deb" ]; then
     check "the package depends on $needed" grep -qxF "$needed" <<< "$depends"
   done
   description=$(field Description | tr -s ' \n' '  ')
-  check "the description names the picture formats" grep -qF "BMP, JPEG, PNG, WebP, TIFF, HEIC or AVIF" <<< "$description"
+  check "the description names the picture formats: $formats" grep -qF "$formats" <<< "$description"
   scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$' || true)
   check "the package has no maintainer scripts: $scripts" test -z "$scripts"
   check "the package installs the codec library in /usr/lib/pictoria/codec" \

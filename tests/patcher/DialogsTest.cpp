@@ -93,26 +93,55 @@ TEST_F(PatcherDialogTest, OkPatchesThroughTheRealDialogsAndCloses)
 
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Complete"));
-    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Pictoria has been patched. You can run it from the Start menu."));
+    EXPECT_EQ(answerer.seen[0].text,
+              QStringLiteral("Pictoria has been patched. Start it from your desktop's menu (Graphics), or run ")
+                  + root.filePath(QStringLiteral("installed/Pictoria")) + QStringLiteral("."));
     EXPECT_FALSE(answerer.seen[0].progressVisible);
     EXPECT_TRUE(ReadFile(root.filePath(QStringLiteral("installed/Pictoria"))) == PatternBytes(2500));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(PatcherDialogTest, OkWithoutAnInstallationShowsTheErrorAndCloses)
+// With nothing to patch the first screen says why; OK is off and Return closes.
+TEST_F(PatcherDialogTest, WithNothingToPatchOkIsOffAndReturnClosesWithoutAWord)
 {
-    CPatcherDlg dialog(places);
-    dialog.show();
-    MessageAnswerer answerer;
+    const QByteArray program = PatternBytes(2500);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"no installation", [] {}},
+        {"this version already",
+         [&] {
+             WriteFile(places.settingsFile,
+                       "[General]\nPICTORIA_PATH=" + root.filePath(QStringLiteral("installed")).toUtf8() + "\n");
+             WriteFile(root.filePath(QStringLiteral("new/Pictoria")), program);
+             WriteFile(root.filePath(QStringLiteral("installed/Pictoria")), program);
+         }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        arrange();
+        const auto before = Snapshot(root.path());
+        CPatcherDlg dialog(places);
+        dialog.show();
+        MessageAnswerer answerer;
+        auto* introduction = dialog.findChild<QLabel*>(QStringLiteral("introduction"));
+        ASSERT_NE(introduction, nullptr);
+        // Every line as the plan says it, but the folder's, which is shortened to fit.
+        const PatchPlan plan = PlanPatch(places);
+        const auto unlessFolder = [](const QString& text) {
+            QStringList lines = text.split(QLatin1Char('\n'));
+            lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("in ")); });
+            return lines;
+        };
+        EXPECT_EQ(unlessFolder(introduction->text()), unlessFolder(PatchIntroduction(plan, QString())));
+        EXPECT_FALSE(Button(dialog, QStringLiteral("OK"))->isEnabled());
 
-    QTest::keyClick(&dialog, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_Return);
 
-    ASSERT_EQ(answerer.seen.size(), 1u);
-    EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Error:"));
-    EXPECT_EQ(answerer.seen[0].text,
-              QStringLiteral("Pictoria was not found on your computer. Please install Pictoria first."));
-    EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(answerer.seen.empty());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(Snapshot(root.path()), before);
+    }
 }
 
 TEST_F(PatcherDialogTest, TheFirstPageNamesTheFolderItWillPatch)
@@ -124,6 +153,7 @@ TEST_F(PatcherDialogTest, TheFirstPageNamesTheFolderItWillPatch)
     QDir().mkpath(bin);
     QDir().mkpath(prefix + QStringLiteral("/" PICTORIA_INSTALL_DATADIR));
     WriteFile(bin + QStringLiteral("/Pictoria"), PatternBytes(100));
+    WriteFile(root.filePath(QStringLiteral("new/Pictoria")), PatternBytes(200));
     const std::pair<QStringList, QString> cases[] = {{{bin}, bin}, {{}, QString()}};
     for (const auto& [folders, shown] : cases) {
         SCOPED_TRACE(shown.toStdString());
@@ -134,10 +164,10 @@ TEST_F(PatcherDialogTest, TheFirstPageNamesTheFolderItWillPatch)
         ASSERT_NE(introduction, nullptr);
         const QStringList lines = introduction->text().split(QLatin1Char('\n'));
         if (shown.isEmpty()) {
-            EXPECT_EQ(introduction->text(), PatchIntroduction(std::nullopt));
+            EXPECT_EQ(introduction->text(), PatchIntroduction(PatchPlan{}, QString()));
             continue;
         }
-        ASSERT_EQ(lines.size(), 5);
+        ASSERT_EQ(lines.size(), 4);
         EXPECT_TRUE(lines[2].startsWith(QStringLiteral("in ") + root.path().left(4))) << lines[2].toStdString();
         EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/" PICTORIA_INSTALL_BINDIR))) << lines[2].toStdString();
         EXPECT_LE(introduction->fontMetrics().horizontalAdvance(lines[2]), dialog.width());

@@ -16,7 +16,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "BuildPaths.h"
 #include "Patcher.h"
+#include "ProgramVersion.h"
 #include "TestSupport.h"
 
 namespace {
@@ -25,7 +27,6 @@ const std::string kNotFound = "message: Error: Pictoria was not found on your co
 const std::string kMissing = "message: Error: Pictoria Patch file is missing. Try downloading again.";
 const std::string kCannotCopy = "message: Error: Can not open files for copy. Close all programs and try again.";
 const std::string kProgramRunning = "message: Error: Can not open files for copy. Close Pictoria and try again.";
-const std::string kComplete = "message: Complete Pictoria has been patched. You can run it from the Start menu.";
 const std::string kShowProgress = "progress: Patching Pictoria ...";
 
 // A new program in `new/`, an installed one in `installed/`, settings naming `installed/`.
@@ -49,14 +50,28 @@ public:
         WriteFile(SettingsFile(), "[General]\nPICTORIA_PATH=" + installation.toUtf8() + "\n");
     }
 
+    // No user settings here: the machine-wide ones name the installation. The package lists are
+    // the test's own.
+    PatchPlaces Places(const QString& sourceFolder) const
+    {
+        PatchPlaces places{sourceFolder, SettingsFile(), Path(QStringLiteral("config/user.ini"))};
+        places.packageLists = Path(QStringLiteral("dpkg"));
+        return places;
+    }
     RecordingView Run(const QString& sourceFolder)
     {
         RecordingView view;
-        // No user settings here: the machine-wide ones name the installation.
-        Patcher(view, {sourceFolder, SettingsFile(), Path(QStringLiteral("config/user.ini"))}).Patch();
+        Patcher(view, Places(sourceFolder)).Patch();
         return view;
     }
     RecordingView Run() { return Run(Path(QStringLiteral("new"))); }
+
+    // The finish names how to start the patched program: no Start menu here.
+    std::string Complete() const
+    {
+        return "message: Complete Pictoria has been patched. Start it from your desktop's menu (Graphics), or run "
+             + Installed().toStdString() + ".";
+    }
 
     QTemporaryDir root;
 };
@@ -127,7 +142,7 @@ TEST_F(PatchTest, CopiesTheNewProgramOverTheInstalledOneOneStepPerThousandBytes)
 
         EXPECT_EQ(view.events,
                   (std::vector<std::string>{kShowProgress, "range: " + std::to_string(c.steps), "close progress",
-                                            kComplete}));
+                                            Complete()}));
         EXPECT_EQ(view.steps, c.steps);
         EXPECT_TRUE(ReadFile(Installed()) == program);
         EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
@@ -163,7 +178,7 @@ TEST_F(PatchTest, ARunningInstalledProgramIsInUseAndStaysAsItIs)
     EXPECT_TRUE(ReadFile(Installed()) == installed);
     EXPECT_EQ(Entries(Path(QStringLiteral("installed"))), QStringList{"Pictoria"});
 
-    EXPECT_EQ(Run().events.back(), kComplete) << "patched once the program has ended";
+    EXPECT_EQ(Run().events.back(), Complete()) << "patched once the program has ended";
 }
 
 TEST_F(PatchTest, InstallsTheProgramWhenTheFolderHasNone)
@@ -174,7 +189,7 @@ TEST_F(PatchTest, InstallsTheProgramWhenTheFolderHasNone)
 
     const RecordingView view = Run();
 
-    EXPECT_EQ(view.events.back(), kComplete);
+    EXPECT_EQ(view.events.back(), Complete());
     EXPECT_TRUE(ReadFile(Installed()) == PatternBytes(2500));
     EXPECT_TRUE(QFileInfo(Installed()).isExecutable());
 }
@@ -228,7 +243,7 @@ TEST_F(PatchTest, AnInstalledProgramThatIsAlreadyThisVersionStaysAsItIs)
     // One byte apart is another program.
     WriteFile(Installed(), program);
     WriteFile(NewProgram(), lastByteDiffers);
-    EXPECT_EQ(Run().events.back(), kComplete);
+    EXPECT_EQ(Run().events.back(), Complete());
     EXPECT_TRUE(ReadFile(Installed()) == lastByteDiffers);
 }
 
@@ -420,12 +435,151 @@ TEST(FindInstallation, FindsAnInstallationNoSettingsNameByItsProgramFolder)
     EXPECT_TRUE(StandardProgramFolders().contains(QStringLiteral("/usr/" PICTORIA_INSTALL_BINDIR)));
 }
 
-TEST(PatchIntroduction, NamesTheFolderItWillPatch)
+// A program file as the build makes it: bytes around the line that names its version.
+QByteArray ProgramOfVersion(const char* version, int size = 6000)
 {
-    EXPECT_EQ(PatchIntroduction(QStringLiteral("/usr/bin")),
-              QStringLiteral("This will patch\nPictoria\nin /usr/bin\nto Version " PICTORIA_VERSION ".\nClick OK to patch."));
-    EXPECT_EQ(PatchIntroduction(std::nullopt),
-              QStringLiteral("This will patch\nPictoria\nto Version " PICTORIA_VERSION ".\nClick OK to patch."));
+    return PatternBytes(size / 2, 5) + PICTORIA_VERSION_MARK + version + "\n" + PatternBytes(size / 2, 6);
+}
+
+TEST_F(PatchTest, APackageOwnedInstallationIsRefusedNamingThePackage)
+{
+    struct Case {
+        const char* name;
+        const char* listFile;
+        QByteArray list;
+        const char* expected;  // null: not the package's
+    };
+    const QByteArray installed = Installed().toUtf8();
+    const Case cases[] = {
+        {"named in its list", "pictoria.list", "/.\n/usr\n" + installed + "\n/usr/share/pictoria\n", "pictoria"},
+        {"a list of one architecture", "pictoria:amd64.list", installed, "pictoria"},
+        {"another file of the folder", "other.list", installed + "-old\n" + installed.chopped(1) + "\n", nullptr},
+        {"not a file list", "pictoria.md5sums", "0123  " + installed + "\n" + installed + "\n", nullptr},
+    };
+    WriteSettings(Path(QStringLiteral("installed")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path(QStringLiteral("dpkg"))).removeRecursively();
+        QDir(root.path()).mkpath(QStringLiteral("dpkg"));
+        WriteFile(Path(QStringLiteral("dpkg/") + QLatin1String(c.listFile)), c.list);
+        WriteFile(Installed(), ProgramOfVersion("1.1"));
+        WriteFile(NewProgram(), ProgramOfVersion(PICTORIA_VERSION));
+        const auto before = Snapshot(root.path());
+
+        const PatchPlan plan = PlanPatch(Places(Path(QStringLiteral("new"))));
+        const RecordingView view = Run();
+
+        if (!c.expected) {
+            EXPECT_EQ(plan.state, PatchPlan::State::Ready);
+            EXPECT_EQ(view.events.back(), Complete());
+            continue;
+        }
+        EXPECT_EQ(plan.state, PatchPlan::State::PackageOwned);
+        EXPECT_EQ(plan.package, QLatin1String(c.expected));
+        const std::string refusal = "message: Error: Pictoria in " + Path(QStringLiteral("installed")).toStdString()
+                                  + " belongs to the package \"pictoria\", so only the package manager may change it."
+                                    " Install the new version's package instead, for example: sudo apt-get install"
+                                    " ./pictoria_" PICTORIA_VERSION "_*.deb";
+        EXPECT_EQ(view.events, (std::vector<std::string>{kShowProgress, "range: 6", refusal, "close progress"}));
+        EXPECT_EQ(Snapshot(root.path()), before);
+    }
+}
+
+// The first screen says what OK will do, with the installed and the new version, before OK.
+TEST_F(PatchTest, TheFirstScreenNamesBothVersionsAndWhatOkWillDo)
+{
+    using State = PatchPlan::State;
+    struct Case {
+        const char* name;
+        bool settings;
+        std::optional<QByteArray> newProgram;  // nothing: no new program file
+        QByteArray installed;
+        bool running;
+        const char* ownerList;  // the package list that names the installed program, if any
+        State state;
+        QString text;           // "F" stands for the installation's folder
+    };
+    const QByteArray current = ProgramOfVersion(PICTORIA_VERSION);
+    const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleeper.isEmpty());
+    const Case cases[] = {
+        {"no installation", false, current, ProgramOfVersion("1.1"), false, nullptr, State::NotFound,
+         "Pictoria was not found\non your computer.\nPlease install Pictoria first."},
+        {"an older version", true, current, ProgramOfVersion("1.1"), false, nullptr, State::Ready,
+         "This will patch\nPictoria 1.1 → " PICTORIA_VERSION "\nin F\nClick OK to patch."},
+        {"a program that does not say its version", true, current, PatternBytes(4000), false, nullptr, State::Ready,
+         "This will patch\nPictoria → " PICTORIA_VERSION "\nin F\nClick OK to patch."},
+        {"this version already", true, current, current, false, nullptr, State::UpToDate,
+         "Pictoria " PICTORIA_VERSION " → " PICTORIA_VERSION ": nothing to do\nin F\nis already this version."},
+        {"no patch file", true, std::nullopt, ProgramOfVersion("1.1"), false, nullptr, State::PatchFileMissing,
+         "Pictoria 1.1 → " PICTORIA_VERSION "\nin F\nPictoria Patch file is missing.\nTry downloading again."},
+        {"a package's", true, current, ProgramOfVersion("1.1"), false, "pictoria.list", State::PackageOwned,
+         "Pictoria 1.1\nin F\nbelongs to the package pictoria.\nUpdate it with your package manager."},
+        {"running", true, current, ReadFile(sleeper), true, nullptr, State::ProgramRunning,
+         "This will patch\nPictoria → " PICTORIA_VERSION "\nin F\nClose Pictoria first,\nthen click OK."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SettingsFile());
+        QFile::remove(NewProgram());
+        QDir(Path(QStringLiteral("dpkg"))).removeRecursively();
+        QDir(root.path()).mkpath(QStringLiteral("dpkg"));
+        if (c.settings)
+            WriteSettings(Path(QStringLiteral("installed")));
+        if (c.newProgram)
+            WriteFile(NewProgram(), *c.newProgram);
+        WriteFile(Installed(), c.installed);
+        ::chmod(QFile::encodeName(Installed()).constData(), 0755);
+        if (c.ownerList)
+            WriteFile(Path(QStringLiteral("dpkg/") + QLatin1String(c.ownerList)), Installed().toUtf8() + "\n");
+        QProcess running;
+        if (c.running) {
+            running.start(Installed(), {QStringLiteral("30")});
+            ASSERT_TRUE(running.waitForStarted());
+        }
+        const auto before = Snapshot(root.path());
+
+        const PatchPlan plan = PlanPatch(Places(Path(QStringLiteral("new"))));
+        running.kill();
+        running.waitForFinished();
+
+        EXPECT_EQ(plan.state, c.state);
+        EXPECT_EQ(PatchIntroduction(plan, QStringLiteral("F")), c.text);
+        EXPECT_EQ(PlanCanPatch(plan), c.state == State::Ready || c.state == State::ProgramRunning);
+        EXPECT_EQ(Snapshot(root.path()), before) << "looking changed nothing";
+    }
+}
+
+TEST(ProgramVersion, ReadsTheVersionLineWhereverItLiesInTheProgram)
+{
+    const QByteArray mark = PICTORIA_VERSION_MARK;
+    constexpr int kBlock = 1 << 20;  // the reader's block: a line across two blocks is still read
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"at the start", mark + "1.1\n" + PatternBytes(100), "1.1"},
+        {"across two blocks", PatternBytes(kBlock - mark.size() / 2) + mark + "2.0.1\n", "2.0.1"},
+        {"its end across two blocks", PatternBytes(kBlock - mark.size() - 2) + mark + "1.2\n" + PatternBytes(9), "1.2"},
+        {"after a mark with no line", mark + QByteArray(200, 'x') + mark + "1.0\n", "1.0"},
+        {"no mark", PatternBytes(5000), std::nullopt},
+        {"a line that never ends", PatternBytes(500) + mark + "1.2", std::nullopt},
+        {"an empty version", mark + "\n", std::nullopt},
+        {"a version too long to be one", mark + QByteArray(200, '1') + "\n", std::nullopt},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString file = root.filePath(QStringLiteral("Pictoria"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(file, c.bytes);
+        EXPECT_EQ(ProgramVersion(QFile::encodeName(file).toStdString()), c.expected);
+    }
+    EXPECT_EQ(ProgramVersion(root.filePath(QStringLiteral("missing")).toStdString()), std::nullopt);
+    // The program the build makes carries the line.
+    EXPECT_EQ(ProgramVersion(PICTORIA_PROGRAM_DIR "/Pictoria"), std::optional<std::string>(PICTORIA_VERSION));
 }
 
 TEST(MachineSettingsFile, LiesUnderTheFirstConfigurationFolder)

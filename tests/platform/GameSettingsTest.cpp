@@ -1,6 +1,8 @@
 #include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,9 +20,8 @@ class GameSettingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-game-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_root = m_temp.Path();
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "HOME", "WINEPREFIX", "XDG_DATA_HOME"}) {
             const char* value = std::getenv(name);
             m_oldEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -45,9 +46,9 @@ protected:
             else
                 ::unsetenv(name.c_str());
         }
-        fs::remove_all(m_root);
     }
 
+    TempFolder m_temp{"pictoria-game-settings"};
     fs::path m_root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_oldEnvironment;
     game::Places m_places;

@@ -1,5 +1,7 @@
 #include "platform/system/UserProgramFolder.h"
 
+#include "tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,9 +184,8 @@ class UserFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictoria-userfolder-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        root = m_temp.Path();
         prefix = root / "prefix";
         user = root / "home/pictoria";
         Write(prefix / PICTORIA_INSTALL_BINDIR / "Pictoria", "program");
@@ -195,7 +196,6 @@ protected:
         Write(Data() / ".hidden", "not offered");
         Write(prefix / PICTORIA_INSTALL_LIBRARYDIR / "libpixlode.so", "codec");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     fs::path Data() const { return prefix / PICTORIA_INSTALL_DATADIR; }
 
@@ -217,6 +217,7 @@ protected:
         return found ? *found : platform::Installation{};
     }
 
+    TempFolder m_temp{"pictoria-userfolder"};
     fs::path root, prefix, user;
 };
 

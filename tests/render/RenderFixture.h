@@ -2,6 +2,7 @@
 
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,10 @@ protected:
     void SetUp() override
     {
         scene = std::make_unique<render::Scene>(700, 560);
-        folder = std::filesystem::temp_directory_path()
-            / ("render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        ASSERT_FALSE(m_temp.Path().empty());
+        folder = m_temp.Path();
     }
-    void TearDown() override
-    {
-        scene.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { scene.reset(); }
 
     render::CD3DGraphics& Graphics() { return scene->Graphics(); }
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -53,6 +48,7 @@ protected:
     }
 
     std::unique_ptr<render::Scene> scene;
+    TempFolder m_temp{"pictoria-render"};
     std::filesystem::path folder;
 };
 

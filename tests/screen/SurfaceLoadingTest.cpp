@@ -31,7 +31,7 @@ protected:
         return {size.width, size.height};
     }
 
-    TempFolder m_folder;
+    CurrentTempFolder m_folder;
     Surface m_back{700, 560};
     TestDisplay m_display{&m_back};
     platform::InputState m_input;

@@ -6,22 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-TempFolder::TempFolder()
-{
-    char pattern[] = "/tmp/pictoria-screen-XXXXXX";
-    if (::mkdtemp(pattern))
-        m_path = pattern;
-    m_previous = QDir::currentPath().toStdString();
-    QDir::setCurrent(QString::fromStdString(m_path));
-}
-
-TempFolder::~TempFolder()
-{
-    QDir::setCurrent(QString::fromStdString(m_previous));
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-}
-
 void WriteBitmap(const std::string& path, int w, int h, const std::function<QColor(int, int)>& colour)
 {
     QImage image(w, h, QImage::Format_RGB32);

@@ -2,23 +2,14 @@
 
 #include "platform/display/Surface.h"
 #include "screen/ScreenDisplay.h"
+#include "tests/TempFolder.h"
 
 #include <QColor>
 #include <functional>
 #include <string>
 
-// Small pictures made by the tests themselves, in a temporary folder that is the current
-// directory while a test runs.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-    std::string m_previous;
-};
+// Small pictures made by the tests themselves, in a temporary folder (CurrentTempFolder) that is
+// the current directory while a test runs.
 
 // Writes a BMP of w by h whose pixel (x, y) has colour(x, y).
 void WriteBitmap(const std::string& path, int w, int h, const std::function<QColor(int, int)>& colour);
