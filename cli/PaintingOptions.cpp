@@ -82,7 +82,7 @@ std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::strin
 std::vector<Option> CatalogOptions(painting::Catalog& catalog)
 {
     return {GameText("--title", "TEXT", "the catalog title", catalog.title, painting::kTitleCharacters),
-            Integer("--price", "N", "the catalog price", catalog.price, 0, painting::kHighestPrice),
+            Price("--price", "the catalog price", catalog.price),
             GameText("--description", "TEXT", "the catalog description", catalog.description,
                      painting::kDescriptionCharacters)};
 }
