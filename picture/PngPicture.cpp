@@ -62,6 +62,9 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
         return PictureProblem::TooLarge;
     PngInput input{file.bytes, 0, &file.passed};
     png_set_read_fn(reader.png, &input, ReadPngInput);
+    // Every chunk's own check sum is still checked; the one over all the pixels again costs a
+    // tenth of the decode.
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
     // Everything that lives across the jump back from a libpng error is made before it.
     std::optional<PictureRefusal> refusal;
