@@ -60,8 +60,8 @@ void FreeBlock(void* info)
 }
 
 // Above this, the pixels' pages come as the codec writes its rows: a file may end long
-// before the size its header claims.
-constexpr size_t kPreparedPixelBytes = 64 << 20;
+// before the size its header claims. A camera's photo at the working size stays below.
+constexpr size_t kPreparedPixelBytes = 16 << 20;
 
 // The pixels the codec writes into, in a block of the system's own that the image frees,
 // its pages made ready beforehand where that is quicker than taking them one by one.

@@ -30,7 +30,8 @@ bool SniffTiff(std::span<const uint8_t> head);
 PictureResult<Picture> DecodeTiffPicture(const PictureFile& file);
 // Through libwebp, which scales to the working size as it decodes; transparent parts over white.
 PictureResult<Picture> DecodeWebPPicture(const PictureFile& file);
-// PNG, WebP and TIFF through Qt's image readers, upright, transparent parts over white.
+// PNG, WebP and TIFF whole through Qt's image readers, upright, transparent parts over white
+// (animated WebP pictures).
 PictureResult<Picture> DecodeThroughQt(const PictureFile& file);
 
 bool SniffHeic(std::span<const uint8_t> head);

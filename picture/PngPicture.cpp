@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct PngInput {
     const std::function<void(size_t)>* passed = nullptr;
     size_t told = 0;
 };
+
+constexpr png_alloc_size_t kLargestChunk = 8'000'000;
 
 // The file is read front to back once: what is behind is let go of every few megabytes.
 constexpr size_t kPassStep = 4 << 20;
@@ -41,6 +44,16 @@ void FailPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void IgnorePngWarning(png_structp, png_const_charp) { }
 
+// No block of libpng's may pass what the whole decode may take: a chunk's length is read
+// before its bytes, so a few bytes may claim gigabytes.
+png_voidp AllocateForPng(png_structp png, png_alloc_size_t size)
+{
+    const auto* limit = static_cast<const int64_t*>(png_get_mem_ptr(png));
+    return int64_t(size) > *limit ? nullptr : std::malloc(size);
+}
+
+void ReleaseForPng(png_structp, png_voidp block) { std::free(block); }
+
 struct PngReader {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -54,7 +67,9 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     if (!SniffPng(file.bytes))
         return PictureProblem::NotAPicture;
     PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, IgnorePngWarning);
+    const int64_t limit = file.rule.decodeBytes;
+    reader.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, FailPng, IgnorePngWarning,
+                                          const_cast<int64_t*>(&limit), AllocateForPng, ReleaseForPng);
     if (!reader.png)
         return PictureProblem::TooLarge;
     reader.info = png_create_info_struct(reader.png);
@@ -62,6 +77,11 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
         return PictureProblem::TooLarge;
     PngInput input{file.bytes, 0, &file.passed};
     png_set_read_fn(reader.png, &input, ReadPngInput);
+    // Every chunk's own check sum is still checked; the one over all the pixels again costs a
+    // tenth of the decode.
+    png_set_option(reader.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    // No chunk beside the pixels (a colour profile, a text) needs more than this.
+    png_set_chunk_malloc_max(reader.png, kLargestChunk);
 
     // Everything that lives across the jump back from a libpng error is made before it.
     std::optional<PictureRefusal> refusal;
@@ -81,6 +101,9 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     if (int64_t(width) * height > file.rule.largestPixels)
         return TooManyPixels(width, height, file.rule);
     size = QSize(int(width), int(height));
+    // libpng's rows and ours, eight and four bytes a pixel at most.
+    if (int64_t(width) * 12 > file.rule.decodeBytes)
+        return TooMuchMemory(width, height, int64_t(width) * 12, "its rows are that long", file.rule);
 
     // Eight bits a channel, blue-green-red-alpha in memory: 0xAARRGGBB as a word.
     png_set_expand(reader.png);

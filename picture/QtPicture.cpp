@@ -1,4 +1,5 @@
-// PNG, WebP and TIFF pictures, read by Qt's image readers.
+// Pictures Qt reads whole: an animated WebP (its first frame composed by Qt's reader), and
+// the reference the row-by-row decoders of PNG, TIFF and WebP are held to.
 
 #include "picture/PictureDecoders.h"
 

@@ -69,6 +69,22 @@ void RowReducer::Add(int y, int x, int step, const uint32_t* pixels, int count)
         Begin(blockRow);
     else
         sums += size_t(blockRow) * size_t(m_image.width()) * 3;
+    if (step == 1) {
+        // A whole row, a block at a time.
+        count = std::min(count, m_width - x);
+        for (int i = 0; i < count;) {
+            uint32_t* sum = sums + size_t((x + i) / m_factor) * 3;
+            const int end = std::min(count, i + m_factor - (x + i) % m_factor);
+            uint32_t red = 0, green = 0, blue = 0;
+            for (; i < end; ++i) {
+                red += (pixels[i] >> 16) & 0xFF;
+                green += (pixels[i] >> 8) & 0xFF;
+                blue += pixels[i] & 0xFF;
+            }
+            sum[0] += red, sum[1] += green, sum[2] += blue;
+        }
+        return;
+    }
     for (int i = 0; i < count && x < m_width; ++i, x += step) {
         uint32_t* sum = sums + size_t(x / m_factor) * 3;
         const uint32_t pixel = pixels[i];

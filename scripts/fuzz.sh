@@ -155,6 +155,8 @@ case $target in
     # Freed blocks wait in a smaller quarantine before reuse: these targets free a picture
     # per input, and fresh pages for each one made them several times slower.
     export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} ;;
+  # Its readers hold a row or a band of a picture, never the whole of it.
+  picture_rows_fuzz) rss_mb=512 ;;
   *) rss_mb=4096 ;;
 esac
 exe=$(find "$build" -type f -name "$target" -perm -u+x | head -1)
