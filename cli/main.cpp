@@ -87,6 +87,9 @@ void QuietDesktopSessionWarnings()
 
 int main(int argc, char** argv)
 {
+    // Results go out a line at a time: a script reading them through a pipe sees each as it
+    // is made, and none is lost when the process ends without flushing.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
         PrintOverview(stderr);
         return 2;

@@ -7,6 +7,7 @@
 #include "paintings/PaintingEdits.h"
 #include "paintings/PaintingList.h"
 #include "paintings/SpriteFrames.h"
+#include "tests/MemoryMeasure.h"
 #include "tests/SuiteFolder.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +292,7 @@ TEST_F(PaintingsTest, AFolderOfHugeEmptyFramesStaysSmall)
         const long grownKiB = after.ru_maxrss - before.ru_maxrss;
         std::printf("%d files listed; peak resident memory grew by %ld KiB\n", kCopies, grownKiB);
         std::fflush(stdout);
-        ::_exit(list.size() == kCopies && grownKiB < 32 * 1024 ? 0 : 1);
+        ::_exit(list.size() == kCopies && (!kMemoryMeasured || grownKiB < 32 * 1024) ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

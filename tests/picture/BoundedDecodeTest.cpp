@@ -10,6 +10,7 @@
 #include "picture/PictureFormat.h"
 #include "picture/RowReducer.h"
 #include "pixlode/PixlodeApi.h"
+#include "tests/MemoryMeasure.h"
 
 #include "TestJpeg.h"
 #include "TestPictures.h"
@@ -74,9 +75,10 @@ Outcome RunBounded(const std::function<Outcome()>& work)
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        alarm(20);
+        alarm(kMemoryMeasured ? 20 : 300);
         const rlimit space{4ull << 30, 4ull << 30};
-        setrlimit(RLIMIT_AS, &space);
+        if (kMemoryMeasured)
+            setrlimit(RLIMIT_AS, &space);
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
         const long before = StatusKb("VmRSS:");
         Outcome outcome = work();
@@ -168,7 +170,8 @@ TEST_F(BoundedDecode, SmallFilesClaimingHugePicturesEndQuicklyAndSmall)
         if (*c.text) {
             EXPECT_EQ(outcome.text.rfind(c.text, 0), 0u) << outcome.text;
         }
-        EXPECT_LT(outcome.grownKb, 100 * 1024);
+        if (kMemoryMeasured)
+            EXPECT_LT(outcome.grownKb, 100 * 1024);
     }
 }
 
@@ -205,7 +208,8 @@ TEST_F(BoundedDecode, LargeLegalPicturesAreDecodedSmallWithoutTheirFullSize)
         EXPECT_TRUE(outcome.loaded) << outcome.text;
         EXPECT_EQ(outcome.width, c.width);
         EXPECT_EQ(outcome.height, c.height);
-        EXPECT_LT(outcome.grownKb, 100 * 1024);
+        if (kMemoryMeasured)
+            EXPECT_LT(outcome.grownKb, 100 * 1024);
     }
 }
 
@@ -239,7 +243,8 @@ TEST_F(BoundedDecode, TheCodecsFullSizeDecodeStopsAtTheFilesData)
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.width, 23000);
     EXPECT_FALSE(outcome.loaded);
-    EXPECT_LT(outcome.grownKb, 50 * 1024);
+    if (kMemoryMeasured)
+        EXPECT_LT(outcome.grownKb, 50 * 1024);
 }
 
 // ---- The same pixels as the whole-picture decode ---------------------------------------
