@@ -11,7 +11,7 @@ class QImage;
 
 // The framed painting a PaintingSpec describes, in the renderer's scene: what step 4 of the
 // wizard shows, what the save captures and what the command line renders. Building it again
-// from the same spec and picture gives the same scene.
+// from the same description and picture gives the same scene.
 
 namespace painting {
 
@@ -21,18 +21,18 @@ struct BuiltScene {
 };
 
 // Replaces the scene's model by the style's meshes from its folder in programFolder and
-// dresses it: the crop of `picture` (the picture at the spec's picture size; none: the
+// dresses it: the crop of `picture` (the picture at the design's picture size; none: the
 // picture texture stays as it was) as the picture texture, the frame texture and colour
-// (DressFrame), the camera at the spec's view angles.
+// (DressFrame), the camera at the design's view angles.
 BuiltScene BuildPaintingScene(render::CD3DGraphics& scene, const PaintingSpec& design, const platform::Surface* picture,
                               const std::string& programFolder);
 
-// The frame's texture from programFolder's Textures and its colour, as the spec asks, on a
+// The frame's texture from programFolder's Textures and its colour, as the design asks, on a
 // scene already built for it.
 void DressFrame(render::CD3DGraphics& scene, const PaintingSpec& design, const std::string& programFolder);
 void ColourFrame(render::CD3DGraphics& scene, const PaintingSpec& design);
 
-// The picture as Autoresize leaves it, for a painting made without the wizard: the spec's
+// The picture as Autoresize leaves it, for a painting made without the wizard: the design's
 // picture size and crop set, the picture stretched to that size. Nothing when the picture
 // has no pixels or would be too large.
 std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design);
