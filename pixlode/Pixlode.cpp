@@ -130,6 +130,16 @@ void StopAtWarning(j_common_ptr codec, int level)
 
 void Silent(j_common_ptr) { }
 
+// Errors jump back to the caller's setjmp, warnings other than stray bytes end the decode,
+// nothing is printed.
+void TakeErrors(jpeg_decompress_struct& codec, Errors& errors)
+{
+    codec.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = Fail;
+    errors.manager.emit_message = StopAtWarning;
+    errors.manager.output_message = Silent;
+}
+
 void SourceStart(j_decompress_ptr) { }
 
 void SourceEnd(j_decompress_ptr) { }
@@ -261,10 +271,7 @@ bool ReadHeader(Picture& picture)
     jpeg_decompress_struct codec{};
     Errors errors{};
     StreamSource source{};
-    codec.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = Fail;
-    errors.manager.emit_message = StopAtWarning;
-    errors.manager.output_message = Silent;
+    TakeErrors(codec, errors);
     if (setjmp(errors.failed)) {
         jpeg_destroy_decompress(&codec);
         return false;
@@ -310,10 +317,7 @@ bool DecodeRows(Picture& picture, int width, int height, Destination& to)
     StreamSource source{};
     progress.report = picture.report;
     progress.context = picture.context;
-    codec.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = Fail;
-    errors.manager.emit_message = StopAtWarning;
-    errors.manager.output_message = Silent;
+    TakeErrors(codec, errors);
     if (setjmp(errors.failed)) {
         jpeg_destroy_decompress(&codec);
         return false;
