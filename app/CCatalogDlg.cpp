@@ -187,12 +187,13 @@ bool CCatalogDlg::RefusesText(const QString& text, const char* name, QWidget* fi
 {
     const QByteArray utf8 = text.toUtf8();
     const foundation::Latin1Text latin1 = foundation::Latin1FromUtf8(std::string_view(utf8.data(), utf8.size()));
-    if (latin1.text)
+    if (latin1)
         return false;
-    const auto at = static_cast<int>(QString::fromUtf8(utf8.left(qsizetype(latin1.at))).size());
+    const foundation::Latin1Refusal& refused = latin1.Reason();
+    const auto at = static_cast<int>(QString::fromUtf8(utf8.left(qsizetype(refused.at))).size());
     const auto length =
-        static_cast<int>(QString::fromUtf8(utf8.mid(qsizetype(latin1.at), qsizetype(latin1.length))).size());
-    Refuse(std::string(name) + " " + latin1.problem + ". Please replace or remove it.", kCatalogCaption, field, at,
+        static_cast<int>(QString::fromUtf8(utf8.mid(qsizetype(refused.at), qsizetype(refused.length))).size());
+    Refuse(std::string(name) + " " + refused.problem + ". Please replace or remove it.", kCatalogCaption, field, at,
            std::max(length, 1));
     return true;
 }

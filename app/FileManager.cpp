@@ -42,7 +42,7 @@ bool InATrash(const QString& path)
 
 }  // namespace
 
-std::string MoveToTrash(const std::string& path)
+foundation::Done MoveToTrash(const std::string& path)
 {
     // The home trash lives in the user's data folder. Where that folder is missing Qt takes the
     // current folder for the trash and reports success: the file would land in a "files" folder
@@ -53,30 +53,33 @@ std::string MoveToTrash(const std::string& path)
 
     QFile file(QString::fromStdString(path));
     if (!file.moveToTrash())
-        return file.errorString().toStdString()
-            + ". The desktop may have no trash for this folder; the file is left where it is";
+        return foundation::Done::Refuse(
+            file.errorString().toStdString()
+            + ". The desktop may have no trash for this folder; the file is left where it is");
     const QString landed = file.fileName();
     if (InATrash(landed))
         return {};
     // Somewhere that is no trash: back where it was, and what was written about it gone.
     if (!QFile::rename(landed, QString::fromStdString(path)))
-        return "it was moved to \"" + landed.toStdString() + "\", which is not a trash, and could not be put back";
+        return foundation::Done::Refuse("it was moved to \"" + landed.toStdString()
+                                        + "\", which is not a trash, and could not be put back");
     const QFileInfo moved(landed);
     const QString info = QDir::cleanPath(moved.absolutePath() + "/../info");
     QFile::remove(info + "/" + moved.fileName() + ".trashinfo");
     QDir().rmdir(info);
     QDir().rmdir(moved.absolutePath());
-    return "the desktop has no trash for it; the file is left where it is";
+    return foundation::Done::Refuse("the desktop has no trash for it; the file is left where it is");
 }
 
-std::string ShowInFileManager(const std::string& path)
+foundation::Done ShowInFileManager(const std::string& path)
 {
     const QFileInfo file(QString::fromStdString(path));
     if (AskFileManager(file) || QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath())))
         return {};
-    return "No file manager could be opened to show \"" + file.fileName().toStdString() + "\". It is in the folder\n"
-        + QDir::toNativeSeparators(file.absolutePath()).toStdString()
-        + "\n\nOpen that folder in your file manager to find it.";
+    return foundation::Done::Refuse("No file manager could be opened to show \"" + file.fileName().toStdString()
+                                    + "\". It is in the folder\n"
+                                    + QDir::toNativeSeparators(file.absolutePath()).toStdString()
+                                    + "\n\nOpen that folder in your file manager to find it.");
 }
 
 }  // namespace app

@@ -588,15 +588,14 @@ void MyPaintingsDlg::EditSelected()
         wanted.description = catalog.description;
     const bool changing = wanted.price || wanted.title || wanted.description;
     // One change of the file: a refusal leaves every field as it was.
-    const paintings::Refusal refused = changing ? paintings::SetCatalog(entry.path, wanted) : std::nullopt;
-    const bool changed = changing && !refused;
+    const foundation::Done changed = changing ? paintings::SetCatalog(entry.path, wanted) : foundation::Done();
     Fill(static_cast<std::size_t>(IndexOfRow(SelectedRow())));
     // Our own change is not news when the window comes back to the front.
     m_state = StateOf(m_paths);
-    if (changed)
+    if (changing && changed)
         foundation::WriteLogValue("Catalog values changed in:", entry.path.c_str());
-    if (refused)
-        Tell("\"" + entry.fileName + "\" was not changed: " + *refused, true);
+    if (!changed)
+        Tell("\"" + entry.fileName + "\" was not changed: " + changed.Reason(), true);
 }
 
 void MyPaintingsDlg::DuplicateSelected()
@@ -611,9 +610,9 @@ void MyPaintingsDlg::DuplicateSelected()
         return;
     }
     const std::string destination = (fs::path(entry.path).parent_path() / name).string();
-    if (paintings::Refusal refused =
-            paintings::ClonePainting(entry.path, destination, exporter::DrawObjectIdentifier)) {
-        Tell("\"" + entry.fileName + "\" was not copied: " + *refused, true);
+    if (foundation::Done copied = paintings::ClonePainting(entry.path, destination, exporter::DrawObjectIdentifier);
+        !copied) {
+        Tell("\"" + entry.fileName + "\" was not copied: " + copied.Reason(), true);
         Reload(entry.path);
         return;
     }
@@ -634,8 +633,8 @@ void MyPaintingsDlg::TrashSelected()
         {this, question, kCaption, platform::MessageIcon::Question, platform::MessageButtons::YesNo});
     if (answer != platform::MessageResult::Yes)
         return;
-    if (const std::string problem = MoveToTrash(entry.path); !problem.empty()) {
-        Tell("\"" + entry.fileName + "\" was not moved to the trash: " + problem + ".", true);
+    if (const foundation::Done trashed = MoveToTrash(entry.path); !trashed) {
+        Tell("\"" + entry.fileName + "\" was not moved to the trash: " + trashed.Reason() + ".", true);
         Reload(entry.path);
         return;
     }
@@ -651,8 +650,8 @@ void MyPaintingsDlg::ShowSelected()
     const std::string path = SelectedPath();
     if (path.empty())
         return;
-    if (const std::string problem = ShowInFileManager(path); !problem.empty())
-        Tell(problem, true);
+    if (const foundation::Done shown = ShowInFileManager(path); !shown)
+        Tell(shown.Reason(), true);
 }
 
 }  // namespace app

@@ -39,15 +39,14 @@ foundation::Refusable<ProgramFolder> EnterProgramFolder()
     if (!installation) {
         // Links an installation placed in the user's folder dangle once it is removed; a run
         // from the build's folder tidies them too (a failure here is no reason not to start).
-        platform::RemoveDanglingLinks(platform::UserProgramFolder());
+        [[maybe_unused]] const foundation::Done tidied = platform::RemoveDanglingLinks(platform::UserProgramFolder());
         std::error_code error;
         return ProgramFolderAt(std::filesystem::current_path(error).string());
     }
 
     const std::filesystem::path folder = platform::UserProgramFolder();
-    const std::string failure = platform::PrepareUserFolder(*installation, folder);
-    if (!failure.empty())
-        return Refuse(folder, failure);
+    if (const foundation::Done prepared = platform::PrepareUserFolder(*installation, folder); !prepared)
+        return Refuse(folder, prepared.Reason());
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error)

@@ -114,33 +114,33 @@ const Option* FindOption(const CommandLine& command, std::string_view name)
     return nullptr;
 }
 
-// The problem with one option word (and the value it takes from the next word), if any.
-std::optional<std::string> TakeOption(const CommandLine& command, int argc, char** argv, int& i,
-                                      std::vector<const Option*>& given)
+// One option word taken (and the value it takes from the next word), or the problem with it.
+foundation::Done TakeOption(const CommandLine& command, int argc, char** argv, int& i,
+                            std::vector<const Option*>& given)
 {
     const std::string_view word = argv[i];
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     const Option* option = FindOption(command, name);
     if (!option)
-        return "unknown option " + std::string(name);
+        return foundation::Done::Refuse("unknown option " + std::string(name));
     given.push_back(option);
     if (option->valueName.empty()) {
         if (equals != std::string_view::npos)
-            return std::string(name) + " takes no value";
+            return foundation::Done::Refuse(std::string(name) + " takes no value");
         return option->take("");
     }
     if (equals != std::string_view::npos)
         return option->take(word.substr(equals + 1));
     if (option->valueOptional) {
-        if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--") && !option->take(argv[i + 1])) {
+        if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--") && option->take(argv[i + 1])) {
             ++i;
-            return std::nullopt;
+            return {};
         }
         return option->take("");
     }
     if (i + 1 >= argc)
-        return std::string(name) + " needs a value " + option->valueName;
+        return foundation::Done::Refuse(std::string(name) + " needs a value " + option->valueName);
     return option->take(argv[++i]);
 }
 
@@ -211,9 +211,9 @@ Option&& Option::Required() &&
 
 Option Switch(std::string name, std::string help, bool& target)
 {
-    return {std::move(name), "", std::move(help), "", "", [&target](std::string_view) -> std::optional<std::string> {
+    return {std::move(name), "", std::move(help), "", "", [&target](std::string_view) -> foundation::Done {
                 target = true;
-                return std::nullopt;
+                return {};
             }};
 }
 
@@ -224,9 +224,9 @@ Option Text(std::string name, std::string valueName, std::string help, std::stri
             std::move(help),
             "",
             Quoted(target),
-            [&target](std::string_view value) -> std::optional<std::string> {
+            [&target](std::string_view value) -> foundation::Done {
                 target = value;
-                return std::nullopt;
+                return {};
             }};
 }
 
@@ -239,12 +239,12 @@ Option Integer(std::string name, std::string valueName, std::string help, int& t
             std::move(help),
             range,
             shownDefault,
-            [&target, name, low, high](std::string_view value) -> std::optional<std::string> {
+            [&target, name, low, high](std::string_view value) -> foundation::Done {
                 const std::optional<long long> number = ParseInteger(value, low, high);
                 if (!number)
-                    return NotAWholeNumber(name, low, high, value);
+                    return foundation::Done::Refuse(NotAWholeNumber(name, low, high, value));
                 target = static_cast<int>(*number);
-                return std::nullopt;
+                return {};
             }};
 }
 
@@ -257,17 +257,17 @@ Option Price(std::string name, std::string help, int& target)
             std::move(help),
             "0 to " + std::to_string(painting::kHighestPrice),
             shownDefault,
-            [&target, name](std::string_view value) -> std::optional<std::string> {
+            [&target, name](std::string_view value) -> foundation::Done {
                 const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
                 if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-                    return name + " takes a whole number, not " + std::string(value);
+                    return foundation::Done::Refuse(name + " takes a whole number, not " + std::string(value));
                 const std::optional<long long> number = ParseInteger(value, -1'000'000, 1'000'000);
                 if (value.starts_with('-') && (!number || *number < 0))
-                    return std::string(painting::kNegative);
+                    return foundation::Done::Refuse(painting::kNegative);
                 if (!number || *number > painting::kHighestPrice)
-                    return std::string(painting::kTooExpensive);
+                    return foundation::Done::Refuse(painting::kTooExpensive);
                 target = static_cast<int>(*number);
-                return std::nullopt;
+                return {};
             }};
 }
 
@@ -280,7 +280,7 @@ Option OptionalInteger(std::string name, std::string valueName, std::string help
         if (!value.empty())
             return number(value);
         target = alone;
-        return std::optional<std::string>();
+        return foundation::Done();
     };
     return option;
 }
@@ -292,15 +292,15 @@ Option GameText(std::string name, std::string valueName, std::string help, std::
             std::move(help),
             "at most " + std::to_string(most) + " characters of Latin-1",
             Quoted(Utf8FromLatin1(target)),
-            [&target, name, most](std::string_view value) -> std::optional<std::string> {
+            [&target, name, most](std::string_view value) -> foundation::Done {
                 Latin1Text text = Latin1FromUtf8(value);
-                if (!text.text)
-                    return name + " " + text.problem;
-                if (text.text->size() > most)
-                    return name + " takes at most " + std::to_string(most) + " characters, not "
-                        + std::to_string(text.text->size());
-                target = std::move(*text.text);
-                return std::nullopt;
+                if (!text)
+                    return foundation::Done::Refuse(name + " " + text.Reason().problem);
+                if (text->size() > most)
+                    return foundation::Done::Refuse(name + " takes at most " + std::to_string(most)
+                                                    + " characters, not " + std::to_string(text->size()));
+                target = std::move(*text);
+                return {};
             }};
 }
 
@@ -313,15 +313,17 @@ Option Choice(std::string name, std::string valueName, std::string help, std::st
             std::move(help),
             listed,
             target,
-            [&target, noun, choices, listed](std::string_view value) -> std::optional<std::string> {
+            [&target, noun, choices, listed](std::string_view value) -> foundation::Done {
                 for (const std::string& choice : choices)
                     if (foundation::EqualNoCase(choice, value)) {
                         target = choice;
-                        return std::nullopt;
+                        return {};
                     }
                 if (choices.empty())
-                    return "no " + noun + " " + std::string(value) + "; there are no " + noun + "s";
-                return "no " + noun + " " + std::string(value) + "; the " + noun + "s are: " + listed;
+                    return foundation::Done::Refuse("no " + noun + " " + std::string(value) + "; there are no " + noun
+                                                    + "s");
+                return foundation::Done::Refuse("no " + noun + " " + std::string(value) + "; the " + noun
+                                                + "s are: " + listed);
             }};
 }
 
@@ -340,8 +342,8 @@ Arguments ParseArguments(const CommandLine& command, int argc, char** argv)
             std::fputs(HelpText(command).c_str(), stdout);
             arguments.exitStatus = 0;
             return arguments;
-        } else if (std::optional<std::string> problem = TakeOption(command, argc, argv, i, given)) {
-            arguments.exitStatus = Refuse(command, *problem);
+        } else if (const foundation::Done taken = TakeOption(command, argc, argv, i, given); !taken) {
+            arguments.exitStatus = Refuse(command, taken.Reason());
             return arguments;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Refusable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,7 +38,7 @@ struct Option {
     std::string values;       // what it accepts ("0 to 15000", "Metal, Plastic"); empty: anything
     std::string defaultText;  // what applies without it; empty: nothing to say
     // Stores the value in the command's variable, or says why it is refused.
-    std::function<std::optional<std::string>(std::string_view value)> take;
+    std::function<foundation::Done(std::string_view value)> take;
     bool required = false;       // the command cannot do without it
     bool valueOptional = false;  // it may stand alone: then it takes "" as its value
 

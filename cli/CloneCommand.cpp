@@ -49,8 +49,9 @@ foundation::Refusable<CloneTarget> TargetFor(const std::string& source, const st
         target.path += ".iff";
         target.note = "the game loads only names ending in .iff: the copy is named " + completed;
     }
-    if (std::optional<std::string> problem = exporter::ObjectFileNameProblem(fs::path(target.path).filename().string()))
-        return Result::Refuse(target.path + ": the name " + *problem + ".");
+    if (const foundation::Done loadable = exporter::CheckObjectFileName(fs::path(target.path).filename().string());
+        !loadable)
+        return Result::Refuse(target.path + ": the name " + loadable.Reason() + ".");
     const fs::path folder = fs::path(target.path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, error))
         return Result::Refuse(target.path + ": the folder " + folder.string() + " does not exist.");
@@ -92,15 +93,15 @@ int RunClone(int argc, char** argv)
     if (!target)
         return Fail(line.name, target.Reason());
     std::uint32_t drawn = 0;
-    const paintings::Refusal refused = paintings::ClonePainting(
+    const foundation::Done cloned = paintings::ClonePainting(
         source, target->path,
         [&drawn] {
             drawn = exporter::DrawObjectIdentifier();
             return drawn;
         },
         replace);
-    if (refused)
-        return Fail(line.name, source + ": " + *refused);
+    if (!cloned)
+        return Fail(line.name, source + ": " + cloned.Reason());
     if (!target->note.empty())
         std::fprintf(stderr, "pictoria-cli clone: %s\n", target->note.c_str());
     std::printf("%s: a copy of %s with identifier 0x%08X\n", target->path.c_str(), source.c_str(), drawn);

@@ -77,10 +77,8 @@ public:
     void PresentView() override { }
 };
 
-struct Result {
-    bool ok = false;
-    std::string message;  // the output file, or why it failed
-};
+// The output file, or why it failed.
+using Result = foundation::Refusable<std::string>;
 
 // Everything one worker process holds: its Qt application, offscreen display and
 // scratch folder for decoded JPEG pictures and the run log.
@@ -104,10 +102,10 @@ public:
         m_host.path = m_options.outputs[index];
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.string()))
-            return {false, "not a file"};
+            return Result::Refuse("not a file");
         picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
         if (!loaded)
-            return {false, picture::ProblemText(loaded.Refusal())};
+            return Result::Refuse(picture::ProblemText(loaded.Reason()));
         return ExportPicture(loaded->image);
     }
 
@@ -115,20 +113,20 @@ private:
     Result ExportPicture(const QImage& image)
     {
         painting::PaintingSpec design = m_options.design;
-        const FittedPicture fitted = FitPicture(image, design);
-        if (!fitted.surface)
-            return {false, fitted.problem};
+        foundation::Refusable<platform::Surface> fitted = FitPicture(image, design);
+        if (!fitted)
+            return Result::Refuse(fitted.Reason());
         const std::string templatePath =
             m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
         const exporter::Placement placement{.replaceCaseVariants = m_options.replace, .keepExisting = !m_options.replace};
         exporter::ExportOutcome outcome =
-            exporter::SavePainting(design, &*fitted.surface, m_programFolder, templatePath, m_scene, m_host, placement);
+            exporter::SavePainting(design, &*fitted, m_programFolder, templatePath, m_scene, m_host, placement);
         if (outcome.saved)
-            return {true, m_host.path};
+            return m_host.path;
         std::string why;
         for (const std::string& message : m_host.messages)
             why += (why.empty() ? "" : "; ") + message;
-        return {false, why.empty() ? "the save failed" : why};
+        return Result::Refuse(why.empty() ? "the save failed" : why);
     }
 
     const Options& m_options;
@@ -155,13 +153,14 @@ public:
         ++m_done;
         if (m_bar)
             std::fprintf(stderr, "\r\033[K");
-        if (result.ok) {
-            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), result.message.c_str(),
+        if (result) {
+            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), result->c_str(),
                          note.empty() ? "" : (" (" + note + ")").c_str());
-            std::printf("%s\n", result.message.c_str());
+            std::printf("%s\n", result->c_str());
             std::fflush(stdout);
         } else
-            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(), result.message.c_str());
+            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(),
+                         result.Reason().c_str());
         if (m_bar) {
             constexpr size_t kWidth = 30;
             size_t filled = m_done * kWidth / m_total;
@@ -198,7 +197,7 @@ int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic
 // One line a worker sends for a picture: "index ok|fail message".
 void SendReport(int line, int index, const Result& result)
 {
-    std::string text = std::to_string(index) + (result.ok ? " ok " : " fail ") + result.message;
+    std::string text = std::to_string(index) + (result ? " ok " + *result : " fail " + result.Reason());
     std::replace(text.begin(), text.end(), '\n', ' ');
     text += '\n';
     // One line stays below the size that a pipe writes in one piece.
@@ -232,8 +231,9 @@ int ReadReports(int lines, const Options& options, Progress& progress, std::vect
             if (!index)
                 continue;
             reported[static_cast<size_t>(*index)] = true;
-            const Result result{line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
-            failures += result.ok ? 0 : 1;
+            const Result result = line.compare(space + 1, 3, "ok ") == 0 ? Result(line.substr(second + 1))
+                                                                         : Result::Refuse(line.substr(second + 1));
+            failures += result ? 0 : 1;
             progress.Report(options.names[static_cast<size_t>(*index)], result, options.notes[static_cast<size_t>(*index)]);
         }
     }
@@ -278,7 +278,7 @@ int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Pr
     for (size_t i = 0; i < reported.size(); ++i) {
         if (reported[i])
             continue;
-        progress.Report(options.names[i], {false, "its worker process ended early"});
+        progress.Report(options.names[i], Result::Refuse("its worker process ended early"));
         ++failures;
     }
     return failures;
@@ -338,7 +338,7 @@ void PlanPictures(Options& options, Progress& progress, int& failures)
         else if (options.replace && fs::exists(fs::path(options.out) / wanted, error))
             note = "replaced";
         if (!problem.empty()) {
-            progress.Report(options.names[i], {false, problem});
+            progress.Report(options.names[i], Result::Refuse(problem));
             ++failures;
             continue;
         }
@@ -360,10 +360,10 @@ void PlanPictures(Options& options, Progress& progress, int& failures)
 std::optional<int> SettleFolders(Options& options, const CommandLine& line)
 {
     if (options.game >= 0) {
-        std::string problem;
-        options.out = GameObjectsFolder(options.game, problem);
-        if (options.out.empty())
-            return Fail(line.name, problem);
+        const foundation::Refusable<std::string> objects = GameObjectsFolder(options.game);
+        if (!objects)
+            return Fail(line.name, objects.Reason());
+        options.out = *objects;
     }
     std::error_code error;
     fs::create_directories(options.out, error);
@@ -414,7 +414,7 @@ int RunExport(int argc, char** argv)
     if (jobs <= 1) {
         std::atomic<int> next{0};
         RunWorker(options, folders, next, [&](int index, const Result& result) {
-            failures += result.ok ? 0 : 1;
+            failures += result ? 0 : 1;
             progress.Report(options.names[static_cast<size_t>(index)], result, options.notes[static_cast<size_t>(index)]);
         });
     } else {

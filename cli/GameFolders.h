@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Refusable.h"
+
 #include <string>
 
 // The installations of the game that `pictoria-cli games` lists, for `export --game`.
@@ -7,9 +9,8 @@
 namespace cli {
 
 // The objects folder of installation `number` as `games` numbers them, or of the chosen one
-// for 0; made when the game's GameData exists without it, unless it is only `toRead`. Empty,
-// with `problem` set, when there is no such installation, or for 0 when there are several and
-// none is chosen.
-std::string GameObjectsFolder(int number, std::string& problem, bool toRead = false);
+// for 0; made when the game's GameData exists without it, unless it is only `toRead`. Refused
+// when there is no such installation, or for 0 when there are several and none is chosen.
+foundation::Refusable<std::string> GameObjectsFolder(int number, bool toRead = false);
 
 }  // namespace cli

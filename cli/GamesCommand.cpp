@@ -84,35 +84,29 @@ int RunGames(int argc, char** argv)
     return 0;
 }
 
-std::string GameObjectsFolder(int number, std::string& problem, bool toRead)
+foundation::Refusable<std::string> GameObjectsFolder(int number, bool toRead)
 {
+    using Result = foundation::Refusable<std::string>;
     const game::GameChoice choice = platform::FindGameNow();
     const game::Installation* installation = choice.Chosen();
     // Several and none chosen: taking the first would put paintings where the user may not look.
-    if (number == 0 && choice.ShouldAsk()) {
-        problem = Several(choice);
-        return {};
-    }
+    if (number == 0 && choice.ShouldAsk())
+        return Result::Refuse(Several(choice));
     if (number > 0) {
         installation = static_cast<std::size_t>(number) <= choice.installations.size()
             ? &choice.installations[static_cast<std::size_t>(number) - 1]
             : nullptr;
-        if (!installation) {
-            problem = "there is no installation " + std::to_string(number) + " (see pictoria-cli games)";
-            return {};
-        }
+        if (!installation)
+            return Result::Refuse("there is no installation " + std::to_string(number) + " (see pictoria-cli games)");
     }
-    if (!installation) {
-        problem = "The Nimos was not found (see pictoria-cli games)";
-        return {};
-    }
+    if (!installation)
+        return Result::Refuse("The Nimos was not found (see pictoria-cli games)");
     if (toRead && installation->Usable())
         return installation->objectsFolder.string();
     const game::SaveFolder folder = game::ChooseSaveFolder(installation, {});
-    if (!folder.inGame) {
-        problem = "the game at " + installation->gameFolder.string() + " has no GameData/UserObjects folder";
-        return {};
-    }
+    if (!folder.inGame)
+        return Result::Refuse("the game at " + installation->gameFolder.string()
+                              + " has no GameData/UserObjects folder");
     return folder.folder.string();
 }
 

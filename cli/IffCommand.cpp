@@ -188,8 +188,8 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     // Labels are Latin-1 in the file, as the game's texts are.
     const bool labelled = verb == "put" || verb == "rename";
     const Latin1Text label = Latin1FromUtf8(labelled ? operands.back() : std::string());
-    if (!label.text)
-        return Refuse(line, (verb == "put" ? "LABEL " : "NEW_LABEL ") + label.problem);
+    if (!label)
+        return Refuse(line, (verb == "put" ? "LABEL " : "NEW_LABEL ") + label.Reason().problem);
 
     // Changed where it stands: another writer of the file waits for us, and we for it.
     std::optional<foundation::FileLock> lock;
@@ -205,7 +205,7 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     if (verb == "get") {
         error = Get(file, *type, rid, variant);
     } else if (verb == "put") {
-        error = Put(file, *type, rid, *label.text, options);
+        error = Put(file, *type, rid, *label, options);
     } else {
         iff::Handle h = FindExact(file, *type, rid, variant);
         if (!h)
@@ -213,7 +213,7 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
         else if (verb == "remove")
             error = file.RemoveResource(h);
         else
-            error = file.SetResInfo(h, static_cast<std::int16_t>(*newId), *label.text, variant);
+            error = file.SetResInfo(h, static_cast<std::int16_t>(*newId), *label, variant);
     }
     const std::int32_t closeError = file.Close();
     if (error)

@@ -140,10 +140,10 @@ int RunList(int argc, char** argv)
         return Refuse(line, arguments.operands.empty() ? "DIR or --game is required" : "DIR and --game cannot be combined");
     std::string folder = options.game < 0 ? arguments.operands.front() : std::string();
     if (options.game >= 0) {
-        std::string problem;
-        folder = GameObjectsFolder(options.game, problem, true);
-        if (folder.empty())
-            return Fail(line.name, problem);
+        const foundation::Refusable<std::string> objects = GameObjectsFolder(options.game, true);
+        if (!objects)
+            return Fail(line.name, objects.Reason());
+        folder = *objects;
     }
     // A folder that cannot be read is a failure, not an empty list.
     std::error_code error;

@@ -67,10 +67,10 @@ std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::strin
     Option style = Choice("--style", "NAME", "the painting style", design.style.name, "style", choices.styles)
                        .Default("the first");
     style.take = [take = std::move(style.take), &design, programFolder](std::string_view value) {
-        std::optional<std::string> refused = take(value);
-        if (!refused)
+        foundation::Done taken = take(value);
+        if (taken)
             painting::ApplyStyle(design.style, programFolder, design.style.name);
-        return refused;
+        return taken;
     };
     return {std::move(style),
             Integer("--colour", "N", "the frame colour", design.colourIndex, 0, painting::kFrameColourCount - 1)
@@ -87,14 +87,15 @@ std::vector<Option> CatalogOptions(painting::Catalog& catalog)
                      painting::kDescriptionCharacters)};
 }
 
-FittedPicture FitPicture(const QImage& image, painting::PaintingSpec& design)
+foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design)
 {
+    using Result = foundation::Refusable<platform::Surface>;
     if (image.width() <= 0 || image.height() <= 0)
-        return {std::nullopt, "the picture has no pixels"};
+        return Result::Refuse("the picture has no pixels");
     std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design);
     if (!surface)
-        return {std::nullopt, picture::ProblemText(picture::PictureProblem::TooLarge)};
-    return {std::move(surface), {}};
+        return Result::Refuse(picture::ProblemText(picture::PictureProblem::TooLarge));
+    return std::move(*surface);
 }
 
 }  // namespace cli

@@ -43,10 +43,6 @@ std::vector<Option> CatalogOptions(painting::Catalog& catalog);
 
 // The picture as the wizard's Autoresize leaves it, the design's picture size and crop set;
 // otherwise why it cannot be.
-struct FittedPicture {
-    std::optional<platform::Surface> surface;
-    std::string problem;
-};
-FittedPicture FitPicture(const QImage& image, painting::PaintingSpec& design);
+foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design);
 
 }  // namespace cli

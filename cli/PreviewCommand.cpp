@@ -65,23 +65,23 @@ foundation::Refusable<QByteArray> FormatOf(const std::string& out)
 }
 
 // Written whole or not at all; the reason in words when it is not.
-std::optional<std::string> WritePicture(const QImage& image, const std::string& out, const QByteArray& format)
+foundation::Done WritePicture(const QImage& image, const std::string& out, const QByteArray& format)
 {
     const QString path = QString::fromLocal8Bit(out.c_str());
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
-        return "the folder " + QFileInfo(path).path().toStdString() + " does not exist";
+        return foundation::Done::Refuse("the folder " + QFileInfo(path).path().toStdString() + " does not exist");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
+        return foundation::Done::Refuse(file.errorString().toStdString());
     QImageWriter writer(&file, format);
     if (!writer.write(image)) {
         file.cancelWriting();
-        return writer.errorString().toStdString();
+        return foundation::Done::Refuse(writer.errorString().toStdString());
     }
     if (!file.commit())
-        return file.errorString().toStdString();
-    return std::nullopt;
+        return foundation::Done::Refuse(file.errorString().toStdString());
+    return {};
 }
 
 }  // namespace
@@ -127,8 +127,8 @@ int RunPreview(int argc, char** argv)
     QImage image(reinterpret_cast<uchar*>(sheet->pixels.data()), sheet->width, sheet->height,
                  static_cast<qsizetype>(sheet->width) * 4, QImage::Format_RGB32);
     DrawLabels(image, *sheet, *sprite);
-    if (std::optional<std::string> failed = WritePicture(image, out, *format))
-        return Fail(line.name, out + ": cannot write the picture: " + *failed);
+    if (const foundation::Done written = WritePicture(image, out, *format); !written)
+        return Fail(line.name, out + ": cannot write the picture: " + written.Reason());
     const size_t malformed = sprite->decoded.MalformedCount();
     std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->decoded.FrameCount(),
                 malformed ? " (some malformed)" : "", out.c_str());

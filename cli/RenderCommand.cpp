@@ -40,15 +40,16 @@ Option BufferSize(std::string name, std::string help, int& width, int& height)
             std::move(help),
             "1 to 4096 each",
             std::to_string(width) + "," + std::to_string(height),
-            [name, &width, &height](std::string_view value) -> std::optional<std::string> {
+            [name, &width, &height](std::string_view value) -> foundation::Done {
                 const std::size_t comma = value.find(',');
                 const auto w = ParseInteger(value.substr(0, comma), 1, 4096);
                 const auto h =
                     comma == std::string_view::npos ? std::nullopt : ParseInteger(value.substr(comma + 1), 1, 4096);
                 if (!w || !h)
-                    return name + " takes W,H, two whole numbers from 1 to 4096, not " + std::string(value);
+                    return foundation::Done::Refuse(name + " takes W,H, two whole numbers from 1 to 4096, not "
+                                                    + std::string(value));
                 width = static_cast<int>(*w), height = static_cast<int>(*h);
-                return std::nullopt;
+                return {};
             }};
 }
 
@@ -100,15 +101,14 @@ int RunRender(int argc, char** argv)
     const std::string& path = arguments.operands.front();
     picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, folders.codec);
     if (!loaded)
-        return Fail(line.name, path + ": " + picture::ProblemText(loaded.Problem()));
-    const FittedPicture fitted = FitPicture(loaded->image, o.design);
-    if (!fitted.surface)
-        return Fail(line.name, path + ": " + fitted.problem);
+        return Fail(line.name, path + ": " + picture::ProblemText(loaded.Reason().problem));
+    foundation::Refusable<platform::Surface> fitted = FitPicture(loaded->image, o.design);
+    if (!fitted)
+        return Fail(line.name, path + ": " + fitted.Reason());
 
     render::Scene scene(o.width, o.height);
     render::CD3DGraphics& graphics = scene.Graphics();
-    for (const std::string& problem :
-         painting::BuildPaintingScene(graphics, o.design, &*fitted.surface, folders.data).problems)
+    for (const std::string& problem : painting::BuildPaintingScene(graphics, o.design, &*fitted, folders.data).problems)
         std::fprintf(stderr, "render: %s: %s\n", render::kModelProblemCaption, problem.c_str());
     if (o.view != "interactive") {
         render::EnterCaptureScale(graphics);

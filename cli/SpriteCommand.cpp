@@ -56,8 +56,9 @@ std::optional<int> WriteFrames(const ObjectSprite& sprite, const std::string& fo
             std::printf("frame %zu: empty\n", k);
         } else if (first != k) {
             std::printf("frame %zu: the same as frame %zu\n", k, first);
-        } else if (std::optional<std::string> failed = paintings::WriteFramePictures(*frame, sprite.palette, folder, k)) {
-            Fail("sprite", *failed);
+        } else if (foundation::Done written = paintings::WriteFramePictures(*frame, sprite.palette, folder, k);
+                   !written) {
+            Fail("sprite", written.Reason());
             return std::nullopt;
         } else {
             std::printf("frame %zu: %d x %d, offset (%d, %d), transparent colour %u -> %s\n", k, frame->width,
@@ -112,8 +113,8 @@ int ExportFrames(const std::string& path, std::int16_t id, const std::string& fo
 int ImportFrames(const std::string& path, std::int16_t id, const std::string& folder)
 {
     std::size_t approximated = 0;
-    if (paintings::Refusal refused = paintings::ImportSpriteFrames(path, id, folder, &approximated))
-        return Fail("sprite", path + ": " + *refused);
+    if (foundation::Done imported = paintings::ImportSpriteFrames(path, id, folder, &approximated); !imported)
+        return Fail("sprite", path + ": " + imported.Reason());
     if (approximated)
         std::fprintf(stderr,
                      "pictoria-cli sprite: %zu %s the object's palette lacks; each took the nearest colour of the "

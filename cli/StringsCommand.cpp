@@ -67,10 +67,10 @@ template <typename Value>
 Option Optional(Option option, Value& value, std::optional<Value>& target)
 {
     option.take = [take = std::move(option.take), &value, &target](std::string_view word) {
-        std::optional<std::string> problem = take(word);
-        if (!problem)
+        foundation::Done taken = take(word);
+        if (taken)
             target = value;
-        return problem;
+        return taken;
     };
     return option;
 }
@@ -143,21 +143,22 @@ int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>&
     if (!id)
         return RefuseId(line, operands[3]);
     const Latin1Text name = Latin1FromUtf8(operands[1]);
-    if (!name.text)
-        return Refuse(line, "NAME " + name.problem);
+    if (!name)
+        return Refuse(line, "NAME " + name.Reason().problem);
     const Latin1Text description = Latin1FromUtf8(operands[2]);
-    if (!description.text)
-        return Refuse(line, "DESCRIPTION " + description.problem);
-    const iff::CatalogStrings strings{*name.text, *description.text};
+    if (!description)
+        return Refuse(line, "DESCRIPTION " + description.Reason().problem);
+    const iff::CatalogStrings strings{*name, *description};
     std::error_code error;
     if (std::filesystem::is_regular_file(operands[0], error)) {
-        const paintings::Refusal refused = paintings::ChangeObject(operands[0], [&](iff::iResFile& file) {
+        const foundation::Done stored = paintings::ChangeObject(operands[0], [&](iff::iResFile& file) {
             const std::int32_t written = iff::WriteCatalogStrings(file, *id, strings);
-            return written == iff::kNoError ? paintings::Refusal()
-                                            : "cannot store the catalog strings: " + std::string(iff::ResErrorText(written));
+            return written == iff::kNoError ? foundation::Done()
+                                            : foundation::Done::Refuse("cannot store the catalog strings: "
+                                                                       + std::string(iff::ResErrorText(written)));
         });
-        if (refused)
-            return Fail(line.name, operands[0] + ": " + *refused);
+        if (!stored)
+            return Fail(line.name, operands[0] + ": " + stored.Reason());
         return SaidStored(operands[0], *id, strings);
     }
     // An object kept as several files (FILE.iff and FILE.spf) is written where it stands.
@@ -262,8 +263,8 @@ int RunCatalogSet(int argc, char** argv)
     if (operands.size() == 2)
         return Refuse(line, "NAME needs DESCRIPTION after it");
     if (anyOption) {
-        if (const paintings::Refusal refused = paintings::SetCatalog(operands[0], change))
-            return Fail(line.name, operands[0] + ": " + *refused);
+        if (const foundation::Done changed = paintings::SetCatalog(operands[0], change); !changed)
+            return Fail(line.name, operands[0] + ": " + changed.Reason());
         return SaidChanged(operands[0], change);
     }
     return StoreCatalogStrings(line, operands);

@@ -72,18 +72,17 @@ Latin1Text Latin1FromUtf8(std::string_view utf8)
     for (std::size_t at = 0, length = 0; at < utf8.size(); at += length) {
         const std::optional<char32_t> character = NextCharacter(utf8.substr(at), length);
         if (!character)
-            return {std::nullopt, "is not UTF-8 text", at, 1};
+            return Latin1Refusal{"is not UTF-8 text", at, 1};
         if (*character > 0xFF) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*character));
-            return {std::nullopt,
-                    "holds " + std::string(utf8.substr(at, length)) + " (" + code
-                        + "), which the game's Latin-1 text cannot hold",
-                    at, length};
+            return Latin1Refusal{"holds " + std::string(utf8.substr(at, length)) + " (" + code
+                                     + "), which the game's Latin-1 text cannot hold",
+                                 at, length};
         }
         text += static_cast<char>(*character);
     }
-    return {std::move(text), "", 0, 0};
+    return text;
 }
 
 }  // namespace foundation

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/Refusable.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,16 @@ namespace foundation {
 // Every byte of a Latin-1 text as its character in UTF-8.
 std::string Utf8FromLatin1(std::string_view latin1);
 
-// A UTF-8 text as Latin-1 bytes, or why it cannot be: it is not UTF-8, or it holds a
-// character that Latin-1 has not (named in the reason). `at` and `length` give the bytes of
-// the first character refused, so a field can put its cursor there.
-struct Latin1Text {
-    std::optional<std::string> text;
+// Why a text cannot be Latin-1: it is not UTF-8, or it holds a character that Latin-1 has not
+// (named in `problem`). `at` and `length` give the bytes of the first character refused, so a
+// field can put its cursor there.
+struct Latin1Refusal {
     std::string problem;
     std::size_t at = 0;
     std::size_t length = 0;
 };
+// A UTF-8 text as Latin-1 bytes, or why it cannot be.
+using Latin1Text = Refusable<std::string, Latin1Refusal>;
 Latin1Text Latin1FromUtf8(std::string_view utf8);
 
 }  // namespace foundation

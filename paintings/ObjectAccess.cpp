@@ -10,27 +10,26 @@
 
 namespace paintings {
 
-OpenedObject OpenObject(const std::string& path, bool writable)
+OpenedObject OpenObject(const std::string& path, Access access)
 {
-    OpenedObject opened;
-    iff::OpenedObject any = iff::OpenAnyLayout(path, !writable);
+    iff::OpenedObject any = iff::OpenAnyLayout(path, access == Access::Read);
     if (!any.file) {
         std::error_code error;
+        OpenRefusal refusal{any.error, {}};
         if (any.error == iff::kErrNotIFF)
-            opened.problem = "Not an object file.";
+            refusal.text = "Not an object file.";
         else if (std::filesystem::is_directory(path, error))
-            opened.problem = "It is a folder, not an object file.";
+            refusal.text = "It is a folder, not an object file.";
         else if (!std::filesystem::exists(path, error))
-            opened.problem = "There is no such file.";
+            refusal.text = "There is no such file.";
         else
-            opened.problem = "The file could not be opened: " + std::string(iff::ResErrorText(any.error)) + ".";
-        return opened;
+            refusal.text = "The file could not be opened: " + std::string(iff::ResErrorText(any.error)) + ".";
+        return refusal;
     }
-    // Whoever puts the finished file in place syncs it once.
-    if (auto* flat = dynamic_cast<iff::FlatFile*>(any.file.get()))
-        flat->SetSyncOnFlush(false);
-    opened.file = std::move(any.file);
-    return opened;
+    if (access == Access::WorkingCopy)
+        if (auto* flat = dynamic_cast<iff::FlatFile*>(any.file.get()))
+            flat->SetSyncOnFlush(false);
+    return std::move(any.file);
 }
 
 std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/core/Sprite2.h"
+#include "foundation/Refusable.h"
 #include "iff/ResFile.h"
 
 #include <array>
@@ -17,13 +18,21 @@ namespace paintings {
 
 using exporter::kTypeSprite2;
 
-struct OpenedObject {
-    std::unique_ptr<iff::iResFile> file;  // null when the file opens in neither layout
-    std::string problem;
+enum class Access {
+    Read,         // never changes the file
+    Write,        // changed where it is, each write synced
+    WorkingCopy,  // a copy to be put in place, which syncs it once: no sync before
 };
 
-// In the layout the file has (iff::OpenAnyLayout). Read-only opens never change the file.
-OpenedObject OpenObject(const std::string& path, bool writable);
+// Why an object did not open: the library's error, and the words for the player.
+struct OpenRefusal {
+    std::int32_t error = 0;
+    std::string text;
+};
+using OpenedObject = foundation::Refusable<std::unique_ptr<iff::iResFile>, OpenRefusal>;
+
+// In the layout the file has (iff::OpenAnyLayout).
+OpenedObject OpenObject(const std::string& path, Access access);
 
 // The payload's bytes; the handle goes back to the file and is disposed.
 std::vector<std::uint8_t> TakePayload(iff::iResFile& file, iff::Handle handle);

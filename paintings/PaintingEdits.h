@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Refusable.h"
 #include "iff/ResFile.h"
 #include "painting/CatalogLimits.h"
 
@@ -16,8 +17,8 @@
 
 namespace paintings {
 
-// Nothing when done, else the reason, worded for the player.
-using Refusal = std::optional<std::string>;
+// Done, else the reason, worded for the player.
+using foundation::Done;
 
 using painting::kHighestPrice;
 using painting::kNegative;
@@ -26,14 +27,14 @@ using painting::kTooExpensive;
 // `change` made to the object at `path` as every edit here is made: on a copy, put in place
 // once it is closed, the file left as it was on a refusal. For edits the functions below do
 // not make.
-Refusal ChangeObject(const std::string& path, const std::function<Refusal(iff::iResFile&)>& change);
+Done ChangeObject(const std::string& path, const std::function<Done(iff::iResFile&)>& change);
 
 // Texts in the game's single-byte code page; cut to the dialog's lengths, carriage returns
 // dropped from the description.
-Refusal SetTitle(const std::string& path, const std::string& title);
-Refusal SetDescription(const std::string& path, const std::string& description);
+Done SetTitle(const std::string& path, const std::string& title);
+Done SetDescription(const std::string& path, const std::string& description);
 // 0 to 15000; the room score follows the price as in the save.
-Refusal SetPrice(const std::string& path, int price);
+Done SetPrice(const std::string& path, int price);
 
 // Any of the three at once, in one change of the file; what is not given stays as stored.
 struct CatalogChange {
@@ -41,25 +42,25 @@ struct CatalogChange {
     std::optional<std::string> description;
     std::optional<int> price;
 };
-Refusal SetCatalog(const std::string& path, const CatalogChange& change);
+Done SetCatalog(const std::string& path, const CatalogChange& change);
 
 // A copy at `destination` with a new identifier from `identifiers`; the source's identifier
 // moves where the save keeps the template's, and the object definition is named after the
 // new file. `destination` must not exist unless `replace` (a file the user named to be
 // replaced), and its folder must.
-Refusal ClonePainting(const std::string& source, const std::string& destination,
-                      const std::function<std::uint32_t()>& identifiers, bool replace = false);
+Done ClonePainting(const std::string& source, const std::string& destination,
+                   const std::function<std::uint32_t()>& identifiers, bool replace = false);
 
 // The frames of sprite `id` as frame_NN.png (through the object's palette, undrawn pixels
 // transparent) and frame_NN_depth.png (grey) in `folder`; empty frames and frames that share
 // another's bytes are left out.
-Refusal ExportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder);
+Done ExportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder);
 
 // The frames read back from frame_NN.png in `folder`, each of its frame's size, reduced to the
 // object's palette (nearest colour); the depth bytes and transparent colours stay the
 // object's. Refused for a sprite laid out other than as the save lays it out. Counted in
 // `approximated`, when given: the pixels whose colour the palette lacked.
-Refusal ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder,
-                           std::size_t* approximated = nullptr);
+Done ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder,
+                        std::size_t* approximated = nullptr);
 
 }  // namespace paintings

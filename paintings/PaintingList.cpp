@@ -116,12 +116,12 @@ PaintingEntry DescribePainting(const std::string& path)
     entry.fileName = std::filesystem::path(path).filename().string();
     entry.modified = ModifiedSeconds(path);
 
-    OpenedObject opened = OpenObject(path, false);
-    if (!opened.file) {
-        entry.problem = opened.problem;
+    OpenedObject opened = OpenObject(path, Access::Read);
+    if (!opened) {
+        entry.problem = opened.Reason().text;
         return entry;
     }
-    iff::iResFile& file = *opened.file;
+    iff::iResFile& file = **opened;
     iff::Handle objd = file.GetIndResource(exporter::kTypeObjectDefinition, 1);
     if (!objd) {
         entry.problem = "The file holds no object definition.";

@@ -111,8 +111,8 @@ std::uint8_t NearestColour(std::span<const Colour> palette, Colour rgb, std::uin
     return best < 0 ? kept : static_cast<std::uint8_t>(best);
 }
 
-std::optional<std::string> WriteFramePictures(const exporter::DecodedSprite2Frame& frame, std::span<const Colour> palette,
-                                              const std::string& folder, std::size_t k)
+foundation::Done WriteFramePictures(const exporter::DecodedSprite2Frame& frame, std::span<const Colour> palette,
+                                    const std::string& folder, std::size_t k)
 {
     QImage colour(frame.width, frame.height, QImage::Format_ARGB32);
     QImage depth(frame.width, frame.height, QImage::Format_Grayscale8);
@@ -131,28 +131,28 @@ std::optional<std::string> WriteFramePictures(const exporter::DecodedSprite2Fram
     depthPath.replace_extension().concat("_depth.png");
     if (!colour.save(QString::fromStdString(base.string()), "PNG")
         || !depth.save(QString::fromStdString(depthPath.string()), "PNG"))
-        return "The picture " + base.string() + " could not be written.";
-    return std::nullopt;
+        return foundation::Done::Refuse("The picture " + base.string() + " could not be written.");
+    return {};
 }
 
-std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
-                                             const std::string& folder)
+foundation::Done WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
+                                   const std::string& folder)
 {
     foundation::Refusable<exporter::DecodedSprite2> sprite = exporter::DecodeSprite2(payload);
     if (!sprite)
-        return sprite.Reason();
+        return foundation::Done::Refuse(sprite.Reason());
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        return "The folder " + folder + " could not be made.";
+        return foundation::Done::Refuse("The folder " + folder + " could not be made.");
     for (size_t k = 0; k < sprite->FrameCount(); ++k) {
         const exporter::DecodedSprite2Frame* frame = sprite->Frame(k);
         if (!frame || frame->width == 0 || frame->height == 0 || sprite->FirstSharing(k) != k)
             continue;
-        if (std::optional<std::string> failed = WriteFramePictures(*frame, palette, folder, k))
-            return failed;
+        if (foundation::Done written = WriteFramePictures(*frame, palette, folder, k); !written)
+            return written;
     }
-    return std::nullopt;
+    return {};
 }
 
 foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const std::uint8_t> payload,

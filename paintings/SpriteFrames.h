@@ -31,12 +31,12 @@ std::uint8_t NearestColour(std::span<const Colour> palette, Colour rgb, std::uin
 
 // Frame k's two pictures in `folder` (FrameFileName(k) and its depth beside it): the colour
 // through `palette`, black past its end, undrawn pixels transparent; the depth as grey.
-std::optional<std::string> WriteFramePictures(const exporter::DecodedSprite2Frame& frame, std::span<const Colour> palette,
-                                              const std::string& folder, std::size_t k);
+foundation::Done WriteFramePictures(const exporter::DecodedSprite2Frame& frame, std::span<const Colour> palette,
+                                    const std::string& folder, std::size_t k);
 
 // The pictures of every painted frame written, each shared frame once.
-std::optional<std::string> WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
-                                             const std::string& folder);
+foundation::Done WriteSpriteFrames(std::span<const std::uint8_t> payload, std::span<const Colour> palette,
+                                   const std::string& folder);
 
 // The sprite with every painted frame's colours read from its picture in `folder`. Counted
 // in `approximated`, when given: the pixels whose colour the palette lacks, given its nearest.

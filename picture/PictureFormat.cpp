@@ -290,7 +290,7 @@ PictureResult<Picture> LoadPictureFile(const std::string& path, const std::strin
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
-        return source.Refusal();
+        return source.Reason();
     return DecodePicture(*source, codecLibrary, pixelsWanted);
 }
 

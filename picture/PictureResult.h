@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/Refusable.h"
+
 #include <string>
 #include <utility>
-#include <variant>
 
 // What a picture load gives back: the value, or the one reason there is none.
 
@@ -23,36 +24,18 @@ enum class PictureProblem {
 // A problem, and the sentence that says it for this picture where the plain one would not
 // do ("The picture is 65500 × 65500 pixels; ..."); empty: the problem's own sentence.
 struct PictureRefusal {
-    PictureProblem problem;
+    PictureRefusal() = default;
+    PictureRefusal(PictureProblem problem, std::string text = {})
+        : problem(problem)
+        , text(std::move(text))
+    {
+    }
+
+    PictureProblem problem = PictureProblem::Damaged;
     std::string text;
 };
 
-template <typename T> class [[nodiscard]] PictureResult {
-public:
-    PictureResult(T value)
-        : m_value(std::move(value))
-    {
-    }
-    PictureResult(PictureProblem problem)
-        : m_value(PictureRefusal{problem, {}})
-    {
-    }
-    PictureResult(PictureRefusal refusal)
-        : m_value(std::move(refusal))
-    {
-    }
-
-    explicit operator bool() const { return std::holds_alternative<T>(m_value); }
-    T& operator*() { return std::get<T>(m_value); }
-    const T& operator*() const { return std::get<T>(m_value); }
-    T* operator->() { return &std::get<T>(m_value); }
-    const T* operator->() const { return &std::get<T>(m_value); }
-    // Only for a result without a value.
-    PictureProblem Problem() const { return std::get<PictureRefusal>(m_value).problem; }
-    const PictureRefusal& Refusal() const { return std::get<PictureRefusal>(m_value); }
-
-private:
-    std::variant<T, PictureRefusal> m_value;
-};
+// Converts from the problem alone or the problem with its sentence on return.
+template <typename T> using PictureResult = foundation::Refusable<T, PictureRefusal>;
 
 }  // namespace picture

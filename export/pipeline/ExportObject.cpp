@@ -185,7 +185,8 @@ Done PrepareObject(iff::iResFile& file, const ExportJob& job, const ExportReques
     if (error || released)
         return Done::Refuse(WithError("The object definition could not be stored", error ? error : released));
 
-    if (GetSpriteFrameCount(file, job.baseId).count != static_cast<uint32_t>(job.ViewCount())) {
+    if (const foundation::Refusable<uint32_t> frames = GetSpriteFrameCount(file, job.baseId);
+        !frames || *frames != static_cast<uint32_t>(job.ViewCount())) {
         foundation::WriteLog("Template file is incorrect.");
         host.ShowMessage("Wrong Template File", "Save Object Error");
         return Done::Refuse("");
@@ -247,7 +248,7 @@ std::string WithoutCarriageReturns(std::string text)
     return text;
 }
 
-SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id)
+foundation::Refusable<uint32_t> GetSpriteFrameCount(iff::iResFile& file, int16_t id)
 {
     for (uint32_t type : {kTypeSprite, kTypeSprite2}) {
         iff::Handle handle = file.GetResource(type, id);
@@ -258,9 +259,9 @@ SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id)
         if (reader.seek(4))
             count = reader.u32le();
         file.ReleaseAndDispose(handle);
-        return {count.value_or(0), {}};
+        return count.value_or(0);
     }
-    return {0, "Sprite not found"};
+    return foundation::Refusable<uint32_t>::Refuse("Sprite not found");
 }
 
 ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render::Scene& scene, ExportHost& host)

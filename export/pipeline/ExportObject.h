@@ -72,7 +72,7 @@ struct ExportOutcome {
 ExportOutcome ExportObject(ExportJob& job, const ExportRequest& request, render::Scene& scene, ExportHost& host);
 
 // Done, or the reason still to tell the user (empty when a message was already shown).
-using Done = foundation::Refusable<void>;
+using foundation::Done;
 
 // The two halves around the capture, on the new object opened for the save. Before: catalog
 // strings, price and room score, the template check.
@@ -98,13 +98,9 @@ ExportOutcome SaveScene(const std::string& templatePath, const ExportRequest& re
 // The shipped template in the program folder.
 std::string TemplatePathIn(const std::string& programFolder);
 
-// The frame count of sprite `id` (SPR# looked for first, then SPR2), or 0 with the reason
-// "Sprite not found" when neither exists.
-struct SpriteFrameCount {
-    uint32_t count = 0;
-    std::string problem;
-};
-SpriteFrameCount GetSpriteFrameCount(iff::iResFile& file, int16_t id);
+// The frame count of sprite `id` (SPR# looked for first, then SPR2; 0 when its header is cut
+// short), refused with "Sprite not found" when neither exists.
+foundation::Refusable<uint32_t> GetSpriteFrameCount(iff::iResFile& file, int16_t id);
 
 // Carriage returns removed, the characters behind each moved forward.
 std::string WithoutCarriageReturns(std::string text);

@@ -65,27 +65,29 @@ std::string WithObjectExtension(const std::string& fileName)
     return EndsWithExtension(fileName) ? fileName : fileName + ".iff";
 }
 
-std::optional<std::string> ObjectFileNameProblem(const std::string& fileName)
+foundation::Done CheckObjectFileName(const std::string& fileName)
 {
     const std::string_view name = fileName;
     if (!EndsWithExtension(name))
-        return "does not end in .iff, so the game would not load it";
+        return foundation::Done::Refuse("does not end in .iff, so the game would not load it");
     const auto refused = std::find_if(name.begin(), name.end(), Refused);
     if (refused != name.end()) {
         const unsigned char c = static_cast<unsigned char>(*refused);
-        return c < 0x20 ? "holds a control character, which the game's system refuses in names"
-                        : "holds the character " + std::string(1, *refused) + ", which the game's system refuses in names";
+        return foundation::Done::Refuse(c < 0x20 ? "holds a control character, which the game's system refuses in names"
+                                                 : "holds the character " + std::string(1, *refused)
+                                                + ", which the game's system refuses in names");
     }
     const std::string_view stem = name.substr(0, name.size() - 4);
     if (stem.empty())
-        return "has nothing before .iff";
+        return foundation::Done::Refuse("has nothing before .iff");
     if (stem.back() == '.' || stem.back() == ' ')
-        return "ends in a dot or blank before .iff, which the game's system drops";
+        return foundation::Done::Refuse("ends in a dot or blank before .iff, which the game's system drops");
     if (IsDeviceName(stem))
-        return "is a device name of the game's system";
+        return foundation::Done::Refuse("is a device name of the game's system");
     if (name.size() > kMaxStem + 4)
-        return "is longer than the " + std::to_string(kMaxStem + 4) + " bytes the game keeps of a name";
-    return std::nullopt;
+        return foundation::Done::Refuse("is longer than the " + std::to_string(kMaxStem + 4)
+                                        + " bytes the game keeps of a name");
+    return {};
 }
 
 std::string FreeFileName(const std::string& folder, const std::string& fileName, const std::vector<std::string>& taken)

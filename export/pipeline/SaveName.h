@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "foundation/Refusable.h"
+
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ std::string SuggestedFileName(const std::string& picturePath);
 // other name.
 std::string WithObjectExtension(const std::string& fileName);
 
-// Why the game would not load an object file of this name (no folder in it), worded to follow
-// the name; none when it would.
-std::optional<std::string> ObjectFileNameProblem(const std::string& fileName);
+// Whether the game would load an object file of this name (no folder in it); refused with the
+// reason, worded to follow the name.
+foundation::Done CheckObjectFileName(const std::string& fileName);
 
 // The first name in `folder` that no file takes, compared without regard to case as the game
 // compares them: `fileName` itself, else "<stem> 2.iff", "<stem> 3.iff" and so on. Names in

@@ -74,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!done)
         return 0;
     iff::IFFResFile2 again;
-    if (again.Open(objectPath) != iff::kNoError
-        || exporter::GetSpriteFrameCount(again, job.baseId).count != static_cast<uint32_t>(job.ViewCount()))
+    if (again.Open(objectPath) != iff::kNoError)
+        std::abort();
+    const foundation::Refusable<uint32_t> frames = exporter::GetSpriteFrameCount(again, job.baseId);
+    if (!frames || *frames != static_cast<uint32_t>(job.ViewCount()))
         std::abort();
     again.Close();
     return 0;

@@ -235,7 +235,7 @@ std::optional<PictureResult<Picture>> DecodeLogged(PictureSource source, const s
         return decoded;
     }
     PictureResult<Picture> decoded = DecodePicture(source, codecLibrary, kWorkingPicturePixels, progress);
-    if (!decoded && decoded.Problem() == PictureProblem::NoCodec)
+    if (!decoded && decoded.Reason().problem == PictureProblem::NoCodec)
         foundation::WriteLog("Load PIXLODE Failed!");
     else
         foundation::WriteLog(source.path.c_str());
@@ -252,7 +252,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
-        return source.Refusal();
+        return source.Reason();
     const PictureFormat* format = source->format;
     const InputGate gate;
     // A JPEG loads under the progress window, shown before the decode so its bar moves with it.
@@ -271,7 +271,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
     }
     PictureResult<Picture>& decoded = *logged;
     if (!decoded)
-        return decoded.Refusal();
+        return decoded.Reason();
     if (decoded->orientation != kUpright)
         LogOrientation(decoded->orientation);
     if (decoded->fileSize != decoded->image.size()) {
@@ -284,7 +284,7 @@ PictureResult<WorkingPicture> LoadWorkingPicture(const std::string& path, const 
         return WorkingPicture{path, std::move(*decoded)};
     PictureResult<std::string> temp = WriteTempPicture(decoded->image, programFolder, window ? &*window : nullptr);
     if (!temp)
-        return temp.Refusal();
+        return temp.Reason();
     return WorkingPicture{*temp, std::move(*decoded)};
 }
 
@@ -342,8 +342,8 @@ void ShowWorkingPicture(PictureResult<WorkingPicture> working, std::optional<std
                         screen::Screen& screen, LoadedPicture& loaded)
 {
     if (!working) {
-        loaded.problem = working.Problem();
-        loaded.problemText = ProblemText(working.Refusal());
+        loaded.problem = working.Reason().problem;
+        loaded.problemText = ProblemText(working.Reason());
         return;
     }
     if (working->cancelled)
@@ -402,7 +402,7 @@ LoadedPicture LoadPastedPicture(const PictureRequest& request, const QImage& ima
     QPainter(&opaque).drawImage(0, 0, image);
     PictureResult<std::string> temp = WriteTempPicture(opaque, request.programFolder, nullptr);
     if (!temp) {
-        loaded.problem = temp.Problem();
+        loaded.problem = temp.Reason().problem;
         return loaded;
     }
     Picture pasted;

@@ -96,6 +96,12 @@ void AddFailure(std::string& failures, const std::string& failure)
     failures += (failures.empty() ? "" : "\n") + failure;
 }
 
+// Done when nothing failed.
+foundation::Done Failures(const std::string& failures)
+{
+    return failures.empty() ? foundation::Done() : foundation::Done::Refuse(failures);
+}
+
 // Replaces the record in `folder` when `newText` differs from what it holds; an empty record
 // is no file at all.
 void WriteRecord(const fs::path& folder, const std::string& oldText, const std::string& newText, std::string& failures)
@@ -251,12 +257,13 @@ std::vector<PlacedEntry> ParsePlacedRecord(const std::string& text)
     return record;
 }
 
-std::string PrepareUserFolder(const Installation& installation, const fs::path& folder)
+foundation::Done PrepareUserFolder(const Installation& installation, const fs::path& folder)
 {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error))
-        return Describe("cannot create the folder", error ? error : std::make_error_code(std::errc::not_a_directory));
+        return foundation::Done::Refuse(
+            Describe("cannot create the folder", error ? error : std::make_error_code(std::errc::not_a_directory)));
 
     const fs::path recordPath = folder / kPlacedRecordName;
     const std::string recordText = ReadFileText(recordPath);
@@ -309,10 +316,10 @@ std::string PrepareUserFolder(const Installation& installation, const fs::path& 
     }
 
     WriteRecord(folder, recordText, FormatPlacedRecord(plan.record), failures);
-    return failures;
+    return Failures(failures);
 }
 
-std::string RemoveDanglingLinks(const fs::path& folder)
+foundation::Done RemoveDanglingLinks(const fs::path& folder)
 {
     std::error_code error;
     if (!fs::is_directory(folder, error))
@@ -337,7 +344,7 @@ std::string RemoveDanglingLinks(const fs::path& folder)
         }
     }
     WriteRecord(folder, recordText, FormatPlacedRecord(plan.record), failures);
-    return failures;
+    return Failures(failures);
 }
 
 }  // namespace platform

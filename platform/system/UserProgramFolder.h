@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Refusable.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -92,13 +94,13 @@ std::vector<PlacedEntry> ParsePlacedRecord(const std::string& text);
 
 // Brings `folder` up to date with the installation: creates it, links (or, where links are
 // refused, copies) every installed entry into it, drops links to entries that are gone, and
-// keeps everything of the user's. An empty result means success; otherwise it says what failed.
-std::string PrepareUserFolder(const Installation& installation, const std::filesystem::path& folder);
+// keeps everything of the user's. Refused with what failed.
+foundation::Done PrepareUserFolder(const Installation& installation, const std::filesystem::path& folder);
 
 // Removes the dangling links of ours from `folder`, for a Pictoria that is not installed (the
 // installed one follows its installation with PrepareUserFolder). A missing folder is left
-// missing. An empty result means success; otherwise it says what failed.
-std::string RemoveDanglingLinks(const std::filesystem::path& folder);
+// missing. Refused with what failed.
+foundation::Done RemoveDanglingLinks(const std::filesystem::path& folder);
 
 // The hidden file in the user's folder that records what was placed there.
 inline constexpr char kPlacedRecordName[] = ".installed";

@@ -458,8 +458,8 @@ TEST_F(MyPaintingsTest, TrashMakesTheUsersDataFolderAndNeverUsesTheCurrentOne)
 // Titles and descriptions come from files: they are shown as text, never as markup.
 TEST_F(MyPaintingsTest, MarkupInAFileIsShownAsText)
 {
-    ASSERT_FALSE(paintings::SetTitle(Object("Harbour.iff"), "<b>Bold</b>"));
-    ASSERT_FALSE(paintings::SetDescription(Object("Harbour.iff"), "<img src=\"x.png\">"));
+    ASSERT_TRUE(paintings::SetTitle(Object("Harbour.iff"), "<b>Bold</b>"));
+    ASSERT_TRUE(paintings::SetDescription(Object("Harbour.iff"), "<img src=\"x.png\">"));
     auto window = Window();
     window->Select(RowOf(*window, "Harbour.iff"));
     const QTreeWidgetItem* item = window->List().currentItem();

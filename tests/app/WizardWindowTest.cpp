@@ -360,9 +360,10 @@ TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
     const fs::path file = root / "objects/damaged.iff";
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "cut";
-    const std::string problem = app::ShowInFileManager(file.string());
-    if (problem.empty())
+    const foundation::Done shown = app::ShowInFileManager(file.string());
+    if (shown)
         GTEST_SKIP() << "a file manager answered";
+    const std::string& problem = shown.Reason();
     EXPECT_NE(problem.find("\"damaged.iff\""), std::string::npos) << problem;
     EXPECT_NE(problem.find(file.parent_path().string()), std::string::npos) << problem;
 }

@@ -18,7 +18,7 @@ TEST(Latin1, CrossesToUtf8AndBack)
     std::string every;
     for (int byte = 1; byte < 256; ++byte)
         every += static_cast<char>(byte);
-    EXPECT_EQ(foundation::Latin1FromUtf8(foundation::Utf8FromLatin1(every)).text, every);
+    EXPECT_EQ(*foundation::Latin1FromUtf8(foundation::Utf8FromLatin1(every)), every);
 
     struct Case {
         const char* name;
@@ -42,10 +42,10 @@ TEST(Latin1, CrossesToUtf8AndBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const foundation::Latin1Text text = foundation::Latin1FromUtf8(c.utf8);
-        EXPECT_EQ(text.text.has_value(), c.problem == nullptr);
+        EXPECT_EQ(bool(text), c.problem == nullptr);
         if (c.problem) {
-            EXPECT_NE(text.problem.find(c.problem), std::string::npos) << text.problem;
-            EXPECT_EQ(text.at, c.at);
+            EXPECT_NE(text.Reason().problem.find(c.problem), std::string::npos) << text.Reason().problem;
+            EXPECT_EQ(text.Reason().at, c.at);
         }
     }
 }

@@ -303,7 +303,7 @@ TEST_F(PaintingsTest, CatalogEditsChangeTheirFieldAndKeepEveryOtherResource)
 {
     struct Case {
         const char* name;
-        std::function<Refusal(const std::string&)> edit;
+        std::function<Done(const std::string&)> edit;
         std::function<void(const PaintingEntry&)> check;
         uint32_t changedType;
     };
@@ -323,8 +323,8 @@ TEST_F(PaintingsTest, CatalogEditsChangeTheirFieldAndKeepEveryOtherResource)
         const std::string path = Object(std::string(c.name) + ".iff");
         fs::copy_file(Object(kSaved[0].name), path);
         const Resources before = ReadResources(path);
-        Refusal refused = c.edit(path);
-        ASSERT_FALSE(refused) << *refused;
+        Done done = c.edit(path);
+        ASSERT_TRUE(done) << done.Reason();
         c.check(DescribePainting(path));
         const Resources after = ReadResources(path);
         ExpectOthersKept(before, after, {c.changedType});
@@ -352,7 +352,7 @@ TEST_F(PaintingsTest, RefusalsLeaveTheFileAsItWas)
     struct Case {
         const char* name;
         std::string path;
-        std::function<Refusal(const std::string&)> edit;
+        std::function<Done(const std::string&)> edit;
         std::string reason;
     };
     const Case cases[] = {
@@ -372,9 +372,9 @@ TEST_F(PaintingsTest, RefusalsLeaveTheFileAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> before = Bytes(c.path);
-        Refusal refused = c.edit(c.path);
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(*refused, c.reason);
+        Done done = c.edit(c.path);
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.Reason(), c.reason);
         EXPECT_EQ(Bytes(c.path), before);
     }
 }
@@ -386,13 +386,13 @@ TEST_F(PaintingsTest, EditsMadeAtOnceKeepBothChanges)
     const std::string path = Object(kSaved[0].name);
     // Each edit in a process of its own, let go at once when the pipe closes; its status
     // says whether it was refused.
-    const auto start = [](const int gate[2], const std::function<Refusal()>& edit) {
+    const auto start = [](const int gate[2], const std::function<Done()>& edit) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(gate[1]);
             char byte;
             [[maybe_unused]] ssize_t got = ::read(gate[0], &byte, 1);
-            ::_exit(edit() ? 1 : 0);
+            ::_exit(edit() ? 0 : 1);
         }
         return pid;
     };
@@ -423,8 +423,8 @@ TEST_F(PaintingsTest, CloneHasANewIdentifierAndKeepsTheOldWhereTheSaveDoes)
 {
     const std::string source = Object(kSaved[1].name), copy = Object("copy.iff");
     const std::vector<uint8_t> sourceBytes = Bytes(source);
-    Refusal refused = ClonePainting(source, copy, exporter::DrawObjectIdentifier);
-    ASSERT_FALSE(refused) << *refused;
+    Done done = ClonePainting(source, copy, exporter::DrawObjectIdentifier);
+    ASSERT_TRUE(done) << done.Reason();
     EXPECT_EQ(Bytes(source), sourceBytes);
 
     const Resources before = ReadResources(source), after = ReadResources(copy);
@@ -457,12 +457,12 @@ TEST_F(PaintingsTest, FramesExportedAndImportedUnchangedGiveTheSameBytes)
     const std::string path = Object(kSaved[2].name);
     const std::string frames = (folder / "frames").string();
     const Resources before = ReadResources(path);
-    Refusal refused = ExportSpriteFrames(path, kPaintingSpriteId, frames);
-    ASSERT_FALSE(refused) << *refused;
+    Done done = ExportSpriteFrames(path, kPaintingSpriteId, frames);
+    ASSERT_TRUE(done) << done.Reason();
     EXPECT_TRUE(fs::exists(fs::path(frames) / "frame_00.png"));
     EXPECT_TRUE(fs::exists(fs::path(frames) / "frame_11_depth.png"));
-    refused = ImportSpriteFrames(path, kPaintingSpriteId, frames);
-    ASSERT_FALSE(refused) << *refused;
+    done = ImportSpriteFrames(path, kPaintingSpriteId, frames);
+    ASSERT_TRUE(done) << done.Reason();
     EXPECT_EQ(ReadResources(path), before);
 }
 
@@ -470,7 +470,7 @@ TEST_F(PaintingsTest, ARetouchedFrameTakesTheNearestPaletteColourAndKeepsItsDept
 {
     const std::string path = Object(kSaved[0].name);
     const fs::path frames = folder / "frames";
-    ASSERT_FALSE(ExportSpriteFrames(path, kPaintingSpriteId, frames.string()));
+    ASSERT_TRUE(ExportSpriteFrames(path, kPaintingSpriteId, frames.string()));
     const Resources before = ReadResources(path);
     const std::vector<uint8_t>& sprite = before.at({kSPR2, kPaintingSpriteId});
     auto decoded = exporter::DecodeSprite2(sprite);
@@ -487,8 +487,8 @@ TEST_F(PaintingsTest, ARetouchedFrameTakesTheNearestPaletteColourAndKeepsItsDept
     picture.setPixel(0, 0, qRgb(254, 253, 255));
     ASSERT_TRUE(picture.save((frames / "frame_00.png").c_str(), "PNG"));
 
-    Refusal refused = ImportSpriteFrames(path, kPaintingSpriteId, frames.string());
-    ASSERT_FALSE(refused) << *refused;
+    Done done = ImportSpriteFrames(path, kPaintingSpriteId, frames.string());
+    ASSERT_TRUE(done) << done.Reason();
     const Resources after = ReadResources(path);
     ExpectOthersKept(before, after, {kSPR2});
     EXPECT_NE(after.at({kSPR2, kPaintingSpriteId}), sprite);
@@ -541,12 +541,12 @@ TEST_F(PaintingsTest, ImportRefusesWhatItCannotTakeBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(frames);
-        ASSERT_FALSE(ExportSpriteFrames(c.object, c.id == 101 ? kPaintingSpriteId : c.id, frames.string()));
+        ASSERT_TRUE(ExportSpriteFrames(c.object, c.id == 101 ? kPaintingSpriteId : c.id, frames.string()));
         c.spoil();
         const std::vector<uint8_t> before = Bytes(c.object);
-        Refusal refused = ImportSpriteFrames(c.object, c.id, frames.string());
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->substr(0, c.reason.size()), c.reason);
+        Done done = ImportSpriteFrames(c.object, c.id, frames.string());
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.Reason().substr(0, c.reason.size()), c.reason);
         EXPECT_EQ(Bytes(c.object), before);
     }
     for (const auto& entry : fs::directory_iterator(objects))
@@ -558,8 +558,8 @@ TEST_F(PaintingsTest, AForeignObjectTakesCatalogEdits)
     const std::string path = Object("foreign.iff");
     WriteForeignObject(path);
     const Resources before = ReadResources(path);
-    ASSERT_FALSE(SetPrice(path, 1200));
-    ASSERT_FALSE(SetTitle(path, "Brass lamp"));
+    ASSERT_TRUE(SetPrice(path, 1200));
+    ASSERT_TRUE(SetTitle(path, "Brass lamp"));
     const PaintingEntry entry = DescribePainting(path);
     EXPECT_EQ(entry.price, 1200);
     EXPECT_EQ(entry.title, "Brass lamp");

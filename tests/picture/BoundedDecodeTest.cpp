@@ -116,8 +116,8 @@ Outcome LoadInChild(const std::string& path)
             outcome.width = loaded->image.width();
             outcome.height = loaded->image.height();
         } else {
-            outcome.problem = int(loaded.Problem());
-            outcome.text = picture::ProblemText(loaded.Refusal());
+            outcome.problem = int(loaded.Reason().problem);
+            outcome.text = picture::ProblemText(loaded.Reason());
         }
         return outcome;
     });
@@ -308,7 +308,7 @@ TEST_F(BoundedDecode, RowDecodersGiveTheWholePictureDecodesPixels)
         file.path = path;
         file.bytes = source->bytes;
         const picture::PictureResult<picture::Picture> whole = picture::DecodeThroughQt(file);
-        ASSERT_TRUE(ours) << picture::ProblemText(ours.Refusal());
+        ASSERT_TRUE(ours) << picture::ProblemText(ours.Reason());
         ASSERT_TRUE(whole);
         EXPECT_EQ(ours->orientation, whole->orientation);
         EXPECT_EQ(ours->fileSize, whole->fileSize);

@@ -598,7 +598,7 @@ TEST_F(LoadPictureTest, OrientationAfterLargeHeaderSegmentsIsApplied)
     const std::string path = Picture("profiled.jpg");
     ASSERT_TRUE(testjpeg::WriteFile(path, jpeg));
     const picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, program.File("libpixlode.so"));
-    ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Problem());
+    ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Reason().problem);
     EXPECT_EQ(loaded->orientation, 6);
     EXPECT_TRUE(ShowsUprightBlocks(loaded->image));
 }
@@ -618,7 +618,7 @@ TEST_F(LoadPictureTest, PrintersJpegsLoadInTheColoursImageMagickGives)
     for (const std::string& path : {magick, turbo}) {
         SCOPED_TRACE(path);
         const picture::PictureResult<picture::Picture> ours = picture::LoadPictureFile(path, program.File("libpixlode.so"));
-        ASSERT_TRUE(ours) << picture::ProblemText(ours.Problem());
+        ASSERT_TRUE(ours) << picture::ProblemText(ours.Reason().problem);
         const std::string png = path + ".png";
         ASSERT_EQ(std::system(("convert-im6.q16 '" + path + "' -colorspace sRGB '" + png + "'").c_str()), 0);
         const QImage theirs = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
@@ -739,7 +739,7 @@ TEST_F(LoadPictureTest, EveryHeicTurnAndMirrorIsApplied)
         EXPECT_EQ(HasBox(file, "imir"), mirrored);
 
         const picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path);
-        ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Problem());
+        ASSERT_TRUE(loaded) << picture::ProblemText(loaded.Reason().problem);
         EXPECT_TRUE(ShowsUprightBlocks(loaded->image));
     }
 }

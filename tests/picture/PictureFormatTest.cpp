@@ -186,7 +186,7 @@ TEST(HeifPicture, AStreamLargerThanTheFileStatesIsRefusedBeforeDecoding)
     const picture::PictureFile file{"small.heic", std::span<const uint8_t>(kHeicLargerThanItStates), {}, 0, {}, {}, {}};
     const picture::PictureResult<picture::Picture> decoded = picture::DecodeThroughHeif(file);
     ASSERT_FALSE(decoded);
-    EXPECT_EQ(decoded.Problem(), picture::PictureProblem::TooLarge);
+    EXPECT_EQ(decoded.Reason().problem, picture::PictureProblem::TooLarge);
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(UserFolderTest, AnInstallationIsFoundFromItsBinFolderOnly)
 
 TEST_F(UserFolderTest, FirstStartLinksTheInstalledDataAndTheCodecLibrary)
 {
-    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    ASSERT_TRUE(platform::PrepareUserFolder(Installed(), user));
 
     EXPECT_EQ(Read(user / "Classic.PCS"), "[Style]\n");
     EXPECT_EQ(Read(user / "Classic/Picture.x"), "mesh");
@@ -251,7 +251,7 @@ TEST_F(UserFolderTest, FirstStartLinksTheInstalledDataAndTheCodecLibrary)
 
 TEST_F(UserFolderTest, FollowsTheInstallationAndKeepsTheUsersFiles)
 {
-    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    ASSERT_TRUE(platform::PrepareUserFolder(Installed(), user));
     Write(user / "Mine.PCS", "my own style");
     Write(user / "PICT_Log.txt", "log");
     fs::create_symlink(root / "elsewhere", user / "MyLink");
@@ -259,7 +259,7 @@ TEST_F(UserFolderTest, FollowsTheInstallationAndKeepsTheUsersFiles)
     // The installation changes: a style is added and the readme removed.
     Write(Data() / "Modern.PCS", "[Style]\nModern\n");
     fs::remove(Data() / "readme.html");
-    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    ASSERT_TRUE(platform::PrepareUserFolder(Installed(), user));
 
     EXPECT_EQ(Read(user / "Modern.PCS"), "[Style]\nModern\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(user / "readme.html")));
@@ -271,7 +271,7 @@ TEST_F(UserFolderTest, FollowsTheInstallationAndKeepsTheUsersFiles)
     const fs::path moved = root / "moved";
     fs::rename(prefix, moved);
     prefix = moved;
-    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    ASSERT_TRUE(platform::PrepareUserFolder(Installed(), user));
     EXPECT_EQ(fs::read_symlink(user / "Classic.PCS"), Data() / "Classic.PCS");
     EXPECT_EQ(Read(user / "libpixlode.so"), "codec");
 }
@@ -283,7 +283,7 @@ TEST_F(UserFolderTest, RefreshesItsOwnCopiesWithoutLosingFilesAddedToThem)
     Write(user / "Textures/Mine.bmp", "my texture");
     Write(user / platform::kPlacedRecordName, "copy\tTextures\t" + (Data() / "Textures").string() + "\t1\n");
 
-    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    ASSERT_TRUE(platform::PrepareUserFolder(Installed(), user));
 
     EXPECT_FALSE(fs::is_symlink(user / "Textures"));
     EXPECT_EQ(Read(user / "Textures/Oak.bmp"), "oak");
@@ -297,13 +297,13 @@ TEST_F(UserFolderTest, RefreshesItsOwnCopiesWithoutLosingFilesAddedToThem)
 
 TEST_F(UserFolderTest, AfterTheInstallationIsRemovedOnlyItsLinksGo)
 {
-    ASSERT_EQ(platform::PrepareUserFolder(Installed(), user), "");
+    ASSERT_TRUE(platform::PrepareUserFolder(Installed(), user));
     Write(user / "Mine.PCS", "my own style");
     Write(user / "PICT_Log.txt", "log");
     fs::create_symlink(root / "nowhere", user / "MyDanglingLink");
 
     fs::remove_all(prefix);
-    EXPECT_EQ(platform::RemoveDanglingLinks(user), "");
+    EXPECT_TRUE(platform::RemoveDanglingLinks(user));
 
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(user))
@@ -313,17 +313,17 @@ TEST_F(UserFolderTest, AfterTheInstallationIsRemovedOnlyItsLinksGo)
     EXPECT_EQ(Read(user / "Mine.PCS"), "my own style");
 
     // Nothing of ours left, nothing more to do; a folder that is not there stays so.
-    EXPECT_EQ(platform::RemoveDanglingLinks(user), "");
-    EXPECT_EQ(platform::RemoveDanglingLinks(root / "never-made"), "");
+    EXPECT_TRUE(platform::RemoveDanglingLinks(user));
+    EXPECT_TRUE(platform::RemoveDanglingLinks(root / "never-made"));
     EXPECT_FALSE(fs::exists(root / "never-made"));
 }
 
 TEST_F(UserFolderTest, SaysWhyWhenTheFolderCannotBeMade)
 {
     Write(root / "home", "a file where the folder belongs");
-    const std::string failure = platform::PrepareUserFolder(Installed(), user);
-    EXPECT_NE(failure, "");
-    EXPECT_NE(failure.find("cannot create the folder"), std::string::npos) << failure;
+    const foundation::Done prepared = platform::PrepareUserFolder(Installed(), user);
+    ASSERT_FALSE(prepared);
+    EXPECT_NE(prepared.Reason().find("cannot create the folder"), std::string::npos) << prepared.Reason();
 }
 
 TEST(UserProgramFolder, LiesInTheUsersDataFolder)

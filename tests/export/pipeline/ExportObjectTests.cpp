@@ -3,6 +3,7 @@
 // file behind.
 
 #include "PipelineFixture.h"
+#include "tests/TempFolder.h"
 
 #include "export/core/DrawGroupStorage.h"
 #include "export/core/ObjectDefinition.h"
@@ -472,16 +473,16 @@ TEST_F(SavePaintingTest, AnUnwritableFolderIsReported)
 
 TEST(GetSpriteFrameCount, MissingSpriteGivesTheReason)
 {
-    const auto path = std::filesystem::temp_directory_path() / "pictoria-frame-count.iff";
-    std::filesystem::remove(path);
+    const TempFolder folder("pictoria-frame-count");
+    ASSERT_FALSE(folder.Path().empty());
+    const auto path = std::filesystem::path(folder.Path()) / "count.iff";
     iff::IFFResFile2 file;
     ASSERT_EQ(file.Create(path.string()), iff::kNoError);
     ASSERT_EQ(file.Open(path.string()), iff::kNoError);
-    const SpriteFrameCount frames = GetSpriteFrameCount(file, 100);
-    EXPECT_EQ(frames.count, 0u);
-    EXPECT_EQ(frames.problem, "Sprite not found");
+    const foundation::Refusable<uint32_t> frames = GetSpriteFrameCount(file, 100);
+    EXPECT_FALSE(frames);
+    EXPECT_EQ(frames.Reason(), "Sprite not found");
     file.Close();
-    std::filesystem::remove(path);
 }
 
 // The template is only read: a writable open would change it at close, and parallel

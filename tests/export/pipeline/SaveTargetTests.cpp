@@ -138,7 +138,7 @@ TEST(SuggestedFileName, IsThePicturesNameAsTheGameAcceptsIt)
 
 // Every name SuggestedFileName makes passes; what the game would not load is caught with a
 // reason.
-TEST(ObjectFileNameProblem, CatchesWhatTheGameWouldNotLoad)
+TEST(CheckObjectFileName, CatchesWhatTheGameWouldNotLoad)
 {
     const std::pair<std::string, bool> cases[] = {
         {"Harbour at dusk.iff", true},
@@ -156,8 +156,8 @@ TEST(ObjectFileNameProblem, CatchesWhatTheGameWouldNotLoad)
     };
     for (const auto& [name, loads] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(!exporter::ObjectFileNameProblem(name), loads);
+        EXPECT_EQ(bool(exporter::CheckObjectFileName(name)), loads);
     }
     for (const std::string picture : {"/p/a:b|c?.jpg", "/p/con.jpg", "/p/trailing. .jpg", ""})
-        EXPECT_FALSE(exporter::ObjectFileNameProblem(exporter::SuggestedFileName(picture))) << picture;
+        EXPECT_TRUE(exporter::CheckObjectFileName(exporter::SuggestedFileName(picture))) << picture;
 }
