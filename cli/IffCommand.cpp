@@ -12,7 +12,6 @@
 #include "iff/ChainResFile.h"
 #include "iff/IFFFormat.h"
 #include "iff/MemoryHandle.h"
-#include "iff/OpenAnyLayout.h"
 #include "iff/ResFile.h"
 
 #include <cstdint>
@@ -195,10 +194,10 @@ int EditResource(const CommandLine& line, std::string_view verb, const std::vect
     std::optional<foundation::FileLock> lock;
     if (verb != "get")
         lock.emplace(operands[1]);
-    iff::OpenedObject opened = iff::OpenAnyLayout(operands[1], verb == "get");
-    if (!opened.file)
-        return FailToOpen(line.name, operands[1], opened.error);
-    iff::iResFile& file = *opened.file;
+    const std::unique_ptr<iff::iResFile> opened = OpenObject(line.name, operands[1], verb == "get");
+    if (!opened)
+        return 1;
+    iff::iResFile& file = *opened;
     const auto rid = static_cast<std::int16_t>(*id);
     const auto variant = static_cast<std::uint8_t>(options.variant);
     std::int32_t error = iff::kNoError;
@@ -247,11 +246,11 @@ int RunIff(int argc, char** argv)
         return error ? FailWithError(line.name, operands[1], "cannot " + std::string(verb), error) : 0;
     }
     if (verb == "list") {
-        iff::OpenedObject opened = iff::OpenAnyLayout(path, true);
-        if (!opened.file)
-            return FailToOpen(line.name, operands[1], opened.error);
-        List(*opened.file);
-        const std::int32_t error = opened.file->Close();
+        const std::unique_ptr<iff::iResFile> opened = OpenObject(line.name, path, true);
+        if (!opened)
+            return 1;
+        List(*opened);
+        const std::int32_t error = opened->Close();
         return error ? FailWithError(line.name, operands[1], "cannot close it", error) : 0;
     }
     return EditResource(line, verb, operands, options);

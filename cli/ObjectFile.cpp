@@ -1,7 +1,6 @@
 #include "ObjectFile.h"
 
 #include "iff/MemoryHandle.h"
-#include "iff/OpenAnyLayout.h"
 #include "iff/Recon.h"
 
 #include "Arguments.h"
@@ -36,10 +35,11 @@ int FailToOpen(std::string_view command, std::string_view path, std::int32_t err
 
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly)
 {
-    iff::OpenedObject opened = iff::OpenAnyLayout(path, readOnly);
-    if (opened.file)
-        return std::move(opened.file);
-    FailToOpen(command, path, opened.error);
+    paintings::OpenedObject opened =
+        paintings::OpenObject(std::string(path), readOnly ? paintings::Access::Read : paintings::Access::Write);
+    if (opened)
+        return std::move(*opened);
+    FailToOpen(command, path, opened.Reason().error);
     return nullptr;
 }
 

@@ -29,8 +29,8 @@ int FailWithError(std::string_view command, std::string_view file, std::string_v
 // a missing file as missing. Returns 1.
 int FailToOpen(std::string_view command, std::string_view path, std::int32_t error);
 
-// The object at `path` as iff::OpenAnyLayout opens it; when nothing opens, the reason is
-// printed for `command` and the result is null.
+// The object at `path` as paintings::OpenObject opens it (read-only, or changed where it
+// stands); when nothing opens, the reason is printed for `command` and the result is null.
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly);
 
 // A sprite decoded, with the colours of the palette it names.
