@@ -39,8 +39,9 @@ QLabel* AddLabel(QDialog& dialog, const QString& text, int x, int y, int width, 
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+CAboutDlg::CAboutDlg(std::string programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_programFolder(std::move(programFolder))
 {
     app::ApplyDialogLook(*this, "Comic Sans MS", 8);
 
@@ -105,7 +106,7 @@ void CAboutDlg::accept()
 void CAboutDlg::OnHelp()
 {
     sound::PlaySound("Click", sound::PlayMode::Sync);
-    OpenTextReadme(this);
+    OpenTextReadme(m_programFolder, this);
 }
 
 #include "moc_CAboutDlg.cpp"

@@ -14,7 +14,8 @@ public:
     static constexpr int kAnimationControl = 1024;
     static constexpr int kHelpButton = 1063;
 
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // The readme Help opens is in `programFolder`.
+    explicit CAboutDlg(std::string programFolder, QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
     // Whether the animation resource opened and plays.
@@ -26,6 +27,7 @@ public slots:
 private:
     void OnHelp();
 
+    std::string m_programFolder;
     QByteArray m_animationBytes;
     QBuffer m_animationReader;
     QMovie* m_animation = nullptr;

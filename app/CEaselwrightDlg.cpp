@@ -407,7 +407,7 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
     if (!event->isAutoRepeat() && !app::IsSystemKey(*event))
         m_input.keysDown.insert(event->key());
     if (event->key() == Qt::Key_F1)
-        OpenHelpReadme(this);
+        OpenHelpReadme(ProgramFolder(), this);
     else if (event->key() == Qt::Key_Escape)
         QDialog::keyPressEvent(event);
 }

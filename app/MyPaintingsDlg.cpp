@@ -6,6 +6,7 @@
 #include "app/WizardState.h"
 #include "app/UserFolders.h"
 #include "export/pipeline/ObjectCloner.h"
+#include "export/pipeline/SaveName.h"
 #include "foundation/RunLog.h"
 #include "game/GameChoice.h"
 #include "paintings/PaintingEdits.h"
@@ -204,22 +205,6 @@ std::string MyPaintingsFolder(const game::GameChoice& game)
     if (!remembered.empty() && fs::is_directory(remembered, error))
         return remembered;
     return game::ChooseSaveFolder(nullptr, UserFolders()).folder.string();
-}
-
-std::string CopyFileName(const std::string& folder, const std::string& fileName)
-{
-    std::string stem = fileName;
-    if (stem.size() > 4
-        && QString::fromStdString(stem.substr(stem.size() - 4)).compare(".iff", Qt::CaseInsensitive) == 0)
-        stem.resize(stem.size() - 4);
-    constexpr int kTries = 1000;
-    for (int n = 1; n <= kTries; ++n) {
-        const std::string name = stem + " copy" + (n > 1 ? " " + std::to_string(n) : std::string()) + ".iff";
-        std::error_code error;
-        if (!fs::exists(fs::path(folder) / name, error) && !error)
-            return name;
-    }
-    return {};
 }
 
 MyPaintingsDlg::MyPaintingsDlg(std::string folder, DialogRunner run, QWidget* parent, game::GameChoice* game)
@@ -604,7 +589,7 @@ void MyPaintingsDlg::DuplicateSelected()
     if (!selected || !selected->Whole())
         return;
     const paintings::PaintingEntry entry = *selected;
-    const std::string name = CopyFileName(m_folder, entry.fileName);
+    const std::string name = exporter::CopyFileName(m_folder, entry.fileName);
     if (name.empty()) {
         Tell("There is no free name for a copy of \"" + entry.fileName + "\" in its folder.", true);
         return;

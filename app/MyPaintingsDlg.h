@@ -31,10 +31,6 @@ namespace app {
 // user's folders.
 std::string MyPaintingsFolder(const game::GameChoice& game);
 
-// "<name> copy.iff", then "<name> copy 2.iff" and on: the first that `folder` does not hold.
-// Empty when none is free.
-std::string CopyFileName(const std::string& folder, const std::string& fileName);
-
 // The paintings of one folder: a row per object file with its front view, title, price, file
 // name and date, and what can be done to the selected one (edit its catalog values, duplicate
 // it, move it to the trash, show it in the file manager). A file that is not a readable object

@@ -3,22 +3,29 @@
 #include "app/ReadmeWindow.h"
 #include "platform/system/Shell.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr const char* kReadme = "readme.html";
 constexpr const char* kTextReadme = "readme.txt";
 
-}  // namespace
-
-void OpenHelpReadme(QWidget* owner)
+std::string InFolder(const std::string& programFolder, const char* name)
 {
-    // A machine without a browser would otherwise show nothing at all.
-    if (!platform::ShellOpen(kReadme))
-        app::ShowReadmeWindow(owner, kReadme);
+    return (std::filesystem::path(programFolder) / name).string();
 }
 
-void OpenTextReadme(QWidget* owner)
+}  // namespace
+
+void OpenHelpReadme(const std::string& programFolder, QWidget* owner)
 {
-    if (!platform::ShellOpen(kTextReadme))
-        app::ShowReadmeWindow(owner, kReadme);
+    // A machine without a browser would otherwise show nothing at all.
+    if (!platform::ShellOpen(InFolder(programFolder, kReadme)))
+        app::ShowReadmeWindow(owner, InFolder(programFolder, kReadme));
+}
+
+void OpenTextReadme(const std::string& programFolder, QWidget* owner)
+{
+    if (!platform::ShellOpen(InFolder(programFolder, kTextReadme)))
+        app::ShowReadmeWindow(owner, InFolder(programFolder, kReadme));
 }

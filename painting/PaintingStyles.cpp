@@ -92,8 +92,6 @@ void ScanTextures(const std::string& programFolder, TextureList& list)
     }
 }
 
-void FillColourTable(ColourTable& table) { table = kFrameColours; }
-
 int NextColourIndex(int index) { return WrapIndex(index, 1, kFrameColourCount); }
 
 int WrapIndex(int index, int delta, int count)

@@ -73,8 +73,6 @@ void ApplyStyle(PaintingStyle& style, const std::string& programFolder, const st
 // Lists the ".bmp" files of programFolder\Textures, at most 20.
 void ScanTextures(const std::string& programFolder, TextureList& list);
 
-void FillColourTable(ColourTable& table);
-
 // Index steps with wrap-around; with nothing to step through the index stays 0.
 int NextColourIndex(int index);
 int WrapIndex(int index, int delta, int count);

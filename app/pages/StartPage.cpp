@@ -39,7 +39,7 @@ void StartPage::OnAbout()
     m_host.Screen().Show(AboutUp);
     m_host.DrawAndPresent();
     m_host.WhileBusy([this] {
-        CAboutDlg about(m_host.Owner());
+        CAboutDlg about(m_host.Wizard().programFolder, m_host.Owner());
         m_host.RunDialog(about);
     });
     m_host.DrawAndPresent();

@@ -32,6 +32,11 @@ bool EndsWithExtension(std::string_view name)
     return name.size() >= 4 && foundation::EqualNoCase(name.substr(name.size() - 4), ".iff");
 }
 
+std::string WithoutObjectExtension(const std::string& fileName)
+{
+    return EndsWithExtension(fileName) ? fileName.substr(0, fileName.size() - 4) : fileName;
+}
+
 }  // namespace
 
 std::string SuggestedFileName(const std::string& picturePath)
@@ -90,6 +95,11 @@ foundation::Done CheckObjectFileName(const std::string& fileName)
     return {};
 }
 
+std::string CopyFileName(const std::string& folder, const std::string& fileName)
+{
+    return FreeFileName(folder, WithoutObjectExtension(fileName) + " copy.iff");
+}
+
 std::string FreeFileName(const std::string& folder, const std::string& fileName, const std::vector<std::string>& taken)
 {
     std::vector<std::string> names = taken;
@@ -103,7 +113,7 @@ std::string FreeFileName(const std::string& folder, const std::string& fileName,
     };
     if (!isTaken(fileName))
         return fileName;
-    const std::string stem = EndsWithExtension(fileName) ? fileName.substr(0, fileName.size() - 4) : fileName;
+    const std::string stem = WithoutObjectExtension(fileName);
     for (int n = 2; n <= 1000; ++n) {
         const std::string candidate = stem + " " + std::to_string(n) + ".iff";
         if (!isTaken(candidate))

@@ -27,4 +27,8 @@ foundation::Done CheckObjectFileName(const std::string& fileName);
 std::string FreeFileName(const std::string& folder, const std::string& fileName,
                          const std::vector<std::string>& taken = {});
 
+// The name of a copy of `fileName` in `folder`: "<stem> copy.iff", else "<stem> copy 2.iff"
+// and on, as FreeFileName finds them. Empty when none is free.
+std::string CopyFileName(const std::string& folder, const std::string& fileName);
+
 }  // namespace exporter

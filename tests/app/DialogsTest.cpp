@@ -311,7 +311,7 @@ TEST_F(DialogsTest, AboutBoxHelpKeepsItOpen)
         opened.push_back(document);
         return true;
     });
-    CAboutDlg dialog;
+    CAboutDlg dialog("/opt/pictoria");
     EXPECT_EQ(dialog.windowTitle(), "About Pictoria");
     EXPECT_TRUE(dialog.AnimationPlaying());
     EXPECT_EQ(m_sounds, std::vector<std::string>{"Finished"});
@@ -319,7 +319,7 @@ TEST_F(DialogsTest, AboutBoxHelpKeepsItOpen)
     dialog.show();
     ClickButton(dialog, "1063");
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(opened, std::vector<std::string>{"readme.txt"});
+    EXPECT_EQ(opened, std::vector<std::string>{"/opt/pictoria/readme.txt"});
     ClickButton(dialog, "1");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(m_sounds, (std::vector<std::string>{"Finished", "Click sync", "Click"}));
@@ -328,7 +328,7 @@ TEST_F(DialogsTest, AboutBoxHelpKeepsItOpen)
 TEST_F(DialogsTest, AboutBoxHelpWithoutADesktopHandlerShowsOurReadmeWindowAsF1Does)
 {
     platform::SetShellHandler([](const std::string&) { return false; });
-    CAboutDlg dialog;
+    CAboutDlg dialog("/opt/pictoria");
     dialog.show();
     ClickButton(dialog, "1063");
     const QList<app::ReadmeWindow*> windows = dialog.findChildren<app::ReadmeWindow*>();

@@ -4,6 +4,7 @@
 #include "app/CCatalogDlg.h"
 #include "app/CEaselwrightDlg.h"
 #include "app/MyPaintingsDlg.h"
+#include "export/pipeline/SaveName.h"
 #include "game/GameChoice.h"
 #include "paintings/PaintingEdits.h"
 #include "paintings/PaintingList.h"
@@ -388,9 +389,11 @@ TEST_F(MyPaintingsTest, DuplicateMakesANewFileWithANewIdentifierUnderAFreeName)
         const char* copy;
     };
     std::ofstream(Object("Tower copy.iff")) << "taken";
-    for (const Name& n :
-         {Name{"Tower.iff", "Tower copy 2.iff"}, Name{"LOUD.IFF", "LOUD copy.iff"}, Name{"plain", "plain copy.iff"}})
-        EXPECT_EQ(app::CopyFileName(objects.string(), n.file), n.copy) << n.file;
+    // The game tells no case apart: a copy named so would take the place of this one.
+    std::ofstream(Object("MEADOW COPY.IFF")) << "taken";
+    for (const Name& n : {Name{"Tower.iff", "Tower copy 2.iff"}, Name{"LOUD.IFF", "LOUD copy.iff"},
+                          Name{"plain", "plain copy.iff"}, Name{"Meadow.iff", "Meadow copy 2.iff"}})
+        EXPECT_EQ(exporter::CopyFileName(objects.string(), n.file), n.copy) << n.file;
 }
 
 TEST_F(MyPaintingsTest, TrashAsksFirstAndMovesTheFileToTheDesktopsTrash)

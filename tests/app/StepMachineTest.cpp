@@ -7,6 +7,7 @@
 #include "app/WizardState.h"
 #include "foundation/RunLog.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/Shell.h"
 #include "screen/Screen.h"
 
 #include <QClipboard>
@@ -664,6 +665,19 @@ TEST_F(StepMachineTest, HelpWithoutADesktopHandlerOpensOurReadmeWindow)
     ASSERT_EQ(windows.size(), 1);  // the second F1 raises the same window
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_TRUE(windows[0]->Browser()->toPlainText().contains("readme.html is missing"));
+}
+
+TEST_F(StepMachineTest, HelpOpensTheProgramFoldersReadmeWhateverFolderIsCurrent)
+{
+    std::vector<std::string> opened;
+    platform::SetShellHandler([&](const std::string& document) {
+        opened.push_back(document);
+        return true;
+    });
+    QDir::setCurrent(QDir::tempPath());
+    QTest::keyClick(m_dialog.get(), Qt::Key_F1);
+    platform::SetShellHandler({});
+    EXPECT_EQ(opened, std::vector<std::string>{m_dialog->ProgramFolder() + "/readme.html"});
 }
 
 TEST_F(StepMachineTest, ReadmeWindowShowsTheReadmeAsRichTextInTheDialogColours)

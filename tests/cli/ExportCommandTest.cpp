@@ -3,6 +3,7 @@
 // file that is no picture.
 
 #include "CliRun.h"
+#include "tests/TempFolder.h"
 #include "export/core/Sprite2.h"
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
@@ -48,8 +49,9 @@ int widthOfFirstView(const fs::path& path)
 
 TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
 {
-    const fs::path folder = fs::temp_directory_path() / "pictoria-export-command";
-    fs::remove_all(folder);
+    const TempFolder temp("pictoria-export-command");
+    ASSERT_FALSE(temp.Path().empty());
+    const fs::path folder = temp.Path();
     fs::create_directories(folder / "pictures");
     fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "pictures/shore.bmp");
     QImage photo(320, 200, QImage::Format_RGB32);
@@ -112,7 +114,6 @@ TEST(ExportCommand, BatchWritesOneObjectPerPictureAndReportsFailures)
     CliRun bad = RunCliIn(folder, "export --style Nope --out out pictures/shore.bmp");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("no style Nope"), std::string::npos) << bad.output;
-    fs::remove_all(folder);
 }
 
 namespace {
@@ -130,9 +131,9 @@ std::string Read(const fs::path& path)
 // are what standard output holds.
 TEST(ExportCommand, KeepsPaintingsAlreadyThereUnlessToldToReplace)
 {
-    char pattern[] = "/tmp/pictoria-export-keep-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp("pictoria-export-keep");
+    ASSERT_FALSE(temp.Path().empty());
+    const fs::path folder = temp.Path();
     fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "phone6.bmp");
     fs::create_directories(folder / "out");
     std::ofstream(folder / "out/phone6.iff") << "made in the wizard";
@@ -154,23 +155,21 @@ TEST(ExportCommand, KeepsPaintingsAlreadyThereUnlessToldToReplace)
     EXPECT_NE(run.err.find("(replaced)"), std::string::npos) << run.err;
     EXPECT_TRUE(Sprite(folder / "out/phone6.iff"));
     EXPECT_EQ(Read(folder / "out/PHONE6 2.IFF"), "made in the wizard too");
-    fs::remove_all(folder);
 }
 
 // A full disk: the painting's line names the folder whose disk is full, in words, once; nothing
 // is left in the folder.
 TEST(ExportCommand, AFullDiskIsToldAsSuch)
 {
-    char pattern[] = "/tmp/pictoria-export-full-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp("pictoria-export-full");
+    ASSERT_FALSE(temp.Path().empty());
+    const fs::path folder = temp.Path();
     fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "shore.bmp");
     fs::create_directories(folder / "disk");
     const fs::path script = folder / "small-disk.sh";
     std::ofstream(script) << "mount -t tmpfs -o size=16k tmpfs '" << (folder / "disk").string() << "' || exit 99\n"
                           << CliLine(folder, "export --jobs 1 --out disk shore.bmp") << "\necho status $?\nls -A disk\n";
     const CliRun run = RunShell("unshare -rm sh '" + script.string() + "' 2>&1 </dev/null");
-    fs::remove_all(folder);
     if (run.status == 99 || run.output.find("unshare") != std::string::npos)
         GTEST_SKIP() << "no small file system can be made here";
     EXPECT_NE(run.output.find("shore.bmp: error: Could not save the painting. The disk holding " + (folder / "disk").string()
@@ -186,9 +185,9 @@ TEST(ExportCommand, AFullDiskIsToldAsSuch)
 // folder that is not there is named.
 TEST(ExportCommand, PreviewWritesTheFormatItsNameSays)
 {
-    char pattern[] = "/tmp/pictoria-preview-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp("pictoria-preview");
+    ASSERT_FALSE(temp.Path().empty());
+    const fs::path folder = temp.Path();
     fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Landscape/Default.bmp", folder / "shore.bmp");
     ASSERT_EQ(RunCliIn(folder, "export --jobs 1 --out . shore.bmp").status, 0);
     fs::create_directories(folder / "out");
@@ -218,5 +217,4 @@ TEST(ExportCommand, PreviewWritesTheFormatItsNameSays)
         }
     }
     EXPECT_FALSE(fs::exists(folder / "views"));
-    fs::remove_all(folder);
 }

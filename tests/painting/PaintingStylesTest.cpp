@@ -167,8 +167,7 @@ TEST_F(PaintingStylesTest, ListsStopAtTwenty)
 
 TEST(FrameColours, TableAndCycle)
 {
-    painting::ColourTable table;
-    painting::FillColourTable(table);
+    const painting::ColourTable& table = painting::kFrameColours;
     EXPECT_FLOAT_EQ(table[0].red, 0.05f);
     EXPECT_FLOAT_EQ(table[5].green, 0.65f);
     EXPECT_FLOAT_EQ(table[7].blue, 0.45f);
