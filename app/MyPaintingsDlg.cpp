@@ -9,7 +9,7 @@
 #include "export/pipeline/SaveName.h"
 #include "foundation/RunLog.h"
 #include "game/GameChoice.h"
-#include "paintings/PaintingEdits.h"
+#include "saved/PaintingEdits.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
@@ -75,7 +75,7 @@ QIcon PictureIcon(const QPixmap& pixmap)
 }
 
 // The front view scaled into the list's square; small views grow by whole pixels.
-QPixmap ListPicture(const paintings::Thumbnail& thumbnail)
+QPixmap ListPicture(const saved::Thumbnail& thumbnail)
 {
     const QImage image(thumbnail.rgb.data(), thumbnail.width, thumbnail.height, thumbnail.width * 3,
                        QImage::Format_RGB888);
@@ -92,7 +92,7 @@ QPixmap Placeholder()
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    const auto& wall = paintings::kWallColour;
+    const auto& wall = saved::kWallColour;
     const QRect frame(6, 10, size - 12, size - 20);
     painter.setPen(QPen(QColor(128, 124, 118), 2, Qt::DashLine));
     painter.setBrush(QColor(wall[0], wall[1], wall[2]));
@@ -316,7 +316,7 @@ void MyPaintingsDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()
-        && StateOf(paintings::PaintingFiles(m_folder)) != m_state)
+        && StateOf(saved::PaintingFiles(m_folder)) != m_state)
         Refresh();
 }
 
@@ -408,7 +408,7 @@ void MyPaintingsDlg::Reload(const std::string& selectPath)
     m_reader.stop();
     m_list->clear();
     m_items.clear();
-    m_paths = paintings::PaintingFiles(m_folder);
+    m_paths = saved::PaintingFiles(m_folder);
     m_state = StateOf(m_paths);
     m_entries.assign(m_paths.size(), std::nullopt);
     m_nextToRead = 0;
@@ -462,7 +462,7 @@ void MyPaintingsDlg::FinishReading()
 
 void MyPaintingsDlg::Fill(std::size_t index)
 {
-    const paintings::PaintingEntry& entry = m_entries[index].emplace(paintings::DescribePainting(m_paths[index]));
+    const saved::PaintingEntry& entry = m_entries[index].emplace(saved::DescribePainting(m_paths[index]));
     QTreeWidgetItem* item = m_items[index];
     SetDate(*item, entry.modified);
     if (!entry.Whole()) {
@@ -501,7 +501,7 @@ int MyPaintingsDlg::IndexOfRow(int row) const
     return item ? item->data(PictureColumn, IndexRole).toInt() : -1;
 }
 
-const std::optional<paintings::PaintingEntry>& MyPaintingsDlg::Entry(int row) const
+const std::optional<saved::PaintingEntry>& MyPaintingsDlg::Entry(int row) const
 {
     return m_entries.at(static_cast<std::size_t>(IndexOfRow(row)));
 }
@@ -518,7 +518,7 @@ int MyPaintingsDlg::SelectedRow() const
     return item ? m_list->indexOfTopLevelItem(item) : -1;
 }
 
-const paintings::PaintingEntry* MyPaintingsDlg::SelectedPainting() const
+const saved::PaintingEntry* MyPaintingsDlg::SelectedPainting() const
 {
     const int index = IndexOfRow(SelectedRow());
     if (index < 0 || !m_entries[index])
@@ -530,7 +530,7 @@ const paintings::PaintingEntry* MyPaintingsDlg::SelectedPainting() const
 // would edit or copy a damaged painting; the trash takes a damaged painting back.
 void MyPaintingsDlg::UpdateActions()
 {
-    const paintings::PaintingEntry* entry = SelectedPainting();
+    const saved::PaintingEntry* entry = SelectedPainting();
     const bool whole = entry && entry->Whole();
     m_edit->setEnabled(whole);
     m_duplicate->setEnabled(whole);
@@ -551,10 +551,10 @@ void MyPaintingsDlg::Tell(const std::string& text, bool refusal)
 // longer than the dialog keeps is not cut by opening and closing the dialog.
 void MyPaintingsDlg::EditSelected()
 {
-    const paintings::PaintingEntry* selected = SelectedPainting();
+    const saved::PaintingEntry* selected = SelectedPainting();
     if (!selected || !selected->Whole())
         return;
-    const paintings::PaintingEntry entry = *selected;
+    const saved::PaintingEntry entry = *selected;
     painting::Catalog catalog{.title = entry.title, .price = entry.price, .description = entry.description};
     if (!EditCatalog(catalog, this, m_run))
         return;
@@ -564,7 +564,7 @@ void MyPaintingsDlg::EditSelected()
     const bool descriptionCut = entry.description.size() > description.size()
         && entry.description.compare(0, description.size(), description) == 0
         && description.size() + std::ranges::count(description, '\n') + 1 >= painting::kDescriptionCharacters;
-    paintings::CatalogChange wanted;
+    saved::CatalogChange wanted;
     if (catalog.price != entry.price)
         wanted.price = catalog.price;
     if (catalog.title != title)
@@ -573,7 +573,7 @@ void MyPaintingsDlg::EditSelected()
         wanted.description = catalog.description;
     const bool changing = wanted.price || wanted.title || wanted.description;
     // One change of the file: a refusal leaves every field as it was.
-    const foundation::Done changed = changing ? paintings::SetCatalog(entry.path, wanted) : foundation::Done();
+    const foundation::Done changed = changing ? saved::SetCatalog(entry.path, wanted) : foundation::Done();
     Fill(static_cast<std::size_t>(IndexOfRow(SelectedRow())));
     // Our own change is not news when the window comes back to the front.
     m_state = StateOf(m_paths);
@@ -585,17 +585,17 @@ void MyPaintingsDlg::EditSelected()
 
 void MyPaintingsDlg::DuplicateSelected()
 {
-    const paintings::PaintingEntry* selected = SelectedPainting();
+    const saved::PaintingEntry* selected = SelectedPainting();
     if (!selected || !selected->Whole())
         return;
-    const paintings::PaintingEntry entry = *selected;
+    const saved::PaintingEntry entry = *selected;
     const std::string name = exporter::CopyFileName(m_folder, entry.fileName);
     if (name.empty()) {
         Tell("There is no free name for a copy of \"" + entry.fileName + "\" in its folder.", true);
         return;
     }
     const std::string destination = (fs::path(entry.path).parent_path() / name).string();
-    if (foundation::Done copied = paintings::ClonePainting(entry.path, destination, exporter::DrawObjectIdentifier);
+    if (foundation::Done copied = saved::ClonePainting(entry.path, destination, exporter::DrawObjectIdentifier);
         !copied) {
         Tell("\"" + entry.fileName + "\" was not copied: " + copied.Reason(), true);
         Reload(entry.path);
@@ -607,10 +607,10 @@ void MyPaintingsDlg::DuplicateSelected()
 
 void MyPaintingsDlg::TrashSelected()
 {
-    const paintings::PaintingEntry* selected = SelectedPainting();
+    const saved::PaintingEntry* selected = SelectedPainting();
     if (!selected || !selected->Readable())
         return;
-    const paintings::PaintingEntry entry = *selected;
+    const saved::PaintingEntry entry = *selected;
     const std::string question = entry.title.empty()
         ? "Move \"" + entry.fileName + "\" to the trash?"
         : "Move \"" + Stored(entry.title).toStdString() + "\" (" + entry.fileName + ") to the trash?";

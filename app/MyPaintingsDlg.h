@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DialogRunner.h"
-#include "paintings/PaintingList.h"
+#include "saved/PaintingList.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -44,7 +44,7 @@ class MyPaintingsDlg : public QDialog {
 
 public:
     enum Column { PictureColumn, TitleColumn, PriceColumn, FileColumn, DateColumn, ColumnCount };
-    static constexpr int kPictureSize = paintings::kThumbnailSize;
+    static constexpr int kPictureSize = saved::kThumbnailSize;
 
     // `run` runs the dialogs the window opens (the catalog dialog); empty means exec(). With
     // `game`, its installations' objects folders are offered as places to list, and listing
@@ -66,7 +66,7 @@ public:
 
     int Rows() const { return static_cast<int>(m_paths.size()); }
     // Nothing while the row's file has not been read yet.
-    const std::optional<paintings::PaintingEntry>& Entry(int row) const;
+    const std::optional<saved::PaintingEntry>& Entry(int row) const;
     QTreeWidget& List() { return *m_list; }
     void Select(int row);
     int SelectedRow() const;
@@ -101,14 +101,14 @@ private:
     void UpdateActions();
     int IndexOfRow(int row) const;
     std::string SelectedPath() const;
-    const paintings::PaintingEntry* SelectedPainting() const;
+    const saved::PaintingEntry* SelectedPainting() const;
     void Tell(const std::string& text, bool refusal);
 
     std::string m_folder;
     DialogRunner m_run;
     game::GameChoice* m_game;
     std::vector<std::string> m_paths;
-    std::vector<std::optional<paintings::PaintingEntry>> m_entries;
+    std::vector<std::optional<saved::PaintingEntry>> m_entries;
     std::vector<QTreeWidgetItem*> m_items;
     FolderState m_state;
     std::size_t m_nextToRead = 0;

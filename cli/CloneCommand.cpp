@@ -8,7 +8,7 @@
 #include "export/pipeline/SaveName.h"
 #include "foundation/NoCase.h"
 #include "foundation/Refusable.h"
-#include "paintings/PaintingEdits.h"
+#include "saved/PaintingEdits.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -93,7 +93,7 @@ int RunClone(int argc, char** argv)
     if (!target)
         return Fail(line.name, target.Reason());
     std::uint32_t drawn = 0;
-    const foundation::Done cloned = paintings::ClonePainting(
+    const foundation::Done cloned = saved::ClonePainting(
         source, target->path,
         [&drawn] {
             drawn = exporter::DrawObjectIdentifier();

@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "GameFolders.h"
 
-#include "paintings/PaintingList.h"
+#include "saved/PaintingList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,7 +82,7 @@ void PrintTable(const std::vector<std::string>& paths)
     };
     print("FILE", "PRICE", "SPRITE", "FRAMES", "TITLE");
     for (const std::string& path : paths) {
-        const paintings::PaintingEntry entry = paintings::DescribePainting(path);
+        const saved::PaintingEntry entry = saved::DescribePainting(path);
         const QString file = Shown(FromLocal(entry.fileName));
         if (!entry.Readable()) {
             print(file, "-", "-", "-", "(unreadable: " + Shown(QString::fromStdString(entry.problem)) + ")");
@@ -96,7 +96,7 @@ void PrintTable(const std::vector<std::string>& paths)
     }
 }
 
-QJsonObject JsonEntry(const paintings::PaintingEntry& entry)
+QJsonObject JsonEntry(const saved::PaintingEntry& entry)
 {
     QJsonObject object{{"file", FromLocal(entry.fileName)},
                        {"path", FromLocal(entry.path)},
@@ -122,7 +122,7 @@ void PrintJson(const std::string& folder, const std::vector<std::string>& paths)
 {
     QJsonArray list;
     for (const std::string& path : paths)
-        list.append(JsonEntry(paintings::DescribePainting(path)));
+        list.append(JsonEntry(saved::DescribePainting(path)));
     const QJsonObject root{{"folder", FromLocal(folder)}, {"paintings", list}};
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
 }
@@ -151,7 +151,7 @@ int RunList(int argc, char** argv)
     if (error)
         return Fail(line.name, "cannot read the folder " + folder + ": " + error.message());
 
-    const std::vector<std::string> paths = paintings::PaintingFiles(folder);
+    const std::vector<std::string> paths = saved::PaintingFiles(folder);
     if (options.json)
         PrintJson(folder, paths);
     else

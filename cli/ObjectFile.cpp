@@ -35,8 +35,8 @@ int FailToOpen(std::string_view command, std::string_view path, std::int32_t err
 
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly)
 {
-    paintings::OpenedObject opened =
-        paintings::OpenObject(std::string(path), readOnly ? paintings::Access::Read : paintings::Access::Write);
+    saved::OpenedObject opened =
+        saved::OpenObject(std::string(path), readOnly ? saved::Access::Read : saved::Access::Write);
     if (opened)
         return std::move(*opened);
     FailToOpen(command, path, opened.Reason().error);
@@ -52,12 +52,12 @@ foundation::Refusable<ObjectSprite> ReadObjectSprite(iff::iResFile& file, std::o
                                  : std::string("the file holds no SPR2 sprite"));
     ObjectSprite sprite;
     file.GetResId(handle, sprite.id);
-    const std::vector<std::uint8_t> payload = paintings::TakePayload(file, handle);
+    const std::vector<std::uint8_t> payload = saved::TakePayload(file, handle);
     auto decoded = exporter::DecodeSprite2(payload);
     if (!decoded)
         return Result::Refuse("SPR2 " + std::to_string(sprite.id) + ": " + decoded.Reason());
     sprite.decoded = std::move(*decoded);
-    if (auto palette = paintings::ReadPaletteColours(file, sprite.decoded.header.paletteId)) {
+    if (auto palette = saved::ReadPaletteColours(file, sprite.decoded.header.paletteId)) {
         sprite.palette = std::move(*palette);
         sprite.hasPalette = true;
     }

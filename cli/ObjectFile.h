@@ -4,7 +4,7 @@
 #include "foundation/Refusable.h"
 #include "foundation/TypeCode.h"
 #include "iff/ResFile.h"
-#include "paintings/ObjectAccess.h"
+#include "saved/ObjectAccess.h"
 
 #include <QRgb>
 
@@ -29,7 +29,7 @@ int FailWithError(std::string_view command, std::string_view file, std::string_v
 // a missing file as missing. Returns 1.
 int FailToOpen(std::string_view command, std::string_view path, std::int32_t error);
 
-// The object at `path` as paintings::OpenObject opens it (read-only, or changed where it
+// The object at `path` as saved::OpenObject opens it (read-only, or changed where it
 // stands); when nothing opens, the reason is printed for `command` and the result is null.
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly);
 
@@ -37,7 +37,7 @@ std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_
 struct ObjectSprite {
     std::int16_t id = 0;
     exporter::DecodedSprite2 decoded;
-    std::vector<paintings::Colour> palette;  // at most 256
+    std::vector<saved::Colour> palette;  // at most 256
     bool hasPalette = false;                 // else every colour shows black
 
     // 0xffRRGGBB per index; black past the palette's end.

@@ -6,8 +6,8 @@
 #include "Commands.h"
 #include "ObjectFile.h"
 
-#include "paintings/PaintingEdits.h"
-#include "paintings/SpriteFrames.h"
+#include "saved/PaintingEdits.h"
+#include "saved/SpriteFrames.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,14 +56,14 @@ std::optional<int> WriteFrames(const ObjectSprite& sprite, const std::string& fo
             std::printf("frame %zu: empty\n", k);
         } else if (first != k) {
             std::printf("frame %zu: the same as frame %zu\n", k, first);
-        } else if (foundation::Done written = paintings::WriteFramePictures(*frame, sprite.palette, folder, k);
+        } else if (foundation::Done written = saved::WriteFramePictures(*frame, sprite.palette, folder, k);
                    !written) {
             Fail("sprite", written.Reason());
             return std::nullopt;
         } else {
             std::printf("frame %zu: %d x %d, offset (%d, %d), transparent colour %u -> %s\n", k, frame->width,
                         frame->height, frame->xOffset, frame->yOffset, frame->transparentColour,
-                        (std::filesystem::path(folder) / paintings::FrameFileName(k)).c_str());
+                        (std::filesystem::path(folder) / saved::FrameFileName(k)).c_str());
         }
     }
     return malformed;
@@ -74,7 +74,7 @@ std::string FramePictureIn(const std::string& folder, std::size_t frames)
 {
     std::error_code error;
     for (std::size_t k = 0; k < frames; ++k) {
-        const std::filesystem::path colour = std::filesystem::path(folder) / paintings::FrameFileName(k);
+        const std::filesystem::path colour = std::filesystem::path(folder) / saved::FrameFileName(k);
         std::filesystem::path depth = colour;
         depth.replace_extension().concat("_depth.png");
         for (const std::filesystem::path& picture : {colour, depth})
@@ -113,7 +113,7 @@ int ExportFrames(const std::string& path, std::int16_t id, const std::string& fo
 int ImportFrames(const std::string& path, std::int16_t id, const std::string& folder)
 {
     std::size_t approximated = 0;
-    if (foundation::Done imported = paintings::ImportSpriteFrames(path, id, folder, &approximated); !imported)
+    if (foundation::Done imported = saved::ImportSpriteFrames(path, id, folder, &approximated); !imported)
         return Fail("sprite", path + ": " + imported.Reason());
     if (approximated)
         std::fprintf(stderr,

@@ -10,7 +10,7 @@
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
 #include "painting/CatalogLimits.h"
-#include "paintings/PaintingEdits.h"
+#include "saved/PaintingEdits.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +56,7 @@ CommandLine CatalogLine()
 }
 
 struct CatalogSetOptions {
-    paintings::CatalogChange change;
+    saved::CatalogChange change;
     std::string title;
     std::string description;
     int price = -1;
@@ -85,7 +85,7 @@ int SaidStored(const std::string& path, std::int16_t id, const iff::CatalogStrin
 }
 
 // What the options changed, as stored: the rest of the catalog stayed as it was.
-int SaidChanged(const std::string& path, const paintings::CatalogChange& change)
+int SaidChanged(const std::string& path, const saved::CatalogChange& change)
 {
     std::string said;
     const auto add = [&said](const std::string& part) { said += (said.empty() ? "" : ", ") + part; };
@@ -151,7 +151,7 @@ int StoreCatalogStrings(const CommandLine& line, const std::vector<std::string>&
     const iff::CatalogStrings strings{*name, *description};
     std::error_code error;
     if (std::filesystem::is_regular_file(operands[0], error)) {
-        const foundation::Done stored = paintings::ChangeObject(operands[0], [&](iff::iResFile& file) {
+        const foundation::Done stored = saved::ChangeObject(operands[0], [&](iff::iResFile& file) {
             const std::int32_t written = iff::WriteCatalogStrings(file, *id, strings);
             return written == iff::kNoError ? foundation::Done()
                                             : foundation::Done::Refuse("cannot store the catalog strings: "
@@ -254,7 +254,7 @@ int RunCatalogSet(int argc, char** argv)
     if (arguments.exitStatus)
         return *arguments.exitStatus;
     const std::vector<std::string>& operands = arguments.operands;
-    const paintings::CatalogChange& change = options.change;
+    const saved::CatalogChange& change = options.change;
     const bool anyOption = change.title || change.description || change.price;
     if (operands.size() == 1 && !anyOption)
         return Refuse(line, "give --title, --description or --price, or NAME and DESCRIPTION");
@@ -263,7 +263,7 @@ int RunCatalogSet(int argc, char** argv)
     if (operands.size() == 2)
         return Refuse(line, "NAME needs DESCRIPTION after it");
     if (anyOption) {
-        if (const foundation::Done changed = paintings::SetCatalog(operands[0], change); !changed)
+        if (const foundation::Done changed = saved::SetCatalog(operands[0], change); !changed)
             return Fail(line.name, operands[0] + ": " + changed.Reason());
         return SaidChanged(operands[0], change);
     }

@@ -7,7 +7,7 @@
 #include "app/DialogColours.h"
 #include "app/MyPaintingsDlg.h"
 #include "export/pipeline/ObjectCloner.h"
-#include "paintings/PaintingEdits.h"
+#include "saved/PaintingEdits.h"
 #include "picture/window/CFileBitmapDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -118,8 +118,8 @@ public:
              {Variant{"Harbour.iff", "Harbour at dusk", 250}, Variant{"Meadow.iff", "Meadow in June", 1200},
               Variant{"Tower.iff", "The old tower", 15000}}) {
             const std::string path = (m_objects / v.file).string();
-            if (!paintings::ClonePainting((m_objects / "Screens.iff").string(), path, exporter::DrawObjectIdentifier)
-                || !paintings::SetTitle(path, v.title) || !paintings::SetPrice(path, v.price))
+            if (!saved::ClonePainting((m_objects / "Screens.iff").string(), path, exporter::DrawObjectIdentifier)
+                || !saved::SetTitle(path, v.title) || !saved::SetPrice(path, v.price))
                 std::fprintf(stderr, "screens: no painting %s\n", v.file);
         }
         std::ofstream(m_objects / "Broken.iff", std::ios::binary) << "not an object";

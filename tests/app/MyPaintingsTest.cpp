@@ -6,8 +6,8 @@
 #include "app/MyPaintingsDlg.h"
 #include "export/pipeline/SaveName.h"
 #include "game/GameChoice.h"
-#include "paintings/PaintingEdits.h"
-#include "paintings/PaintingList.h"
+#include "saved/PaintingEdits.h"
+#include "saved/PaintingList.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -213,7 +213,7 @@ TEST_F(MyPaintingsTest, ListsEachFileWithItsFieldsAndOffersNoChangeToAnUnreadabl
         EXPECT_EQ(window.Entry(row)->Readable(), expected.readable);
         if (expected.readable && std::string(expected.file) != "Foreign.IFF") {
             // The picture side of the painting, not its back.
-            const paintings::Thumbnail& thumbnail = *window.Entry(row)->thumbnail;
+            const saved::Thumbnail& thumbnail = *window.Entry(row)->thumbnail;
             int green = 0;
             for (size_t at = 0; at < thumbnail.rgb.size(); at += 3)
                 green += thumbnail.rgb[at + 1] > 150 && thumbnail.rgb[at] < 100 && thumbnail.rgb[at + 2] < 100;
@@ -332,7 +332,7 @@ TEST_F(MyPaintingsTest, AnEditWritesOnlyWhatWasChanged)
         window->Select(RowOf(*window, fs::path(path).filename().string()));
         window->EditSelected();
 
-        const paintings::PaintingEntry entry = paintings::DescribePainting(path);
+        const saved::PaintingEntry entry = saved::DescribePainting(path);
         EXPECT_EQ(entry.price, c.price);
         EXPECT_EQ(entry.title, c.title);
         EXPECT_EQ(entry.description, "Boats.\nLights on the water.\n");
@@ -461,8 +461,8 @@ TEST_F(MyPaintingsTest, TrashMakesTheUsersDataFolderAndNeverUsesTheCurrentOne)
 // Titles and descriptions come from files: they are shown as text, never as markup.
 TEST_F(MyPaintingsTest, MarkupInAFileIsShownAsText)
 {
-    ASSERT_TRUE(paintings::SetTitle(Object("Harbour.iff"), "<b>Bold</b>"));
-    ASSERT_TRUE(paintings::SetDescription(Object("Harbour.iff"), "<img src=\"x.png\">"));
+    ASSERT_TRUE(saved::SetTitle(Object("Harbour.iff"), "<b>Bold</b>"));
+    ASSERT_TRUE(saved::SetDescription(Object("Harbour.iff"), "<img src=\"x.png\">"));
     auto window = Window();
     window->Select(RowOf(*window, "Harbour.iff"));
     const QTreeWidgetItem* item = window->List().currentItem();
@@ -680,7 +680,7 @@ TEST_F(MyPaintingsTest, TheWizardOpensItFromTheStartScreen)
                       QPoint(button.x + button.width / 2, button.y + button.height / 2));
 
     EXPECT_EQ(fs::path(listed), gameObjects);
-    EXPECT_EQ(paintings::DescribePainting((gameObjects / "Tower.iff").string()).price, 4321);
+    EXPECT_EQ(saved::DescribePainting((gameObjects / "Tower.iff").string()).price, 4321);
     EXPECT_EQ(wizard->CurrentStep(), app::Step::Start);
     wizard.reset();
 }
@@ -703,7 +703,7 @@ TEST_F(MyPaintingsTest, AnEditNeverTurnsACharacterIntoAQuestionMark)
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("The title holds \u65e5 (U+65E5)"), std::string::npos) << messages[0];
-    EXPECT_EQ(paintings::DescribePainting(Object("Tower.iff")).title, "Tower \xe9t\xe9");
+    EXPECT_EQ(saved::DescribePainting(Object("Tower.iff")).title, "Tower \xe9t\xe9");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "BuildPaths.h"
 #include "HostileFiles.h"
 #include "ProgramRun.h"
-#include "paintings/PaintingList.h"
+#include "saved/PaintingList.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ Described DescribeApart(const std::string& path)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipe[0]);
-        const paintings::PaintingEntry entry = paintings::DescribePainting(path);
+        const saved::PaintingEntry entry = saved::DescribePainting(path);
         const std::string line = std::to_string(entry.frameCount) + "|" + entry.damage + "|"
             + std::to_string(entry.thumbnail ? entry.thumbnail->width : 0);
         [[maybe_unused]] auto written = ::write(pipe[1], line.data(), line.size());

@@ -1,4 +1,4 @@
-#include "paintings/SpriteFrames.h"
+#include "saved/SpriteFrames.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-namespace paintings {
+namespace saved {
 
 namespace {
 
@@ -222,4 +222,4 @@ foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const
     return exporter::BuildSprite2Payload(sprite->header.paletteId, frames);
 }
 
-}  // namespace paintings
+}  // namespace saved

@@ -14,7 +14,7 @@
 // What listing and editing share: opening an object file in either layout, payloads copied
 // out of it, the palette and the sprite shown.
 
-namespace paintings {
+namespace saved {
 
 using exporter::kTypeSprite2;
 
@@ -45,4 +45,4 @@ std::optional<std::vector<Colour>> ReadPaletteColours(iff::iResFile& file, std::
 // The painting's own sprite, else the first the file has; none without any.
 std::optional<std::int16_t> ShownSpriteId(iff::iResFile& file);
 
-}  // namespace paintings
+}  // namespace saved

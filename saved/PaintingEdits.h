@@ -15,7 +15,7 @@
 // the file's lock from the read to the replace, so edits made at once (another process, the
 // window and a script) take turns and none is lost.
 
-namespace paintings {
+namespace saved {
 
 // Done, else the reason, worded for the player.
 using foundation::Done;
@@ -63,4 +63,4 @@ Done ExportSpriteFrames(const std::string& path, std::int16_t id, const std::str
 Done ImportSpriteFrames(const std::string& path, std::int16_t id, const std::string& folder,
                         std::size_t* approximated = nullptr);
 
-}  // namespace paintings
+}  // namespace saved

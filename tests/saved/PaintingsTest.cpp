@@ -4,9 +4,9 @@
 #include "export/core/Sprite2.h"
 #include "iff/Recon.h"
 #include "iff/StringSet.h"
-#include "paintings/PaintingEdits.h"
-#include "paintings/PaintingList.h"
-#include "paintings/SpriteFrames.h"
+#include "saved/PaintingEdits.h"
+#include "saved/PaintingList.h"
+#include "saved/SpriteFrames.h"
 #include "tests/MemoryMeasure.h"
 #include "tests/SuiteFolder.h"
 
@@ -27,7 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace paintings;
+using namespace saved;
 
 namespace {
 

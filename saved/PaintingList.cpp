@@ -1,4 +1,4 @@
-#include "paintings/PaintingList.h"
+#include "saved/PaintingList.h"
 
 #include "export/core/ObjectDefinition.h"
 #include "export/core/Sprite2.h"
@@ -8,14 +8,14 @@
 #include "foundation/NoCase.h"
 #include "iff/MemoryHandle.h"
 #include "iff/StringSet.h"
-#include "paintings/ObjectAccess.h"
+#include "saved/ObjectAccess.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
 
-namespace paintings {
+namespace saved {
 
 namespace {
 
@@ -233,4 +233,4 @@ std::vector<PaintingEntry> ListPaintings(const std::string& folder)
     return entries;
 }
 
-}  // namespace paintings
+}  // namespace saved

@@ -10,7 +10,7 @@
 // What a folder of object files holds, as the player sees it: catalog title, price and
 // description, and a front view. Looking never changes a file.
 
-namespace paintings {
+namespace saved {
 
 // The sprite and draw groups a painting saved from our template carries.
 inline constexpr std::int16_t kPaintingSpriteId = 100;
@@ -66,4 +66,4 @@ std::vector<PaintingEntry> ListPaintings(const std::string& folder);
 // Nothing when the frame is malformed.
 std::optional<Thumbnail> MakeThumbnail(std::span<const std::uint8_t> frame, std::span<const std::array<std::uint8_t, 3>> palette);
 
-}  // namespace paintings
+}  // namespace saved

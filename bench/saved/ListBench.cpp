@@ -1,5 +1,5 @@
 #include "PaintingFolder.h"
-#include "paintings/PaintingList.h"
+#include "saved/PaintingList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ void BM_ListPaintingsWithThumbnails(benchmark::State& state)
     static PaintingFolder folder;
     size_t pixels = 0;
     for (auto _ : state) {
-        std::vector<paintings::PaintingEntry> list = paintings::ListPaintings(folder.Path());
+        std::vector<saved::PaintingEntry> list = saved::ListPaintings(folder.Path());
         for (const auto& entry : list)
             pixels += entry.thumbnail ? entry.thumbnail->rgb.size() : 0;
         benchmark::DoNotOptimize(list);
@@ -29,8 +29,8 @@ void BM_DescribeEachOf2000Paintings(benchmark::State& state)
     static PaintingFolder folder(2000);
     for (auto _ : state) {
         size_t pixels = 0;
-        for (const std::string& path : paintings::PaintingFiles(folder.Path())) {
-            const paintings::PaintingEntry entry = paintings::DescribePainting(path);
+        for (const std::string& path : saved::PaintingFiles(folder.Path())) {
+            const saved::PaintingEntry entry = saved::DescribePainting(path);
             pixels += entry.thumbnail ? entry.thumbnail->rgb.size() : 0;
         }
         if (pixels == 0)

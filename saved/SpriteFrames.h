@@ -2,7 +2,7 @@
 
 #include "export/core/Sprite2.h"
 #include "foundation/Refusable.h"
-#include "paintings/ObjectAccess.h"
+#include "saved/ObjectAccess.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@
 // taken back: one frame after another, each encoded as the save encodes it, so that a frame
 // exported and imported unchanged gives the same bytes.
 
-namespace paintings {
+namespace saved {
 
 // "frame_07.png"; the depth beside it is "frame_07_depth.png".
 std::string FrameFileName(std::size_t k);
@@ -45,4 +45,4 @@ foundation::Refusable<std::vector<std::uint8_t>> RetouchedSprite(std::span<const
                                                                  const std::string& folder,
                                                                  std::size_t* approximated = nullptr);
 
-}  // namespace paintings
+}  // namespace saved

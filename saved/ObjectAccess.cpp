@@ -1,14 +1,14 @@
-#include "paintings/ObjectAccess.h"
+#include "saved/ObjectAccess.h"
 
 #include "iff/MemoryHandle.h"
 #include "iff/OpenAnyLayout.h"
 #include "iff/Recon.h"
-#include "paintings/PaintingList.h"
+#include "saved/PaintingList.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace paintings {
+namespace saved {
 
 OpenedObject OpenObject(const std::string& path, Access access)
 {
@@ -80,4 +80,4 @@ std::optional<std::int16_t> ShownSpriteId(iff::iResFile& file)
     return id;
 }
 
-}  // namespace paintings
+}  // namespace saved

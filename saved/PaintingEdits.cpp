@@ -1,4 +1,4 @@
-#include "paintings/PaintingEdits.h"
+#include "saved/PaintingEdits.h"
 
 #include "export/core/ObjectDefinition.h"
 #include "foundation/FileSystem.h"
@@ -6,15 +6,15 @@
 #include "foundation/WorkingFile.h"
 #include "iff/MemoryHandle.h"
 #include "iff/StringSet.h"
-#include "paintings/ObjectAccess.h"
-#include "paintings/SpriteFrames.h"
+#include "saved/ObjectAccess.h"
+#include "saved/SpriteFrames.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-namespace paintings {
+namespace saved {
 
 namespace {
 
@@ -255,4 +255,4 @@ Done ExportSpriteFrames(const std::string& path, std::int16_t id, const std::str
     return WriteSpriteFrames(*payload, palette.value_or(std::vector<Colour>{}), folder);
 }
 
-}  // namespace paintings
+}  // namespace saved
