@@ -1,6 +1,8 @@
 #include "app/pages/WizardSession.h"
 
+#include "foundation/NoCase.h"
 #include "game/Prefixes.h"
+#include "painting/DefaultPainting.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 #include "screen/Screen.h"
@@ -9,21 +11,50 @@ namespace app {
 
 void StartSession(WizardState& wizard, WizardSession& session)
 {
-    wizard.design.catalog = painting::kDefaultPainting.catalog;
     session.nothingUnsaved = false;
     session.lastPictureFolder = platform::GetProfileString("Art", "SourcePath", "*");
     session.game = game::FindGame(platform::ReadGameSettings(), game::PlacesFromEnvironment());
 
     painting::ScanStyles(wizard.programFolder, session.styles);
-    ApplyStyle(wizard, painting::FirstStyle(session.styles));
     painting::ScanTextures(wizard.programFolder, session.textures);
+    StartPainting(wizard, session);
     wizard.saveConfirmed = false;
+}
+
+void StartPainting(WizardState& wizard, WizardSession& session)
+{
+    const painting::PaintingSpec start =
+        painting::DefaultPainting(wizard.programFolder, session.styles, session.textures);
+    wizard.preferredColour = start.colourIndex;
+    wizard.design.style = start.style;
+    wizard.design.colourIndex = painting::FrameColourIndex(start);
+    wizard.design.texture = start.texture;
+    wizard.design.catalog = start.catalog;
+
+    auto at = [](const auto& names, const std::string& name, auto nameOf) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (foundation::EqualNoCase(nameOf(names[i]), name))
+                return static_cast<int>(i);
+        return -1;
+    };
+    session.styles.current =
+        std::max(0, at(session.styles.entries, start.style.name, [](const painting::StyleEntry& e) { return e.name; }));
+    // The Texture button goes on from a texture Preferences chose; from the list's start
+    // otherwise, as it always has.
+    if (start.texture != painting::kDefaultPainting.texture)
+        session.textures.current =
+            std::max(0, at(session.textures.names, start.texture, [](const std::string& name) { return name; }));
+}
+
+painting::Catalog DefaultCatalog(const WizardState& wizard, const WizardSession& session)
+{
+    return painting::DefaultPainting(wizard.programFolder, session.styles, session.textures).catalog;
 }
 
 void ApplyStyle(WizardState& wizard, const std::string& name)
 {
     painting::ApplyStyle(wizard.design.style, wizard.programFolder, name);
-    wizard.design.colourIndex = wizard.design.style.colourIndex;
+    wizard.design.colourIndex = wizard.preferredColour >= 0 ? wizard.preferredColour : wizard.design.style.colourIndex;
 }
 
 Size CropSize(const WizardState& wizard) { return {wizard.design.style.cropWidth, wizard.design.style.cropHeight}; }
