@@ -45,7 +45,7 @@ Checked<int> Number(const std::optional<std::string>& stored, int low, int high,
     const char* end = stored->data() + stored->size();
     const auto [at, error] = std::from_chars(stored->data(), end, value);
     if (error != std::errc() || at != end || value < low || value > high)
-        return Refusable<int>::Refuse(std::string("the ") + what + " \"" + *stored + "\" is not one of "
+        return Refusable<int>::Refuse(std::string("the ") + what + " \"" + *stored + "\" is not a number from "
                                       + std::to_string(low) + " to " + std::to_string(high));
     return value;
 }

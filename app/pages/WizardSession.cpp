@@ -1,11 +1,12 @@
 #include "app/pages/WizardSession.h"
 
-#include "foundation/NoCase.h"
 #include "game/Prefixes.h"
 #include "painting/DefaultPainting.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/settings/Settings.h"
 #include "screen/Screen.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -31,19 +32,17 @@ void StartPainting(WizardState& wizard, WizardSession& session)
     wizard.design.texture = start.texture;
     wizard.design.catalog = start.catalog;
 
-    auto at = [](const auto& names, const std::string& name, auto nameOf) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (foundation::EqualNoCase(nameOf(names[i]), name))
-                return static_cast<int>(i);
-        return -1;
-    };
-    session.styles.current =
-        std::max(0, at(session.styles.entries, start.style.name, [](const painting::StyleEntry& e) { return e.name; }));
+    // DefaultPainting names a style and a texture as the lists spell them.
+    const auto& styles = session.styles.entries;
+    const auto style = std::ranges::find(styles, start.style.name, &painting::StyleEntry::name);
+    session.styles.current = style == styles.end() ? 0 : static_cast<int>(style - styles.begin());
     // The Texture button goes on from a texture Preferences chose; from the list's start
     // otherwise, as it always has.
-    if (start.texture != painting::kDefaultPainting.texture)
-        session.textures.current =
-            std::max(0, at(session.textures.names, start.texture, [](const std::string& name) { return name; }));
+    const auto& textures = session.textures.names;
+    const auto texture = std::ranges::find(textures, start.texture);
+    session.textures.current = start.texture == painting::kDefaultPainting.texture || texture == textures.end()
+        ? 0
+        : static_cast<int>(texture - textures.begin());
 }
 
 painting::Catalog DefaultCatalog(const WizardState& wizard, const WizardSession& session)

@@ -46,7 +46,7 @@ protected:
         program = (root / "program").string();
         painting::ScanStyles(program, styles);
         painting::ScanTextures(program, textures);
-        ASSERT_GE(styles.entries.size(), 2u);
+        ASSERT_GE(styles.entries.size(), 3u);
         ASSERT_GE(textures.names.size(), 2u);
         platform::SetSleepScale(0);
         platform::SetMessageHandler([this](const platform::MessageRequest& request) {
@@ -297,6 +297,7 @@ TEST_F(PreferencesTest, WhatItSetsIsWhatTheWizardUses)
     ASSERT_EQ(window->CurrentStep(), app::Step::Style);
     EXPECT_EQ(window->Wizard().design.style.name, styles.entries[1].name);
     QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(window->Wizard().design.style.name, styles.entries[2].name) << "on from the preferred style";
     EXPECT_EQ(painting::FrameColourIndex(window->Wizard().design), 7) << "the preferred colour, whatever the style";
 
     // Ctrl+, in a painting begun leaves the painting as it is.
