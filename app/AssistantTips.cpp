@@ -2,7 +2,7 @@
 
 #include "foundation/RunLog.h"
 #include "painting/PictureFitting.h"
-#include "platform/settings/Settings.h"
+#include "platform/settings/Preferences.h"
 #include "screen/Screen.h"
 #include "sound/PlaySound.h"
 
@@ -19,13 +19,13 @@ constexpr const char* kTipKeyHint = " (Space hides me and brings me back.)";
 
 std::string TipBoxText(std::string_view tip) { return std::string(tip) + kTipKeyHint; }
 
-void AssistantTips::ReadSetting() { m_enabled = platform::GetProfileString("Gilo Tips", "Enabled", "Yes") == "Yes"; }
+void AssistantTips::ReadSetting() { m_enabled = platform::GiloEnabled(); }
 
 void AssistantTips::Toggle()
 {
     sound::PlaySound("Click", sound::PlayMode::Async);
     m_enabled = !m_enabled;
-    platform::WriteProfileString("Gilo Tips", "Enabled", m_enabled ? "Yes" : "No");
+    platform::RememberGiloEnabled(m_enabled);
 }
 
 void AssistantTips::Restart()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CatalogFields.h"
 #include "app/DialogRunner.h"
 #include "painting/CatalogLimits.h"
 #include "painting/PaintingSpec.h"
@@ -8,9 +9,6 @@
 
 #include <string>
 #include <string_view>
-
-class QLineEdit;
-class QPlainTextEdit;
 
 // Price, title and description that the game shows in its buy catalog. The texts are kept
 // in the game's single-byte code page (Latin-1): one byte per character, as the object
@@ -43,16 +41,9 @@ public slots:
     void done(int result) override;
 
 private:
-    void KeepDescriptionWithinLimit();
-    // Says what is wrong and gives the field the focus with `length` characters from `at`
-    // selected (the whole text when `length` is 0); the dialog stays open.
-    void Refuse(const std::string& text, const char* caption, QWidget* field, int at = 0, int length = 0);
-    bool RefusesText(const QString& text, const char* name, QWidget* field);
     bool Edited() const;
 
-    QLineEdit* m_priceField;
-    QLineEdit* m_titleField;
-    QPlainTextEdit* m_descriptionField;
+    app::CatalogFields m_fields;
     std::string m_priceText;
     std::string m_title;
     std::string m_description;

@@ -4,6 +4,7 @@
 #include "app/CQuitProgram.h"
 #include "app/InputRouting.h"
 #include "app/PictureIntake.h"
+#include "app/PreferencesDlg.h"
 #include "app/pages/Pages.h"
 #include "app/pages/PicturePage.h"
 #include "foundation/RunLog.h"
@@ -402,6 +403,11 @@ void CEaselwrightDlg::keyPressEvent(QKeyEvent* event)
         if (data && TakesPictures() && app::TakesPastedPicture(m_step))
             app::TakePicture(*data, app::Intake::Pasted, m_step, *this,
                              static_cast<app::PicturePage&>(PageOf(app::Step::Picture)), PageOf(app::Step::Crop));
+        return;
+    }
+    if (app::IsPreferencesKey(*event)) {
+        if (!m_busy && !m_tips.BoxOpen())
+            app::OpenPreferences(*this, m_step == app::Step::Start);
         return;
     }
     if (!event->isAutoRepeat() && !app::IsSystemKey(*event))

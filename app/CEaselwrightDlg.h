@@ -114,6 +114,7 @@ private:
     int RunDialog(QDialog& dialog) override;
     const picture::FileDialogRunner& PictureDialogRunner() const override { return m_pictureDialogRunner; }
     void MarkTipSeen() override { m_tips.MarkSeen(); }
+    void TakePreferences() override { m_tips.ReadSetting(); }
     void GoToStep(app::Step step) override;
     void GoToStep(app::Step step, const char* logLine) override;
     app::ReleaseRow AssistantRow() override;

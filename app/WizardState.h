@@ -16,6 +16,9 @@ struct WizardState {
     // save writes are built from it alone.
     painting::PaintingSpec design = painting::kDefaultPainting;
     bool saveConfirmed = false;
+    // The frame colour Preferences gives new paintings, whatever their style; -1: each
+    // style's own, taken whenever a style is applied.
+    int preferredColour = -1;
     // Resolved once when the program starts.
     std::string programFolder;
     std::string codecLibrary;

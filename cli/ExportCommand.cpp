@@ -309,7 +309,8 @@ CommandLine ExportLine(Options& o, const std::string& programFolder, const Paint
             "processes; one line per picture on standard error tells where its painting went or why it failed, and "
             "the path of each painting saved goes to standard output.\n\n"
             "A painting already in the folder is never replaced unless --replace is given: the new one takes the "
-            "next free name (NAME 2.iff, NAME 3.iff...), and its line says so.",
+            "next free name (NAME 2.iff, NAME 3.iff...), and its line says so.\n\n"
+            "What no option sets comes from Pictoria's Preferences window, as the wizard's new paintings do.",
             std::move(options),
             1};
 }

@@ -1,6 +1,7 @@
 #include "PaintingOptions.h"
 
 #include "export/pipeline/ExportJob.h"
+#include "painting/DefaultPainting.h"
 #include "painting/PaintingScene.h"
 #include "painting/PaintingStyles.h"
 #include "picture/PictureFormat.h"
@@ -56,8 +57,7 @@ PaintingChoices FindPaintingChoices(const std::string& programFolder)
     painting::TextureList textures;
     painting::ScanTextures(programFolder, textures);
     choices.textures = textures.names;
-    if (!styles.entries.empty())
-        painting::ApplyStyle(choices.start.style, programFolder, painting::FirstStyle(styles));
+    choices.start = painting::DefaultPainting(programFolder, styles, textures);
     return choices;
 }
 
@@ -65,7 +65,7 @@ std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::strin
                                 const PaintingChoices& choices)
 {
     Option style = Choice("--style", "NAME", "the painting style", design.style.name, "style", choices.styles)
-                       .Default("the first");
+                       .Default("the one Preferences sets, else the first");
     style.take = [take = std::move(style.take), &design, programFolder](std::string_view value) {
         foundation::Done taken = take(value);
         if (taken)
@@ -75,7 +75,7 @@ std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::strin
     return {std::move(style),
             Integer("--colour", "N", "the frame colour", design.colourIndex, 0, painting::kFrameColourCount - 1)
                 .Values(kColourNames)
-                .Default("the style's own"),
+                .Default("the one Preferences sets, else the style's own"),
             Choice("--texture", "NAME", "the frame texture", design.texture, "texture", choices.textures)};
 }
 

@@ -27,7 +27,7 @@ struct ProgramFolders {
 ProgramFolders FindProgramFolders();
 
 // The styles and textures the data folder offers, and a painting as the wizard starts one:
-// the first style applied.
+// the defaults Preferences sets (the first style where it sets none).
 struct PaintingChoices {
     std::vector<std::string> styles;
     std::vector<std::string> textures;

@@ -53,6 +53,10 @@ void PrintOverview(FILE* out)
                "Inspects and edits the Nimos game's object files, saves pictures as paintings, and\n"
                "renders Pictoria's painting model.\n"
                "\n"
+               "export and render start from the painting Pictoria's Preferences window sets up (style,\n"
+               "frame colour and texture, catalog title, price and description); their options override\n"
+               "it. export --game and games use the installation chosen there.\n"
+               "\n"
                "commands:\n",
                out);
     std::size_t width = 0;

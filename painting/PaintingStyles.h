@@ -55,6 +55,9 @@ inline constexpr ColourTable kFrameColours{{{0.05f, 0.05f, 0.05f},
                                             {0.35f, 0.15f, 0.0f},
                                             {0.0f, 0.0f, 0.45f},
                                             {0.0f, 0.15f, 0.0f}}};
+// What the colours are called where a person chooses one.
+inline constexpr std::array<const char*, kFrameColourCount> kFrameColourNames{
+    "black", "light grey", "white", "dark grey", "red", "gold", "brown", "blue", "green"};
 
 // Lists the style files of the program folder in enumeration order (sorted without
 // regard to case); files past the first 20 are ignored. The current index becomes 0.

@@ -48,6 +48,8 @@ enum class ElementId : int {
     MyPaintingsUp = 38,  // start screen, in the centre well
     MyPaintingsDown = 39,
     StylePreview = 40,
+    PreferencesUp = 41,  // start screen, above My Paintings
+    PreferencesDown = 42,
     EaselStart = 46,   // step 0
     EaselChoose = 47,  // steps 1 and 2
     EaselResize = 48,  // steps 3 and 4

@@ -43,6 +43,8 @@ constexpr LayoutRow kLayout[] = {
     {TextureDown, "BUTTONDOWN", 124, 41, 287, 470, "Texture"},
     {MyPaintingsUp, "BUTTONUP", 125, 41, 287, 512, "My Paintings"},
     {MyPaintingsDown, "BUTTONDOWN", 124, 41, 287, 512, "My Paintings"},
+    {PreferencesUp, "BUTTONUP", 125, 41, 287, 470, "Preferences"},
+    {PreferencesDown, "BUTTONDOWN", 124, 41, 287, 470, "Preferences"},
     {EaselStart, "EASEL1", 110, 192, 104, 213, nullptr},
     {EaselChoose, "EASEL2", 110, 192, 104, 213, nullptr},
     {EaselResize, "EASEL3", 110, 192, 104, 213, nullptr},
@@ -86,7 +88,8 @@ bool IsPressedImage(ElementId id)
     case SaveDown:
     case ColorDown:
     case TextureDown:
-    case MyPaintingsDown: return true;
+    case MyPaintingsDown:
+    case PreferencesDown: return true;
     default: return false;
     }
 }

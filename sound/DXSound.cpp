@@ -2,6 +2,7 @@
 
 #include "platform/audio/PcmBuffer.h"
 #include "platform/resources/Resources.h"
+#include "platform/settings/Preferences.h"
 #include "sound/WaveImage.h"
 
 namespace sound {
@@ -63,7 +64,7 @@ void DXSound::FreeSlot(int slot)
 void DXSound::PlaySlot(int slot)
 {
     Slot* record = SlotAt(slot);
-    if (!m_hasOutput || !record || !record->buffer)
+    if (!m_hasOutput || !record || !record->buffer || !platform::SoundsEnabled())
         return;
     record->buffer->Play();
     record->played = true;

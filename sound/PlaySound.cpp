@@ -1,6 +1,7 @@
 #include "sound/PlaySound.h"
 
 #include "platform/audio/PcmBuffer.h"
+#include "platform/settings/Preferences.h"
 #include "sound/DXSound.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ void SetSoundListener(SoundListener listener) { Listener() = std::move(listener)
 
 void PlaySound(const std::string& name, PlayMode mode)
 {
+    if (!platform::SoundsEnabled())
+        return;
     if (Listener())
         Listener()(name, mode);
     StopSound();

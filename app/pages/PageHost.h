@@ -44,6 +44,8 @@ public:
     virtual int RunDialog(QDialog& dialog) = 0;
     virtual const picture::FileDialogRunner& PictureDialogRunner() const = 0;
     virtual void MarkTipSeen() = 0;
+    // Gilo as Preferences has him now.
+    virtual void TakePreferences() = 0;
 
     // Logs the step's "Step changed to" line, or the one given, and applies the step.
     virtual void GoToStep(Step step) = 0;

@@ -105,7 +105,7 @@ void SavePage::OnSave()
     }
     session.nothingUnsaved = true;
     m_host.WhileBusy([&] { TellSaved(outcome.path); });
-    wizard.design.catalog = painting::kDefaultPainting.catalog;
+    wizard.design.catalog = DefaultCatalog(wizard, session);
     if (render::CD3DGraphics* renderer = m_host.Display().Renderer())
         render::ResetModel(*renderer);
     m_host.GoToStep(Step::Start, "Save finished, returning to Step 0");

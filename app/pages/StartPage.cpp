@@ -3,6 +3,7 @@
 #include "app/CAboutDlg.h"
 #include "app/GameChoiceDlg.h"
 #include "app/MyPaintingsDlg.h"
+#include "app/PreferencesDlg.h"
 #include "app/pages/WizardSession.h"
 #include "platform/settings/GameSettings.h"
 #include "screen/Screen.h"
@@ -17,7 +18,7 @@ StartPage::StartPage(PageHost& host)
                   .name = "Start",
                   .tip = "With this easy to use tool and my help ANYONE who can click with a mouse can make real "
                          "paintings for use in The Nimos. Let's get started! Click on the start button to begin.",
-                  .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp},
+                  .shown = {StartUp, AboutUp, CentreWell, MyPaintingsUp, MiddleWell, PreferencesUp},
                   .easel = EaselStart})
 {
     using enum Feedback;
@@ -26,6 +27,7 @@ StartPage::StartPage(PageHost& host)
         // hit          last hit       feedback pressed          wait                up     when  action
         {AboutUp,       AboutUp,       Press,   AboutDown,       kPressMilliseconds, false, {},   [this] { OnAbout(); }},
         {MyPaintingsUp, MyPaintingsUp, Press,   MyPaintingsDown, kPressMilliseconds, false, {},   [this] { OnMyPaintings(); }},
+        {PreferencesUp, PreferencesUp, Press,   PreferencesDown, kPressMilliseconds, false, {},   [&host] { OpenPreferences(host, true); }},
         {StartUp,       StartUp,       Press,   StartDown,       kPressMilliseconds, true,  {},   [&host] { host.GoToStep(Step::Style); }},
         host.AssistantRow(),
     };

@@ -27,11 +27,18 @@ struct WizardSession {
     bool nothingUnsaved = false;     // while clear, closing asks for confirmation
 };
 
-// The values a new window starts with: the settings read, the styles and textures found, the
-// first style applied, the catalog texts at their defaults.
+// The values a new window starts with: the settings read, the styles and textures found, a
+// new painting started.
 void StartSession(WizardState& wizard, WizardSession& session);
 
-// Applies a style to the painting: its file read, its own frame colour chosen.
+// The painting becomes a new one as Preferences has it (the first style, its colour, WoodMd
+// and the catalog's defaults where nothing is set), and the lists stand at its style and texture.
+void StartPainting(WizardState& wizard, WizardSession& session);
+// The catalog values a new painting starts with.
+painting::Catalog DefaultCatalog(const WizardState& wizard, const WizardSession& session);
+
+// Applies a style to the painting: its file read, its frame colour chosen (the preferred one,
+// else the style's own).
 void ApplyStyle(WizardState& wizard, const std::string& name);
 
 Size CropSize(const WizardState& wizard);
