@@ -213,6 +213,58 @@ TEST_F(BoundedDecode, LargeLegalPicturesAreDecodedSmallWithoutTheirFullSize)
     }
 }
 
+// Another program cuts the file short after it was opened and before (or while) it is
+// decoded: a mapped file's missing pages would kill the process; read, it is refused.
+TEST_F(BoundedDecode, AFileCutShortUnderTheDecoderIsRefusedAsDamaged)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"plain.bmp", [](const std::string& p) { return Write(p, PlainBmp(1500, 1000)); }},
+        {"rle.bmp", [](const std::string& p) {
+             // Runs of 250 pixels, four to a row, and the picture's end.
+             std::vector<uint8_t> bytes = BmpHeaders(1000, 1000, 8, 1, 256);
+             for (int row = 0; row < 1000; ++row) {
+                 for (int run = 0; run < 4; ++run)
+                     bytes.insert(bytes.end(), {250, uint8_t(row + run)});
+                 bytes.insert(bytes.end(), {0, 0});
+             }
+             bytes.insert(bytes.end(), {0, 1});
+             return Write(p, bytes);
+         }},
+        {"rows.png", [](const std::string& p) { return WritePng(p, 1500, 1000, 8, PNG_COLOR_TYPE_RGB, false, Pattern); }},
+        {"interlaced.png",
+         [](const std::string& p) { return WritePng(p, 1500, 1000, 8, PNG_COLOR_TYPE_RGB, true, Pattern); }},
+        {"strips.tif", [](const std::string& p) { return WriteTiff(p, 1500, 1000, 8); }},
+        {"tiles.tif", [](const std::string& p) { return WriteTiff(p, 1500, 1000, 0); }},
+        {"photo.jpg", [](const std::string& p) { return Write(p, testjpeg::Encode(testjpeg::Gradient(1500, 1000))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name);
+        ASSERT_TRUE(c.make(path));
+        const Outcome outcome = RunBounded([&] {
+            Outcome result;
+            picture::PictureResult<picture::PictureSource> source = picture::ReadPictureFile(path);
+            if (!source || ::truncate(path.c_str(), off_t(source->file.size() / 2)) != 0)
+                return result;
+            const picture::PictureResult<picture::Picture> decoded = picture::DecodePicture(*source, kCodec);
+            result.loaded = bool(decoded);
+            if (!decoded) {
+                result.problem = int(decoded.Problem());
+                result.text = picture::ProblemText(decoded.Refusal());
+            }
+            return result;
+        });
+        ASSERT_TRUE(outcome.finished) << "killed: it crashed";
+        EXPECT_FALSE(outcome.loaded);
+        EXPECT_EQ(outcome.problem, int(picture::PictureProblem::Damaged)) << outcome.text;
+        EXPECT_EQ(outcome.text, "The file is damaged or incomplete.");
+    }
+}
+
 // The codec library's own full-size decode, as the codec contract's caller makes it: the
 // caller's block for the claimed size is only touched where rows are decoded.
 TEST_F(BoundedDecode, TheCodecsFullSizeDecodeStopsAtTheFilesData)
@@ -304,9 +356,10 @@ TEST_F(BoundedDecode, RowDecodersGiveTheWholePictureDecodesPixels)
         picture::PictureResult<picture::PictureSource> source = picture::ReadPictureFile(path);
         ASSERT_TRUE(source);
         const picture::PictureResult<picture::Picture> ours = picture::DecodePicture(*source);
+        const std::vector<uint8_t> bytes = testjpeg::ReadFile(path);
         picture::PictureFile file;
         file.path = path;
-        file.bytes = source->bytes;
+        file.bytes = bytes;
         const picture::PictureResult<picture::Picture> whole = picture::DecodeThroughQt(file);
         ASSERT_TRUE(ours) << picture::ProblemText(ours.Refusal());
         ASSERT_TRUE(whole);
