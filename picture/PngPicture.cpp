@@ -89,9 +89,15 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     if (int64_t(width) * 12 > file.rule.decodeBytes)
         return TooMuchMemory(width, height, int64_t(width) * 12, "its rows are that long", file.rule);
 
-    // Eight bits a channel, blue-green-red-alpha in memory: 0xAARRGGBB as a word.
+    const int factor = ReductionFactor(width, height, file.pixelsWanted, file.rule.largestPixels);
+    // Eight bits a channel, blue-green-red-alpha in memory: 0xAARRGGBB as a word. Made
+    // smaller, a block's mean hardly notices the low byte of 16 bits: it is dropped, at a
+    // fraction of what rounding every sample costs.
     png_set_expand(reader.png);
-    png_set_scale_16(reader.png);
+    if (factor > 1)
+        png_set_strip_16(reader.png);
+    else
+        png_set_scale_16(reader.png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(reader.png);
     png_set_bgr(reader.png);
@@ -103,7 +109,6 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     if (png_get_rowbytes(reader.png, reader.info) != size_t(width) * 4)
         return PictureProblem::Damaged;
 
-    const int factor = ReductionFactor(width, height, file.pixelsWanted, file.rule.largestPixels);
     // Interlaced rows come in seven passes over the picture: the sums of every row of
     // blocks are kept until the last.
     if (interlaced && factor > 1) {

@@ -74,6 +74,10 @@ void ToRgbOverWhite(uint32_t* pixels, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t pixel = pixels[i];
+        if (pixel >> 24 == 0xFF) {  // most pictures: only red and blue change places
+            pixels[i] = (pixel & 0xFF00FF00u) | (pixel & 0xFF) << 16 | (pixel >> 16 & 0xFF);
+            continue;
+        }
         const uint32_t clear = 255 - (pixel >> 24);
         pixels[i] = 0xFF000000u | std::min<uint32_t>(255, TIFFGetR(pixel) + clear) << 16
             | std::min<uint32_t>(255, TIFFGetG(pixel) + clear) << 8 | std::min<uint32_t>(255, TIFFGetB(pixel) + clear);

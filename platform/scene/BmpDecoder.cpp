@@ -235,8 +235,14 @@ bool ReadRows(SourceReader& file, uint32_t pixelOffset, const InfoHeader& header
         auto src = file.bytes(stride);
         if (!src)
             return false;
-        for (int x = 0; x < width; ++x)
-            line[size_t(x)] = PixelAt(src->data(), x, header.bitCount, palette, channels);
+        const uint8_t* bytes = src->data();
+        if (header.bitCount == 24) {  // the common kind, without the general case's choice per pixel
+            for (int x = 0; x < width; ++x, bytes += 3)
+                line[size_t(x)] = uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
+        } else {
+            for (int x = 0; x < width; ++x)
+                line[size_t(x)] = PixelAt(bytes, x, header.bitCount, palette, channels);
+        }
         sink.Row(header.topDown ? row : rows - 1 - row, line.data());
     }
     return true;
