@@ -69,19 +69,20 @@ void RowReducer::Add(int y, int x, int step, const uint32_t* pixels, int count)
         Begin(blockRow);
     else
         sums += size_t(blockRow) * size_t(m_image.width()) * 3;
-    if (step == 1) {
+    // Red and blue are summed side by side in one word while a block's row of pixels
+    // cannot carry blue into red: up to 256 pixels of 255.
+    if (step == 1 && m_factor <= 256) {
         // A whole row, a block at a time.
         count = std::min(count, m_width - x);
         for (int i = 0; i < count;) {
             uint32_t* sum = sums + size_t((x + i) / m_factor) * 3;
             const int end = std::min(count, i + m_factor - (x + i) % m_factor);
-            uint32_t red = 0, green = 0, blue = 0;
+            uint32_t redBlue = 0, green = 0;
             for (; i < end; ++i) {
-                red += (pixels[i] >> 16) & 0xFF;
-                green += (pixels[i] >> 8) & 0xFF;
-                blue += pixels[i] & 0xFF;
+                redBlue += pixels[i] & 0x00FF00FFu;
+                green += pixels[i] & 0x0000FF00u;
             }
-            sum[0] += red, sum[1] += green, sum[2] += blue;
+            sum[0] += redBlue >> 16, sum[1] += green >> 8, sum[2] += redBlue & 0xFFFF;
         }
         return;
     }
