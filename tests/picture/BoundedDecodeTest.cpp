@@ -390,6 +390,33 @@ TEST_F(BoundedDecode, ReducedPixelsAreTheMeansOfTheirBlocks)
             for (int x = 0; x < 3; ++x)
                 EXPECT_EQ(image.pixel(x, y), 0xFF000000u | means[y][x] * 0x010101u) << x << "," << y;
     }
+    // Large blocks, whose sums no longer fit the narrow ways of adding and dividing, give
+    // the same rounded means (blocks of 256 pixels a row are the last summed side by side,
+    // of 65536 pixels the last divided by multiplication).
+    for (int factor : {255, 256, 257, 300}) {
+        SCOPED_TRACE(factor);
+        const int width = factor * 2 + 1, height = factor + 7;
+        auto pixel = [](int x, int y) { return uint32_t((x * 7 + y * 3) % 256) << 16 | uint32_t((x ^ y) & 255) << 8 | 255u; };
+        picture::RowReducer reducer(width, height, factor);
+        std::vector<uint32_t> row(static_cast<size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                row[size_t(x)] = pixel(x, y);
+            reducer.AddRow(y, row.data());
+        }
+        const QImage image = reducer.Take();
+        ASSERT_EQ(image.size(), QSize(3, 2));
+        for (int by = 0; by < 2; ++by)
+            for (int bx = 0; bx < 3; ++bx) {
+                uint64_t sums[3] = {}, count = 0;
+                for (int y = by * factor; y < std::min(height, (by + 1) * factor); ++y)
+                    for (int x = bx * factor; x < std::min(width, (bx + 1) * factor); ++x, ++count)
+                        for (int c = 0; c < 3; ++c)
+                            sums[c] += pixel(x, y) >> (16 - 8 * c) & 0xFF;
+                auto mean = [&](int c) { return uint32_t((sums[c] + count / 2) / count); };
+                EXPECT_EQ(image.pixel(bx, by), 0xFF000000u | mean(0) << 16 | mean(1) << 8 | mean(2)) << bx << "," << by;
+            }
+    }
     // Interlaced and plain rows of one picture give one result.
     const std::string plain = File("plain.png"), interlaced = File("interlaced.png");
     ASSERT_TRUE(WritePng(plain, 301, 203, 8, PNG_COLOR_TYPE_RGB, false, Pattern));
