@@ -9,7 +9,7 @@ namespace picture {
 
 namespace {
 
-// Rows made smaller as they are read; the bytes read let go of as the rows pass.
+// Rows made smaller as they are read.
 class ReducingSink : public scene::BmpRowSink {
 public:
     explicit ReducingSink(const PictureFile& file)
@@ -29,22 +29,12 @@ public:
     }
     void Row(int y, const uint32_t* pixels) override { m_reducer->AddRow(y, pixels); }
     void PlainRows(int first, int count, uint32_t colour) override { m_reducer->AddPlainRows(first, count, colour); }
-    void Passed(size_t offset) override
-    {
-        // Every few megabytes: each call costs a system call.
-        constexpr size_t kStep = 4 << 20;
-        if (m_file.passed && offset >= m_passed + kStep) {
-            m_file.passed(offset);
-            m_passed = offset;
-        }
-    }
 
     std::optional<RowReducer> m_reducer;
     std::optional<PictureRefusal> m_refusal;
 
 private:
     const PictureFile& m_file;
-    size_t m_passed = 0;
 };
 
 }  // namespace
@@ -54,7 +44,7 @@ bool SniffBmp(std::span<const uint8_t> head) { return head.size() >= 2 && head[0
 PictureResult<Picture> DecodeBmpPicture(const PictureFile& file)
 {
     ReducingSink sink(file);
-    const std::optional<scene::BmpRefusal> refused = scene::DecodeBmpRows(file.bytes, sink);
+    const std::optional<scene::BmpRefusal> refused = scene::DecodeBmpRows(*file.whole, sink);
     if (sink.m_refusal)
         return *sink.m_refusal;
     if (!refused) {

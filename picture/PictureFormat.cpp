@@ -6,21 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace picture {
 
 namespace {
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
 
 constexpr std::string_view kBmpNames[] = {"bmp"};
 // .jpeg and .jpe are the same JPEG pictures as .jpg.
@@ -48,11 +42,11 @@ constexpr PictureRule kHeifRule{foundation::kMaxPicturePixels, foundation::kMaxP
                                 kWorkingPicturePixels};
 
 constexpr PictureFormat kFormats[] = {
-    {"BMP", "Load Bitmap Image:", kBmpNames, SniffBmp, DecodeBmpPicture, kRowsRule},
-    {"JPEG", "Load JPEG Image:", kJpegNames, SniffJpeg, DecodeJpegPicture, kJpegRule},
-    {"PNG", "Load PNG Image:", kPngNames, SniffPng, DecodePngPicture, kRowsRule},
+    {"BMP", "Load Bitmap Image:", kBmpNames, SniffBmp, DecodeBmpPicture, kRowsRule, true},
+    {"JPEG", "Load JPEG Image:", kJpegNames, SniffJpeg, DecodeJpegPicture, kJpegRule, true},
+    {"PNG", "Load PNG Image:", kPngNames, SniffPng, DecodePngPicture, kRowsRule, true},
     {"WebP", "Load WebP Image:", kWebPNames, SniffWebP, DecodeWebPPicture, kWebPRule},
-    {"TIFF", "Load TIFF Image:", kTiffNames, SniffTiff, DecodeTiffPicture, kRowsRule},
+    {"TIFF", "Load TIFF Image:", kTiffNames, SniffTiff, DecodeTiffPicture, kRowsRule, true},
     {"HEIC", "Load HEIC Image:", kHeicNames, SniffHeic, DecodeThroughHeif, kHeifRule},
     {"AVIF", "Load AVIF Image:", kAvifNames, SniffAvif, DecodeThroughHeif, kHeifRule},
 };
@@ -81,40 +75,19 @@ std::string Patterns(std::string_view separator)
 // The first bytes of a file, read as far as they are needed.
 constexpr size_t kHeadBytes = 64 * 1024;
 
-// `count` bytes from `offset` on; false when the file ends or fails before.
-bool ReadAt(int descriptor, uint8_t* into, size_t count, size_t offset)
-{
-    for (size_t done = 0; done < count;) {
-        const ssize_t got = ::pread(descriptor, into + done, count - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += size_t(got);
-    }
-    return true;
-}
-
 struct FileHead {
-    int descriptor;
-    size_t size;
+    const foundation::FileBytes& file;
     std::vector<uint8_t> bytes;
-
-    FileHead(int file, size_t fileSize)
-        : descriptor(file)
-        , size(fileSize)
-    {
-    }
 
     // At least `length` bytes read, or the whole file when it is shorter.
     bool Reach(size_t length)
     {
-        length = std::min(length, size);
+        length = std::min(length, file.size());
         if (length <= bytes.size())
             return true;
-        const size_t from = bytes.size(), to = std::min(size, std::max(length, from + kHeadBytes));
+        const size_t from = bytes.size(), to = std::min(file.size(), std::max(length, from + kHeadBytes));
         bytes.resize(to);
-        if (ReadAt(descriptor, bytes.data() + from, to - from, from))
+        if (file.ReadAt(from, std::span(bytes).subspan(from)))
             return true;
         bytes.resize(from);
         return false;
@@ -136,7 +109,7 @@ size_t JpegHeaderLength(FileHead& head)
             break;
         at += 2 + (size_t(head.bytes[at + 2]) << 8 | head.bytes[at + 3]);
     }
-    return std::min(at + 4, head.size);
+    return std::min(at + 4, head.file.size());
 }
 
 }  // namespace
@@ -251,14 +224,14 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return PictureProblem::NotAPicture;
-    const Descriptor owner{descriptor};
     struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode))
+    const bool plain = ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode);
+    foundation::FileBytes file(descriptor, plain ? size_t(opened.st_size) : 0);
+    if (!plain)
         return PictureProblem::NotAFile;
     if (uintmax_t(opened.st_size) > kMaxFileBytes)
         return PictureProblem::TooLarge;
-    const size_t size = static_cast<size_t>(opened.st_size);
-    FileHead head(descriptor, size);
+    FileHead head{file, {}};
     if (!head.Reach(kHeadBytes))
         return PictureProblem::Damaged;
     // The web is full of pictures whose names say another format than their bytes.
@@ -268,11 +241,16 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
     if (!format)
         return PictureProblem::NotAPicture;
     // The codec reads a JPEG itself: only its header segments are needed here.
-    const size_t wanted = SniffJpeg(head.bytes) ? JpegHeaderLength(head) : size;
-    PictureSource source{path, MappedFile(descriptor, wanted), format};
-    if (source.bytes.size() != wanted)
+    const size_t wanted = SniffJpeg(head.bytes) ? JpegHeaderLength(head) : format->streamed ? 0 : file.size();
+    try {
+        if (!head.Reach(wanted))
+            return PictureProblem::Damaged;
+    } catch (const std::bad_alloc&) {
         return PictureProblem::TooLarge;
-    return source;
+    }
+    if (wanted > 0)
+        head.bytes.resize(wanted);
+    return PictureSource{path, std::move(head.bytes), std::move(file), format};
 }
 
 PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary, int64_t pixelsWanted,
@@ -280,8 +258,8 @@ PictureResult<Picture> DecodePicture(const PictureSource& source, const std::str
 {
     if (!source.format)
         return PictureProblem::NotAPicture;
-    PictureFile file{source.path, source.bytes, codecLibrary, pixelsWanted, progress, source.format->rule, {}};
-    file.passed = [&source](size_t offset) { source.bytes.Pass(offset); };
+    const PictureFile file{source.path, source.bytes, codecLibrary, pixelsWanted, progress, source.format->rule,
+                           &source.file};
     return source.format->decode(file);
 }
 

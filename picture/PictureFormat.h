@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/ByteSource.h"
 #include "foundation/PictureLimits.h"
-#include "picture/MappedFile.h"
 #include "picture/PictureResult.h"
 
 #include <QImage>
@@ -48,7 +48,9 @@ using DecodeProgress = std::function<void(int32_t done, int32_t total)>;
 // What a decoder is given.
 struct PictureFile {
     std::string path;
-    std::span<const uint8_t> bytes;  // the whole file; of a JPEG, what comes before its first scan
+    // The whole file; of a format read as it is decoded, its first bytes (of a JPEG, what
+    // comes before its first scan).
+    std::span<const uint8_t> bytes;
     // The JPEG codec library to bind: a path, or empty for "pixlode" from the current
     // folder (the program folder, made current by the caller).
     std::string codecLibrary;
@@ -56,8 +58,8 @@ struct PictureFile {
     int64_t pixelsWanted = kWorkingPicturePixels;
     DecodeProgress progress;
     PictureRule rule = {};  // the format's
-    // The decoder is done with the bytes before this offset (empty: nobody to tell).
-    std::function<void(size_t offset)> passed;
+    // The whole file, for the decoders that read it a piece at a time (streamed formats).
+    const foundation::ByteSource* whole = nullptr;
 };
 
 struct PictureFormat {
@@ -67,6 +69,8 @@ struct PictureFormat {
     bool (*sniff)(std::span<const uint8_t> head);
     PictureResult<Picture> (*decode)(const PictureFile& file);
     PictureRule rule;
+    // Its decoder reads the file as it goes: only the first bytes are held beforehand.
+    bool streamed = false;
 };
 
 std::span<const PictureFormat> PictureFormats();
@@ -95,11 +99,13 @@ PictureRefusal TooMuchMemory(int64_t width, int64_t height, int64_t bytes, std::
                              const PictureRule& rule);
 
 // A picture file's bytes and the format they are in: the one its first bytes show, or
-// when they show none, the one its name says (whose decoder then says what is wrong). Of a
-// JPEG only the header segments: the codec reads the picture from the file itself.
+// when they show none, the one its name says (whose decoder then says what is wrong). The
+// file stays open, for the decoders that read it as they go; of those only the first bytes
+// are held (of a JPEG its header segments: the codec reads the picture itself).
 struct PictureSource {
     std::string path;
-    MappedFile bytes;
+    std::vector<uint8_t> bytes;
+    foundation::FileBytes file;
     const PictureFormat* format = nullptr;
 };
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);

@@ -15,29 +15,13 @@ namespace picture {
 
 namespace {
 
-struct PngInput {
-    std::span<const uint8_t> bytes;
-    size_t at = 0;
-    const std::function<void(size_t)>* passed = nullptr;
-    size_t told = 0;
-};
-
 constexpr png_alloc_size_t kLargestChunk = 8'000'000;
-
-// The file is read front to back once: what is behind is let go of every few megabytes.
-constexpr size_t kPassStep = 4 << 20;
 
 void ReadPngInput(png_structp png, png_bytep into, size_t count)
 {
-    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (input->bytes.size() - input->at < count)
+    auto* input = static_cast<foundation::SourceReader*>(png_get_io_ptr(png));
+    if (!input->read({into, count}))
         png_error(png, "cut short");
-    std::copy_n(input->bytes.data() + input->at, count, into);
-    input->at += count;
-    if (*input->passed && input->at >= input->told + kPassStep) {
-        (*input->passed)(input->at);
-        input->told = input->at;
-    }
 }
 
 void FailPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -75,7 +59,7 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     reader.info = png_create_info_struct(reader.png);
     if (!reader.info)
         return PictureProblem::TooLarge;
-    PngInput input{file.bytes, 0, &file.passed};
+    foundation::SourceReader input(*file.whole);
     png_set_read_fn(reader.png, &input, ReadPngInput);
     // Every chunk's own check sum is still checked; the one over all the pixels again costs a
     // tenth of the decode.
@@ -105,9 +89,15 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     if (int64_t(width) * 12 > file.rule.decodeBytes)
         return TooMuchMemory(width, height, int64_t(width) * 12, "its rows are that long", file.rule);
 
-    // Eight bits a channel, blue-green-red-alpha in memory: 0xAARRGGBB as a word.
+    const int factor = ReductionFactor(width, height, file.pixelsWanted, file.rule.largestPixels);
+    // Eight bits a channel, blue-green-red-alpha in memory: 0xAARRGGBB as a word. Made
+    // smaller, a block's mean hardly notices the low byte of 16 bits: it is dropped, at a
+    // fraction of what rounding every sample costs.
     png_set_expand(reader.png);
-    png_set_scale_16(reader.png);
+    if (factor > 1)
+        png_set_strip_16(reader.png);
+    else
+        png_set_scale_16(reader.png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(reader.png);
     png_set_bgr(reader.png);
@@ -119,7 +109,6 @@ PictureResult<Picture> DecodePngPicture(const PictureFile& file)
     if (png_get_rowbytes(reader.png, reader.info) != size_t(width) * 4)
         return PictureProblem::Damaged;
 
-    const int factor = ReductionFactor(width, height, file.pixelsWanted, file.rule.largestPixels);
     // Interlaced rows come in seven passes over the picture: the sums of every row of
     // blocks are kept until the last.
     if (interlaced && factor > 1) {

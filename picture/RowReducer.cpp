@@ -69,19 +69,20 @@ void RowReducer::Add(int y, int x, int step, const uint32_t* pixels, int count)
         Begin(blockRow);
     else
         sums += size_t(blockRow) * size_t(m_image.width()) * 3;
-    if (step == 1) {
+    // Red and blue are summed side by side in one word while a block's row of pixels
+    // cannot carry blue into red: up to 256 pixels of 255.
+    if (step == 1 && m_factor <= 256) {
         // A whole row, a block at a time.
         count = std::min(count, m_width - x);
         for (int i = 0; i < count;) {
             uint32_t* sum = sums + size_t((x + i) / m_factor) * 3;
             const int end = std::min(count, i + m_factor - (x + i) % m_factor);
-            uint32_t red = 0, green = 0, blue = 0;
+            uint32_t redBlue = 0, green = 0;
             for (; i < end; ++i) {
-                red += (pixels[i] >> 16) & 0xFF;
-                green += (pixels[i] >> 8) & 0xFF;
-                blue += pixels[i] & 0xFF;
+                redBlue += pixels[i] & 0x00FF00FFu;
+                green += pixels[i] & 0x0000FF00u;
             }
-            sum[0] += red, sum[1] += green, sum[2] += blue;
+            sum[0] += redBlue >> 16, sum[1] += green >> 8, sum[2] += redBlue & 0xFFFF;
         }
         return;
     }
@@ -124,6 +125,34 @@ void RowReducer::AddPlainRows(int first, int count, uint32_t colour)
     }
 }
 
+namespace {
+
+// Rounded means of sums of `count` samples (each at most 255), by a multiplication where
+// that is exact: a division per channel of every pixel cost a tenth of a large decode.
+class MeanOf {
+public:
+    explicit MeanOf(uint32_t count)
+        : m_count(count)
+        , m_multiplier(count <= kMostExact ? ((uint64_t(1) << kShift) + count - 1) / count : 0)
+    {
+    }
+    uint32_t operator()(uint32_t sum) const
+    {
+        const uint64_t rounded = uint64_t(sum) + m_count / 2;
+        return m_multiplier ? uint32_t((rounded * m_multiplier) >> kShift) : uint32_t(rounded / m_count);
+    }
+
+private:
+    // With a multiplier of ceil(2^40 / count), (x · multiplier) >> 40 is x / count for
+    // every x with x · count <= 2^40: here x is below 256 · count, so counts to 2^16.
+    static constexpr int kShift = 40;
+    static constexpr uint32_t kMostExact = 1u << 16;
+    uint32_t m_count;
+    uint64_t m_multiplier;
+};
+
+}  // namespace
+
 void RowReducer::Flush()
 {
     if (m_factor == 1 || m_image.isNull())
@@ -137,10 +166,13 @@ void RowReducer::Flush()
         const uint32_t* sums = m_sums.data() + (m_order == Order::InRows ? 0 : size_t(blockRow) * size_t(across) * 3);
         const uint32_t rows = uint32_t(std::min(m_factor, m_height - blockRow * m_factor));
         auto* line = reinterpret_cast<uint32_t*>(m_image.scanLine(blockRow));
+        // Only the last column's blocks may be narrower.
+        const MeanOf whole(rows * uint32_t(m_factor));
+        const MeanOf last(rows * uint32_t(m_width - (across - 1) * m_factor));
         for (int bx = 0; bx < across; ++bx) {
-            const uint32_t count = rows * uint32_t(std::min(m_factor, m_width - bx * m_factor));
-            auto mean = [&](int channel) { return (sums[3 * bx + channel] + count / 2) / count; };
-            line[bx] = 0xFF000000u | mean(0) << 16 | mean(1) << 8 | mean(2);
+            const MeanOf& mean = bx + 1 < across ? whole : last;
+            const uint32_t* sum = sums + 3 * bx;
+            line[bx] = 0xFF000000u | mean(sum[0]) << 16 | mean(sum[1]) << 8 | mean(sum[2]);
         }
     }
 }

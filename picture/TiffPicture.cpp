@@ -9,7 +9,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,9 +17,9 @@ namespace picture {
 
 namespace {
 
-// The file's bytes, read through libtiff's client calls.
+// The file's bytes, read through libtiff's client calls: a strip or a tile at a time.
 struct TiffInput {
-    std::span<const uint8_t> bytes;
+    const foundation::ByteSource& bytes;
     toff_t at = 0;
 };
 
@@ -30,7 +29,8 @@ tmsize_t ReadTiff(thandle_t handle, void* into, tmsize_t count)
     if (count <= 0 || input->at >= input->bytes.size())
         return 0;
     const size_t take = std::min<size_t>(size_t(count), input->bytes.size() - input->at);
-    std::memcpy(into, input->bytes.data() + input->at, take);
+    if (!input->bytes.ReadAt(input->at, {static_cast<uint8_t*>(into), take}))
+        return -1;
     input->at += take;
     return tmsize_t(take);
 }
@@ -49,14 +49,8 @@ int CloseTiff(thandle_t) { return 0; }
 
 toff_t TiffSize(thandle_t handle) { return static_cast<TiffInput*>(handle)->bytes.size(); }
 
-// The bytes are in memory already: libtiff reads its strips from them without a copy.
-int MapTiff(thandle_t handle, void** base, toff_t* size)
-{
-    auto* input = static_cast<TiffInput*>(handle);
-    *base = const_cast<uint8_t*>(input->bytes.data());
-    *size = input->bytes.size();
-    return 1;
-}
+// Never mapped: a file cut short under a mapping would kill the process.
+int MapTiff(thandle_t, void**, toff_t*) { return 0; }
 
 void UnmapTiff(thandle_t, void*, toff_t) { }
 
@@ -80,6 +74,10 @@ void ToRgbOverWhite(uint32_t* pixels, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t pixel = pixels[i];
+        if (pixel >> 24 == 0xFF) {  // most pictures: only red and blue change places
+            pixels[i] = (pixel & 0xFF00FF00u) | (pixel & 0xFF) << 16 | (pixel >> 16 & 0xFF);
+            continue;
+        }
         const uint32_t clear = 255 - (pixel >> 24);
         pixels[i] = 0xFF000000u | std::min<uint32_t>(255, TIFFGetR(pixel) + clear) << 16
             | std::min<uint32_t>(255, TIFFGetG(pixel) + clear) << 8 | std::min<uint32_t>(255, TIFFGetB(pixel) + clear);
@@ -99,7 +97,7 @@ PictureResult<Picture> DecodeTiffPicture(const PictureFile& file)
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
     // No single block of libtiff's may pass what the whole decode may take.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(file.rule.decodeBytes));
-    TiffInput input{file.bytes};
+    TiffInput input{*file.whole};
     std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &input, ReadTiff, WriteTiff, SeekTiff,
                                                              CloseTiff, TiffSize, MapTiff, UnmapTiff, options.get()));
     if (!tiff)
@@ -138,18 +136,6 @@ PictureResult<Picture> DecodeTiffPicture(const PictureFile& file)
         return TooMuchMemory(width, height, bandBytes,
                              "stored in blocks of " + std::to_string(blockRows) + " rows", file.rule);
 
-    // Where each band's blocks begin in the file: what lies before every later band's is
-    // let go of once a band is done.
-    const bool tiled = TIFFIsTiled(tiff.get());
-    const uint32_t blocks = tiled ? TIFFNumberOfTiles(tiff.get()) : TIFFNumberOfStrips(tiff.get());
-    uint64_t* offsets = nullptr;
-    if (!TIFFGetField(tiff.get(), tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) || !offsets)
-        return PictureProblem::Damaged;
-    std::vector<uint64_t> laterStart(size_t(blocks) + 1, file.bytes.size());
-    for (uint32_t i = blocks; i-- > 0;)
-        laterStart[i] = std::min(laterStart[i + 1], offsets[i]);
-    const uint32_t blocksPerBand = blocks / ((height + blockRows - 1) / blockRows) * (bandRows / blockRows);
-
     const int factor = ReductionFactor(width, height, file.pixelsWanted, file.rule.largestPixels);
     RowReducer reducer(int(width), int(height), factor);
     std::vector<uint32_t> band;
@@ -167,9 +153,6 @@ PictureResult<Picture> DecodeTiffPicture(const PictureFile& file)
             ToRgbOverWhite(line, width);
             reducer.AddRow(int(first + row), line);
         }
-        const size_t done = size_t(first / bandRows + 1) * blocksPerBand;
-        if (file.passed)
-            file.passed(size_t(laterStart[std::min<size_t>(done, blocks)]));
     }
     PictureResult<Picture> upright = UprightPicture(reducer.Take(), orientation);
     if (upright)

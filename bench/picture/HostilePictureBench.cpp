@@ -47,6 +47,15 @@ auto Gradient16 = [](int y, std::vector<uint8_t>& row) {
         row[i] = uint8_t((i % 8 >= 6) ? 0xFF : (i / 8 + size_t(y)) >> (i % 2 ? 0 : 4));
 };
 
+// A gradient with a photo's grain, so the file has about a photo's entropy.
+auto Grainy = [](int y, std::vector<uint8_t>& row) {
+    uint32_t grain = uint32_t(y) * 2654435761u;
+    for (size_t i = 0; i < row.size(); ++i) {
+        grain = grain * 1664525u + 1013904223u;
+        row[i] = uint8_t((i / 3 + size_t(y)) / 28 + (grain >> 28));
+    }
+};
+
 const Kind kKinds[] = {
     {"progressive-65500.jpg", [](const std::string& p) { return Write(p, JpegClaiming(65500, 65500, TJSAMP_420, TJFLAG_PROGRESSIVE)); }},
     {"progressive-30000.jpg", [](const std::string& p) { return Write(p, JpegClaiming(30000, 30000, TJSAMP_420, TJFLAG_PROGRESSIVE)); }},
@@ -58,6 +67,8 @@ const Kind kKinds[] = {
      }},
     {"deflate-10000.tif", [](const std::string& p) { return WriteTiff(p, 10000, 10000, 8); }},
     {"plain-10000.bmp", [](const std::string& p) { return Write(p, PlainBmp(10000, 10000)); }},
+    // A camera's 12 megapixels, saved as PNG: what an ordinary large picture costs.
+    {"photo-12mp.png", [](const std::string& p) { return WritePng(p, 4000, 3000, 8, PNG_COLOR_TYPE_RGB, false, Grainy, 6); }},
 };
 
 fs::path File(size_t kind)
@@ -73,8 +84,11 @@ fs::path File(size_t kind)
 struct Run {
     bool finished = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // steadier than the wall on a busy machine
     double peakMegabytes = 0;
 };
+
+double Seconds(const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; }
 
 // One whole process: its wall time and peak resident memory, killed after 60 s.
 Run Time(const std::string& program, const fs::path& picture)
@@ -96,7 +110,8 @@ Run Time(const std::string& program, const fs::path& picture)
         return {};
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     // Saved (0) or refused with a reason (1); a signal is neither.
-    return {WIFEXITED(status) && WEXITSTATUS(status) <= 1, wall.count(), double(usage.ru_maxrss) / 1024.0};
+    return {WIFEXITED(status) && WEXITSTATUS(status) <= 1, wall.count(),
+            Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
 void BM_HostileExport(benchmark::State& state)
@@ -105,7 +120,7 @@ void BM_HostileExport(benchmark::State& state)
     state.SetLabel(kKinds[state.range(0)].name);
     const std::string ours = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
     const char* before = std::getenv("PICTORIA_CLI_BEFORE");
-    double peak = 0, beforeSeconds = 0, beforePeak = 0;
+    double peak = 0, cpu = 0, beforeSeconds = 0, beforeCpu = 0, beforePeak = 0;
     for (auto _ : state) {
         const Run run = Time(ours, picture);
         if (!run.finished) {
@@ -114,15 +129,19 @@ void BM_HostileExport(benchmark::State& state)
         }
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMegabytes);
+        cpu += run.cpuSeconds;
         if (before && *before) {
             const Run old = Time(before, picture);
             beforeSeconds += old.finished ? old.seconds : 60.0;
+            beforeCpu += old.cpuSeconds;
             beforePeak = std::max(beforePeak, old.peakMegabytes);
         }
     }
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_ms"] = cpu * 1000.0 / double(state.iterations());
     if (before && *before) {
         state.counters["before_ms"] = beforeSeconds * 1000.0 / double(state.iterations());
+        state.counters["before_cpu_ms"] = beforeCpu * 1000.0 / double(state.iterations());
         state.counters["before_peak_MB"] = beforePeak;
     }
 }

@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picture::PictureFile file;
     file.path = "fuzz";
     file.bytes = std::span<const uint8_t>(data, size);
+    const foundation::MemoryBytes whole(file.bytes);
+    file.whole = &whole;
     file.pixelsWanted = size > 0 ? int64_t(1) << (data[size - 1] % 16) : 0;
     // Big pictures are valid but slow; the fuzzer looks at the parsers.
     file.rule.largestPixels = 1 << 22;

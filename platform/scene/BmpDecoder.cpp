@@ -5,6 +5,7 @@
 #include "platform/scene/BmpDecoder.h"
 
 #include "foundation/ByteIO.h"
+#include "foundation/ByteSource.h"
 #include "foundation/PictureLimits.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace scene {
 namespace {
 
 using foundation::ByteReader;
+using foundation::SourceReader;
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiRle8 = 1;
@@ -33,6 +35,9 @@ enum class HeaderKind {
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kMaxInfoHeaderSize = 1024;
+// The file header, the longest information header and the longest colour table: all that
+// is read before the rows.
+constexpr size_t kMaxHeadSize = 14 + kMaxInfoHeaderSize + 256 * 4;
 
 struct InfoHeader {
     HeaderKind kind = HeaderKind::Info;
@@ -214,14 +219,11 @@ uint32_t PixelAt(const uint8_t* row, int x, uint16_t bitCount, const std::vector
 
 // Rows padded to four bytes, bottom row first unless the header says top-down. All of
 // them must be there before the first is given.
-bool ReadRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header, const std::vector<uint32_t>& palette,
+bool ReadRows(SourceReader& file, uint32_t pixelOffset, const InfoHeader& header, const std::vector<uint32_t>& palette,
               BmpRowSink& sink)
 {
     size_t stride = ((size_t(header.width) * header.bitCount + 31) / 32) * 4;
-    if (!file.seek(pixelOffset))
-        return false;
-    auto pixels = file.bytes(stride * size_t(header.rows));
-    if (!pixels)
+    if (!file.seek(pixelOffset) || file.remaining() < stride * size_t(header.rows))
         return false;
 
     const MaskChannel channels[3] = {MaskChannel(header.masks[0]), MaskChannel(header.masks[1]),
@@ -229,11 +231,19 @@ bool ReadRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header, 
     const int width = static_cast<int>(header.width), rows = static_cast<int>(header.rows);
     std::vector<uint32_t> line(static_cast<size_t>(width));
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* src = pixels->data() + size_t(row) * stride;
-        for (int x = 0; x < width; ++x)
-            line[size_t(x)] = PixelAt(src, x, header.bitCount, palette, channels);
+        // Short only when the file was cut while it is read.
+        auto src = file.bytes(stride);
+        if (!src)
+            return false;
+        const uint8_t* bytes = src->data();
+        if (header.bitCount == 24) {  // the common kind, without the general case's choice per pixel
+            for (int x = 0; x < width; ++x, bytes += 3)
+                line[size_t(x)] = uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
+        } else {
+            for (int x = 0; x < width; ++x)
+                line[size_t(x)] = PixelAt(bytes, x, header.bitCount, palette, channels);
+        }
         sink.Row(header.topDown ? row : rows - 1 - row, line.data());
-        sink.Passed(pixelOffset + size_t(row + 1) * stride);
     }
     return true;
 }
@@ -244,7 +254,7 @@ bool ReadRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header, 
 // to a 16-bit boundary. Every run and move must stay inside the picture; pixels passed
 // over keep the colour of index 0, as the platform's own reader leaves them. A row is given
 // when the codes leave it; rows no code reaches are given as plain rows at once.
-bool ReadRleRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& header, const std::vector<uint32_t>& palette,
+bool ReadRleRows(SourceReader& file, uint32_t pixelOffset, const InfoHeader& header, const std::vector<uint32_t>& palette,
                  BmpRowSink& sink)
 {
     if (!file.seek(pixelOffset))
@@ -261,7 +271,6 @@ bool ReadRleRows(ByteReader& file, uint32_t pixelOffset, const InfoHeader& heade
         if (skipped > 0)
             sink.PlainRows(rows - 1 - row - skipped, skipped, background);
         row += 1 + skipped;
-        sink.Passed(file.position());
     };
     auto put = [&](uint8_t index) { line[size_t(x++)] = palette[index]; };
     while (true) {
@@ -336,12 +345,15 @@ bool TooLarge(const InfoHeader& header)
 
 }  // namespace
 
-std::optional<BmpRefusal> DecodeBmpRows(std::span<const uint8_t> bytes, BmpRowSink& sink)
+std::optional<BmpRefusal> DecodeBmpRows(const foundation::ByteSource& bytes, BmpRowSink& sink)
 {
-    ByteReader file(bytes);
+    std::vector<uint8_t> head(std::min(bytes.size(), kMaxHeadSize));
+    if (!bytes.ReadAt(0, head))
+        return BmpRefusal::Damaged;
+    ByteReader file(head);
     auto pixelOffset = ReadFileHeader(file);
     if (!pixelOffset)
-        return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? BmpRefusal::Damaged : BmpRefusal::NotABitmap;
+        return head.size() >= 2 && head[0] == 'B' && head[1] == 'M' ? BmpRefusal::Damaged : BmpRefusal::NotABitmap;
     auto header = ReadInfoHeader(file);
     if (!header)
         return BmpRefusal::Damaged;
@@ -353,8 +365,9 @@ std::optional<BmpRefusal> DecodeBmpRows(std::span<const uint8_t> bytes, BmpRowSi
     if (!sink.Begin(int(header->width), int(header->rows)))
         return BmpRefusal::TooLarge;
     const bool rle = header->compression == kBiRle8 || header->compression == kBiRle4;
-    const bool read = rle ? ReadRleRows(file, *pixelOffset, *header, *palette, sink)
-                          : ReadRows(file, *pixelOffset, *header, *palette, sink);
+    SourceReader rows(bytes);
+    const bool read = rle ? ReadRleRows(rows, *pixelOffset, *header, *palette, sink)
+                          : ReadRows(rows, *pixelOffset, *header, *palette, sink);
     if (!read)
         return BmpRefusal::Damaged;
     return std::nullopt;
@@ -369,7 +382,7 @@ std::variant<Texture, BmpRefusal> DecodeBmpFile(std::span<const uint8_t> bytes)
             return BmpRefusal::TooLarge;
     }
     TextureSink sink;
-    if (std::optional<BmpRefusal> refused = DecodeBmpRows(bytes, sink))
+    if (std::optional<BmpRefusal> refused = DecodeBmpRows(foundation::MemoryBytes(bytes), sink))
         return *refused;
     return std::move(*sink.texture);
 }

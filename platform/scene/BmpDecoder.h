@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ByteSource.h"
 #include "platform/scene/Texture.h"
 
 #include <cstddef>
@@ -21,13 +22,12 @@ public:
     virtual void Row(int y, const uint32_t* pixels) = 0;
     // Rows first to first + count - 1, all of one colour.
     virtual void PlainRows(int first, int count, uint32_t colour) = 0;
-    // The file's bytes before `offset` are read and not needed again.
-    virtual void Passed(size_t /*offset*/) { }
 };
 
 // Walks the rows of a bitmap file into `sink`: bottom row first unless the header says
 // top-down. The rows of a plain bitmap are all checked to be there before the first is
-// given. Nothing when every row was given, else why not (the sink may have had some rows).
-std::optional<BmpRefusal> DecodeBmpRows(std::span<const uint8_t> bytes, BmpRowSink& sink);
+// given; they are read a few at a time, so the file is never held whole. Nothing when every
+// row was given, else why not (the sink may have had some rows).
+std::optional<BmpRefusal> DecodeBmpRows(const foundation::ByteSource& bytes, BmpRowSink& sink);
 
 }  // namespace scene

@@ -213,6 +213,58 @@ TEST_F(BoundedDecode, LargeLegalPicturesAreDecodedSmallWithoutTheirFullSize)
     }
 }
 
+// Another program cuts the file short after it was opened and before (or while) it is
+// decoded: a mapped file's missing pages would kill the process; read, it is refused.
+TEST_F(BoundedDecode, AFileCutShortUnderTheDecoderIsRefusedAsDamaged)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"plain.bmp", [](const std::string& p) { return Write(p, PlainBmp(1500, 1000)); }},
+        {"rle.bmp", [](const std::string& p) {
+             // Runs of 250 pixels, four to a row, and the picture's end.
+             std::vector<uint8_t> bytes = BmpHeaders(1000, 1000, 8, 1, 256);
+             for (int row = 0; row < 1000; ++row) {
+                 for (int run = 0; run < 4; ++run)
+                     bytes.insert(bytes.end(), {250, uint8_t(row + run)});
+                 bytes.insert(bytes.end(), {0, 0});
+             }
+             bytes.insert(bytes.end(), {0, 1});
+             return Write(p, bytes);
+         }},
+        {"rows.png", [](const std::string& p) { return WritePng(p, 1500, 1000, 8, PNG_COLOR_TYPE_RGB, false, Pattern); }},
+        {"interlaced.png",
+         [](const std::string& p) { return WritePng(p, 1500, 1000, 8, PNG_COLOR_TYPE_RGB, true, Pattern); }},
+        {"strips.tif", [](const std::string& p) { return WriteTiff(p, 1500, 1000, 8); }},
+        {"tiles.tif", [](const std::string& p) { return WriteTiff(p, 1500, 1000, 0); }},
+        {"photo.jpg", [](const std::string& p) { return Write(p, testjpeg::Encode(testjpeg::Gradient(1500, 1000))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name);
+        ASSERT_TRUE(c.make(path));
+        const Outcome outcome = RunBounded([&] {
+            Outcome result;
+            picture::PictureResult<picture::PictureSource> source = picture::ReadPictureFile(path);
+            if (!source || ::truncate(path.c_str(), off_t(source->file.size() / 2)) != 0)
+                return result;
+            const picture::PictureResult<picture::Picture> decoded = picture::DecodePicture(*source, kCodec);
+            result.loaded = bool(decoded);
+            if (!decoded) {
+                result.problem = int(decoded.Problem());
+                result.text = picture::ProblemText(decoded.Refusal());
+            }
+            return result;
+        });
+        ASSERT_TRUE(outcome.finished) << "killed: it crashed";
+        EXPECT_FALSE(outcome.loaded);
+        EXPECT_EQ(outcome.problem, int(picture::PictureProblem::Damaged)) << outcome.text;
+        EXPECT_EQ(outcome.text, "The file is damaged or incomplete.");
+    }
+}
+
 // The codec library's own full-size decode, as the codec contract's caller makes it: the
 // caller's block for the claimed size is only touched where rows are decoded.
 TEST_F(BoundedDecode, TheCodecsFullSizeDecodeStopsAtTheFilesData)
@@ -304,9 +356,10 @@ TEST_F(BoundedDecode, RowDecodersGiveTheWholePictureDecodesPixels)
         picture::PictureResult<picture::PictureSource> source = picture::ReadPictureFile(path);
         ASSERT_TRUE(source);
         const picture::PictureResult<picture::Picture> ours = picture::DecodePicture(*source);
+        const std::vector<uint8_t> bytes = testjpeg::ReadFile(path);
         picture::PictureFile file;
         file.path = path;
-        file.bytes = source->bytes;
+        file.bytes = bytes;
         const picture::PictureResult<picture::Picture> whole = picture::DecodeThroughQt(file);
         ASSERT_TRUE(ours) << picture::ProblemText(ours.Reason());
         ASSERT_TRUE(whole);
@@ -336,6 +389,33 @@ TEST_F(BoundedDecode, ReducedPixelsAreTheMeansOfTheirBlocks)
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
                 EXPECT_EQ(image.pixel(x, y), 0xFF000000u | means[y][x] * 0x010101u) << x << "," << y;
+    }
+    // Large blocks, whose sums no longer fit the narrow ways of adding and dividing, give
+    // the same rounded means (blocks of 256 pixels a row are the last summed side by side,
+    // of 65536 pixels the last divided by multiplication).
+    for (int factor : {255, 256, 257, 300}) {
+        SCOPED_TRACE(factor);
+        const int width = factor * 2 + 1, height = factor + 7;
+        auto pixel = [](int x, int y) { return uint32_t((x * 7 + y * 3) % 256) << 16 | uint32_t((x ^ y) & 255) << 8 | 255u; };
+        picture::RowReducer reducer(width, height, factor);
+        std::vector<uint32_t> row(static_cast<size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                row[size_t(x)] = pixel(x, y);
+            reducer.AddRow(y, row.data());
+        }
+        const QImage image = reducer.Take();
+        ASSERT_EQ(image.size(), QSize(3, 2));
+        for (int by = 0; by < 2; ++by)
+            for (int bx = 0; bx < 3; ++bx) {
+                uint64_t sums[3] = {}, count = 0;
+                for (int y = by * factor; y < std::min(height, (by + 1) * factor); ++y)
+                    for (int x = bx * factor; x < std::min(width, (bx + 1) * factor); ++x, ++count)
+                        for (int c = 0; c < 3; ++c)
+                            sums[c] += pixel(x, y) >> (16 - 8 * c) & 0xFF;
+                auto mean = [&](int c) { return uint32_t((sums[c] + count / 2) / count); };
+                EXPECT_EQ(image.pixel(bx, by), 0xFF000000u | mean(0) << 16 | mean(1) << 8 | mean(2)) << bx << "," << by;
+            }
     }
     // Interlaced and plain rows of one picture give one result.
     const std::string plain = File("plain.png"), interlaced = File("interlaced.png");
