@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 
 namespace {
 
@@ -352,7 +353,28 @@ void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
         m_input.leftButtonDown = true;
         m_dragX = m_input.cursorX;
         m_pressedAt = {m_input.cursorX, m_input.cursorY};
+        if (!m_busy && !m_tips.BoxOpen())
+            PageOf(m_step).ButtonPressed(m_pressedAt);
     }
+}
+
+void CEaselwrightDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !m_busy && !m_tips.BoxOpen())
+        PageOf(m_step).DoubleClicked(m_pressedAt);
+}
+
+void CEaselwrightDlg::wheelEvent(QWheelEvent* event)
+{
+    m_input.cursorX = event->position().toPoint().x();
+    m_input.cursorY = event->position().toPoint().y();
+    // A notch is 120 eighths of a degree; finer wheels add up until they make one.
+    m_wheelEighths += event->angleDelta().y();
+    const int notches = m_wheelEighths / 120;
+    m_wheelEighths -= notches * 120;
+    if (notches != 0 && !m_busy && !m_tips.BoxOpen())
+        PageOf(m_step).Wheel({m_input.cursorX, m_input.cursorY}, notches);
 }
 
 void CEaselwrightDlg::mouseMoveEvent(QMouseEvent* event)

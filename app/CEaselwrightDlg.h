@@ -77,6 +77,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -152,6 +154,7 @@ private:
     bool m_displayReady = false;
     bool m_busy = false;
     int m_dragX = 0;  // where the left-button drag was last taken from
+    int m_wheelEighths = 0;  // wheel turn not yet a whole notch
     screen::Point m_pressedAt{-1, -1};  // where the left button last went down
     app::AssistantTips m_tips{m_screen};
     std::unique_ptr<sound::DXSound> m_sound;  // from the first tick on

@@ -1,5 +1,6 @@
 #include "app/PictureFitting.h"
 
+#include "painting/PaintingScene.h"
 #include "platform/input/InputState.h"
 #include "screen/Screen.h"
 
@@ -12,25 +13,41 @@ namespace {
 using screen::ElementId;
 constexpr ElementId kPicture = ElementId::ResizeArtPicture;
 
+// Stretched so that, once laid as `orientation` says, it is `size`: the one way the painting
+// lays a picture (OrientedPicture), so the crop seen here is the one saved.
+void LoadLaid(screen::Screen& screen, ElementId id, const std::string& picturePath, Size size,
+              painting::Orientation orientation)
+{
+    screen.LoadElementScaled(id, picturePath, kScaledLoadPosition, painting::TurnedSize(size, orientation.turn));
+    screen::ScreenElement& element = screen.Element(id);
+    if (orientation == painting::Orientation{} || !element.surface)
+        return;
+    element.surface = std::make_unique<platform::Surface>(painting::OrientedPicture(*element.surface, orientation));
+    element.width = element.surface->Width();
+    element.height = element.surface->Height();
+}
+
 // Reload at natural size, then stretch to where Autoresize puts it; nothing when the
 // picture did not load.
 std::optional<painting::PictureFit> LoadCoveringCrop(screen::Screen& screen, ElementId id,
-                                                     const std::string& picturePath, Size crop)
+                                                     const std::string& picturePath, Size crop,
+                                                     painting::Orientation orientation = {})
 {
     screen.LoadElement(id, picturePath, screen::kPictureLoadPosition);
-    std::optional<painting::PictureFit> fit = painting::AutoresizeCrop(screen.ElementSize(id), crop);
+    std::optional<painting::PictureFit> fit =
+        painting::AutoresizeCrop(painting::TurnedSize(screen.ElementSize(id), orientation.turn), crop);
     if (!fit)
         return std::nullopt;
-    screen.LoadElementScaled(id, picturePath, kScaledLoadPosition, fit->picture);
+    LoadLaid(screen, id, picturePath, fit->picture, orientation);
     screen.Show(id);
     CentrePicture(screen, id);
     return fit;
 }
 
-void ShowScaled(screen::Screen& screen, const std::string& picturePath, Size size, Point& offset, Size crop)
+void ShowScaled(screen::Screen& screen, const std::string& picturePath, Size size, Point& offset, Size crop,
+                painting::Orientation orientation)
 {
-    screen.LoadElementScaled(kPicture, picturePath, kScaledLoadPosition, size);
-    screen.Show(kPicture);
+    ShowPictureAt(screen, picturePath, size, orientation);
     CentrePicture(screen, kPicture);
     CentreCrop(screen, offset, crop);
 }
@@ -77,26 +94,37 @@ void CentreCrop(screen::Screen& screen, Point& offset, Size crop)
     PlaceCropFrame(screen, offset);
 }
 
-void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
+void ShowPictureAt(screen::Screen& screen, const std::string& picturePath, Size size,
+                   painting::Orientation orientation)
 {
-    if (const std::optional<painting::PictureFit> fit = LoadCoveringCrop(screen, kPicture, picturePath, crop)) {
+    LoadLaid(screen, kPicture, picturePath, size, orientation);
+    screen.Show(kPicture);
+}
+
+void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop,
+                painting::Orientation orientation)
+{
+    if (const std::optional<painting::PictureFit> fit =
+            LoadCoveringCrop(screen, kPicture, picturePath, crop, orientation)) {
         offset = fit->crop;
         PlaceCropFrame(screen, offset);
     }
 }
 
-void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
+void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop,
+                painting::Orientation orientation)
 {
     if (std::optional<Size> bigger = painting::BiggerSize(screen.ElementSize(kPicture)))
-        ShowScaled(screen, picturePath, *bigger, offset, crop);
+        ShowScaled(screen, picturePath, *bigger, offset, crop, orientation);
 }
 
-void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop)
+void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop,
+                 painting::Orientation orientation)
 {
     if (std::optional<Size> smaller = painting::SmallerSize(screen.ElementSize(kPicture), crop))
-        ShowScaled(screen, picturePath, *smaller, offset, crop);
+        ShowScaled(screen, picturePath, *smaller, offset, crop, orientation);
     else
-        AutoResize(screen, picturePath, offset, crop);
+        AutoResize(screen, picturePath, offset, crop, orientation);
 }
 
 void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size crop)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "painting/PaintingSpec.h"
 #include "painting/PictureFitting.h"
 #include "screen/ElementId.h"
 #include "screen/ScreenElements.h"
@@ -35,10 +36,18 @@ void FitPicture(screen::Screen& screen, screen::ElementId id, const std::string&
 // The crop offset centred on the step-3 picture, clamped, and the frame placed.
 void CentreCrop(screen::Screen& screen, Point& offset, Size crop);
 void PlaceCropFrame(screen::Screen& screen, Point offset);
+// The step-3 picture is laid (turned and mirrored) as `orientation` says; sizes and the crop
+// are the laid picture's.
 // The step-3 picture at the smallest size that covers the crop, centred, crop centred.
-void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop);
-void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop);
-void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop);
+void AutoResize(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop,
+                painting::Orientation orientation = {});
+void MakeBigger(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop,
+                painting::Orientation orientation = {});
+void MakeSmaller(screen::Screen& screen, const std::string& picturePath, Point& offset, Size crop,
+                 painting::Orientation orientation = {});
+// The step-3 picture reloaded at `size`, laid as `orientation` says; centring is the caller's.
+void ShowPictureAt(screen::Screen& screen, const std::string& picturePath, Size size,
+                   painting::Orientation orientation);
 // AutoResize's enlargement for the step-2 picture after a load; the crop is not touched.
 void EnlargeForCrop(screen::Screen& screen, const std::string& picturePath, Size crop);
 // The per-tick crop movement of step 3 from the held arrows or button. True when the crop

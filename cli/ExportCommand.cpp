@@ -1,7 +1,8 @@
 // pictoria-cli export: the wizard's save without the wizard. Each picture is cropped as the
-// wizard's defaults give it (fitted, Autoresize, centred crop), framed in the chosen style,
-// colour and texture, captured offscreen and written as DIR/<picture name>.iff. Batches
-// run in worker processes, one renderer each, which take the next picture as they finish.
+// wizard's defaults give it (fitted, Autoresize, centred crop) unless the options turn,
+// mirror, zoom or crop it otherwise, framed in the chosen style, colour and texture,
+// captured offscreen and written as DIR/<picture name>.iff. Batches run in worker
+// processes, one renderer each, which take the next picture as they finish.
 
 #include "Arguments.h"
 #include "Commands.h"
@@ -48,6 +49,7 @@ namespace fs = std::filesystem;
 
 struct Options {
     painting::PaintingSpec design;  // crop and picture size aside, which each picture gives
+    painting::Framing framing;      // from which they follow
     std::string templatePath;  // empty: the program folder's
     int jobs = 0;
     std::string out;
@@ -113,7 +115,7 @@ private:
     Result ExportPicture(const QImage& image)
     {
         painting::PaintingSpec design = m_options.design;
-        foundation::Refusable<platform::Surface> fitted = FitPicture(image, design);
+        foundation::Refusable<platform::Surface> fitted = FitPicture(image, design, m_options.framing);
         if (!fitted)
             return Result::Refuse(fitted.Reason());
         const std::string templatePath =
@@ -292,7 +294,8 @@ CommandLine ExportLine(Options& o, const std::string& programFolder, const Paint
                         "into the game's objects folder instead: the installation paintings go to, or installation N",
                         o.game, 1, INT_MAX, 0)
             .Values("the numbers `pictoria-cli games` lists")};
-    for (std::vector<Option> more : {LookOptions(o.design, programFolder, choices), CatalogOptions(o.design.catalog)})
+    for (std::vector<Option> more : {LookOptions(o.design, programFolder, choices),
+                                     PictureOptions(o.design.orientation, o.framing), CatalogOptions(o.design.catalog)})
         std::move(more.begin(), more.end(), std::back_inserter(options));
     options.push_back(Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
                           .Default("the program folder's " + std::string(exporter::kTemplateFileName)));
@@ -304,7 +307,8 @@ CommandLine ExportLine(Options& o, const std::string& programFolder, const Paint
     return {"export",
             {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
             "Saves each picture (" + picture::FormatNames() + ") as a framed painting DIR/<name>.iff, as the wizard "
-            "saves one: the picture fitted and cropped as Autoresize leaves it, framed in the style, colour and "
+            "saves one: the picture turned and mirrored as asked, fitted and cropped as Autoresize leaves it (or as "
+            "--zoom and --crop say), framed in the style, colour and "
             "texture chosen, with the catalog title, price and description given. Pictures are shared among worker "
             "processes; one line per picture on standard error tells where its painting went or why it failed, and "
             "the path of each painting saved goes to standard output.\n\n"

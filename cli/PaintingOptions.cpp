@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <charconv>
+
 namespace cli {
 
 namespace fs = std::filesystem;
@@ -21,6 +23,31 @@ constexpr const char* kCodecLibrary = "libpixlode.so";
 // button steps through.
 constexpr const char* kColourNames =
     "0 black, 1 light grey, 2 white, 3 dark grey, 4 red, 5 gold, 6 brown, 7 blue, 8 green";
+
+// Make Bigger's limit keeps the wizard's zoom lower; beyond four times, a picture's pixels
+// are only stretched further.
+constexpr float kMostZoom = 4.0f;
+
+std::optional<float> ParseZoom(std::string_view text)
+{
+    float zoom = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zoom);
+    if (error != std::errc() || end != text.data() + text.size() || !(zoom >= 1.0f && zoom <= kMostZoom))
+        return std::nullopt;
+    return zoom;
+}
+
+std::optional<screen::Point> ParseCorner(std::string_view text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<long long> x = ParseInteger(text.substr(0, comma), 0, INT16_MAX);
+    const std::optional<long long> y = ParseInteger(text.substr(comma + 1), 0, INT16_MAX);
+    if (!x || !y)
+        return std::nullopt;
+    return screen::Point{static_cast<int>(*x), static_cast<int>(*y)};
+}
 
 }  // namespace
 
@@ -87,12 +114,52 @@ std::vector<Option> CatalogOptions(painting::Catalog& catalog)
                      painting::kDescriptionCharacters)};
 }
 
-foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design)
+std::vector<Option> PictureOptions(painting::Orientation& orientation, painting::Framing& framing)
+{
+    Option turn{"--turn", "DEGREES", "turn the picture clockwise", "0, 90, 180 or 270", "0",
+                [&orientation](std::string_view value) -> foundation::Done {
+                    const std::optional<long long> degrees = ParseInteger(value, 0, 270);
+                    if (!degrees || *degrees % 90 != 0)
+                        return foundation::Done::Refuse("--turn takes 0, 90, 180 or 270, not " + std::string(value));
+                    orientation.turn = static_cast<int>(*degrees);
+                    return {};
+                }};
+    Option zoom{"--zoom",
+                "FACTOR",
+                "the picture this many times the size Autoresize gives it, as the mouse wheel and Make Bigger "
+                "zoom it in the wizard (1.1 is one step)",
+                "1 to 4",
+                "1",
+                [&framing](std::string_view value) -> foundation::Done {
+                    const std::optional<float> factor = ParseZoom(value);
+                    if (!factor)
+                        return foundation::Done::Refuse("--zoom takes a number from 1 to 4, not " + std::string(value));
+                    framing.zoom = *factor;
+                    return {};
+                }};
+    Option crop{"--crop",
+                "X,Y",
+                "the crop's top-left corner in the turned and zoomed picture, in pixels; kept on the picture",
+                "",
+                "centred",
+                [&framing](std::string_view value) -> foundation::Done {
+                    framing.crop = ParseCorner(value);
+                    if (!framing.crop)
+                        return foundation::Done::Refuse("--crop takes two whole numbers X,Y from 0 to 32767, not " + std::string(value));
+                    return {};
+                }};
+    return {std::move(turn),
+            Switch("--mirror", "mirror the picture left to right (after turning it)", orientation.mirror),
+            std::move(zoom), std::move(crop)};
+}
+
+foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design,
+                                                    const painting::Framing& framing)
 {
     using Result = foundation::Refusable<platform::Surface>;
     if (image.width() <= 0 || image.height() <= 0)
         return Result::Refuse("the picture has no pixels");
-    std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design);
+    std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design, framing);
     if (!surface)
         return Result::Refuse(picture::ProblemText(picture::PictureProblem::TooLarge));
     return std::move(*surface);

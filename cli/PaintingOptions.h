@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 
+#include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
 
 #include <filesystem>
@@ -40,9 +41,13 @@ PaintingChoices FindPaintingChoices(const std::string& programFolder);
 std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::string& programFolder,
                                 const PaintingChoices& choices);
 std::vector<Option> CatalogOptions(painting::Catalog& catalog);
+// --turn and --mirror, bound to the design's orientation; --zoom and --crop, bound to how
+// each picture lies under the crop (its picture size and crop follow from them).
+std::vector<Option> PictureOptions(painting::Orientation& orientation, painting::Framing& framing);
 
-// The picture as the wizard's Autoresize leaves it, the design's picture size and crop set;
-// otherwise why it cannot be.
-foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design);
+// The picture as the wizard's Autoresize leaves it, then zoomed and cropped as `framing`
+// says, the design's picture size and crop set; otherwise why it cannot be.
+foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design,
+                                                    const painting::Framing& framing = {});
 
 }  // namespace cli

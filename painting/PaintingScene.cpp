@@ -49,17 +49,54 @@ void ColourFrame(render::CD3DGraphics& scene, const PaintingSpec& design)
     render::SetFrameColour(scene, colour.red, colour.green, colour.blue);
 }
 
-std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design)
+platform::Surface OrientedPicture(const platform::Surface& picture, Orientation orientation)
 {
+    const int w = picture.Width(), h = picture.Height();
+    const Size laid = TurnedSize({w, h}, orientation.turn);
+    platform::Surface out(laid.width, laid.height);
+    // Pixel (x, y) of the laid picture comes from (sx, sy) of the picture as loaded: undo the
+    // mirror, then the clockwise turn.
+    for (int y = 0; y < laid.height; ++y) {
+        uint16_t* row = out.Row(y);
+        for (int x = 0; x < laid.width; ++x) {
+            const int tx = orientation.mirror ? laid.width - 1 - x : x;
+            int sx = tx, sy = y;
+            switch (orientation.turn) {
+            case 90: sx = y, sy = h - 1 - tx; break;
+            case 180: sx = w - 1 - tx, sy = h - 1 - y; break;
+            case 270: sx = w - 1 - y, sy = tx; break;
+            default: break;
+            }
+            row[x] = picture.At(sx, sy);
+        }
+    }
+    return out;
+}
+
+platform::Surface PictureAtSize(const QImage& image, const PaintingSpec& design)
+{
+    const Size loaded = TurnedSize(design.pictureSize, design.orientation.turn);
+    platform::Surface surface = screen::SurfaceFromPicture(image, loaded.width, loaded.height);
+    if (surface.IsEmpty() || design.orientation == Orientation{})
+        return surface;
+    return OrientedPicture(surface, design.orientation);
+}
+
+std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design, const Framing& framing)
+{
+    const Size crop{design.style.cropWidth, design.style.cropHeight};
     const std::optional<PictureFit> fit =
-        AutoresizeCrop({image.width(), image.height()}, {design.style.cropWidth, design.style.cropHeight});
+        AutoresizeCrop(TurnedSize({image.width(), image.height()}, design.orientation.turn), crop);
     if (!fit)
         return std::nullopt;
-    platform::Surface surface = screen::SurfaceFromPicture(image, fit->picture.width, fit->picture.height);
+    const Size size = framing.zoom == 1.0f ? fit->picture : ScaledSize(fit->picture, framing.zoom);
+    if (SmallerThanCrop(size, crop))
+        return std::nullopt;
+    design.pictureSize = size;
+    design.crop = framing.crop ? ClampCrop(*framing.crop, size, crop) : CentredCrop(size, crop);
+    platform::Surface surface = PictureAtSize(image, design);
     if (surface.IsEmpty())
         return std::nullopt;
-    design.pictureSize = fit->picture;
-    design.crop = fit->crop;
     return surface;
 }
 

@@ -32,10 +32,24 @@ BuiltScene BuildPaintingScene(render::CD3DGraphics& scene, const PaintingSpec& d
 void DressFrame(render::CD3DGraphics& scene, const PaintingSpec& design, const std::string& programFolder);
 void ColourFrame(render::CD3DGraphics& scene, const PaintingSpec& design);
 
-// The picture as Autoresize leaves it, for a painting made without the wizard: the design's
-// picture size and crop set, the picture stretched to that size. Nothing when the picture
-// has no pixels or would be too large.
-std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design);
+// The picture as the painting lays it: turned, then mirrored, as `orientation` says. Every
+// picture the crop is taken from passes here, in the wizard and without it.
+platform::Surface OrientedPicture(const platform::Surface& picture, Orientation orientation);
+// The picture stretched so that, laid as the design says, it has the design's picture size.
+platform::Surface PictureAtSize(const QImage& image, const PaintingSpec& design);
+
+// Where the picture lies under the crop when it is not where Autoresize leaves it.
+struct Framing {
+    float zoom = 1.0f;               // times the size Autoresize gives
+    std::optional<screen::Point> crop;  // in the zoomed picture's pixels; none: centred
+};
+
+// The picture as Autoresize leaves it, for a painting made without the wizard: laid as the
+// design says, zoomed and cropped as `framing` says, the design's picture size and crop
+// set, the picture stretched to that size. Nothing when the picture has no pixels or would
+// be too large.
+std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design,
+                                                    const Framing& framing = {});
 
 // Where a style's meshes and pictures are.
 std::string StyleFolder(const std::string& programFolder, const PaintingStyle& style);

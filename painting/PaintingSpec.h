@@ -27,10 +27,19 @@ struct Catalog {
     std::string description;  // at most kDescriptionCharacters bytes are stored
 };
 
+// How the user's picture lies before it is cropped: turned clockwise, then mirrored left to
+// right. The style's own mirror (LRFlip) applies to the crop afterwards, as before.
+struct Orientation {
+    int turn = 0;  // degrees clockwise: 0, 90, 180 or 270
+    bool mirror = false;
+    bool operator==(const Orientation&) const = default;
+};
+
 struct PaintingSpec {
     PaintingStyle style;  // as its style file gives it
-    // The picture as fitted and zoomed in step 3 (the size its crop is taken from) and the
-    // crop rectangle's corner in it, in screen pixels.
+    Orientation orientation;
+    // The picture as turned, fitted and zoomed in step 3 (the size its crop is taken from) and
+    // the crop rectangle's corner in it, in screen pixels of the turned picture.
     screen::Size pictureSize;
     screen::Point crop;
     int colourIndex = -1;  // into the frame colour table; -1: the style's own
@@ -43,6 +52,7 @@ struct PaintingSpec {
 // the side (pi/4) and a little from above (-pi/6).
 inline const PaintingSpec kDefaultPainting{
     .style = {},
+    .orientation = {},
     .pictureSize = {},
     .crop = {},
     .colourIndex = -1,

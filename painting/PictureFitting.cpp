@@ -61,10 +61,15 @@ std::optional<Size> CoverSize(Size picture, Size crop)
     return std::nullopt;
 }
 
+Size ScaledSize(Size picture, float factor)
+{
+    return {static_cast<int>(static_cast<float>(picture.width) * factor),
+            static_cast<int>(static_cast<float>(picture.height) * factor)};
+}
+
 std::optional<Size> BiggerSize(Size picture)
 {
-    const Size bigger{static_cast<int>(static_cast<float>(picture.width) * 1.1f),
-                      static_cast<int>(static_cast<float>(picture.height) * 1.1f)};
+    const Size bigger = ScaledSize(picture, 1.1f);
     if (bigger.width > kFitWidth || bigger.height > kBiggerHeightLimit)
         return std::nullopt;
     return bigger;
@@ -72,8 +77,7 @@ std::optional<Size> BiggerSize(Size picture)
 
 std::optional<Size> SmallerSize(Size picture, Size crop)
 {
-    Size smaller{static_cast<int>(static_cast<float>(picture.width) * 0.9f),
-                 static_cast<int>(static_cast<float>(picture.height) * 0.9f)};
+    Size smaller = ScaledSize(picture, 0.9f);
     if (smaller.height < crop.height || smaller.width < crop.width)
         return std::nullopt;
     if (smaller.width > kFitWidth)
@@ -91,6 +95,18 @@ Point CropCentredOn(Point cursor, Point picture, Size crop)
 }
 
 bool SmallerThanCrop(Size picture, Size crop) { return picture.width < crop.width || picture.height < crop.height; }
+
+Size TurnedSize(Size picture, int turn)
+{
+    return turn % 180 != 0 ? Size{picture.height, picture.width} : picture;
+}
+
+int TurnedClockwise(int turn, bool mirrored) { return (turn + (mirrored ? 270 : 90)) % 360; }
+
+Point MirroredCrop(Point offset, Size picture, Size crop)
+{
+    return {picture.width - crop.width - offset.x, offset.y};
+}
 
 std::optional<PictureFit> AutoresizeCrop(Size natural, Size crop)
 {

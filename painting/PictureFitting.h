@@ -44,6 +44,17 @@ Point CropCentredOn(Point cursor, Point picture, Size crop);
 // Narrower or lower than the crop: the picture must be enlarged to cover it.
 bool SmallerThanCrop(Size picture, Size crop);
 
+// A size scaled by a factor as Make Bigger and Make Smaller scale it: each side truncated.
+Size ScaledSize(Size picture, float factor);
+
+// A size turned by whole quarter turns: 90 and 270 degrees swap its sides.
+Size TurnedSize(Size picture, int turn);
+// The next quarter turn clockwise of a picture as the user sees it: when it is mirrored, the
+// turn before the mirror goes the other way.
+int TurnedClockwise(int turn, bool mirrored);
+// The same part of the picture under the crop once the picture is mirrored left to right.
+Point MirroredCrop(Point offset, Size picture, Size crop);
+
 // Where Autoresize leaves a picture of its natural size: fitted into the picture area,
 // then at the smallest size that covers the crop, the crop centred on it.
 struct PictureFit {

@@ -4,6 +4,7 @@
 #include "app/pages/ReleaseRow.h"
 #include "app/pages/Step.h"
 #include "screen/ElementId.h"
+#include "screen/ScreenElements.h"
 
 #include <span>
 #include <string>
@@ -50,6 +51,12 @@ public:
     // The cursor moved dx pixels sideways with the left button held since the drag's last
     // taken part; returns the pixels taken.
     virtual int HorizontalDrag(int /*dx*/) { return 0; }
+    // The left button went down at `at`, in screen coordinates.
+    virtual void ButtonPressed(screen::Point /*at*/) {}
+    // The mouse wheel turned by whole notches (positive: away from the user) at `at`.
+    virtual void Wheel(screen::Point /*at*/, int /*notches*/) {}
+    // A left-button double click at `at`; its second release follows.
+    virtual void DoubleClicked(screen::Point /*at*/) {}
 
     // The title, followed by what the user last changed in the step, until it is left.
     std::string StatusText() const;

@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QTest>
 #include <QTransform>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -356,4 +357,109 @@ TEST_F(WizardScreenTest, ADragReleasedOverAButtonDoesNotPressIt)
     }
     Click(NextUp);
     EXPECT_EQ(m_dialog->CurrentStep(), app::Step::Catalog);
+}
+
+namespace {
+
+void TurnWheel(QWidget* window, QPoint at, int eighths)
+{
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, eighths), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+}
+
+int Green(uint16_t pixel) { return (pixel >> 5) & 0x3F; }
+
+}  // namespace
+
+// Step 3 by hand: the wheel zooms about the pointer and a drag in the crop frame moves the
+// picture under it, the frame staying where it is; + zooms, a double click fits.
+TEST_F(WizardScreenTest, TheWheelZoomsAboutThePointerAndADragMovesThePictureUnderTheFrame)
+{
+    GoToStep(app::Step::Crop);
+    ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+    const Point frame = ElementPos(CropFrame);
+    const QPoint middle(frame.x + 2 + 64, frame.y + 2 + 43);
+
+    TurnWheel(m_dialog.get(), middle, 60);  // half a notch: nothing yet
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+    TurnWheel(m_dialog.get(), middle, 60);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{189, 94})) << "Make Bigger's step";
+    EXPECT_EQ(ElementPos(CropFrame), frame);
+    // The picture's point under the pointer stays there: 86 pixels in became 94.
+    EXPECT_EQ(middle.x() - ElementPos(ResizeArtPicture).x, 94);
+    EXPECT_EQ(m_dialog->Wizard().design.crop, (Point{30, 4}));
+    EXPECT_EQ(CropOffset(), (Point{30, 4}));
+    EXPECT_EQ(m_dialog->Wizard().design.pictureSize, (Size{189, 94}));
+
+    const Point picture = ElementPos(ResizeArtPicture);
+    QTest::mousePress(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(m_dialog.get(), middle + QPoint(10, 3));
+    m_dialog->Tick();
+    QTest::mouseMove(m_dialog.get(), middle + QPoint(10, 30));  // held at the picture's top edge
+    m_dialog->Tick();
+    QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, middle + QPoint(10, 30));
+    m_dialog->Tick();
+    EXPECT_EQ(m_dialog->Wizard().design.crop, (Point{20, 0}));
+    EXPECT_EQ(ElementPos(CropFrame), frame) << "the frame stays";
+    EXPECT_EQ(ElementPos(ResizeArtPicture), (Point{picture.x + 10, picture.y + 4}));
+    EXPECT_EQ(CropOffset(), (Point{20, 0})) << "the release does not centre the crop on the cursor";
+
+    // A click outside the frame still centres the crop on the cursor, as before.
+    const Point moved = ElementPos(ResizeArtPicture);
+    QTest::mouseClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(moved.x + 180, moved.y + 40));
+    EXPECT_EQ(CropOffset(), (Point{61, 0}));
+
+    QTest::keyClick(m_dialog.get(), Qt::Key_Minus);  // 170 by 84 would not cover: Autoresize
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+    QTest::keyClick(m_dialog.get(), Qt::Key_Plus);
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{189, 94}));
+
+    const Point shown = ElementPos(ResizeArtPicture);
+    QTest::mouseDClick(m_dialog.get(), Qt::LeftButton, Qt::NoModifier, QPoint(shown.x + 20, shown.y + 20));
+    m_dialog->Tick();
+    EXPECT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+    EXPECT_EQ(ElementPos(ResizeArtPicture), painting::CentredPosition({172, 86}));
+    EXPECT_EQ(CropOffset(), (Point{22, 0})) << "fitted, the crop centred";
+    EXPECT_EQ(m_dialog->Wizard().design.pictureSize, (Size{172, 86}));
+}
+
+// T turns the picture a quarter clockwise and fits it afresh; M mirrors it at its size. The
+// painting keeps both, and step 4's texture is cut from the picture as shown.
+TEST_F(WizardScreenTest, TAndMTurnAndMirrorThePictureTheCropIsTakenFrom)
+{
+    GoToStep(app::Step::Crop);
+    QTest::keyClick(m_dialog.get(), Qt::Key_T);
+    EXPECT_EQ(m_dialog->Wizard().design.orientation, (painting::Orientation{90, false}));
+    // 100 by 50 stands 50 by 100, so 128 wide covers the crop.
+    ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{128, 256}));
+    EXPECT_EQ(CropOffset(), (Point{0, 85}));
+    EXPECT_EQ(m_dialog->Wizard().design.pictureSize, (Size{128, 256}));
+    const platform::Surface turned = *Screen().Element(ResizeArtPicture).surface;
+    // The picture's bottom (most green) is now at the left.
+    EXPECT_GT(Green(turned.At(2, 128)), Green(turned.At(125, 128)) + 10);
+
+    QTest::keyClick(m_dialog.get(), Qt::Key_M);
+    EXPECT_EQ(m_dialog->Wizard().design.orientation, (painting::Orientation{90, true}));
+    ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{128, 256}));
+    const platform::Surface mirrored = *Screen().Element(ResizeArtPicture).surface;
+    for (int y : {0, 100, 255})
+        for (int x : {0, 50, 127})
+            EXPECT_EQ(mirrored.At(x, y), turned.At(127 - x, y)) << x << "," << y;
+    EXPECT_NE(Screen().StatusText().find("Turned 90 degrees, mirrored"), std::string::npos) << Screen().StatusText();
+
+    // Turning what is seen: a mirrored picture turns clockwise as it shows.
+    QTest::keyClick(m_dialog.get(), Qt::Key_T);
+    EXPECT_EQ(m_dialog->Wizard().design.orientation, (painting::Orientation{0, true}));
+    ASSERT_EQ(ElementSize(ResizeArtPicture), (Size{172, 86}));
+
+    const Point offset = CropOffset();
+    const platform::Surface picture = *Screen().Element(ResizeArtPicture).surface;
+    Click(NextUp);
+    ASSERT_EQ(m_dialog->CurrentStep(), app::Step::Frame);
+    for (int y : {0, 40, 85})
+        for (int x : {0, 64, 127})  // the style mirrors the crop too
+            EXPECT_EQ(m_texture.At(x, y), picture.At(offset.x + 127 - x, offset.y + y)) << x << "," << y;
+    Click(BackUp);
+    EXPECT_EQ(m_dialog->Wizard().design.orientation, (painting::Orientation{0, true})) << "kept by the painting";
 }

@@ -218,3 +218,39 @@ TEST(ExportCommand, PreviewWritesTheFormatItsNameSays)
     }
     EXPECT_FALSE(fs::exists(folder / "views"));
 }
+
+// The picture's turn, zoom and crop are refused before anything is written unless they are
+// ones the wizard can make too.
+TEST(ExportCommand, RefusesATurnZoomOrCropTheWizardCannotMake)
+{
+    const fs::path folder = fs::temp_directory_path() / "pictoria-export-framing";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(std::string(PICTORIA_PROGRAM_DIR) + "/Square/Default.bmp", folder / "square.bmp");
+    const struct {
+        const char* options;
+        const char* refusal;  // empty: accepted
+    } cases[] = {
+        {"--turn 45", "--turn takes 0, 90, 180 or 270, not 45"},
+        {"--turn 360", "--turn takes 0, 90, 180 or 270, not 360"},
+        {"--zoom 0.9", "--zoom takes a number from 1 to 4, not 0.9"},
+        {"--zoom 1.5x", "--zoom takes a number from 1 to 4, not 1.5x"},
+        {"--crop 5", "--crop takes two whole numbers X,Y from 0 to 32767, not 5"},
+        {"--crop -1,4", "--crop takes two whole numbers X,Y from 0 to 32767, not -1,4"},
+        {"--turn 270 --mirror --zoom 4 --crop 9999,0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        fs::remove_all(folder / "out");
+        const CliRun run = RunCliIn(folder, std::string("export --jobs 1 --out out ") + c.options + " square.bmp");
+        if (*c.refusal) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.output.find(c.refusal), std::string::npos) << run.output;
+            EXPECT_FALSE(fs::exists(folder / "out"));
+        } else {
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_TRUE(fs::exists(folder / "out/square.iff"));
+        }
+    }
+    fs::remove_all(folder);
+}

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,4 +80,85 @@ TEST(PaintingScene, WithoutAPictureThePictureTextureStays)
     EXPECT_TRUE(built.problems.empty());
     EXPECT_FALSE(built.pictureTexture);
     EXPECT_TRUE(scene.Graphics().SlotExists(render::kPictureSlot));
+}
+
+namespace {
+
+// A picture as rows of letters, one letter a pixel.
+platform::Surface Letters(const std::vector<std::string>& rows)
+{
+    platform::Surface picture(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.Row(y)[x] = static_cast<uint16_t>(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+    return picture;
+}
+
+std::vector<std::string> RowsOf(const platform::Surface& picture)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < picture.Width(); ++x)
+            row += static_cast<char>(picture.At(x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// Every turn, with and without the mirror, of a picture whose pixels all differ.
+TEST(PaintingScene, LaysThePictureInEachOfItsEightOrientations)
+{
+    const platform::Surface picture = Letters({"abc", "def"});
+    const struct {
+        painting::Orientation orientation;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{0, false}, {"abc", "def"}},       {{90, false}, {"da", "eb", "fc"}}, {{180, false}, {"fed", "cba"}},
+        {{270, false}, {"cf", "be", "ad"}}, {{0, true}, {"cba", "fed"}},       {{90, true}, {"ad", "be", "cf"}},
+        {{180, true}, {"def", "abc"}},      {{270, true}, {"fc", "eb", "da"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.orientation.turn) + (c.orientation.mirror ? " mirrored" : ""));
+        EXPECT_EQ(RowsOf(painting::OrientedPicture(picture, c.orientation)), c.expected);
+        // A quarter turn clockwise of what the user sees, as the wizard's turn makes it.
+        const painting::Orientation turned{painting::TurnedClockwise(c.orientation.turn, c.orientation.mirror),
+                                           c.orientation.mirror};
+        EXPECT_EQ(RowsOf(painting::OrientedPicture(picture, turned)),
+                  RowsOf(painting::OrientedPicture(painting::OrientedPicture(picture, c.orientation), {90, false})));
+    }
+}
+
+// Without the wizard: the turned picture is fitted, zoomed and cropped in its own pixels.
+TEST(PaintingScene, AutoresizesTheTurnedPictureAndTakesTheZoomAndCropAsked)
+{
+    const std::string program = PICTORIA_PROGRAM_DIR;
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    painting::PaintingSpec design = painting::kDefaultPainting;
+    painting::ApplyStyle(design.style, program, "Square");
+    const screen::Size crop{design.style.cropWidth, design.style.cropHeight};
+    design.orientation = {90, true};
+    const struct {
+        const char* what;
+        painting::Framing framing;
+        screen::Size size;
+        screen::Point corner;
+    } cases[] = {
+        {"as Autoresize leaves it", {}, {110, 330}, {0, 110}},
+        {"zoomed", {1.1f, std::nullopt}, {121, 363}, {5, 126}},
+        {"zoomed, the crop asked", {1.1f, screen::Point{3, 40}}, {121, 363}, {3, 40}},
+        {"the crop kept on the picture", {1.0f, screen::Point{50, 900}}, {110, 330}, {0, 220}},
+    };
+    ASSERT_EQ(crop, (screen::Size{110, 110}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design, c.framing);
+        ASSERT_TRUE(surface);
+        EXPECT_EQ((screen::Size{surface->Width(), surface->Height()}), c.size);
+        EXPECT_EQ(design.pictureSize, c.size);
+        EXPECT_EQ(design.crop, c.corner);
+    }
 }

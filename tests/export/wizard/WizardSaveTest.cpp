@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -279,6 +280,54 @@ TEST_F(WizardSaveTest, TheFrameChosenSurvivesLeavingItsStepAndIsSavedAsTheComman
     const std::string command = (kProgram / "pictoria-cli").string() + " export --jobs 1 --texture WoodDk --colour "
         + std::to_string(colour) + " --out '" + out.string() + "' '" + (program / first.name / "Default.bmp").string()
         + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ExpectSameApartFromIdentifier(ReadBytes(saved), ReadBytes(out / "Default.iff"));
+}
+
+// The picture turned, mirrored, zoomed with the wheel and dragged under the crop frame in
+// step 3: the save and the command line given the same turn, mirror, zoom and crop write the
+// same bytes.
+TEST_F(WizardSaveTest, ATurnedMirroredZoomedPictureIsSavedAsTheCommandLineSavesIt)
+{
+    dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(program.string()));
+    dialog->show();
+    dialog->StopTimer();
+    dialog->Tick();
+    using enum screen::ElementId;
+    Click(StartUp);
+    Click(NextUp);
+    Click(NextUp);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Crop);
+    QTest::keyClick(dialog.get(), Qt::Key_T);
+    QTest::keyClick(dialog.get(), Qt::Key_M);
+    const screen::ScreenElement& frame = dialog->Screen().Element(CropFrame);
+    const QPoint middle(frame.x + frame.width / 2, frame.y + frame.height / 2);
+    QWheelEvent wheel(middle, dialog->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(dialog.get(), &wheel);
+    QTest::mousePress(dialog.get(), Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(dialog.get(), middle + QPoint(-5, 7));
+    dialog->Tick();
+    QTest::mouseRelease(dialog.get(), Qt::LeftButton, Qt::NoModifier, middle + QPoint(-5, 7));
+    const painting::PaintingSpec chosen = dialog->Wizard().design;
+    ASSERT_EQ(chosen.orientation, (painting::Orientation{90, true}));
+    Click(NextUp);
+    Click(NextUp);
+    Click(NextUp);
+    ASSERT_EQ(dialog->CurrentStep(), app::Step::Save);
+    platform::SetSaveFileHandler([&](const platform::SaveFileRequest& request) -> std::optional<std::string> {
+        return (fs::path(request.folder) / "Default.iff").string();
+    });
+    KeepMessages();
+    Click(SaveUp);
+    const fs::path saved = objects / "Default.iff";
+    ASSERT_TRUE(fs::exists(saved));
+
+    const fs::path out = root / "cli";
+    const std::string crop = std::to_string(chosen.crop.x) + "," + std::to_string(chosen.crop.y);
+    const std::string command = (kProgram / "pictoria-cli").string()
+        + " export --jobs 1 --turn 90 --mirror --zoom 1.1 --crop " + crop + " --out '" + out.string() + "' '"
+        + (program / chosen.style.name / "Default.bmp").string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ExpectSameApartFromIdentifier(ReadBytes(saved), ReadBytes(out / "Default.iff"));
 }
