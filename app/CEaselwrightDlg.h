@@ -86,7 +86,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     // --- Opening and ticks ---------------------------------------------------------------------
@@ -128,6 +130,8 @@ private:
     void ClearAndPresent();
     void Wait(int milliseconds);
     void ForgetHeldInput();
+    void TakeCursor(const QMouseEvent& event);  // in screen pixels
+    void RestoreWindowSize();
     bool ConfirmClose();
 
     // Declared first: the screen and the display hold on to each other's parts until the

@@ -91,6 +91,40 @@ void Blit(Surface& to, int x, int y, const Surface& from, PixelRect source, bool
     }
 }
 
+void BlitWhole(Surface& to, int x, int y, const Surface& from, PixelRect source, int factor, bool keyed)
+{
+    if (factor <= 1) {
+        Blit(to, x, y, from, source, keyed);
+        return;
+    }
+    // In source pixels: the part of the source inside its surface and, once grown, inside `to`.
+    const auto firstInside = [factor](int at) { return at >= 0 ? 0 : -at / factor; };
+    const auto countInside = [factor](int at, int extent) { return (extent - at + factor - 1) / factor; };
+    source.left = std::max(source.left, 0);
+    source.top = std::max(source.top, 0);
+    source.right = std::min({source.right, from.Width(), source.left + countInside(x, to.Width())});
+    source.bottom = std::min({source.bottom, from.Height(), source.top + countInside(y, to.Height())});
+    const int skipX = firstInside(x), skipY = firstInside(y);
+    if (source.Width() <= skipX || source.Height() <= skipY)
+        return;
+    const bool useKey = keyed && from.HasColorKey();
+    const uint16_t key = from.ColorKey();
+    for (int sy = source.top + skipY; sy < source.bottom; ++sy) {
+        const uint16_t* in = from.Row(sy);
+        const int top = y + (sy - source.top) * factor;
+        for (int ty = std::max(top, 0); ty < std::min(top + factor, to.Height()); ++ty) {
+            uint16_t* out = to.Row(ty);
+            for (int sx = source.left + skipX; sx < source.right; ++sx) {
+                const uint16_t pixel = in[sx];
+                if (useKey && pixel == key)
+                    continue;
+                const int left = x + (sx - source.left) * factor;
+                std::fill(out + std::max(left, 0), out + std::min(left + factor, to.Width()), pixel);
+            }
+        }
+    }
+}
+
 void StretchBlit(Surface& to, PixelRect destination, const Surface& from, PixelRect source)
 {
     if (destination.IsEmpty() || source.IsEmpty())
