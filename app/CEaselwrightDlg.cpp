@@ -536,14 +536,14 @@ void CEaselwrightDlg::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    QDialog::done(QDialog::Rejected);
+    done(QDialog::Rejected);
 }
 
 void CEaselwrightDlg::reject()
 {
     // Escape acts as the window's Close command.
     if (ConfirmClose())
-        QDialog::done(QDialog::Rejected);
+        done(QDialog::Rejected);
 }
 
 #include "moc_CEaselwrightDlg.cpp"

@@ -434,10 +434,10 @@ TEST_F(WizardWindowTest, AClickOnTheScaledScreenHitsTheElementDrawnThere)
 
 TEST_F(WizardWindowTest, TheWindowSizeIsRemembered)
 {
-    dialog->resize(910, 728);
+    dialog->resize(770, 616);  // within the offscreen screen of 800 by 800
     dialog->close();
     dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
-    EXPECT_EQ(dialog->size(), QSize(910, 728));
+    EXPECT_EQ(dialog->size(), QSize(770, 616));
 }
 
 // What is chosen is shown from the first look at the step: the style on step 1 (also after
