@@ -58,25 +58,21 @@ void WindowDisplay::SetFrameFactor(int factor)
         return;
     }
     const int width = m_context.width * m_factor, height = m_context.height * m_factor;
-    if (!m_large || m_large->Colour().Width() != width)
-        m_large = std::make_unique<render::LargeView>(width, height);
+    if (!m_large || m_large->Width() != width)
+        m_large = std::make_unique<platform::Surface>(width, height);
 }
 
 screen::Display::FrameTarget WindowDisplay::Frame()
 {
     if (m_large)
-        return {&m_large->Colour(), m_factor};
+        return {m_large.get(), m_factor};
     return {BackBuffer(), 1};
 }
 
 void WindowDisplay::DrawRendererView()
 {
-    if (!m_open)
-        return;
-    if (m_large)
-        m_large->Draw(m_context.scene->Graphics());
-    else
-        m_context.scene->DrawView();
+    if (m_open)
+        m_view.Draw(m_context.scene->Graphics(), *Frame().surface);
 }
 
 uint64_t WindowDisplay::ViewRevision() { return m_open ? m_context.scene->Graphics().Revision() : 0; }

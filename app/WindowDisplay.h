@@ -2,7 +2,7 @@
 
 #include "painting/PaintingSpec.h"
 #include "render/window/DisplayDevice.h"
-#include "render/window/LargeView.h"
+#include "render/window/ViewCache.h"
 #include "screen/ScreenDisplay.h"
 
 #include <functional>
@@ -27,8 +27,8 @@ public:
     // when it failed, after the failure was shown.
     bool Open(QWidget* window, int width, int height);
     // The whole factor frames are composed at while the window shows the screen larger: the
-    // renderer's preview is then drawn at that size too, into buffers of its own, while the
-    // back buffer the save captures in keeps the screen's size.
+    // renderer's preview is then drawn at that size too, while the back buffer the save
+    // captures in keeps the screen's size.
     void SetFrameFactor(int factor);
     void Close();
 
@@ -58,7 +58,8 @@ private:
     render::DisplayContext m_context;
     bool m_open = false;
     int m_factor = 1;
-    std::unique_ptr<render::LargeView> m_large;  // while the factor is above 1
+    std::unique_ptr<platform::Surface> m_large;  // frames while the factor is above 1
+    render::ViewCache m_view;
     std::function<void(const platform::Surface&)> m_presentWatch;
     std::function<void(const platform::Surface&)> m_textureWatch;
 };

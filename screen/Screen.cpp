@@ -269,7 +269,13 @@ void Screen::DrawScreen()
     if (!frame.surface)
         return;
     platform::Surface& target = *frame.surface;
-    target.Fill(0);
+    // An opaque background over the whole screen leaves no black to show.
+    const ScreenElement& background = m_background;
+    const bool covered = background.surface && !background.transparent && background.x <= 0 && background.y <= 0
+        && background.x + background.surface->Width() >= target.Width() / frame.factor
+        && background.y + background.surface->Height() >= target.Height() / frame.factor;
+    if (!covered)
+        target.Fill(0);
     DrawElement(m_background, target, frame.factor);
     m_display.DrawRendererView();
     HighlightUnderCursor();

@@ -109,17 +109,33 @@ void BlitWhole(Surface& to, int x, int y, const Surface& from, PixelRect source,
         return;
     const bool useKey = keyed && from.HasColorKey();
     const uint16_t key = from.ColorKey();
+    const int width = to.Width();
+    // Destination columns of the source's columns, clipped to `to`.
+    const int firstColumn = source.left + skipX;
+    const int spanLeft = std::max(x + skipX * factor, 0);
+    const int spanRight = std::min(x + (source.right - source.left) * factor, width);
     for (int sy = source.top + skipY; sy < source.bottom; ++sy) {
         const uint16_t* in = from.Row(sy);
         const int top = y + (sy - source.top) * factor;
-        for (int ty = std::max(top, 0); ty < std::min(top + factor, to.Height()); ++ty) {
+        const int firstRow = std::max(top, 0), endRow = std::min(top + factor, to.Height());
+        for (int ty = firstRow; ty < endRow; ++ty) {
             uint16_t* out = to.Row(ty);
-            for (int sx = source.left + skipX; sx < source.right; ++sx) {
+            // An opaque row is the same on every line of its block: grow it once, copy it.
+            if (!useKey && ty > firstRow) {
+                std::memcpy(out + spanLeft, to.Row(firstRow) + spanLeft, size_t(spanRight - spanLeft) * sizeof(uint16_t));
+                continue;
+            }
+            for (int sx = firstColumn; sx < source.right; ++sx) {
                 const uint16_t pixel = in[sx];
                 if (useKey && pixel == key)
                     continue;
                 const int left = x + (sx - source.left) * factor;
-                std::fill(out + std::max(left, 0), out + std::min(left + factor, to.Width()), pixel);
+                if (left >= 0 && left + factor <= width) {
+                    for (int i = 0; i < factor; ++i)
+                        out[left + i] = pixel;
+                } else {
+                    std::fill(out + std::max(left, 0), out + std::min(left + factor, width), pixel);
+                }
             }
         }
     }
