@@ -3,6 +3,7 @@
 #include "app/Readme.h"
 #include "app/CQuitProgram.h"
 #include "app/InputRouting.h"
+#include "app/WindowSize.h"
 #include "app/PictureIntake.h"
 #include "app/PreferencesDlg.h"
 #include "app/pages/Pages.h"
@@ -23,7 +24,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,7 +46,11 @@ CEaselwrightDlg::CEaselwrightDlg(const app::ProgramFolder& folder, QWidget* pare
     m_wizard.programFolder = folder.path;
     m_wizard.codecLibrary = folder.codecLibrary;
     setWindowTitle("Pictoria");
-    setFixedSize(kClientWidth, kClientHeight);
+    // The screen scales to any size; below half its own it would be unreadable.
+    setMinimumSize(kClientWidth / 2, kClientHeight / 2);
+    setSizeGripEnabled(false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    RestoreWindowSize();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -149,6 +157,7 @@ void CEaselwrightDlg::ApplyStep()
             m_screen.Hide(id);
         PageOf(m_lastAppliedStep).Leave();
         page.ClearStatusNote();
+        m_screen.SetCaptions({});
     }
     const bool noAssistant = m_step == app::Step::Start && !m_tips.Enabled();
     m_screen.SetStatusText(noAssistant ? app::kStartTitleWithoutAssistant : page.StatusText());
@@ -295,14 +304,16 @@ void CEaselwrightDlg::ClearAndPresent()
     m_screen.PresentScreen();
 }
 
+// Only a frame that differs from the one shown is composed and presented: an idle wizard
+// leaves the processor and the display alone.
 void CEaselwrightDlg::DrawAndPresent()
 {
     if (!m_screen.BackBuffer()) {
         repaint();
         return;
     }
-    m_screen.DrawScreen();
-    m_screen.PresentScreen();
+    if (m_screen.DrawChangedScreen())
+        m_screen.PresentScreen();
 }
 
 // The screen is drawn first: while busy the timer draws nothing, and a window moved over
@@ -313,6 +324,7 @@ void CEaselwrightDlg::WhileBusy(const std::function<void()>& work)
     m_busy = true;
     work();
     m_busy = false;
+    m_screen.Invalidate();  // the save captures in the back buffer
 }
 
 void CEaselwrightDlg::paintEvent(QPaintEvent*)
@@ -345,10 +357,16 @@ void CEaselwrightDlg::paintEvent(QPaintEvent*)
 
 // --- Input -------------------------------------------------------------------------------
 
+void CEaselwrightDlg::TakeCursor(const QSinglePointEvent& event)
+{
+    const screen::Point at = app::ToScreenPoint(*this, event.position());
+    m_input.cursorX = at.x;
+    m_input.cursorY = at.y;
+}
+
 void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
 {
-    m_input.cursorX = event->position().toPoint().x();
-    m_input.cursorY = event->position().toPoint().y();
+    TakeCursor(*event);
     if (event->button() == Qt::LeftButton) {
         m_input.leftButtonDown = true;
         m_dragX = m_input.cursorX;
@@ -367,8 +385,7 @@ void CEaselwrightDlg::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CEaselwrightDlg::wheelEvent(QWheelEvent* event)
 {
-    m_input.cursorX = event->position().toPoint().x();
-    m_input.cursorY = event->position().toPoint().y();
+    TakeCursor(*event);
     // A notch is 120 eighths of a degree; finer wheels add up until they make one.
     m_wheelEighths += event->angleDelta().y();
     const int notches = m_wheelEighths / 120;
@@ -379,16 +396,14 @@ void CEaselwrightDlg::wheelEvent(QWheelEvent* event)
 
 void CEaselwrightDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    m_input.cursorX = event->position().toPoint().x();
-    m_input.cursorY = event->position().toPoint().y();
+    TakeCursor(*event);
     if (m_input.leftButtonDown && !m_busy)
         m_dragX += PageOf(m_step).HorizontalDrag(m_input.cursorX - m_dragX);
 }
 
 void CEaselwrightDlg::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_input.cursorX = event->position().toPoint().x();
-    m_input.cursorY = event->position().toPoint().y();
+    TakeCursor(*event);
     if (event->button() != Qt::LeftButton)
         return;
     m_input.leftButtonDown = false;
@@ -493,6 +508,36 @@ void CEaselwrightDlg::leaveEvent(QEvent* event)
     QDialog::leaveEvent(event);
 }
 
+// --- Size --------------------------------------------------------------------------------
+
+// The screen is composed at the whole factor that covers the size it is shown at.
+void CEaselwrightDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_display.SetFrameFactor(app::WindowFit(*this).factor);
+    if (m_displayReady && !m_busy)
+        DrawAndPresent();
+}
+
+void CEaselwrightDlg::RestoreWindowSize()
+{
+    const app::WindowSize size = app::ReadWindowSize();
+    QSize wanted(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
+    // A size remembered from a larger screen is cut to this one's.
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableSize()).expandedTo(minimumSize());
+    resize(wanted);
+    if (size.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CEaselwrightDlg::done(int result)
+{
+    const QSize normal = isMaximized() ? normalGeometry().size() : size();
+    app::WriteWindowSize({normal.width(), normal.height(), isMaximized()});
+    QDialog::done(result);
+}
+
 // --- Closing -----------------------------------------------------------------------------
 
 bool CEaselwrightDlg::ConfirmClose()
@@ -518,14 +563,14 @@ void CEaselwrightDlg::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    QDialog::done(QDialog::Rejected);
+    done(QDialog::Rejected);
 }
 
 void CEaselwrightDlg::reject()
 {
     // Escape acts as the window's Close command.
     if (ConfirmClose())
-        QDialog::done(QDialog::Rejected);
+        done(QDialog::Rejected);
 }
 
 #include "moc_CEaselwrightDlg.cpp"

@@ -15,6 +15,7 @@
 #include "sound/DXSound.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QTimer>
 
 #include <array>
@@ -88,7 +89,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     // --- Opening and ticks ---------------------------------------------------------------------
@@ -131,6 +134,8 @@ private:
     void ClearAndPresent();
     void Wait(int milliseconds);
     void ForgetHeldInput();
+    void TakeCursor(const QSinglePointEvent& event);  // in screen pixels
+    void RestoreWindowSize();
     bool ConfirmClose();
 
     // Declared first: the screen and the display hold on to each other's parts until the

@@ -14,8 +14,7 @@ namespace app {
 void ApplyDialogColours(QWidget& dialog)
 {
     QPalette palette = dialog.palette();
-    const QColor background(0, 80, 143);
-    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Window, kDialogBackground);
     palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     dialog.setPalette(palette);

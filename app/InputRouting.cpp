@@ -5,8 +5,26 @@
 #include "screen/Screen.h"
 
 #include <QKeyEvent>
+#include <QPointF>
+#include <QWidget>
+
+#include <cmath>
 
 namespace app {
+
+platform::ScreenFit WindowFit(const QWidget& window)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    return platform::FitScreen(screen::kScreenSize.width, screen::kScreenSize.height,
+                               int(std::lround(window.width() * ratio)), int(std::lround(window.height() * ratio)));
+}
+
+screen::Point ToScreenPoint(const QWidget& window, const QPointF& position)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    const platform::ScreenPoint at = platform::ToScreen(WindowFit(window), position.x() * ratio, position.y() * ratio);
+    return {at.x, at.y};
+}
 
 bool IsSystemKey(const QKeyEvent& event)
 {

@@ -2,11 +2,14 @@
 
 #include "app/pages/ReleaseRow.h"
 #include "screen/ElementId.h"
+#include "platform/display/ScreenFit.h"
 #include "screen/ScreenElements.h"
 
 #include <span>
 
 class QKeyEvent;
+class QPointF;
+class QWidget;
 
 namespace platform {
 struct InputState;
@@ -21,6 +24,12 @@ class Screen;
 // shows or hides him.
 
 namespace app {
+
+// The screen pixel under a position in the window (its own pixels), wherever and at
+// whatever size the window shows the screen; pages work in screen pixels only.
+screen::Point ToScreenPoint(const QWidget& window, const QPointF& position);
+// Where the window shows the screen, in its device pixels.
+platform::ScreenFit WindowFit(const QWidget& window);
 
 // Keys that never reached the window on the original desktop: modifiers alone, the menu
 // keys, and every key while Alt is held (Alt+F4 among them).

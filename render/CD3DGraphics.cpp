@@ -31,7 +31,11 @@ CD3DGraphics::CD3DGraphics(const scene::RenderTarget& target)
 
 CD3DGraphics::~CD3DGraphics() = default;
 
-void CD3DGraphics::SetDepthBuffering(bool on) { m_root->SetDepthBuffering(on); }
+void CD3DGraphics::SetDepthBuffering(bool on)
+{
+    m_root->SetDepthBuffering(on);
+    ++m_revision;
+}
 
 void CD3DGraphics::DetachSlot(int slot)
 {
@@ -42,6 +46,7 @@ void CD3DGraphics::DetachSlot(int slot)
 
 void CD3DGraphics::ClearModel()
 {
+    ++m_revision;
     for (int slot = 2; slot < kSlotCapacity; ++slot) {
         if (!m_outer[slot])
             continue;
@@ -65,6 +70,12 @@ void CD3DGraphics::Render()
     m_viewport->Render(*m_root, m_target);
 }
 
+void CD3DGraphics::RenderTo(const scene::RenderTarget& target) const
+{
+    const scene::Viewport view(m_inner[kCameraSlot].get(), 0, 0, target.width, target.height);
+    view.Render(*m_root, target);
+}
+
 void CD3DGraphics::RefreshViewport()
 {
     // Every frame redraws the whole viewport; nothing to mark.
@@ -72,6 +83,7 @@ void CD3DGraphics::RefreshViewport()
 
 void CD3DGraphics::SetPosition(int slot, int reference, float x, float y, float z)
 {
+    ++m_revision;
     if (!SlotExists(slot) || !SlotExists(reference))
         return;
     m_outer[slot]->SetPosition(m_inner[reference].get(), {x, y, z});
@@ -79,6 +91,7 @@ void CD3DGraphics::SetPosition(int slot, int reference, float x, float y, float 
 
 bool CD3DGraphics::AddScale(int slot, float sx, float sy, float sz)
 {
+    ++m_revision;
     if (!SlotExists(slot))
         return false;
     m_inner[slot]->AddScale(sx, sy, sz);
@@ -87,6 +100,7 @@ bool CD3DGraphics::AddScale(int slot, float sx, float sy, float sz)
 
 void CD3DGraphics::LookAt(int slot, int target, int flags)
 {
+    ++m_revision;
     if (!SlotExists(slot) || !SlotExists(target))
         return;
     scene::Constraint constraint = (flags & 4) ? scene::Constraint::Z
@@ -98,6 +112,7 @@ void CD3DGraphics::LookAt(int slot, int target, int flags)
 
 bool CD3DGraphics::AddSlot(int parent, int slot, float x, float y, float z)
 {
+    ++m_revision;
     if (!ValidSlot(slot) || slot <= kCameraSlot || !SlotExists(parent))
         return false;
     DetachSlot(slot);
@@ -115,6 +130,7 @@ bool CD3DGraphics::AddSlot(int parent, int slot, float x, float y, float z)
 
 bool CD3DGraphics::AddMeshSlot(int parent, int slot, float x, float y, float z, int mesh)
 {
+    ++m_revision;
     if (!ValidSlot(slot) || slot <= kCameraSlot || !SlotExists(parent) || !ValidNumber(mesh, kMeshCapacity)
         || !m_meshes[mesh])
         return false;
@@ -134,6 +150,7 @@ bool CD3DGraphics::AddMeshSlot(int parent, int slot, float x, float y, float z, 
 
 bool CD3DGraphics::LoadMesh(int mesh, const std::string& path)
 {
+    ++m_revision;
     if (!ValidNumber(mesh, kMeshCapacity))
         return false;
     // The new builder takes the number before loading, so a file that fails to load
@@ -149,6 +166,7 @@ bool CD3DGraphics::LoadMesh(int mesh, const std::string& path)
 
 bool CD3DGraphics::LoadTexture(int texture, const std::string& path)
 {
+    ++m_revision;
     if (!ValidNumber(texture, kTextureCapacity))
         return false;
     auto bytes = ReadModelFile(path + ".bmp", m_searchPath);
@@ -163,6 +181,7 @@ bool CD3DGraphics::LoadTexture(int texture, const std::string& path)
 
 bool CD3DGraphics::ApplyTexture(int mesh, int texture)
 {
+    ++m_revision;
     if (!ValidNumber(mesh, kMeshCapacity) || !ValidNumber(texture, kTextureCapacity) || !m_meshes[mesh])
         return false;
     m_meshes[mesh]->SetTexture(m_textures[texture]);
@@ -178,10 +197,20 @@ void CD3DGraphics::SetTextureFromSurface(const platform::Surface& surface, int n
     ApplyTexture(number, number);
 }
 
+// The window sets the frame's colour on every tick; only a new colour is a change.
 void CD3DGraphics::SetMeshColour(int mesh, float r, float g, float b)
 {
-    if (ValidNumber(mesh, kMeshCapacity) && m_meshes[mesh])
-        m_meshes[mesh]->SetColour({r, g, b});
+    if (!ValidNumber(mesh, kMeshCapacity) || !m_meshes[mesh])
+        return;
+    const std::vector<scene::MeshFace>& faces = m_meshes[mesh]->Faces();
+    const bool same = !faces.empty()
+        && std::all_of(faces.begin(), faces.end(), [&](const scene::MeshFace& face) {
+               return face.colour.r == r && face.colour.g == g && face.colour.b == b;
+           });
+    if (same)
+        return;
+    m_meshes[mesh]->SetColour({r, g, b});
+    ++m_revision;
 }
 
 std::shared_ptr<scene::Frame> CD3DGraphics::NewLightFrame(scene::Frame& parent)
@@ -194,6 +223,7 @@ std::shared_ptr<scene::Frame> CD3DGraphics::NewLightFrame(scene::Frame& parent)
 
 void CD3DGraphics::AddAmbientLight(float r, float g, float b)
 {
+    ++m_revision;
     auto frame = NewLightFrame(*m_root);
     scene::Light light;
     light.kind = scene::Light::Kind::Ambient;
@@ -204,6 +234,7 @@ void CD3DGraphics::AddAmbientLight(float r, float g, float b)
 void CD3DGraphics::AddSpotLight(int slot, float r, float g, float b, float range, float penumbra, float umbra, float x,
                                 float y, float z)
 {
+    ++m_revision;
     if (!SlotExists(slot))
         return;
     auto frame = NewLightFrame(*m_inner[slot]);
@@ -219,6 +250,7 @@ void CD3DGraphics::AddSpotLight(int slot, float r, float g, float b, float range
 
 bool CD3DGraphics::AddSearchPath(const std::string& folder)
 {
+    ++m_revision;
     if (folder.empty())
         return false;
     if (std::find(m_searchPath.begin(), m_searchPath.end(), folder) == m_searchPath.end())
@@ -238,6 +270,7 @@ CD3DGraphics::SlotTransforms CD3DGraphics::SaveSlotTransforms() const
 
 void CD3DGraphics::RestoreSlotTransforms(const SlotTransforms& saved)
 {
+    ++m_revision;
     for (const SavedSlot& s : saved) {
         if (m_outer[s.slot] != s.outer || m_inner[s.slot] != s.inner)
             continue;

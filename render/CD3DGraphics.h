@@ -38,6 +38,12 @@ public:
     void ClearDepth();
     void Render();
     void RefreshViewport();
+    // The same view into another target, its viewport spanning that target: the window's
+    // preview drawn at the size it is shown. The renderer's own target is not touched.
+    void RenderTo(const scene::RenderTarget& target) const;
+    // Counts the changes to what the scene shows (frames, meshes, textures, colours), so a
+    // view drawn at one revision needs no drawing again until it moves.
+    uint64_t Revision() const { return m_revision; }
 
     void SetPosition(int slot, int reference, float x, float y, float z);
     // False when the slot does not exist.
@@ -98,6 +104,7 @@ private:
     std::array<SlotRecord, kSlotCapacity> m_slots;
     std::array<std::shared_ptr<scene::MeshBuilder>, kMeshCapacity> m_meshes;
     std::vector<std::string> m_searchPath;
+    uint64_t m_revision = 0;
     uint32_t m_lastRenderTime = 0;
     bool m_rendered = false;
 };

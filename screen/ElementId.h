@@ -66,6 +66,8 @@ enum class ElementId : int {
     GiloPaintUp = 59,
     GiloPaintMid = 60,
     GiloPaintDown = 61,
+    ColourSwatch = 96,   // step 4: the frame's colour
+    TextureSwatch = 97,  // step 4: a piece of the frame's texture
     TipBox = 98,
     TipBoxOk = 99,
 };

@@ -46,6 +46,7 @@ platform::Surface* Screen::BackBuffer() const { return m_display.BackBuffer(); }
 
 void Screen::ResetElements()
 {
+    ++m_pictureRevision;
     for (ScreenElement& element : m_elements)
         element = ScreenElement{};
     m_background = ScreenElement{};
@@ -106,6 +107,7 @@ void Screen::PrepareElement(ScreenElement& element, std::unique_ptr<platform::Su
 
 void Screen::Load(ElementId id, const std::string& bitmap, Point at)
 {
+    ++m_pictureRevision;
     ScreenElement& element = Element(id);
     Size size{element.width, element.height};
     std::unique_ptr<platform::Surface> surface = m_bitmaps.CreateSurfaceFromBitmap(bitmap, size.width, size.height);
@@ -117,6 +119,7 @@ void Screen::Load(ElementId id, const std::string& bitmap, Point at)
 
 void Screen::LayOutScreen()
 {
+    ++m_pictureRevision;
     m_background.surface.reset();
     Size size = kScreenSize;
     std::unique_ptr<platform::Surface> picture = m_bitmaps.CreateSurfaceFromBitmap("INT_BKG", size.width, size.height);
@@ -142,6 +145,7 @@ void Screen::LayOutScreen()
 
 void Screen::ReleaseScreen()
 {
+    ++m_pictureRevision;
     for (ScreenElement& element : m_elements)
         element.surface.reset();
     m_background.surface.reset();
@@ -157,6 +161,17 @@ void Screen::LoadElement(ElementId id, const std::string& bitmap, Point at)
     Load(id, bitmap, at);
 }
 
+void Screen::PlaceSurface(ElementId id, platform::Surface surface, Point at)
+{
+    ++m_pictureRevision;
+    ScreenElement& element = Element(id);
+    const Size size{surface.Width(), surface.Height()};
+    PrepareElement(element, surface.IsEmpty() ? nullptr : std::make_unique<platform::Surface>(std::move(surface)), size);
+    element.x = at.x;
+    element.y = at.y;
+    element.transparent = true;
+}
+
 void Screen::LoadElementScaled(ElementId id, const std::string& bitmap, Point at, Size size)
 {
     ScreenElement& element = Element(id);
@@ -169,24 +184,39 @@ void Screen::LoadElementScaled(ElementId id, const std::string& bitmap, Point at
 // --- Drawing ---------------------------------------------------------------------------------
 
 // Shadow first, 2 pixels right and down (right and bottom kept), then the text in white.
-void Screen::DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect) const
+// On a frame `factor` times the screen's size the rectangle, the offset and the font grow
+// with it, so the text is drawn at the size it is shown.
+void Screen::DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect, int factor) const
 {
     const unsigned flags = platform::kTextCentre | platform::kTextWordWrap;
-    const Rect shadow{rect.left + kShadowOffset, rect.top + kShadowOffset, rect.right, rect.bottom};
-    platform::DrawText(surface, text, ToPixelRect(shadow), kShadow, InterfaceFont(), flags);
-    platform::DrawText(surface, text, ToPixelRect(rect), kWhite, InterfaceFont(), flags);
+    const Rect shown{rect.left * factor, rect.top * factor, rect.right * factor, rect.bottom * factor};
+    const Rect shadow{shown.left + kShadowOffset * factor, shown.top + kShadowOffset * factor, shown.right,
+                      shown.bottom};
+    const QFont* font = InterfaceFont();
+    std::optional<QFont> scaled;
+    if (font && factor != 1) {
+        scaled = *font;
+        if (font->pixelSize() > 0)
+            scaled->setPixelSize(font->pixelSize() * factor);
+        else
+            scaled->setPointSizeF(font->pointSizeF() * factor);
+        font = &*scaled;
+    }
+    platform::DrawText(surface, text, ToPixelRect(shadow), kShadow, font, flags);
+    platform::DrawText(surface, text, ToPixelRect(shown), kWhite, font, flags);
 }
 
 void Screen::DrawElementText(ElementId id, std::string_view text, Rect rect)
 {
+    ++m_pictureRevision;
     ScreenElement& element = Element(id);
     if (element.surface)
         DrawShadowedText(*element.surface, text, rect);
 }
 
 // The element's surface goes to its position, narrowed to its clip rectangle; the rectangles
-// used are kept in the element.
-void Screen::DrawElement(ScreenElement& element, platform::Surface& back)
+// used are kept in the element, in screen pixels whatever the factor.
+void Screen::DrawElement(ScreenElement& element, platform::Surface& target, int factor)
 {
     if (!element.surface)
         return;
@@ -210,7 +240,10 @@ void Screen::DrawElement(ScreenElement& element, platform::Surface& back)
     element.destination = {x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
     if (source.right <= source.left || source.bottom <= source.top)
         return;
-    platform::Blit(back, x, y, surface, ToPixelRect(source), element.transparent);
+    if (factor == 1)
+        platform::Blit(target, x, y, surface, ToPixelRect(source), element.transparent);
+    else
+        platform::BlitWhole(target, x * factor, y * factor, surface, ToPixelRect(source), factor, element.transparent);
 }
 
 // A normal picture and its highlighted twin share one place; the cursor picks which shows.
@@ -232,30 +265,73 @@ void Screen::HighlightUnderCursor()
 
 void Screen::DrawScreen()
 {
-    platform::Surface* back = BackBuffer();
-    if (!back)
+    const Display::FrameTarget frame = m_display.Frame();
+    if (!frame.surface)
         return;
-    back->Fill(0);
-    DrawElement(m_background, *back);
+    platform::Surface& target = *frame.surface;
+    // An opaque background over the whole screen leaves no black to show.
+    const ScreenElement& background = m_background;
+    const bool covered = background.surface && !background.transparent && background.x <= 0 && background.y <= 0
+        && background.x + background.surface->Width() >= target.Width() / frame.factor
+        && background.y + background.surface->Height() >= target.Height() / frame.factor;
+    if (!covered)
+        target.Fill(0);
+    DrawElement(m_background, target, frame.factor);
     m_display.DrawRendererView();
     HighlightUnderCursor();
     for (int layer = 0; layer < kDrawLayers; ++layer)
         for (int index = 0; index < kElementCount; ++index)
             if (m_elements[index].visible && DrawLayer(IdAt(index)) == layer)
-                DrawElement(m_elements[index], *back);
-    DrawShadowedText(*back, m_statusText, kStatusRect);
+                DrawElement(m_elements[index], target, frame.factor);
+    DrawShadowedText(target, m_statusText, kStatusRect, frame.factor);
+    for (const Caption& caption : m_captions)
+        DrawShadowedText(target, caption.text, caption.rect, frame.factor);
+    m_drawn = CurrentFrameKey();
+}
+
+Screen::FrameKey Screen::CurrentFrameKey()
+{
+    FrameKey key;
+    for (int index = 0; index < kElementCount; ++index) {
+        const ScreenElement& e = m_elements[index];
+        if (e.visible && e.surface)
+            key.shown[index] = {e.surface.get(), e.x, e.y, e.transparent};
+    }
+    key.background = m_background.surface.get();
+    key.status = m_statusText;
+    key.captions = m_captions;
+    key.pictures = m_pictureRevision;
+    key.view = m_display.ViewRevision();
+    const Display::FrameTarget frame = m_display.Frame();
+    key.target = frame.surface;
+    key.factor = frame.factor;
+    return key;
+}
+
+bool Screen::DrawChangedScreen()
+{
+    if (!m_display.Frame().surface)
+        return false;
+    HighlightUnderCursor();
+    if (m_drawn && *m_drawn == CurrentFrameKey())
+        return false;
+    DrawScreen();
+    return true;
 }
 
 void Screen::PresentScreen()
 {
-    if (const platform::Surface* back = BackBuffer())
-        m_display.Present(*back);
+    if (const platform::Surface* frame = m_display.Frame().surface)
+        m_display.Present(*frame);
 }
 
 void Screen::ClearBackBuffer()
 {
+    m_drawn.reset();
     if (platform::Surface* back = BackBuffer())
         back->Fill(0);
+    if (platform::Surface* frame = m_display.Frame().surface)
+        frame->Fill(0);
 }
 
 // --- The picture texture ---------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include <QFont>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 struct InputState;
@@ -69,6 +71,20 @@ public:
     void SetStatusText(std::string_view text) { m_statusText = text; }
     const std::string& StatusText() const { return m_statusText; }
 
+    // Texts of the step in the status text's look (what the user chose, under the choice),
+    // drawn over the elements; the step sets them on every application and the window
+    // clears them when the step changes.
+    struct Caption {
+        std::string text;
+        Rect rect;
+        bool operator==(const Caption&) const = default;
+    };
+    void SetCaptions(std::vector<Caption> captions) { m_captions = std::move(captions); }
+    const std::vector<Caption>& Captions() const { return m_captions; }
+
+    // A picture made at run time placed as the element (the visible flag stays as it was).
+    void PlaceSurface(ElementId id, platform::Surface surface, Point at);
+
     // --- Layout and drawing -----------------------------------------------------------------
     // Loads the background and every element of the layout table, draws the button labels.
     // Needs the back buffer (its size is every element's clip rectangle).
@@ -79,7 +95,16 @@ public:
     // One frame: black, background, the renderer's view, the cursor highlights of the style
     // arrows and Exit, the visible elements by layer, in id order within one (clipped; black
     // is transparent in all but the user's picture), the status text.
+    // Composed into the display's frame target at its factor: the artwork scaled by whole
+    // pixels, the renderer's view and the texts drawn at that size.
     void DrawScreen();
+    // DrawScreen only when the frame would differ from the last one composed (the visible
+    // elements, their pictures and places, the status text, the renderer's view, the frame
+    // target); true when it drew. An idle wizard composes and presents nothing.
+    bool DrawChangedScreen();
+    // The next DrawChangedScreen draws: the back buffer was used for something else.
+    void Invalidate() { m_drawn.reset(); }
+    // Shows the frame target in the window.
     void PresentScreen();
     void ClearBackBuffer();
 
@@ -100,8 +125,28 @@ public:
     BitmapCache& Bitmaps() { return m_bitmaps; }
 
 private:
-    void DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect) const;
-    void DrawElement(ScreenElement& element, platform::Surface& back);
+    // What a composed frame depends on; equal keys give equal frames.
+    struct ShownElement {
+        const platform::Surface* surface = nullptr;
+        int x = 0, y = 0;
+        bool transparent = false;
+        bool operator==(const ShownElement&) const = default;
+    };
+    struct FrameKey {
+        std::array<ShownElement, kElementCount> shown{};  // zero for hidden elements
+        const platform::Surface* background = nullptr;
+        std::string status;
+        std::vector<Caption> captions;
+        uint64_t pictures = 0;  // m_pictureRevision
+        uint64_t view = 0;
+        const platform::Surface* target = nullptr;
+        int factor = 1;
+        bool operator==(const FrameKey&) const = default;
+    };
+    FrameKey CurrentFrameKey();
+
+    void DrawShadowedText(platform::Surface& surface, std::string_view text, Rect rect, int factor = 1) const;
+    void DrawElement(ScreenElement& element, platform::Surface& target, int factor);
     void HighlightUnderCursor();
     void PrepareElement(ScreenElement& element, std::unique_ptr<platform::Surface> surface, Size size);
     void Load(ElementId id, const std::string& bitmap, Point at);
@@ -112,8 +157,12 @@ private:
     std::array<ScreenElement, kElementCount> m_elements;
     ScreenElement m_background;
     std::string m_statusText;
+    std::vector<Caption> m_captions;
     std::optional<QFont> m_font;
     BitmapCache m_bitmaps;
+    // Counts loads and texts drawn onto surfaces: a picture reloaded may reuse its address.
+    uint64_t m_pictureRevision = 0;
+    std::optional<FrameKey> m_drawn;  // the last frame composed
 };
 
 // The painting's picture: the crop (x, y, width, height) of the picture copied unscaled

@@ -2,6 +2,8 @@
 
 #include "platform/display/Surface.h"
 
+#include <cstdint>
+
 // Where the screen meets the display device: the back buffer it composes into, the
 // renderer's drawing step, the window it presents to, and the renderer's picture texture.
 // The main window gives its screen one; tests and benchmarks give their own.
@@ -12,11 +14,21 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // The back buffer the screen composes into; null before the display device exists.
+    // The back buffer at the screen's own size (what the save captures in); null before the
+    // display device exists.
     virtual platform::Surface* BackBuffer() = 0;
-    // The renderer's drawing step (refresh its viewport, clear depth only, render), run
-    // after the background is drawn.
+    // Where frames are composed: the back buffer, or where the window shows the screen
+    // larger, a surface `factor` times its size in both directions.
+    struct FrameTarget {
+        platform::Surface* surface = nullptr;
+        int factor = 1;
+    };
+    virtual FrameTarget Frame() { return {BackBuffer(), 1}; }
+    // The renderer's drawing step (refresh its viewport, clear depth only, render) into the
+    // frame target, run after the background is drawn.
     virtual void DrawRendererView() { }
+    // Changes whenever the renderer's view would come out different.
+    virtual uint64_t ViewRevision() { return 0; }
     // Shows the back buffer in the window.
     virtual void Present(const platform::Surface& backBuffer) { (void)backBuffer; }
     // Takes the picture texture that MakePictureTexture builds.

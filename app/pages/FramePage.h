@@ -2,6 +2,8 @@
 
 #include "app/pages/WizardPage.h"
 
+#include <string>
+
 namespace app {
 
 // Step 4: the framed painting in the live preview, its frame's colour and texture chosen.
@@ -19,6 +21,10 @@ private:
     void OnColor();
     void OnTexture();
     void Turn(int steps);
+    void ShowChoices();
+
+    int m_swatchColour = -1;      // what the swatches show
+    std::string m_swatchTexture;
 };
 
 }  // namespace app

@@ -8,6 +8,15 @@ namespace app {
 
 using enum screen::ElementId;
 
+namespace {
+
+// The caption under the style's preview: two lines of the interface font.
+constexpr int kCaptionGap = 6;
+constexpr int kCaptionHalfWidth = 150;
+constexpr int kCaptionHeight = 46;
+
+}  // namespace
+
 StylePage::StylePage(PageHost& host)
     : WizardPage(host, Step::Style,
                  {.heading = "Choose a picture type.",
@@ -34,7 +43,29 @@ StylePage::StylePage(PageHost& host)
 // The user's picture gives way to the style's default picture whenever the step is entered.
 void StylePage::Enter() { LoadStylePictures(); }
 
-void StylePage::Tick() { m_host.Session().nothingUnsaved = false; }
+void StylePage::Tick()
+{
+    m_host.Session().nothingUnsaved = false;
+    ShowChoice();
+}
+
+// The style's name under its preview, from the first look at the step on.
+void StylePage::ShowChoice()
+{
+    screen::Screen& screen = m_host.Screen();
+    const painting::StyleList& styles = m_host.Session().styles;
+    const int count = static_cast<int>(styles.entries.size());
+    if (styles.current < 0 || styles.current >= count) {
+        screen.SetCaptions({});
+        return;
+    }
+    const screen::Point at = screen.ElementPos(StylePreview);
+    const screen::Size size = screen.ElementSize(StylePreview);
+    const int centre = at.x + size.width / 2;
+    const int top = at.y + size.height + kCaptionGap;
+    screen.SetCaptions({{ChoiceCaption(styles.entries[styles.current].name, styles.current, count),
+                         {centre - kCaptionHalfWidth, top, centre + kCaptionHalfWidth, top + kCaptionHeight}}});
+}
 
 void StylePage::ChangeStyle(int delta)
 {

@@ -13,6 +13,7 @@ public:
 
 private:
     void ChangeStyle(int delta);
+    void ShowChoice();
     void LoadStylePictures();
 };
 

@@ -22,6 +22,11 @@ std::string WizardPage::LogLine() const
     return "Step changed to Step " + std::to_string(StepIndex(m_step)) + ": " + m_layout.name;
 }
 
+std::string WizardPage::ChoiceCaption(const std::string& name, int index, int count)
+{
+    return name + "\n" + std::to_string(index + 1) + " of " + std::to_string(count);
+}
+
 std::string WizardPage::StatusText() const { return m_statusNote.empty() ? Title() : Title() + "  " + m_statusNote; }
 
 }  // namespace app

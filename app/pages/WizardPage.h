@@ -64,6 +64,8 @@ public:
 
 protected:
     void SetStatusNote(std::string note) { m_statusNote = std::move(note); }
+    // What is chosen, and where it stands among the choices: "Gold" over "6 of 9".
+    static std::string ChoiceCaption(const std::string& name, int index, int count);
 
 protected:
     PageHost& m_host;

@@ -4,6 +4,7 @@
 #include "platform/input/InputState.h"
 #include "render/CD3DGraphics.h"
 #include "render/Scene.h"
+#include "render/window/ViewCache.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
@@ -153,6 +154,85 @@ void StepFourRendered(benchmark::State& state)
     screen.ReleaseScreen();
 }
 BENCHMARK(StepFourRendered)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The step-4 frame as the window composes and presents it when the screen is shown at a
+// whole factor: artwork grown, the painting and the texts drawn at that size, and the frame
+// turned into the window's 32-bit picture as the presenter does. Args: the factor; 1 when
+// every frame turns the preview (rendered anew), 0 when something else changed (the
+// preview kept from the frame before).
+class LargeDisplay : public screen::Display {
+public:
+    LargeDisplay(render::Scene& scene, int factor)
+        : m_scene(scene)
+        , m_factor(factor)
+        , m_large(kWidth * factor, kHeight * factor)
+    {
+    }
+    // Each frame moves the camera, so the preview is rendered anew, as after a turn.
+    bool turning = false;
+    platform::Surface* BackBuffer() override { return &m_scene.BackBuffer(); }
+    FrameTarget Frame() override
+    {
+        return m_factor == 1 ? FrameTarget{BackBuffer(), 1} : FrameTarget{&m_large, m_factor};
+    }
+    void DrawRendererView() override
+    {
+        if (turning)
+            render::PlaceInteractiveCamera(m_scene.Graphics(), view.elevation, view.azimuth);
+        m_view.Draw(m_scene.Graphics(), *Frame().surface);
+    }
+    void Present(const platform::Surface& frame) override
+    {
+        window = QImage(reinterpret_cast<const uchar*>(frame.Pixels()), frame.Width(), frame.Height(),
+                        frame.Width() * 2, QImage::Format_RGB16)
+                     .convertToFormat(QImage::Format_RGB32);
+    }
+    void TakePictureTexture(const platform::Surface& texture) override
+    {
+        render::SetPictureTexture(m_scene.Graphics(), texture);
+    }
+
+    QImage window;
+
+private:
+    painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
+    render::Scene& m_scene;
+    int m_factor;
+    platform::Surface m_large;
+    render::ViewCache m_view;
+};
+
+void StepFourAtFactor(benchmark::State& state)
+{
+    const std::string program = PICTORIA_PROGRAM_DIR;
+    render::Scene scene(kWidth, kHeight);
+    LargeDisplay display(scene, static_cast<int>(state.range(0)));
+    display.turning = state.range(1) != 0;
+    platform::InputState input;
+    screen::Screen screen(display, input);
+    screen.SetInterfaceFont(screen::CreateInterfaceFont());
+    screen.LayOutScreen();
+
+    const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
+    render::LoadPaintingModel(scene.Graphics(), program + "/Landscape/Picture", program + "/Landscape/Frame",
+                              view.elevation, view.azimuth);
+    screen.LoadElement(ResizeArtPicture, program + "/Landscape/Default.bmp", screen::kPictureLoadPosition);
+    screen.MakePictureTexture(ResizeArtPicture, {10, 10, 10 + 128, 10 + 86}, {128, 128}, false);
+    render::SetFrameTexture(scene.Graphics(), program + "/Textures/WoodMd");
+    render::SetFrameColour(scene.Graphics(), 0.95f, 0.95f, 0.95f);
+    Show(screen, {NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
+    screen.SetStatusText("Step 4 of 6: Select Frame");
+    screen.SetCaptions({{"White\n3 of 9", {166, 466, 284, 512}}, {"WoodMd\n5 of 5", {476, 466, 600, 512}}});
+
+    for (auto _ : state) {
+        screen.DrawScreen();
+        screen.PresentScreen();
+        benchmark::DoNotOptimize(display.window.constBits());
+    }
+
+    screen.ReleaseScreen();
+}
+BENCHMARK(StepFourAtFactor)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The style's preview and default picture loaded again from their unchanged files, as
 // entering step 1 once more does (its ticks load nothing).

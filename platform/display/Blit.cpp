@@ -91,6 +91,56 @@ void Blit(Surface& to, int x, int y, const Surface& from, PixelRect source, bool
     }
 }
 
+void BlitWhole(Surface& to, int x, int y, const Surface& from, PixelRect source, int factor, bool keyed)
+{
+    if (factor <= 1) {
+        Blit(to, x, y, from, source, keyed);
+        return;
+    }
+    // In source pixels: the part of the source inside its surface and, once grown, inside `to`.
+    const auto firstInside = [factor](int at) { return at >= 0 ? 0 : -at / factor; };
+    const auto countInside = [factor](int at, int extent) { return (extent - at + factor - 1) / factor; };
+    source.left = std::max(source.left, 0);
+    source.top = std::max(source.top, 0);
+    source.right = std::min({source.right, from.Width(), source.left + countInside(x, to.Width())});
+    source.bottom = std::min({source.bottom, from.Height(), source.top + countInside(y, to.Height())});
+    const int skipX = firstInside(x), skipY = firstInside(y);
+    if (source.Width() <= skipX || source.Height() <= skipY)
+        return;
+    const bool useKey = keyed && from.HasColorKey();
+    const uint16_t key = from.ColorKey();
+    const int width = to.Width();
+    // Destination columns of the source's columns, clipped to `to`.
+    const int firstColumn = source.left + skipX;
+    const int spanLeft = std::max(x + skipX * factor, 0);
+    const int spanRight = std::min(x + (source.right - source.left) * factor, width);
+    for (int sy = source.top + skipY; sy < source.bottom; ++sy) {
+        const uint16_t* in = from.Row(sy);
+        const int top = y + (sy - source.top) * factor;
+        const int firstRow = std::max(top, 0), endRow = std::min(top + factor, to.Height());
+        for (int ty = firstRow; ty < endRow; ++ty) {
+            uint16_t* out = to.Row(ty);
+            // An opaque row is the same on every line of its block: grow it once, copy it.
+            if (!useKey && ty > firstRow) {
+                std::memcpy(out + spanLeft, to.Row(firstRow) + spanLeft, size_t(spanRight - spanLeft) * sizeof(uint16_t));
+                continue;
+            }
+            for (int sx = firstColumn; sx < source.right; ++sx) {
+                const uint16_t pixel = in[sx];
+                if (useKey && pixel == key)
+                    continue;
+                const int left = x + (sx - source.left) * factor;
+                if (left >= 0 && left + factor <= width) {
+                    for (int i = 0; i < factor; ++i)
+                        out[left + i] = pixel;
+                } else {
+                    std::fill(out + std::max(left, 0), out + std::min(left + factor, width), pixel);
+                }
+            }
+        }
+    }
+}
+
 void StretchBlit(Surface& to, PixelRect destination, const Surface& from, PixelRect source)
 {
     if (destination.IsEmpty() || source.IsEmpty())

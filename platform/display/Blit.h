@@ -25,6 +25,10 @@ struct PixelRect {
 // the source surface's colour key are skipped (nothing is skipped when it has none).
 void Blit(Surface& to, int x, int y, const Surface& from, PixelRect source, bool keyed);
 
+// Copies `source` of `from` to (x, y) of `to`, every pixel grown to `factor` by `factor`
+// pixels (crisp, as nearest-pixel scaling by a whole factor is). `keyed` as for Blit.
+void BlitWhole(Surface& to, int x, int y, const Surface& from, PixelRect source, int factor, bool keyed);
+
 // Copies `source` of `from` onto `destination` of `to`, scaled by nearest pixel.
 void StretchBlit(Surface& to, PixelRect destination, const Surface& from, PixelRect source);
 

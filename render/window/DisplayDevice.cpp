@@ -59,7 +59,7 @@ QScreen* CreateDirectDrawForWindow(QWidget* window)
     return nullptr;
 }
 
-bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, int height)
+bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, int height, QColor letterbox)
 {
     display.window = window;
     display.width = width;
@@ -75,7 +75,7 @@ bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, in
     display.scene = std::make_unique<Scene>(width, height);
     if (window) {
         delete display.presenter;
-        display.presenter = new platform::Presenter(window, &display.scene->BackBuffer());
+        display.presenter = new platform::Presenter(window, width, height, letterbox);
     }
     display.displayReady = true;
     return true;

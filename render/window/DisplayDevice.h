@@ -3,6 +3,7 @@
 #include "platform/ui/Presenter.h"
 #include "render/Scene.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <memory>
@@ -36,11 +37,13 @@ struct DisplayContext {
 inline constexpr char kDisplayFailureText[] = "Failed!";
 inline constexpr char kDisplayFailureCaption[] = "DirectX";
 
-// Sets up the display for the window and its client size: presenter and scene. False when
+// Sets up the display for the window and its client size: presenter (the screen shown in the
+// window at any size, letterboxed in the given colour) and scene. False when
 // no screen stands for the window or the size is empty; displayReady stays false then.
 // The screen elements and status text are cleared by the caller first (the screen library
 // sits above this one).
-bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, int height);
+bool CreateDisplayDevice(DisplayContext& display, QWidget* window, int width, int height,
+                         QColor letterbox = Qt::black);
 
 // Releases the scene and the presenter (the main window is going away).
 void ReleaseDisplayDevice(DisplayContext& display);

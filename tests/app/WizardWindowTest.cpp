@@ -5,6 +5,7 @@
 #include "app/CEaselwrightDlg.h"
 #include "app/DialogPlaces.h"
 #include "app/FileManager.h"
+#include "painting/PaintingSpec.h"
 #include "picture/window/CFileBitmapDialog.h"
 #include "picture/window/CJPEGProgress.h"
 #include "platform/system/Clock.h"
@@ -366,4 +367,114 @@ TEST_F(WizardWindowTest, AFileManagerThatCannotBeOpenedNamesTheFolder)
     const std::string& problem = shown.Reason();
     EXPECT_NE(problem.find("\"damaged.iff\""), std::string::npos) << problem;
     EXPECT_NE(problem.find(file.parent_path().string()), std::string::npos) << problem;
+}
+
+// With Gilo off and the pointer resting, ticks on the start screen and in step 4 (the live
+// preview) present nothing; a press, a new colour or a turned preview presents at once.
+TEST_F(WizardWindowTest, AnIdleWizardPresentsNothing)
+{
+    QTest::keyClick(dialog.get(), Qt::Key_Space);  // Gilo off: he moves on his own
+    ASSERT_FALSE(dialog->TipsEnabled());
+    int presents = 0;
+    dialog->Display().WatchPresents([&](const platform::Surface&) { ++presents; });
+    const auto idle = [&] {
+        for (int i = 0; i < 5; ++i)
+            dialog->Tick();
+        presents = 0;
+        for (int i = 0; i < 50; ++i)
+            dialog->Tick();
+        return presents;
+    };
+    EXPECT_EQ(idle(), 0) << "start screen";
+    GoToStep(Step::Frame);
+    EXPECT_EQ(idle(), 0) << "step 4";
+    Click(ColorUp);
+    EXPECT_GT(presents, 0) << "a new colour";
+    presents = 0;
+    QTest::keyClick(dialog.get(), Qt::Key_Right);
+    EXPECT_GT(presents, 0) << "a turned preview";
+    EXPECT_EQ(idle(), 0) << "step 4 again";
+}
+
+// The window scales the screen to its size, proportions kept; a click lands on the element
+// drawn under it, and the frames are composed at the whole factor that covers the size shown.
+TEST_F(WizardWindowTest, AClickOnTheScaledScreenHitsTheElementDrawnThere)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int left, top;  // of the screen in the window
+        double scale;
+        int frameWidth;
+    };
+    const Case cases[] = {
+        {"twice", 1400, 1120, 0, 0, 2, 1400},
+        {"one and a half", 1050, 840, 0, 0, 1.5, 1400},
+        {"wide, letterboxed", 1400, 700, 262, 0, 1.25, 1400},
+        {"smaller", 525, 420, 0, 0, 0.75, 700},
+    };
+    int frameWidth = 0;
+    dialog->Display().WatchPresents([&](const platform::Surface& frame) { frameWidth = frame.Width(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->resize(c.width, c.height);
+        ASSERT_EQ(dialog->size(), QSize(c.width, c.height));
+        ASSERT_EQ(dialog->CurrentStep(), Step::Start);
+        const QPoint at = Centre(StartUp);
+        const QPoint shown(c.left + int(at.x() * c.scale), c.top + int(at.y() * c.scale));
+        QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier, shown);
+        dialog->Tick();
+        EXPECT_EQ(dialog->CurrentStep(), Step::Style);
+        EXPECT_EQ(frameWidth, c.frameWidth);
+        QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(c.left + int(Centre(BackUp).x() * c.scale), c.top + int(Centre(BackUp).y() * c.scale)));
+        dialog->Tick();
+        ASSERT_EQ(dialog->CurrentStep(), Step::Start);
+    }
+}
+
+TEST_F(WizardWindowTest, TheWindowSizeIsRemembered)
+{
+    dialog->resize(770, 616);  // within the offscreen screen of 800 by 800
+    dialog->close();
+    dialog = std::make_unique<CEaselwrightDlg>(app::ProgramFolderAt(QDir::currentPath().toStdString()));
+    EXPECT_EQ(dialog->size(), QSize(770, 616));
+}
+
+// What is chosen is shown from the first look at the step: the style on step 1 (also after
+// coming back), the frame's colour and texture with their swatches on step 4.
+TEST_F(WizardWindowTest, TheChoicesAreNamedWithTheirPlace)
+{
+    const auto captions = [&] {
+        std::vector<std::string> texts;
+        for (const screen::Screen::Caption& caption : Screen().Captions())
+            texts.push_back(caption.text);
+        return texts;
+    };
+    GoToStep(Step::Style);
+    const std::string first = dialog->Wizard().design.style.name;
+    ASSERT_EQ(captions().size(), 1u);
+    EXPECT_EQ(captions()[0].rfind(first + "\n1 of ", 0), 0u) << captions()[0];
+    QTest::keyClick(dialog.get(), Qt::Key_Right);
+    dialog->Tick();
+    EXPECT_EQ(captions()[0].rfind(dialog->Wizard().design.style.name + "\n2 of ", 0), 0u) << captions()[0];
+    Click(NextUp);
+    EXPECT_TRUE(captions().empty()) << "step 2 names nothing";
+    Click(BackUp);
+    EXPECT_EQ(captions()[0].rfind(dialog->Wizard().design.style.name + "\n2 of ", 0), 0u) << "after Back";
+
+    GoToStep(Step::Frame);
+    const int colour = painting::FrameColourIndex(dialog->Wizard().design);
+    ASSERT_EQ(captions().size(), 2u);
+    EXPECT_NE(captions()[0].find("\n" + std::to_string(colour + 1) + " of 9"), std::string::npos) << captions()[0];
+    EXPECT_EQ(captions()[1].rfind("WoodMd\n", 0), 0u) << captions()[1];
+    EXPECT_TRUE(Screen().IsElementVisible(ColourSwatch));
+    EXPECT_TRUE(Screen().IsElementVisible(TextureSwatch));
+    ASSERT_TRUE(Screen().Element(TextureSwatch).surface);
+    Click(ColorUp);
+    EXPECT_NE(captions()[0].find("\n" + std::to_string((colour + 1) % 9 + 1) + " of 9"), std::string::npos)
+        << captions()[0];
+    Click(NextUp);
+    EXPECT_FALSE(Screen().IsElementVisible(ColourSwatch));
+    EXPECT_TRUE(captions().empty());
 }

@@ -1,6 +1,7 @@
 #include "TestPictures.h"
 
 #include "platform/display/Blit.h"
+#include "platform/display/ScreenFit.h"
 #include "platform/input/InputState.h"
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
@@ -10,6 +11,7 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using platform::Rgb565;
@@ -389,4 +391,139 @@ TEST_F(ScreenTest, LayoutWithoutArtworkPlacesElementsThatDrawNothing)
     m_screen.DrawScreen();
     EXPECT_EQ(CountPixels(0), 700 * 560);
     m_screen.ReleaseScreen();
+}
+
+namespace {
+
+// Every pixel different, so a misplaced or missed pixel shows.
+Surface Ramp(int w, int h)
+{
+    Surface surface(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            surface.Row(y)[x] = static_cast<uint16_t>(1 + x + 7 * y);
+    return surface;
+}
+
+// Black (the colour key) inside a coloured border.
+Surface Hollow(int w, int h, uint16_t colour)
+{
+    Surface surface = SolidSurface(w, h, colour);
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x)
+            surface.Row(y)[x] = 0;
+    return surface;
+}
+
+}  // namespace
+
+// A frame composed at a whole factor is the screen-sized frame with every pixel grown to a
+// factor-by-factor block, clipped elements and colour keys included (no text: it is drawn
+// at the larger size, not grown).
+TEST_F(ScreenTest, AFrameAtAWholeFactorIsTheScreenGrownPixelForPixel)
+{
+    m_screen.Background().surface = std::make_unique<Surface>(Ramp(700, 560));
+    m_screen.Background().width = 700;
+    m_screen.Background().height = 560;
+    m_screen.Background().clip = {0, 0, 700, 560};
+    Give(Exit, SolidSurface(40, 30, kRed), -15, 100);  // cut at the left edge
+    Give(StartUp, Hollow(30, 20, kGreen), 690, 550);   // cut at the right and bottom
+    Give(NextUp, SolidSurface(10, 10, kBlue), 300, 200);
+    m_screen.SetStatusText("");
+    m_screen.DrawScreen();
+    for (int factor : {2, 3}) {
+        SCOPED_TRACE(factor);
+        Surface large(700 * factor, 560 * factor);
+        m_display.large = &large;
+        m_display.factor = factor;
+        m_screen.DrawScreen();
+        int differ = 0;
+        for (int y = 0; y < large.Height(); ++y)
+            for (int x = 0; x < large.Width(); ++x)
+                differ += large.At(x, y) != m_back.At(x / factor, y / factor);
+        EXPECT_EQ(differ, 0);
+    }
+    m_display.large = nullptr;
+}
+
+// An idle screen composes nothing; each kind of change composes exactly one frame.
+TEST_F(ScreenTest, OnlyAChangedFrameIsDrawn)
+{
+    int drawn = 0;
+    m_display.draw = [&] { ++drawn; };
+    Give(Exit, SolidSurface(50, 50, kRed), 621, 489);
+    Give(ExitLit, SolidSurface(50, 50, kGreen), 621, 489, false);
+    Give(NextUp, SolidSurface(20, 20, kBlue), 300, 300, false);
+    MoveCursor(5, 5);
+    EXPECT_TRUE(m_screen.DrawChangedScreen());
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"shown", [&] { m_screen.Show(NextUp); }},
+        {"moved", [&] { m_screen.SetElementPos(NextUp, {310, 300}); }},
+        {"text on a picture", [&] { m_screen.DrawElementText(NextUp, "A", {0, 0, 20, 20}); }},
+        {"status text", [&] { m_screen.SetStatusText("Step 1 of 6"); }},
+        {"caption", [&] { m_screen.SetCaptions({{"Landscape\n1 of 4", {200, 150, 500, 196}}}); }},
+        {"renderer's view", [&] { ++m_display.view; }},
+        {"pointer onto Exit", [&] { MoveCursor(640, 500); }},
+        {"hidden", [&] { m_screen.Hide(NextUp); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        drawn = 0;
+        EXPECT_FALSE(m_screen.DrawChangedScreen()) << "nothing changed yet";
+        change.make();
+        EXPECT_TRUE(m_screen.DrawChangedScreen());
+        EXPECT_FALSE(m_screen.DrawChangedScreen());
+        EXPECT_EQ(drawn, 1);
+    }
+    // A hidden element may move without a frame.
+    m_screen.SetElementPos(NextUp, {0, 0});
+    EXPECT_FALSE(m_screen.DrawChangedScreen());
+    m_screen.Invalidate();
+    EXPECT_TRUE(m_screen.DrawChangedScreen());
+}
+
+struct FitCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    double scale;
+    int factor, left, top, width, height;
+};
+
+TEST(ScreenFit, TheScreenFillsTheWindowWithItsProportionsKept)
+{
+    const FitCase cases[] = {
+        {"own size", 700, 560, 1, 1, 0, 0, 700, 560},
+        {"twice", 1400, 1120, 2, 2, 0, 0, 1400, 1120},
+        {"one and a half", 1050, 840, 1.5, 2, 0, 0, 1050, 840},
+        {"wide: letterbox left and right", 1400, 700, 1.25, 2, 262, 0, 875, 700},
+        {"tall: letterbox above and below", 700, 1000, 1, 1, 0, 220, 700, 560},
+        {"a little over twice stays crisp", 1420, 1130, 2, 2, 10, 5, 1400, 1120},
+        {"smaller than the screen", 350, 280, 0.5, 1, 0, 0, 350, 280},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::ScreenFit fit = platform::FitScreen(700, 560, c.windowWidth, c.windowHeight);
+        EXPECT_DOUBLE_EQ(fit.scale, c.scale);
+        EXPECT_EQ(fit.factor, c.factor);
+        EXPECT_EQ(fit.left, c.left);
+        EXPECT_EQ(fit.top, c.top);
+        EXPECT_EQ(fit.width, c.width);
+        EXPECT_EQ(fit.height, c.height);
+    }
+}
+
+TEST(ScreenFit, WindowPositionsMapBackToScreenPixels)
+{
+    const platform::ScreenFit fit = platform::FitScreen(700, 560, 1400, 700);  // scale 1.25 from x 262
+    const platform::ScreenPoint corner = platform::ToScreen(fit, 262, 0);
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
+    const platform::ScreenPoint last = platform::ToScreen(fit, 262 + 874.9, 699.9);
+    EXPECT_EQ(last.x, 699);
+    EXPECT_EQ(last.y, 559);
+    EXPECT_LT(platform::ToScreen(fit, 100, 300).x, 0) << "in the letterbox: off the screen";
 }

@@ -27,6 +27,8 @@ public:
     {
     }
     platform::Surface* BackBuffer() override { return back; }
+    FrameTarget Frame() override { return large ? FrameTarget{large, factor} : FrameTarget{back, 1}; }
+    uint64_t ViewRevision() override { return view; }
     void DrawRendererView() override
     {
         if (draw)
@@ -44,6 +46,9 @@ public:
     }
 
     platform::Surface* back;
+    platform::Surface* large = nullptr;  // frames composed here, `factor` times the screen
+    int factor = 1;
+    uint64_t view = 0;
     std::function<void()> draw;
     std::function<void(const platform::Surface&)> present;
     std::function<void(const platform::Surface&)> takeTexture;

@@ -29,7 +29,7 @@ TEST(DisplayDevice, SetsUpSceneAndPresenterForTheWindow)
     render::MonitorRect rect;
     EXPECT_EQ(render::FindWindowMonitor(&window, &name, &rect), -1);
     EXPECT_GT(rect.right, 0);
-    display.presenter->Present();
+    display.presenter->Present(display.scene->BackBuffer());
     render::ReleaseDisplayDevice(display);
     EXPECT_FALSE(display.scene);
     EXPECT_FALSE(display.presenter);
