@@ -15,7 +15,7 @@
 #include "sound/DXSound.h"
 
 #include <QDialog>
-#include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <array>
