@@ -123,6 +123,12 @@ void CEaselwrightDlg::FirstTick()
     if (render::CD3DGraphics* renderer = m_display.Renderer())
         render::SetModelFolder(*renderer, m_wizard.programFolder);
     app::LoadDefaultPicture(m_screen, m_wizard, m_session);
+    // After this tick, so their dialogs do not open inside it.
+    if (!m_startPictures.empty())
+        QTimer::singleShot(0, this, [this] {
+            app::OpenPictures(std::exchange(m_startPictures, {}), *this,
+                              static_cast<app::PicturePage&>(PageOf(app::Step::Picture)));
+        });
 }
 
 void CEaselwrightDlg::OrdinaryTick()

@@ -1,5 +1,7 @@
 #include "app/MyPaintingsDlg.h"
 
+#include "app/PaintingViewsPane.h"
+
 #include "app/CCatalogDlg.h"
 #include "app/DialogLook.h"
 #include "app/FileManager.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -47,7 +50,7 @@ constexpr char kSection[] = "My Paintings";
 constexpr char kFolderKey[] = "Folder";
 constexpr char kWidthKey[] = "Width";
 constexpr char kHeightKey[] = "Height";
-constexpr QSize kDefaultSize(680, 460);
+constexpr QSize kDefaultSize(1040, 520);  // the list and the views beside it
 constexpr QSize kSmallestSize(480, 300);
 constexpr char kCaption[] = "My Paintings";
 // Reading a file takes about a millisecond: a turn of the event loop reads this long at most.
@@ -280,8 +283,33 @@ void MyPaintingsDlg::LayOut(QPushButton* refresh, QPushButton* chooseFolder, QPu
     actions->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(ListBesideViews(), 1);
     layout->addLayout(actions);
+}
+
+// The selected painting's views beside the list, the list given the room it had before.
+QSplitter* MyPaintingsDlg::ListBesideViews()
+{
+    m_views = new PaintingViewsPane(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("listAndViews");
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_pages);
+    splitter->addWidget(m_views);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    return splitter;
+}
+
+void MyPaintingsDlg::ShowViews()
+{
+    const paintings::PaintingEntry* entry = SelectedPainting();
+    if (!entry)
+        m_views->ShowNothing(SelectedRow() >= 0 ? "Reading..." : "Select a painting to see it as the game will.");
+    else if (!entry->Whole())
+        m_views->ShowNothing("No views to show: this painting cannot be read whole.");
+    else
+        m_views->ShowPainting(SelectedPath(), entry->modified);
 }
 
 // The size the window had when it was last closed, while it fits the screen. A value that is
@@ -551,6 +579,7 @@ void MyPaintingsDlg::UpdateActions()
     m_duplicate->setEnabled(whole);
     m_trash->setEnabled(entry && entry->Readable());
     m_show->setEnabled(SelectedRow() >= 0);
+    ShowViews();
 }
 
 void MyPaintingsDlg::Tell(const std::string& text, bool refusal)

@@ -1,5 +1,7 @@
 #include "app/PictureIntake.h"
 
+#include "app/PictureBatch.h"
+#include "app/pages/PageHost.h"
 #include "app/pages/PicturePage.h"
 #include "platform/ui/MessageBox.h"
 
@@ -11,6 +13,15 @@
 namespace app {
 
 namespace {
+
+std::vector<std::string> LocalFiles(const QMimeData& data)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
 
 bool HoldsPicture(const QMimeData& data)
 {
@@ -45,12 +56,30 @@ void TakePicture(const QMimeData& data, Intake intake, Step step, PageHost& host
         host.WhileBusy([&] { platform::ShowMessage(message); });
         return;
     }
+    if (intake == Intake::Dropped) {
+        if (const std::vector<std::string> files = LocalFiles(data); files.size() > 1) {
+            MakePaintingBatch(files, host);
+            return;
+        }
+    }
     if (step == Step::Style)
         host.GoToStep(Step::Picture);
     if (picturePage.LoadFrom(data) && step == Step::Crop) {
         cropPage.Enter();
         host.Refresh();
     }
+}
+
+void OpenPictures(const std::vector<std::string>& paths, PageHost& host, PicturePage& picturePage)
+{
+    if (paths.size() > 1) {
+        MakePaintingBatch(paths, host);
+        return;
+    }
+    if (paths.empty())
+        return;
+    host.GoToStep(Step::Picture);
+    picturePage.LoadFile(paths.front());
 }
 
 }  // namespace app

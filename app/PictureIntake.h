@@ -2,6 +2,9 @@
 
 #include "app/pages/Step.h"
 
+#include <string>
+#include <vector>
+
 class QMimeData;
 
 // Pictures that arrive without the Load button: dropped on the window in steps 1 to 3, or
@@ -22,7 +25,12 @@ enum class Intake { Dropped, Pasted };
 // step first, the crop step starts again with the new picture. What holds neither a
 // picture nor a file (text, a web address) is refused with words of its own: no file was
 // tried, so no file's problem is named.
+// Several files dropped at once make a batch, a painting of each (app/PictureBatch).
 void TakePicture(const QMimeData& data, Intake intake, Step step, PageHost& host, PicturePage& picturePage,
                  WizardPage& cropPage);
+
+// Pictures named on the command line, once the window shows: one is loaded at the picture step
+// as the Load button loads it; several make a batch.
+void OpenPictures(const std::vector<std::string>& paths, PageHost& host, PicturePage& picturePage);
 
 }  // namespace app

@@ -87,14 +87,4 @@ std::vector<Option> CatalogOptions(painting::Catalog& catalog)
                      painting::kDescriptionCharacters)};
 }
 
-FittedPicture FitPicture(const QImage& image, painting::PaintingSpec& design)
-{
-    if (image.width() <= 0 || image.height() <= 0)
-        return {std::nullopt, "the picture has no pixels"};
-    std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design);
-    if (!surface)
-        return {std::nullopt, picture::ProblemText(picture::PictureProblem::TooLarge)};
-    return {std::move(surface), {}};
-}
-
 }  // namespace cli

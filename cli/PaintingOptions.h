@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 
+#include "batch/PaintingBatch.h"
 #include "painting/PaintingSpec.h"
 
 #include <filesystem>
@@ -41,12 +42,8 @@ std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::strin
                                 const PaintingChoices& choices);
 std::vector<Option> CatalogOptions(painting::Catalog& catalog);
 
-// The picture as the wizard's Autoresize leaves it, the design's picture size and crop set;
-// otherwise why it cannot be.
-struct FittedPicture {
-    std::optional<platform::Surface> surface;
-    std::string problem;
-};
-FittedPicture FitPicture(const QImage& image, painting::PaintingSpec& design);
+// The picture as the wizard's Autoresize leaves it: the batch's own fitting.
+using batch::FitPicture;
+using batch::FittedPicture;
 
 }  // namespace cli

@@ -60,11 +60,18 @@ bool PicturePage::LoadFrom(const QMimeData& data)
     picture::LoadedPicture loaded;
     const QList<QUrl> urls = data.urls();
     if (!urls.isEmpty() && urls.front().isLocalFile())
-        loaded = picture::LoadDroppedPicture(Request(), urls.front().toLocalFile().toStdString(), m_host.Screen());
-    else if (data.hasImage())
+        return LoadFile(urls.front().toLocalFile().toStdString());
+    if (data.hasImage())
         loaded = picture::LoadPastedPicture(Request(), qvariant_cast<QImage>(data.imageData()), m_host.Screen());
     else
         loaded.problem = picture::PictureProblem::NotAPicture;
+    ShowLoaded(loaded);
+    return loaded.path.has_value();
+}
+
+bool PicturePage::LoadFile(const std::string& path)
+{
+    const picture::LoadedPicture loaded = picture::LoadDroppedPicture(Request(), path, m_host.Screen());
     ShowLoaded(loaded);
     return loaded.path.has_value();
 }
