@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -215,6 +216,10 @@ BatchProcesses::BatchProcesses(const BatchJob& job, int jobs)
     if (::pipe2(lines, O_CLOEXEC) != 0)
         return;
     new (m_next) std::atomic<int>(0);
+    // Threads do not cross a fork: a worker would hand its picture scaling to the pool's
+    // threads, which exist only in this process, and wait for ever. With the pool's threads
+    // ended first, a worker starts threads of its own.
+    QThreadPool::globalInstance()->waitForDone();
     for (int j = 0; j < jobs; ++j) {
         const pid_t pid = foundation::ForkWorker();
         if (pid == 0) {
