@@ -358,6 +358,10 @@ void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
         m_dragX = m_input.cursorX;
         m_pressedAt = {m_input.cursorX, m_input.cursorY};
     }
+    if (event->button() == Qt::RightButton && m_step == app::Step::Picture && !m_busy
+        && app::PressedOn(m_screen, LoadPictureUp, {m_input.cursorX, m_input.cursorY}))
+        app::OfferRecentPictures(*this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+                                 event->globalPosition().toPoint());
 }
 
 void CEaselwrightDlg::mouseMoveEvent(QMouseEvent* event)

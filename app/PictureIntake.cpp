@@ -1,10 +1,14 @@
 #include "app/PictureIntake.h"
 
 #include "app/PictureBatch.h"
+#include "app/RecentPictures.h"
 #include "app/pages/PageHost.h"
 #include "app/pages/PicturePage.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
@@ -80,6 +84,26 @@ void OpenPictures(const std::vector<std::string>& paths, PageHost& host, Picture
         return;
     host.GoToStep(Step::Picture);
     picturePage.LoadFile(paths.front());
+}
+
+void OfferRecentPictures(PageHost& host, PicturePage& picturePage, const QPoint& where)
+{
+    QMenu menu(host.Owner());
+    menu.setObjectName("recentPictures");
+    menu.setToolTipsVisible(true);
+    const std::vector<std::string> recent = RecentPictures();
+    for (const std::string& path : recent) {
+        const QString file = QString::fromStdString(path);
+        QAction* action = menu.addAction(QFileInfo(file).fileName());
+        action->setToolTip(file);
+        action->setData(file);
+    }
+    if (recent.empty())
+        menu.addAction("No pictures opened yet")->setEnabled(false);
+    QAction* chosen = nullptr;
+    host.WhileBusy([&] { chosen = menu.exec(where); });
+    if (chosen && chosen->data().isValid())
+        picturePage.LoadFile(chosen->data().toString().toStdString());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QMimeData;
+class QPoint;
 
 // Pictures that arrive without the Load button: dropped on the window in steps 1 to 3, or
 // pasted with Ctrl+V in steps 2 and 3.
@@ -32,5 +33,9 @@ void TakePicture(const QMimeData& data, Intake intake, Step step, PageHost& host
 // Pictures named on the command line, once the window shows: one is loaded at the picture step
 // as the Load button loads it; several make a batch.
 void OpenPictures(const std::vector<std::string>& paths, PageHost& host, PicturePage& picturePage);
+
+// The pictures last opened, offered in a menu at `where` (the Load Picture button's, opened with
+// the right button); the one chosen is loaded as the Load button loads a file.
+void OfferRecentPictures(PageHost& host, PicturePage& picturePage, const QPoint& where);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/pages/PicturePage.h"
 
 #include "app/DialogPlaces.h"
+#include "app/RecentPictures.h"
 #include "app/pages/WizardSession.h"
 #include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
@@ -84,8 +85,10 @@ void PicturePage::ShowLoaded(const picture::LoadedPicture& loaded)
         session.lastPictureFolder = *loaded.folder;
     if (loaded.path)
         session.workingPicture = *loaded.path;
-    if (loaded.chosen)
+    if (loaded.chosen) {
         session.sourcePicture = *loaded.chosen;
+        RememberRecentPicture(*loaded.chosen);
+    }
 
     const Size crop = CropSize(m_host.Wizard());
     FitPicture(screen, SelectArtPicture, session.workingPicture);
