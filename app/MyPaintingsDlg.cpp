@@ -50,7 +50,7 @@ constexpr char kSection[] = "My Paintings";
 constexpr char kFolderKey[] = "Folder";
 constexpr char kWidthKey[] = "Width";
 constexpr char kHeightKey[] = "Height";
-constexpr QSize kDefaultSize(1040, 520);  // the list and the views beside it
+constexpr QSize kDefaultSize(780, 480);  // the list and the views beside it, on an 800 by 600 screen
 constexpr QSize kSmallestSize(480, 300);
 constexpr char kCaption[] = "My Paintings";
 // Reading a file takes about a millisecond: a turn of the event loop reads this long at most.
