@@ -296,8 +296,10 @@ QSplitter* MyPaintingsDlg::ListBesideViews()
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(m_pages);
     splitter->addWidget(m_views);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // Half each at first: the sheet is wide, four directions of a painting and their depths.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kDefaultSize.width() / 2, kDefaultSize.width() / 2});
     return splitter;
 }
 

@@ -147,6 +147,13 @@ void CBatchProgressDlg::Finish()
         m_workers ? m_workers->Finish([this](const batch::BatchResult& result) { Take(result); })
                   : std::vector<std::size_t>{};
     m_workers.reset();
+    // Listed in the order the pictures were given, not the order they were finished in.
+    std::vector<batch::BatchPicture> saved;
+    for (const batch::BatchPicture& picture : m_job.pictures)
+        for (const batch::BatchPicture& done : m_summary.saved)
+            if (done.path == picture.path)
+                saved.push_back(done);
+    m_summary.saved = std::move(saved);
     for (std::size_t index : left) {
         if (m_cancelled)
             ++m_summary.notMade;
