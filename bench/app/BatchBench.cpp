@@ -4,6 +4,7 @@
 
 #include "BuildPaths.h"
 #include "app/PictureBatch.h"
+#include "foundation/RunLog.h"
 #include "painting/PaintingStyles.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ Scratch& Photos()
 
 void WizardBatch(benchmark::State& state)
 {
+    // The run log of the batch's "Saved painting:" lines goes with the photos.
+    foundation::SetStartFolder(Photos().path.string());
     const std::string program = PICTORIA_PROGRAM_DIR;
     batch::BatchJob job;
     painting::StyleList styles;
