@@ -109,6 +109,7 @@ bool CEaselwright::InitInstance()
 
     m_dialogColours.Install();
     CEaselwrightDlg dialog(m_folder);
+    dialog.OpenAtStart(startPictures);
     if (runMainWindow)
         runMainWindow(dialog);
     else

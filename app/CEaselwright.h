@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CEaselwrightDlg;
 class CSplashWindow;
@@ -29,6 +30,9 @@ public:
     // constructed window).
     std::function<void(CSplashWindow&)> runSplashWindow;
     std::function<void(CEaselwrightDlg&)> runMainWindow;
+
+    // Pictures named on the command line: opened by the main window once it shows.
+    std::vector<std::string> startPictures;
 
 private:
     void Fail(const char* text);

@@ -133,6 +133,12 @@ void CEaselwrightDlg::FirstTick()
     if (render::CD3DGraphics* renderer = m_display.Renderer())
         render::SetModelFolder(*renderer, m_wizard.programFolder);
     app::LoadDefaultPicture(m_screen, m_wizard, m_session);
+    // After this tick, so their dialogs do not open inside it.
+    if (!m_startPictures.empty())
+        QTimer::singleShot(0, this, [this] {
+            app::OpenPictures(std::exchange(m_startPictures, {}), *this,
+                              static_cast<app::PicturePage&>(PageOf(app::Step::Picture)));
+        });
 }
 
 void CEaselwrightDlg::OrdinaryTick()
@@ -374,6 +380,10 @@ void CEaselwrightDlg::mousePressEvent(QMouseEvent* event)
         if (!m_busy && !m_tips.BoxOpen())
             PageOf(m_step).ButtonPressed(m_pressedAt);
     }
+    if (event->button() == Qt::RightButton && m_step == app::Step::Picture && !m_busy
+        && app::PressedOn(m_screen, LoadPictureUp, {m_input.cursorX, m_input.cursorY}))
+        app::OfferRecentPictures(*this, static_cast<app::PicturePage&>(PageOf(app::Step::Picture)),
+                                 event->globalPosition().toPoint());
 }
 
 void CEaselwrightDlg::mouseDoubleClickEvent(QMouseEvent* event)

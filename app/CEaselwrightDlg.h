@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // The main window: a dialog without child controls whose whole client area is the
 // custom-drawn screen. One 20 ms timer drives everything. Each step is a page (app/pages/)
@@ -59,6 +60,9 @@ public:
     app::WindowDisplay& Display() override { return m_display; }
     app::WizardState& Wizard() override { return m_wizard; }
     const platform::InputState& Input() const override { return m_input; }
+
+    // Pictures named on the command line, opened once the window has shown.
+    void OpenAtStart(std::vector<std::string> pictures) { m_startPictures = std::move(pictures); }
 
     // One timer tick; the timer calls it, tests may too.
     void Tick();
@@ -166,4 +170,5 @@ private:
     ExitConfirmation m_exitConfirmation;
     app::DialogRunner m_dialogRunner;
     picture::FileDialogRunner m_pictureDialogRunner;
+    std::vector<std::string> m_startPictures;
 };

@@ -1,5 +1,7 @@
 #include "app/MyPaintingsDlg.h"
 
+#include "app/PaintingViewsPane.h"
+
 #include "app/CCatalogDlg.h"
 #include "app/DialogLook.h"
 #include "app/FileManager.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -48,7 +51,7 @@ constexpr char kSection[] = "My Paintings";
 constexpr char kFolderKey[] = "Folder";
 constexpr char kWidthKey[] = "Width";
 constexpr char kHeightKey[] = "Height";
-constexpr QSize kDefaultSize(680, 460);
+constexpr QSize kDefaultSize(780, 480);  // the list and the views beside it, on an 800 by 600 screen
 constexpr QSize kSmallestSize(480, 300);
 constexpr char kCaption[] = "My Paintings";
 // Reading a file takes about a millisecond: a turn of the event loop reads this long at most.
@@ -265,8 +268,35 @@ void MyPaintingsDlg::LayOut(QPushButton* refresh, QPushButton* chooseFolder, QPu
     actions->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(ListBesideViews(), 1);
     layout->addLayout(actions);
+}
+
+// The selected painting's views beside the list, the list given the room it had before.
+QSplitter* MyPaintingsDlg::ListBesideViews()
+{
+    m_views = new PaintingViewsPane(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("listAndViews");
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_pages);
+    splitter->addWidget(m_views);
+    // Half each at first: the sheet is wide, four directions of a painting and their depths.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kDefaultSize.width() / 2, kDefaultSize.width() / 2});
+    return splitter;
+}
+
+void MyPaintingsDlg::ShowViews()
+{
+    const saved::PaintingEntry* entry = SelectedPainting();
+    if (!entry)
+        m_views->ShowNothing(SelectedRow() >= 0 ? "Reading..." : "Select a painting to see it as the game will.");
+    else if (!entry->Whole())
+        m_views->ShowNothing("No views to show: this painting cannot be read whole.");
+    else
+        m_views->ShowPainting(SelectedPath(), entry->modified);
 }
 
 // The size the window had when it was last closed, while it fits the screen. A value that is
@@ -536,6 +566,7 @@ void MyPaintingsDlg::UpdateActions()
     m_duplicate->setEnabled(whole);
     m_trash->setEnabled(entry && entry->Readable());
     m_show->setEnabled(SelectedRow() >= 0);
+    ShowViews();
 }
 
 void MyPaintingsDlg::Tell(const std::string& text, bool refusal)

@@ -16,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,6 +27,8 @@ struct GameChoice;
 
 namespace app {
 
+class PaintingViewsPane;
+
 // Where My Paintings opens: the chosen game's objects folder, where new paintings go, once it
 // exists; else the folder chosen there before while it still exists, else the first of the
 // user's folders.
@@ -35,7 +38,8 @@ std::string MyPaintingsFolder(const game::GameChoice& game);
 // name and date, and what can be done to the selected one (edit its catalog values, duplicate
 // it, move it to the trash, show it in the file manager). A file that is not a readable object
 // is listed with its reason and nothing that would change it is offered; a damaged painting
-// (its picture missing or broken) is marked so, and may only go to the trash. The rows come at
+// (its picture missing or broken) is marked so, and may only go to the trash. Beside the list,
+// the selected painting's twelve views as the game shows them. The rows come at
 // once, newest first; each file is read after the window shows, a few per turn of the event
 // loop. A folder without paintings, or one that cannot be read, says so in place of the list.
 // Rows are counted as shown, after sorting.
@@ -103,6 +107,8 @@ private:
     std::string SelectedPath() const;
     const saved::PaintingEntry* SelectedPainting() const;
     void Tell(const std::string& text, bool refusal);
+    QSplitter* ListBesideViews();
+    void ShowViews();
 
     std::string m_folder;
     DialogRunner m_run;
@@ -122,6 +128,7 @@ private:
     QPushButton* m_duplicate;
     QPushButton* m_trash;
     QPushButton* m_show;
+    PaintingViewsPane* m_views = nullptr;
 };
 
 }  // namespace app

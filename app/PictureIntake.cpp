@@ -1,8 +1,14 @@
 #include "app/PictureIntake.h"
 
+#include "app/PictureBatch.h"
+#include "app/RecentPictures.h"
+#include "app/pages/PageHost.h"
 #include "app/pages/PicturePage.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
@@ -11,6 +17,15 @@
 namespace app {
 
 namespace {
+
+std::vector<std::string> LocalFiles(const QMimeData& data)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
 
 bool HoldsPicture(const QMimeData& data)
 {
@@ -45,12 +60,50 @@ void TakePicture(const QMimeData& data, Intake intake, Step step, PageHost& host
         host.WhileBusy([&] { platform::ShowMessage(message); });
         return;
     }
+    if (intake == Intake::Dropped) {
+        if (const std::vector<std::string> files = LocalFiles(data); files.size() > 1) {
+            MakePaintingBatch(files, host);
+            return;
+        }
+    }
     if (step == Step::Style)
         host.GoToStep(Step::Picture);
     if (picturePage.LoadFrom(data) && step == Step::Crop) {
         cropPage.Enter();
         host.Refresh();
     }
+}
+
+void OpenPictures(const std::vector<std::string>& paths, PageHost& host, PicturePage& picturePage)
+{
+    if (paths.size() > 1) {
+        MakePaintingBatch(paths, host);
+        return;
+    }
+    if (paths.empty())
+        return;
+    host.GoToStep(Step::Picture);
+    picturePage.LoadFile(paths.front());
+}
+
+void OfferRecentPictures(PageHost& host, PicturePage& picturePage, const QPoint& where)
+{
+    QMenu menu(host.Owner());
+    menu.setObjectName("recentPictures");
+    menu.setToolTipsVisible(true);
+    const std::vector<std::string> recent = RecentPictures();
+    for (const std::string& path : recent) {
+        const QString file = QString::fromStdString(path);
+        QAction* action = menu.addAction(QFileInfo(file).fileName());
+        action->setToolTip(file);
+        action->setData(file);
+    }
+    if (recent.empty())
+        menu.addAction("No pictures opened yet")->setEnabled(false);
+    QAction* chosen = nullptr;
+    host.WhileBusy([&] { chosen = menu.exec(where); });
+    if (chosen && chosen->data().isValid())
+        picturePage.LoadFile(chosen->data().toString().toStdString());
 }
 
 }  // namespace app

@@ -1,10 +1,16 @@
 #include "app/CEaselwright.h"
 #include "app/ProgramFolder.h"
+#include "app/StartArguments.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,11 +28,29 @@ void RegisterInterfaceFont()
     }
 }
 
+std::vector<std::string> ArgumentsOf(int argc, char** argv)
+{
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const auto asked = app::AskedAboutItself(ArgumentsOf(argc, argv))) {
+        std::fputs((*asked == app::StartRequest::Action::Help ? app::StartUsage() : app::VersionText()).c_str(), stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
+    // Qt has taken its own options out; relative pictures are read before the program folder
+    // becomes the current one.
+    std::error_code noFolder;
+    const app::StartRequest request =
+        app::ReadStartArguments(ArgumentsOf(argc, argv), std::filesystem::current_path(noFolder).string());
+    if (request.action == app::StartRequest::Action::Refuse) {
+        std::fprintf(stderr, "Pictoria: %s\nTry 'Pictoria --help' for what it takes.\n", request.problem.c_str());
+        return app::kUsageStatus;
+    }
     QGuiApplication::setDesktopFileName("com.torva.Pictoria");  // ties the window to its menu entry
     const foundation::Refusable<app::ProgramFolder> folder = app::EnterProgramFolder();
     if (!folder) {
@@ -36,6 +60,7 @@ int main(int argc, char** argv)
     }
     RegisterInterfaceFont();
     CEaselwright program(*folder);
+    program.startPictures = request.pictures;
     program.InitInstance();
     return program.ExitCode();
 }

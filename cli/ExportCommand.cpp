@@ -9,36 +9,21 @@
 #include "GameFolders.h"
 #include "PaintingOptions.h"
 
-#include "export/pipeline/ExportHost.h"
+#include "batch/PaintingBatch.h"
 #include "export/pipeline/ExportObject.h"
-#include "export/pipeline/SaveName.h"
 #include "foundation/FileSystem.h"
 #include "foundation/InterruptCleanup.h"
-#include "foundation/NoCase.h"
-#include "foundation/RunLog.h"
-#include "painting/PaintingSpec.h"
 #include "picture/PictureFormat.h"
-#include "render/Scene.h"
-#include "screen/ScreenElements.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <climits>
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace cli {
@@ -48,96 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
-    painting::PaintingSpec design;  // crop and picture size aside, which each picture gives
-    painting::Framing framing;      // from which they follow
-    std::string templatePath;  // empty: the program folder's
+    batch::BatchJob job;  // its design, template, folder and rule for names as the options give them
     int jobs = 0;
-    std::string out;
-    int game = -1;                      // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
-    bool replace = false;               // a painting already in the folder may be replaced
-    std::vector<std::string> pictures;  // absolute paths once parsed
-    std::vector<std::string> names;     // as given, for the progress lines
-    std::vector<std::string> outputs;   // the painting file of each picture, once planned
-    std::vector<std::string> notes;     // what a progress line says of its name, if anything
-};
-
-// The command line's stand-in for the window: the file it was given, messages kept for
-// the picture's error line, nothing to present.
-class CommandLineHost : public exporter::ExportHost {
-public:
-    std::string path;
-    std::vector<std::string> messages;
-
-    std::optional<std::string> AskSavePath() override { return path; }
-    void ShowMessage(const std::string& text, const std::string& caption) override
-    {
-        // The progress line already says "error:".
-        std::string line = caption.starts_with("Error") ? text : caption + ": " + text;
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        messages.push_back(line);
-    }
-    void PresentView() override { }
-};
-
-// The output file, or why it failed.
-using Result = foundation::Refusable<std::string>;
-
-// Everything one worker process holds: its Qt application, offscreen display and
-// scratch folder for decoded JPEG pictures and the run log.
-class Worker {
-public:
-    Worker(const Options& options, const ProgramFolders& folders)
-        : m_options(options)
-        , m_programFolder(folders.data)
-        , m_codecLibrary(folders.codec)
-    {
-        // Cannot outlive the process: removed on an interrupt, or after a SIGKILL by the next
-        // export's worker.
-        m_scratch = m_scratchFolder.Path();
-        foundation::SetStartFolder(m_scratch);
-    }
-
-    Result Export(size_t index)
-    {
-        const fs::path picture = m_options.pictures[index];
-        m_host.messages.clear();
-        m_host.path = m_options.outputs[index];
-        // A FIFO or a device would hold the reader until something writes to it.
-        if (!foundation::FileSystem::IsRegularFile(picture.string()))
-            return Result::Refuse("not a file");
-        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
-        if (!loaded)
-            return Result::Refuse(picture::ProblemText(loaded.Reason()));
-        return ExportPicture(loaded->image);
-    }
-
-private:
-    Result ExportPicture(const QImage& image)
-    {
-        painting::PaintingSpec design = m_options.design;
-        foundation::Refusable<platform::Surface> fitted = FitPicture(image, design, m_options.framing);
-        if (!fitted)
-            return Result::Refuse(fitted.Reason());
-        const std::string templatePath =
-            m_options.templatePath.empty() ? exporter::TemplatePathIn(m_programFolder) : m_options.templatePath;
-        const exporter::Placement placement{.replaceCaseVariants = m_options.replace, .keepExisting = !m_options.replace};
-        exporter::ExportOutcome outcome =
-            exporter::SavePainting(design, &*fitted, m_programFolder, templatePath, m_scene, m_host, placement);
-        if (outcome.saved)
-            return m_host.path;
-        std::string why;
-        for (const std::string& message : m_host.messages)
-            why += (why.empty() ? "" : "; ") + message;
-        return Result::Refuse(why.empty() ? "the save failed" : why);
-    }
-
-    const Options& m_options;
-    std::string m_programFolder;
-    foundation::ScratchFolder m_scratchFolder{"pictoria-export"};
-    std::string m_scratch;
-    std::string m_codecLibrary;
-    CommandLineHost m_host;
-    render::Scene m_scene{screen::kScreenSize.width, screen::kScreenSize.height};  // as the wizard's
+    int game = -1;  // -1: --out; 0: the installation paintings go to; N: the Nth of `games`
 };
 
 // Progress on standard error: one line per picture, and a bar on a terminal.
@@ -150,19 +48,18 @@ public:
     }
 
     // A saved painting's path also goes to standard output, for scripts.
-    void Report(const std::string& picture, const Result& result, const std::string& note = {})
+    void Report(const std::string& picture, bool ok, const std::string& message, const std::string& note = {})
     {
         ++m_done;
         if (m_bar)
             std::fprintf(stderr, "\r\033[K");
-        if (result) {
-            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), result->c_str(),
+        if (ok) {
+            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), message.c_str(),
                          note.empty() ? "" : (" (" + note + ")").c_str());
-            std::printf("%s\n", result->c_str());
+            std::printf("%s\n", message.c_str());
             std::fflush(stdout);
         } else
-            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(),
-                         result.Reason().c_str());
+            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(), message.c_str());
         if (m_bar) {
             constexpr size_t kWidth = 30;
             size_t filled = m_done * kWidth / m_total;
@@ -180,130 +77,25 @@ private:
     bool m_bar;
 };
 
-int RunWorker(const Options& options, const ProgramFolders& folders, std::atomic<int>& next,
-              const std::function<void(int, const Result&)>& report)
-{
-    static int argc = 1;
-    static char name[] = "pictoria-cli";
-    static char* argv[] = {name, nullptr};
-    // The export only draws into images: no display platform to load, and none whose font
-    // database reads the whole font configuration on its way out.
-    QCoreApplication application(argc, argv);
-    Worker worker(options, folders);
-    const int count = static_cast<int>(options.pictures.size());
-    for (int index = next.fetch_add(1); index < count; index = next.fetch_add(1))
-        report(index, worker.Export(static_cast<size_t>(index)));
-    return 0;
-}
-
-// One line a worker sends for a picture: "index ok|fail message".
-void SendReport(int line, int index, const Result& result)
-{
-    std::string text = std::to_string(index) + (result ? " ok " + *result : " fail " + result.Reason());
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    text += '\n';
-    // One line stays below the size that a pipe writes in one piece.
-    if (text.size() > PIPE_BUF)
-        text = text.substr(0, PIPE_BUF - 1) + '\n';
-    [[maybe_unused]] ssize_t written = ::write(line, text.data(), text.size());
-}
-
-// The workers' lines until the last worker has closed its end, each printed as progress;
-// `reported` marks the pictures that had one. Returns the number of failures among them.
-int ReadReports(int lines, const Options& options, Progress& progress, std::vector<bool>& reported)
-{
-    int failures = 0;
-    std::string pending;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(lines, buffer, sizeof buffer)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        pending.append(buffer, static_cast<size_t>(got));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            std::string line = pending.substr(0, end);
-            size_t space = line.find(' '), second = line.find(' ', space + 1);
-            if (space == std::string::npos || second == std::string::npos)
-                continue;
-            const auto index = ParseInteger(std::string_view(line).substr(0, space), 0,
-                                            static_cast<long long>(options.pictures.size()) - 1);
-            if (!index)
-                continue;
-            reported[static_cast<size_t>(*index)] = true;
-            const Result result = line.compare(space + 1, 3, "ok ") == 0 ? Result(line.substr(second + 1))
-                                                                         : Result::Refuse(line.substr(second + 1));
-            failures += result ? 0 : 1;
-            progress.Report(options.names[static_cast<size_t>(*index)], result, options.notes[static_cast<size_t>(*index)]);
-        }
-    }
-    return failures;
-}
-
-// Worker processes take pictures from a counter they share and send one line per picture
-// through a pipe to the parent, which prints the progress.
-int RunBatch(const Options& options, const ProgramFolders& folders, int jobs, Progress& progress)
-{
-    auto* next = static_cast<std::atomic<int>*>(
-        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    int lines[2];
-    if (next == MAP_FAILED || ::pipe(lines) != 0) {
-        std::fprintf(stderr, "pictoria-cli export: cannot start worker processes\n");
-        return 1;
-    }
-    new (next) std::atomic<int>(0);
-    std::vector<pid_t> workers;
-    for (int j = 0; j < jobs; ++j) {
-        pid_t pid = foundation::ForkWorker();
-        if (pid == 0) {
-            ::close(lines[0]);
-            RunWorker(options, folders, *next,
-                      [&](int index, const Result& result) { SendReport(lines[1], index, result); });
-            ::_exit(0);
-        }
-        if (pid > 0)
-            workers.push_back(pid);
-    }
-    ::close(lines[1]);
-
-    std::vector<bool> reported(options.pictures.size(), false);
-    int failures = ReadReports(lines[0], options, progress, reported);
-    ::close(lines[0]);
-    for (pid_t pid : workers) {
-        ::waitpid(pid, nullptr, 0);
-        foundation::ForgetWorker(pid);
-    }
-    ::munmap(next, sizeof(std::atomic<int>));
-
-    for (size_t i = 0; i < reported.size(); ++i) {
-        if (reported[i])
-            continue;
-        progress.Report(options.names[i], Result::Refuse("its worker process ended early"));
-        ++failures;
-    }
-    return failures;
-}
-
 CommandLine ExportLine(Options& o, const std::string& programFolder, const PaintingChoices& choices)
 {
     std::vector<Option> options{
-        Text("--out", "DIR", "the folder the paintings go to; made when missing", o.out),
+        Text("--out", "DIR", "the folder the paintings go to; made when missing", o.job.out),
         OptionalInteger("--game", "N",
                         "into the game's objects folder instead: the installation paintings go to, or installation N",
                         o.game, 1, INT_MAX, 0)
             .Values("the numbers `pictoria-cli games` lists")};
-    for (std::vector<Option> more : {LookOptions(o.design, programFolder, choices),
-                                     PictureOptions(o.design.orientation, o.framing), CatalogOptions(o.design.catalog)})
+    for (std::vector<Option> more : {LookOptions(o.job.design, programFolder, choices),
+                                     PictureOptions(o.job.design.orientation, o.job.framing),
+                                     CatalogOptions(o.job.design.catalog)})
         std::move(more.begin(), more.end(), std::back_inserter(options));
-    options.push_back(Text("--template", "FILE", "the object file each painting is made from", o.templatePath)
+    options.push_back(Text("--template", "FILE", "the object file each painting is made from", o.job.templatePath)
                           .Default("the program folder's " + std::string(exporter::kTemplateFileName)));
     options.push_back(Integer("--jobs", "N", "worker processes", o.jobs, 1, 256).Default("one per core"));
     options.push_back(Switch("--replace",
                              "replace a painting of the same name already in the folder; without it, a painting "
                              "takes the next free name (NAME 2.iff) and the line says so",
-                             o.replace));
+                             o.job.replace));
     return {"export",
             {"[OPTIONS] (--out DIR | --game [N]) PICTURE..."},
             "Saves each picture (" + picture::FormatNames() + ") as a framed painting DIR/<name>.iff, as the wizard "
@@ -319,53 +111,13 @@ CommandLine ExportLine(Options& o, const std::string& programFolder, const Paint
             1};
 }
 
-// The pictures that go to the workers, each with the painting file it makes. A missing one is
-// reported, and so are the later of two that would write one file. A name a file already
-// takes is kept for that file (the painting takes the next free name) unless --replace.
-void PlanPictures(Options& options, Progress& progress, int& failures)
-{
-    std::vector<std::string> pictures, names, stems, outputs, notes, planned;
-    for (size_t i = 0; i < options.pictures.size(); ++i) {
-        const std::string stem = fs::path(options.pictures[i]).stem().string();
-        auto same = std::find_if(stems.begin(), stems.end(),
-                                 [&](const std::string& other) { return foundation::EqualNoCase(other, stem); });
-        const std::string wanted = stem + ".iff";
-        std::error_code error;
-        std::string problem, name = wanted, note;
-        if (!fs::exists(options.pictures[i], error))
-            problem = "the file does not exist";
-        else if (same != stems.end())
-            problem = "would replace the painting made from " + names[static_cast<size_t>(same - stems.begin())];
-        else if (!options.replace && (name = exporter::FreeFileName(options.out, wanted, planned)).empty())
-            problem = wanted + " and the next thousand names are taken in " + options.out;
-        else if (name != wanted)
-            note = wanted + " exists and was kept";
-        else if (options.replace && fs::exists(fs::path(options.out) / wanted, error))
-            note = "replaced";
-        if (!problem.empty()) {
-            progress.Report(options.names[i], Result::Refuse(problem));
-            ++failures;
-            continue;
-        }
-        pictures.push_back(options.pictures[i]);
-        names.push_back(options.names[i]);
-        stems.push_back(stem);
-        planned.push_back(name);
-        outputs.push_back((fs::path(options.out) / name).string());
-        notes.push_back(note);
-    }
-    options.pictures = std::move(pictures);
-    options.names = std::move(names);
-    options.outputs = std::move(outputs);
-    options.notes = std::move(notes);
-}
-
 // Where the paintings go and the template, as absolute paths: workers change their current
 // folder (JPEG decoding does). The status to end with when either cannot be.
-std::optional<int> SettleFolders(Options& options, const CommandLine& line)
+std::optional<int> SettleFolders(Options& o, const CommandLine& line)
 {
-    if (options.game >= 0) {
-        const foundation::Refusable<std::string> objects = GameObjectsFolder(options.game);
+    batch::BatchJob& options = o.job;
+    if (o.game >= 0) {
+        const foundation::Refusable<std::string> objects = GameObjectsFolder(o.game);
         if (!objects)
             return Fail(line.name, objects.Reason());
         options.out = *objects;
@@ -391,39 +143,51 @@ int RunExport(int argc, char** argv)
     const ProgramFolders folders = FindProgramFolders();
     const PaintingChoices choices = FindPaintingChoices(folders.data);
     Options options;
-    options.design = choices.start;
+    batch::BatchJob& job = options.job;
+    job.design = choices.start;
+    job.programFolder = folders.data;
+    job.codecLibrary = folders.codec;
     const CommandLine line = ExportLine(options, folders.data, choices);
     const Arguments arguments = ParseArguments(line, argc, argv);
     if (arguments.exitStatus)
         return *arguments.exitStatus;
-    if (options.out.empty() == (options.game < 0))
-        return Refuse(line,
-                      options.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined");
+    if (job.out.empty() == (options.game < 0))
+        return Refuse(line, job.out.empty() ? "--out DIR or --game is required" : "--out and --game cannot be combined");
     if (choices.styles.empty())
         return Fail(line.name, "no painting styles in " + folders.data);
     // Ctrl+C and SIGTERM remove the working files and scratch folders before the end.
     foundation::InstallInterruptCleanup();
     if (const std::optional<int> status = SettleFolders(options, line))
         return *status;
-    options.names = arguments.operands;
+    std::vector<std::string> pictures;
     for (const std::string& picture : arguments.operands)
-        options.pictures.push_back(fs::absolute(picture).string());
+        pictures.push_back(fs::absolute(picture).string());
 
-    Progress progress(options.pictures.size());
+    Progress progress(pictures.size());
     int failures = 0;
-    PlanPictures(options, progress, failures);
-    if (options.pictures.empty())
+    for (const batch::BatchRefusal& refusal : batch::PlanBatch(job, pictures, arguments.operands)) {
+        progress.Report(refusal.name, false, refusal.why);
+        ++failures;
+    }
+    if (job.pictures.empty())
         return 1;
+    const auto report = [&](const batch::BatchResult& result) {
+        const batch::BatchPicture& picture = job.pictures[result.index];
+        failures += result.ok ? 0 : 1;
+        progress.Report(picture.name, result.ok, result.message, picture.note);
+    };
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(options.pictures.size()));
+    const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(job.pictures.size()));
     if (jobs <= 1) {
-        std::atomic<int> next{0};
-        RunWorker(options, folders, next, [&](int index, const Result& result) {
-            failures += result ? 0 : 1;
-            progress.Report(options.names[static_cast<size_t>(index)], result, options.notes[static_cast<size_t>(index)]);
-        });
-    } else {
-        failures += RunBatch(options, folders, jobs, progress);
+        batch::RunBatchHere(job, report);
+        return failures ? 1 : 0;
+    }
+    batch::BatchProcesses workers(job, jobs);
+    if (!workers.Started())
+        return Fail(line.name, "cannot start worker processes");
+    for (size_t index : workers.Finish(report)) {
+        progress.Report(job.pictures[index].name, false, "its worker process ended early");
+        ++failures;
     }
     return failures ? 1 : 0;
 }

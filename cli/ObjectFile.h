@@ -5,6 +5,7 @@
 #include "foundation/TypeCode.h"
 #include "iff/ResFile.h"
 #include "saved/ObjectAccess.h"
+#include "saved/ViewSheet.h"
 
 #include <QRgb>
 
@@ -33,19 +34,8 @@ int FailToOpen(std::string_view command, std::string_view path, std::int32_t err
 // stands); when nothing opens, the reason is printed for `command` and the result is null.
 std::unique_ptr<iff::iResFile> OpenObject(std::string_view command, std::string_view path, bool readOnly);
 
-// A sprite decoded, with the colours of the palette it names.
-struct ObjectSprite {
-    std::int16_t id = 0;
-    exporter::DecodedSprite2 decoded;
-    std::vector<saved::Colour> palette;  // at most 256
-    bool hasPalette = false;                 // else every colour shows black
-
-    // 0xffRRGGBB per index; black past the palette's end.
-    std::array<QRgb, 256> Rgb() const;
-};
-
-// SPR2 `id`, or the first sprite of the file without one; refused with the reason when the
-// file holds no such sprite or the decoder refuses it.
-foundation::Refusable<ObjectSprite> ReadObjectSprite(iff::iResFile& file, std::optional<std::int16_t> id);
+// A sprite with its palette, as the preview sheet reads it.
+using saved::ObjectSprite;
+using saved::ReadObjectSprite;
 
 }  // namespace cli

@@ -153,16 +153,4 @@ std::vector<Option> PictureOptions(painting::Orientation& orientation, painting:
             std::move(zoom), std::move(crop)};
 }
 
-foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design,
-                                                    const painting::Framing& framing)
-{
-    using Result = foundation::Refusable<platform::Surface>;
-    if (image.width() <= 0 || image.height() <= 0)
-        return Result::Refuse("the picture has no pixels");
-    std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design, framing);
-    if (!surface)
-        return Result::Refuse(picture::ProblemText(picture::PictureProblem::TooLarge));
-    return std::move(*surface);
-}
-
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 
+#include "batch/PaintingBatch.h"
 #include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
 
@@ -45,9 +46,7 @@ std::vector<Option> CatalogOptions(painting::Catalog& catalog);
 // each picture lies under the crop (its picture size and crop follow from them).
 std::vector<Option> PictureOptions(painting::Orientation& orientation, painting::Framing& framing);
 
-// The picture as the wizard's Autoresize leaves it, then zoomed and cropped as `framing`
-// says, the design's picture size and crop set; otherwise why it cannot be.
-foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design,
-                                                    const painting::Framing& framing = {});
+// The picture as the wizard's Autoresize leaves it: the batch's own fitting.
+using batch::FitPicture;
 
 }  // namespace cli

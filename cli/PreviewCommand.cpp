@@ -6,15 +6,13 @@
 #include "Commands.h"
 #include "ObjectFile.h"
 
-#include "export/core/Sprite2.h"
-#include "export/core/Sprite2Sheet.h"
+#include "saved/ViewSheet.h"
 #include "iff/ResFile.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
 #include <QSaveFile>
 
 #include <array>
@@ -27,23 +25,6 @@
 namespace cli {
 
 namespace {
-
-// The sheet's pixels are made by the export's own code; only the text is drawn here.
-void DrawLabels(QImage& image, const exporter::Sprite2Sheet& sheet, const ObjectSprite& sprite)
-{
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    const auto draw = [&](const exporter::SheetLabel& label, const QString& text) {
-        painter.drawText(label.x, label.y, label.width, label.height, Qt::AlignLeft | Qt::AlignVCenter, text);
-    };
-    draw(sheet.title,
-         QString("SPR2 %1: %2 frames%3 — colour over a wall, depth as grey")
-             .arg(sprite.id)
-             .arg(sprite.decoded.FrameCount())
-             .arg(sprite.hasPalette ? "" : ", no palette (black)"));
-    for (const exporter::SheetLabel& label : sheet.labels)
-        draw(label, QString::fromStdString(label.text));
-}
 
 // The picture format OUT's name ends with, as Qt writes it; the reason it cannot be, else.
 foundation::Refusable<QByteArray> FormatOf(const std::string& out)
@@ -120,14 +101,10 @@ int RunPreview(int argc, char** argv)
     if (!sprite)
         return Fail(line.name, object + ": " + sprite.Reason());
 
-    auto sheet = exporter::ComposeSprite2Sheet(sprite->decoded, sprite->Rgb());
-    if (!sheet) {
-        return Fail(line.name, object + ": " + sheet.Reason());
-    }
-    QImage image(reinterpret_cast<uchar*>(sheet->pixels.data()), sheet->width, sheet->height,
-                 static_cast<qsizetype>(sheet->width) * 4, QImage::Format_RGB32);
-    DrawLabels(image, *sheet, *sprite);
-    if (const foundation::Done written = WritePicture(image, out, *format); !written)
+    const foundation::Refusable<QImage> image = saved::DrawViewSheet(*sprite);
+    if (!image)
+        return Fail(line.name, object + ": " + image.Reason());
+    if (const foundation::Done written = WritePicture(*image, out, *format); !written)
         return Fail(line.name, out + ": cannot write the picture: " + written.Reason());
     const size_t malformed = sprite->decoded.MalformedCount();
     std::printf("SPR2 %d: %zu frames%s -> %s\n", sprite->id, sprite->decoded.FrameCount(),

@@ -117,7 +117,8 @@ install(FILES ${CMAKE_BINARY_DIR}/${PICTORIA_APP_ID}.metainfo.xml DESTINATION sh
 install(CODE "
   set(PICTORIA_PACKAGING \"${packaging}\")
   set(PICTORIA_DESKTOP_IDS \"${PICTORIA_APP_ID};${PICTORIA_PATCHER_APP_ID}\")
-  set(PICTORIA_BINDIR \"${PICTORIA_INSTALL_BINDIR}\")")
+  set(PICTORIA_BINDIR \"${PICTORIA_INSTALL_BINDIR}\")
+  set(PICTORIA_MIME_TYPES \"${PICTORIA_PICTURE_MIME_TYPES}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntries.cmake)
 
 add_custom_target(uninstall

@@ -1,6 +1,7 @@
 # Runs when installing: writes the desktop entries with the installed programs' full paths
 # (the prefix of `cmake --install --prefix`, or the package's) and installs them.
-# Set by the install rules: PICTORIA_PACKAGING, PICTORIA_DESKTOP_IDS, PICTORIA_BINDIR.
+# Set by the install rules: PICTORIA_PACKAGING, PICTORIA_DESKTOP_IDS, PICTORIA_BINDIR and
+# PICTORIA_MIME_TYPES (the picture types the loader takes, made from its format table).
 
 # An Exec key's program: quoted where the desktop entry rules ask for it, with \ " ` $ escaped
 # inside the quotes, then every backslash doubled again because the key is a string value, and
@@ -25,6 +26,7 @@ foreach(id ${PICTORIA_DESKTOP_IDS})
   string(REPLACE "@BIN@/" "" program "${program}")
   desktop_exec("${CMAKE_INSTALL_PREFIX}/${PICTORIA_BINDIR}/${program}" exec)
   string(REPLACE "@BIN@/${program}" "${exec}" entry "${entry}")
+  string(REPLACE "@MIME_TYPES@" "${PICTORIA_MIME_TYPES}" entry "${entry}")
   # Written in place rather than staged in the build folder, which the installing user may not
   # be able to write to; recorded in the install manifest like every installed file.
   set(installed "${CMAKE_INSTALL_PREFIX}/share/applications/${id}.desktop")

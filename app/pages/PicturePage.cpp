@@ -1,6 +1,7 @@
 #include "app/pages/PicturePage.h"
 
 #include "app/DialogPlaces.h"
+#include "app/RecentPictures.h"
 #include "app/pages/WizardSession.h"
 #include "platform/ui/MessageBox.h"
 #include "screen/Screen.h"
@@ -60,11 +61,18 @@ bool PicturePage::LoadFrom(const QMimeData& data)
     picture::LoadedPicture loaded;
     const QList<QUrl> urls = data.urls();
     if (!urls.isEmpty() && urls.front().isLocalFile())
-        loaded = picture::LoadDroppedPicture(Request(), urls.front().toLocalFile().toStdString(), m_host.Screen());
-    else if (data.hasImage())
+        return LoadFile(urls.front().toLocalFile().toStdString());
+    if (data.hasImage())
         loaded = picture::LoadPastedPicture(Request(), qvariant_cast<QImage>(data.imageData()), m_host.Screen());
     else
         loaded.problem = picture::PictureProblem::NotAPicture;
+    ShowLoaded(loaded);
+    return loaded.path.has_value();
+}
+
+bool PicturePage::LoadFile(const std::string& path)
+{
+    const picture::LoadedPicture loaded = picture::LoadDroppedPicture(Request(), path, m_host.Screen());
     ShowLoaded(loaded);
     return loaded.path.has_value();
 }
@@ -77,8 +85,10 @@ void PicturePage::ShowLoaded(const picture::LoadedPicture& loaded)
         session.lastPictureFolder = *loaded.folder;
     if (loaded.path)
         session.workingPicture = *loaded.path;
-    if (loaded.chosen)
+    if (loaded.chosen) {
         session.sourcePicture = *loaded.chosen;
+        RememberRecentPicture(*loaded.chosen);
+    }
 
     const Size crop = CropSize(m_host.Wizard());
     FitPicture(screen, SelectArtPicture, session.workingPicture);

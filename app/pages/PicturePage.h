@@ -3,6 +3,8 @@
 #include "app/pages/WizardPage.h"
 #include "picture/window/LoadPicture.h"
 
+#include <string>
+
 class QMimeData;
 
 namespace app {
@@ -16,6 +18,8 @@ public:
 
     // The first file of a drop, else its picture; true when a picture was loaded.
     bool LoadFrom(const QMimeData& data);
+    // A file named from outside (dropped, or given on the command line); true when loaded.
+    bool LoadFile(const std::string& path);
 
 private:
     void OnLoadPicture();

@@ -4,10 +4,12 @@
 #include "app/CCatalogDlg.h"
 #include "app/CEaselwrightDlg.h"
 #include "app/MyPaintingsDlg.h"
+#include "app/PaintingViewsPane.h"
 #include "export/pipeline/SaveName.h"
 #include "game/GameChoice.h"
 #include "saved/PaintingEdits.h"
 #include "saved/PaintingList.h"
+#include "saved/ViewSheet.h"
 #include "platform/settings/GameSettings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -635,7 +637,7 @@ TEST_F(MyPaintingsTest, BackInFrontItListsWhatChangedMeanwhile)
 
 TEST_F(MyPaintingsTest, TheWindowOpensAtTheSizeItWasClosedAt)
 {
-    EXPECT_EQ(Window()->size(), QSize(680, 460));
+    EXPECT_EQ(Window()->size(), QSize(780, 480));
     {
         auto window = Window();
         window->resize(760, 520);
@@ -645,7 +647,7 @@ TEST_F(MyPaintingsTest, TheWindowOpensAtTheSizeItWasClosedAt)
     // What a hand-edited settings file may hold: the size it cannot use is not taken.
     for (const char* width : {"99999999999999", "wide", "-5", "10"}) {
         ASSERT_TRUE(platform::WriteProfileString("My Paintings", "Width", width));
-        EXPECT_EQ(Window()->size(), QSize(680, 460)) << width;
+        EXPECT_EQ(Window()->size(), QSize(780, 480)) << width;
     }
 }
 
@@ -704,6 +706,39 @@ TEST_F(MyPaintingsTest, AnEditNeverTurnsACharacterIntoAQuestionMark)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("The title holds \u65e5 (U+65E5)"), std::string::npos) << messages[0];
     EXPECT_EQ(saved::DescribePainting(Object("Tower.iff")).title, "Tower \xe9t\xe9");
+}
+
+}  // namespace
+
+namespace {
+
+// The views beside the list: the selected painting's sheet, its green picture seen; a damaged
+// painting shows why there is nothing to see.
+TEST_F(MyPaintingsTest, TheSelectedPaintingIsShownFromEveryDirectionBesideTheList)
+{
+    const std::vector<uint8_t> whole = ReadBytes(Object("Harbour.iff"));
+    std::ofstream(Object("cut.iff"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size() / 2));
+    auto window = Window();
+    auto* views = window->findChild<app::PaintingViewsPane*>("views");
+    ASSERT_NE(views, nullptr);
+    window->Select(RowOf(*window, "Harbour.iff"));
+    const QImage sheet = views->Sheet();
+    ASSERT_FALSE(sheet.isNull()) << views->Words().toStdString();
+    const foundation::Refusable<QImage> drawn = saved::PaintingViewSheet(Object("Harbour.iff"));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(sheet, *drawn);
+    int green = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const QColor c = sheet.pixelColor(x, y);
+            green += c.green() > 150 && c.red() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(green, 1000);
+
+    window->Select(RowOf(*window, "cut.iff"));
+    EXPECT_TRUE(views->Sheet().isNull());
+    EXPECT_TRUE(views->Words().startsWith("No views to show")) << views->Words().toStdString();
 }
 
 }  // namespace

@@ -550,7 +550,7 @@ protected:
 TEST_F(PictureDropTest, ADroppedFileLoadsInStepsOneToThreeAndTheStyleStepMovesOnFirst)
 {
     GoToStep(Step::Style);
-    Drop({"photos/first.bmp", "photos/second.png"});
+    Drop({"photos/first.bmp"});
     EXPECT_EQ(m_dialog->CurrentStep(), Step::Picture);
     EXPECT_EQ(m_dialog->WorkingPicture(), Path("photos/first.bmp").toStdString());
     EXPECT_EQ(m_dialog->LastPictureFolder(), Path("photos").toStdString());

@@ -69,7 +69,12 @@ for entry in "$prefix/share/applications/"*.desktop; do
   check "desktop-file-validate $(basename "$entry")" desktop-file-validate "$entry"
 done
 entry=$prefix/share/applications/$app_id.desktop
-check "the desktop entry starts the installed program" grep -qxF "Exec=\"$prefix/bin/Pictoria\"" "$entry"
+check "the desktop entry starts the installed program with the files opened" \
+  grep -qxF "Exec=\"$prefix/bin/Pictoria\" %F" "$entry"
+# "Open with Pictoria": every picture type the loader takes, JPEG and PNG among them.
+for type in image/jpeg image/png image/bmp; do
+  check "the desktop entry opens $type" grep -qE "^MimeType=(.*;)?$type;" "$entry"
+done
 check "appstreamcli validate" appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
 
 check "pictoria-cli --version is $version" test "$("$prefix/bin/pictoria-cli" --version)" = "pictoria-cli $version"

@@ -253,8 +253,8 @@ TEST_F(BoundedDecode, AFileCutShortUnderTheDecoderIsRefusedAsDamaged)
             const picture::PictureResult<picture::Picture> decoded = picture::DecodePicture(*source, kCodec);
             result.loaded = bool(decoded);
             if (!decoded) {
-                result.problem = int(decoded.Problem());
-                result.text = picture::ProblemText(decoded.Refusal());
+                result.problem = int(decoded.Reason().problem);
+                result.text = picture::ProblemText(decoded.Reason());
             }
             return result;
         });
