@@ -15,6 +15,7 @@
 #include "foundation/InterruptCleanup.h"
 #include "foundation/NoCase.h"
 #include "foundation/RunLog.h"
+#include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
 #include "picture/PictureFormat.h"
 #include "render/Scene.h"
@@ -105,17 +106,20 @@ public:
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.string()))
             return {false, "not a file"};
-        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.string(), m_codecLibrary);
+        // Decoded only as large as the painting needs: a photo's JPEG at an eighth, mostly.
+        const screen::Size least = painting::AutoresizeLeastSize(m_options.design.style);
+        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(
+            picture.string(), m_codecLibrary, picture::kWorkingPicturePixels, QSize(least.width, least.height));
         if (!loaded)
             return {false, picture::ProblemText(loaded.Refusal())};
-        return ExportPicture(loaded->image);
+        return ExportPicture(*loaded);
     }
 
 private:
-    Result ExportPicture(const QImage& image)
+    Result ExportPicture(const picture::Picture& picture)
     {
         painting::PaintingSpec design = m_options.design;
-        const FittedPicture fitted = FitPicture(image, design);
+        const FittedPicture fitted = FitPicture(picture, design);
         if (!fitted.surface)
             return {false, fitted.problem};
         const std::string templatePath =

@@ -87,11 +87,14 @@ std::vector<Option> CatalogOptions(painting::Catalog& catalog)
                      painting::kDescriptionCharacters)};
 }
 
-FittedPicture FitPicture(const QImage& image, painting::PaintingSpec& design)
+FittedPicture FitPicture(const picture::Picture& picture, painting::PaintingSpec& design)
 {
+    const QImage& image = picture.image;
     if (image.width() <= 0 || image.height() <= 0)
         return {std::nullopt, "the picture has no pixels"};
-    std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design);
+    const QSize layout = picture.workingSize.isEmpty() ? image.size() : picture.workingSize;
+    std::optional<platform::Surface> surface =
+        painting::AutoresizedPicture(image, design, {layout.width(), layout.height()});
     if (!surface)
         return {std::nullopt, picture::ProblemText(picture::PictureProblem::TooLarge)};
     return {std::move(surface), {}};

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 
 #include "painting/PaintingSpec.h"
+#include "picture/PictureFormat.h"
 
 #include <filesystem>
 #include <optional>
@@ -41,12 +42,12 @@ std::vector<Option> LookOptions(painting::PaintingSpec& design, const std::strin
                                 const PaintingChoices& choices);
 std::vector<Option> CatalogOptions(painting::Catalog& catalog);
 
-// The picture as the wizard's Autoresize leaves it, the design's picture size and crop set;
-// otherwise why it cannot be.
+// The picture as the wizard's Autoresize leaves it, the design's picture size and crop set
+// (laid out at the picture's working size); otherwise why it cannot be.
 struct FittedPicture {
     std::optional<platform::Surface> surface;
     std::string problem;
 };
-FittedPicture FitPicture(const QImage& image, painting::PaintingSpec& design);
+FittedPicture FitPicture(const picture::Picture& picture, painting::PaintingSpec& design);
 
 }  // namespace cli

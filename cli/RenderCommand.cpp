@@ -101,7 +101,7 @@ int RunRender(int argc, char** argv)
     picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, folders.codec);
     if (!loaded)
         return Fail(line.name, path + ": " + picture::ProblemText(loaded.Problem()));
-    const FittedPicture fitted = FitPicture(loaded->image, o.design);
+    const FittedPicture fitted = FitPicture(*loaded, o.design);
     if (!fitted.surface)
         return Fail(line.name, path + ": " + fitted.problem);
 

@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+
 namespace painting {
 
 std::string StyleFolder(const std::string& programFolder, const PaintingStyle& style)
@@ -51,8 +54,12 @@ void ColourFrame(render::CD3DGraphics& scene, const PaintingSpec& design)
 
 std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design)
 {
-    const std::optional<PictureFit> fit =
-        AutoresizeCrop({image.width(), image.height()}, {design.style.cropWidth, design.style.cropHeight});
+    return AutoresizedPicture(image, design, {image.width(), image.height()});
+}
+
+std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design, screen::Size layout)
+{
+    const std::optional<PictureFit> fit = AutoresizeCrop(layout, {design.style.cropWidth, design.style.cropHeight});
     if (!fit)
         return std::nullopt;
     platform::Surface surface = screen::SurfaceFromPicture(image, fit->picture.width, fit->picture.height);
@@ -61,6 +68,15 @@ std::optional<platform::Surface> AutoresizedPicture(const QImage& image, Paintin
     design.pictureSize = fit->picture;
     design.crop = fit->crop;
     return surface;
+}
+
+screen::Size AutoresizeLeastSize(const PaintingStyle& style)
+{
+    // The picture is stretched to cover the crop, which becomes the texture: the texture's
+    // pixels per crop pixel, twice over for the smoothing of both steps.
+    const double perCrop = std::max(double(style.textureWidth) / std::max(style.cropWidth, 1),
+                                    double(style.textureHeight) / std::max(style.cropHeight, 1));
+    return {int(std::ceil(2 * perCrop * style.cropWidth)), int(std::ceil(2 * perCrop * style.cropHeight))};
 }
 
 }  // namespace painting

@@ -36,6 +36,12 @@ void ColourFrame(render::CD3DGraphics& scene, const PaintingSpec& design);
 // picture size and crop set, the picture stretched to that size. Nothing when the picture
 // has no pixels or would be too large.
 std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design);
+// The same, laid out as for a picture of `layout` size (the image stretched to it): a picture
+// decoded smaller than the wizard's gives the wizard's painting.
+std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design, screen::Size layout);
+// The least size a picture needs for Autoresize's painting in `style` to look as one made
+// from the whole picture: twice the texture's pixels across the crop, both ways.
+screen::Size AutoresizeLeastSize(const PaintingStyle& style);
 
 // Where a style's meshes and pictures are.
 std::string StyleFolder(const std::string& programFolder, const PaintingStyle& style);
