@@ -101,6 +101,8 @@ public:
     Result Export(size_t index)
     {
         const fs::path picture = m_options.pictures[index];
+        // A save logs a hundred lines: written together at its end, not a file open apiece.
+        const foundation::LogBatch lines;
         m_host.messages.clear();
         m_host.path = m_options.outputs[index];
         // A FIFO or a device would hold the reader until something writes to it.
