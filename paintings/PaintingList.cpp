@@ -25,9 +25,9 @@ constexpr char kPictureUnreadable[] = "Its picture cannot be read; the file may 
 // A resource's bytes, given back to its file at the end of the scope.
 class HeldResource {
 public:
-    HeldResource(iff::iResFile& file, std::uint32_t type, std::int16_t id)
+    HeldResource(iff::iResFile& file, iff::Handle handle)
         : m_file(file)
-        , m_handle(file.GetResource(type, id))
+        , m_handle(handle)
     {
     }
     ~HeldResource()
@@ -40,6 +40,13 @@ public:
 
     explicit operator bool() const { return m_handle != nullptr; }
     std::span<const std::uint8_t> Bytes() const { return iff::HandleBytes(m_handle); }
+    std::optional<std::int16_t> Id() const
+    {
+        std::int16_t id = 0;
+        if (!m_handle || m_file.GetResId(m_handle, id) != iff::kNoError)
+            return std::nullopt;
+        return id;
+    }
 
 private:
     iff::iResFile& m_file;
@@ -48,15 +55,20 @@ private:
 
 std::string Broken(const std::string& detail) { return "Its picture is broken: " + detail + "."; }
 
+// The painting's own sprite, else the first the file has (as ShownSpriteId), read once: a
+// painting's sprite is tens of kilobytes, and a listing reads thousands.
+HeldResource ShownSprite(iff::iResFile& file)
+{
+    if (iff::Handle own = file.GetResource(kTypeSprite2, kPaintingSpriteId))
+        return HeldResource(file, own);
+    return HeldResource(file, file.GetIndResource(kTypeSprite2, 1));
+}
+
 // The front view over the wall, or why the painting is damaged. Only the sprite's header and
 // that one frame are read, and only the thumbnail's own pixels are allocated.
-foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, std::uint32_t& frameCount)
+foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, const HeldResource& sprite, std::uint32_t& frameCount)
 {
     using Result = foundation::Refusable<Thumbnail>;
-    // Read in place: a painting's sprite is tens of kilobytes, and a listing reads thousands.
-    const HeldResource sprite(file, kTypeSprite2, spriteId);
-    if (!sprite)
-        return Result::Refuse(kPictureUnreadable);
     const std::span<const std::uint8_t> payload = sprite.Bytes();
     std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(payload);
     if (!header)
@@ -144,15 +156,18 @@ PaintingEntry DescribePainting(const std::string& path)
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
     entry.title = catalog.name;
     entry.description = catalog.description;
-    entry.spriteId = ShownSpriteId(file);
-    if (const std::optional<std::int16_t> sprite = entry.spriteId) {
-        foundation::Refusable<Thumbnail> thumbnail = FrontView(file, *sprite, entry.frameCount);
-        if (thumbnail)
-            entry.thumbnail = std::move(*thumbnail);
-        else
-            entry.damage = thumbnail.Reason();
-    } else {
-        entry.damage = kPictureMissing;
+    {
+        const HeldResource sprite = ShownSprite(file);
+        entry.spriteId = sprite.Id();
+        if (entry.spriteId) {
+            foundation::Refusable<Thumbnail> thumbnail = FrontView(file, sprite, entry.frameCount);
+            if (thumbnail)
+                entry.thumbnail = std::move(*thumbnail);
+            else
+                entry.damage = thumbnail.Reason();
+        } else {
+            entry.damage = file.CountResources(kTypeSprite2) > 0 ? kPictureUnreadable : kPictureMissing;
+        }
     }
     file.Close();
     return entry;
