@@ -208,14 +208,21 @@ std::optional<Thumbnail> MakeThumbnail(std::span<const std::uint8_t> frame, std:
         return std::nullopt;
 
     thumbnail.rgb.resize(sums.size() * 3);
+    // Through plain pointers: a byte stored through the vector could be its own size, as far
+    // as the compiler knows, and every cell would read it again.
+    std::uint8_t* out = thumbnail.rgb.data();
+    const std::array<std::uint32_t, 4>* sum = sums.data();
     for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < columns.size(); ++x) {
-            const size_t cell = y * columns.size() + x;
+        for (size_t x = 0; x < columns.size(); ++x, ++sum, out += 3) {
             const std::uint32_t area = rows[y] * columns[x];
-            const std::uint32_t wall = area - sums[cell][3];
+            const std::uint32_t wall = area - (*sum)[3];
+            if (area == 1) {  // a frame no larger than a thumbnail: one pixel a cell
+                for (size_t c = 0; c < 3; ++c)
+                    out[c] = static_cast<std::uint8_t>(wall ? kWallColour[c] : (*sum)[c]);
+                continue;
+            }
             for (size_t c = 0; c < 3; ++c)
-                thumbnail.rgb[3 * cell + c] =
-                    static_cast<std::uint8_t>((sums[cell][c] + wall * kWallColour[c] + area / 2) / area);
+                out[c] = static_cast<std::uint8_t>(((*sum)[c] + wall * kWallColour[c] + area / 2) / area);
         }
     return thumbnail;
 }
