@@ -76,14 +76,27 @@ DiskFile::DiskFile(CTGString name, int handle, std::int32_t size, bool writable)
 {
 }
 
+namespace {
+
+// The bytes of a file read whole, kept for the next one this thread reads: a listing opens
+// thousands of files of about one size, and memory given back and taken again comes back a
+// page fault at a time. Only a small one is kept.
+thread_local std::vector<std::uint8_t> spareBytes;
+constexpr std::size_t kSpareBytes = 1 << 20;
+
+}  // namespace
+
 DiskFile::~DiskFile()
 {
     if (m_handle >= 0)
         ::close(m_handle);
+    if (m_whole.capacity() <= kSpareBytes && m_whole.capacity() > spareBytes.capacity())
+        spareBytes.swap(m_whole);
 }
 
 bool DiskFile::ReadWhole()
 {
+    m_whole.swap(spareBytes);
     m_whole.resize(static_cast<std::size_t>(m_size));
     for (std::size_t done = 0; done < m_whole.size();) {
         const ssize_t got = ::pread(m_handle, m_whole.data() + done, m_whole.size() - done, off_t(done));

@@ -122,51 +122,23 @@ Run Time(const std::vector<std::string>& command)
             Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
+// Below, shared by every whole-process benchmark here.
+void Alternate(benchmark::State& state, const std::vector<std::string>& ours,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& others);
+std::string OurProgram();
+void AddBefore(std::vector<std::pair<std::string, std::vector<std::string>>>& others, std::vector<std::string> command);
+
 void BM_PhotoExport(benchmark::State& state)
 {
     const fs::path photo = Photo(state.range(0));
-    const std::string out = (Folder() / "out").string();
-    // Another build's program for a before and after in one run.
-    const char* other = std::getenv("PICTORIA_CLI");
-    const std::string program = other && *other ? other : std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
-    const std::vector<std::string> exportCommand = {program, "export", "--replace",
-                                                    "--jobs", "1", "--out", out, photo.string()};
-    const std::vector<std::string> djpegCommand = {"/usr/bin/djpeg", "-scale", "1/8", "-bmp", "-outfile",
-                                                   (Folder() / "djpeg.bmp").string(), photo.string()};
-    const char* before = std::getenv("PICTORIA_CLI_BEFORE");
-    std::vector<std::string> beforeCommand = exportCommand;
-    beforeCommand[0] = before ? before : "";
-    double exportSeconds = 0, djpegSeconds = 0, exportCpu = 0, djpegCpu = 0, exportPeak = 0, djpegPeak = 0;
-    double beforeSeconds = 0, beforePeak = 0;
-    for (auto _ : state) {
-        const Run ours = Time(exportCommand);
-        const Run theirs = Time(djpegCommand);
-        if (!ours.ok || !theirs.ok) {
-            state.SkipWithError(ours.ok ? "djpeg failed" : "the export failed");
-            break;
-        }
-        if (before && *before) {
-            const Run old = Time(beforeCommand);
-            beforeSeconds += old.seconds, beforePeak = std::max(beforePeak, old.peakMegabytes);
-        }
-        state.SetIterationTime(ours.seconds);
-        exportSeconds += ours.seconds, djpegSeconds += theirs.seconds;
-        exportCpu += ours.cpuSeconds, djpegCpu += theirs.cpuSeconds;
-        exportPeak = std::max(exportPeak, ours.peakMegabytes), djpegPeak = std::max(djpegPeak, theirs.peakMegabytes);
-    }
+    const std::vector<std::string> command = {OurProgram(), "export", "--replace", "--jobs", "1",
+                                              "--out", (Folder() / "out").string(), photo.string()};
+    std::vector<std::pair<std::string, std::vector<std::string>>> others = {
+        {"djpeg8",
+         {"/usr/bin/djpeg", "-scale", "1/8", "-bmp", "-outfile", (Folder() / "djpeg.bmp").string(), photo.string()}}};
+    AddBefore(others, command);
+    Alternate(state, command, others);
     fs::remove(Folder() / "djpeg.bmp");
-    if (djpegSeconds <= 0)
-        return;
-    state.counters["djpeg_ms"] = djpegSeconds * 1000.0 / double(state.iterations());
-    state.counters["vs_djpeg"] = exportSeconds / djpegSeconds;
-    state.counters["cpu_ms"] = exportCpu * 1000.0 / double(state.iterations());
-    state.counters["djpeg_cpu_ms"] = djpegCpu * 1000.0 / double(state.iterations());
-    state.counters["peak_MB"] = exportPeak;
-    state.counters["djpeg_peak_MB"] = djpegPeak;
-    if (beforeSeconds > 0) {
-        state.counters["before_ms"] = beforeSeconds * 1000.0 / double(state.iterations());
-        state.counters["before_peak_MB"] = beforePeak;
-    }
 }
 BENCHMARK(BM_PhotoExport)
     ->ArgName("width")
@@ -177,9 +149,8 @@ BENCHMARK(BM_PhotoExport)
     ->Arg(16320)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Iterations(5)
+    ->Repetitions(1);
 
 // The whole process of one run of `command` and of each of `others` on the same machine, in
 // turns; the counters name them. A failure of ours ends the benchmark.
