@@ -52,9 +52,13 @@ void BM_DescribeEachOf2000Paintings(benchmark::State& state)
 }
 BENCHMARK(BM_DescribeEachOf2000Paintings)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One whole `pictoria-cli list` process, its output dropped: wall seconds, or a negative
-// number when it failed.
-double TimeList(const std::string& program, const std::string& folder)
+struct ListRun {
+    double seconds = -1;  // negative: it failed
+    double cpuSeconds = 0;
+};
+
+// One whole `pictoria-cli list` process, its output dropped.
+ListRun TimeList(const std::string& program, const std::string& folder)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -65,9 +69,20 @@ double TimeList(const std::string& program, const std::string& folder)
         ::_exit(127);
     }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // `pictoria-cli list` of a folder of 2000 paintings as the user runs it, the whole process;
@@ -77,20 +92,25 @@ void BM_ListCommandOf2000Paintings(benchmark::State& state)
     static PaintingFolder folder(2000);
     const std::string ours = std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
     const char* before = std::getenv("PICTORIA_CLI_BEFORE");
-    std::vector<double> theirs;
+    std::vector<double> cpu, theirs, theirCpu;
     for (auto _ : state) {
-        const double seconds = TimeList(ours, folder.Path());
-        if (seconds < 0) {
+        const ListRun run = TimeList(ours, folder.Path());
+        if (run.seconds < 0) {
             state.SkipWithError("pictoria-cli list failed");
             return;
         }
-        state.SetIterationTime(seconds);
-        if (before && *before)
-            theirs.push_back(TimeList(before, folder.Path()));
+        state.SetIterationTime(run.seconds);
+        cpu.push_back(run.cpuSeconds);
+        if (before && *before) {
+            const ListRun old = TimeList(before, folder.Path());
+            theirs.push_back(old.seconds), theirCpu.push_back(old.cpuSeconds);
+        }
     }
+    // Processor time too: steadier than the wall on a busy machine.
+    state.counters["cpu_ms"] = Median(cpu) * 1000.0;
     if (!theirs.empty()) {
-        std::sort(theirs.begin(), theirs.end());
-        state.counters["before_ms"] = theirs[theirs.size() / 2] * 1000.0;
+        state.counters["before_ms"] = Median(theirs) * 1000.0;
+        state.counters["before_cpu_ms"] = Median(theirCpu) * 1000.0;
     }
 }
 BENCHMARK(BM_ListCommandOf2000Paintings)
