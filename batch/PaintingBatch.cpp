@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -67,24 +68,32 @@ public:
     BatchResult Export(std::size_t index)
     {
         const BatchPicture& picture = m_job.pictures[index];
+        // A save logs a hundred lines: written together at its end, not a file open apiece.
+        const foundation::LogBatch lines;
         m_host.messages.clear();
         m_host.path = picture.output;
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.path))
             return {index, false, "not a file"};
-        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(picture.path, m_job.codecLibrary);
+        // Decoded only as large as the painting needs (a photo's JPEG at an eighth, mostly);
+        // zoomed in, the crop takes a smaller part of it.
+        const screen::Size least = painting::AutoresizeLeastSize(m_job.design.style);
+        const float zoom = std::max(m_job.framing.zoom, 1.0f);
+        picture::PictureResult<picture::Picture> loaded =
+            picture::LoadPictureFile(picture.path, m_job.codecLibrary, picture::kWorkingPicturePixels,
+                                     QSize(int(std::ceil(least.width * zoom)), int(std::ceil(least.height * zoom))));
         if (!loaded)
             return {index, false, picture::ProblemText(loaded.Reason())};
         painting::PaintingSpec design = m_job.design;
         if (m_job.titlesFromNames)
             design.catalog.title = TitleFromName(picture.path);
-        return Save(index, loaded->image, design);
+        return Save(index, *loaded, design);
     }
 
 private:
-    BatchResult Save(std::size_t index, const QImage& image, painting::PaintingSpec& design)
+    BatchResult Save(std::size_t index, const picture::Picture& picture, painting::PaintingSpec& design)
     {
-        const foundation::Refusable<platform::Surface> fitted = FitPicture(image, design, m_job.framing);
+        const foundation::Refusable<platform::Surface> fitted = FitPicture(picture, design, m_job.framing);
         if (!fitted)
             return {index, false, fitted.Reason()};
         const std::string templatePath =
@@ -151,13 +160,18 @@ std::atomic<int>& Counter(void* memory) { return *static_cast<std::atomic<int>*>
 
 }  // namespace
 
-foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design,
+foundation::Refusable<platform::Surface> FitPicture(const picture::Picture& picture, painting::PaintingSpec& design,
                                                     const painting::Framing& framing)
 {
     using Result = foundation::Refusable<platform::Surface>;
+    const QImage& image = picture.image;
     if (image.width() <= 0 || image.height() <= 0)
         return Result::Refuse("the picture has no pixels");
-    std::optional<platform::Surface> surface = painting::AutoresizedPicture(image, design, framing);
+    // Laid out at the picture's working size: a picture decoded smaller still makes the
+    // painting the wizard makes of it.
+    const QSize layout = picture.workingSize.isEmpty() ? image.size() : picture.workingSize;
+    std::optional<platform::Surface> surface =
+        painting::AutoresizedPicture(image, design, framing, screen::Size{layout.width(), layout.height()});
     if (!surface)
         return Result::Refuse(picture::ProblemText(picture::PictureProblem::TooLarge));
     return std::move(*surface);

@@ -3,6 +3,7 @@
 #include "foundation/Refusable.h"
 #include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
+#include "picture/PictureFormat.h"
 #include "platform/display/Surface.h"
 
 #include <cstddef>
@@ -23,9 +24,9 @@ class QImage;
 
 namespace batch {
 
-// The picture as the wizard's Autoresize leaves it, then zoomed and cropped as `framing`
+// The picture as the wizard's Autoresize leaves it (laid out at its working size), then zoomed and cropped as `framing`
 // says, the design's picture size and crop set; otherwise why it cannot be.
-foundation::Refusable<platform::Surface> FitPicture(const QImage& image, painting::PaintingSpec& design,
+foundation::Refusable<platform::Surface> FitPicture(const picture::Picture& picture, painting::PaintingSpec& design,
                                                     const painting::Framing& framing = {});
 
 // One picture on its way.

@@ -5,6 +5,7 @@
 #include "batch/PaintingBatch.h"
 #include "painting/PaintingScene.h"
 #include "painting/PaintingSpec.h"
+#include "picture/PictureFormat.h"
 
 #include <filesystem>
 #include <optional>

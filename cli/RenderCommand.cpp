@@ -102,7 +102,7 @@ int RunRender(int argc, char** argv)
     picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, folders.codec);
     if (!loaded)
         return Fail(line.name, path + ": " + picture::ProblemText(loaded.Reason().problem));
-    foundation::Refusable<platform::Surface> fitted = FitPicture(loaded->image, o.design);
+    foundation::Refusable<platform::Surface> fitted = FitPicture(*loaded, o.design);
     if (!fitted)
         return Fail(line.name, path + ": " + fitted.Reason());
 

@@ -76,16 +76,55 @@ DiskFile::DiskFile(CTGString name, int handle, std::int32_t size, bool writable)
 {
 }
 
+namespace {
+
+// The bytes of a file read whole, kept for the next one this thread reads: a listing opens
+// thousands of files of about one size, and memory given back and taken again comes back a
+// page fault at a time. Only a small one is kept.
+thread_local std::vector<std::uint8_t> spareBytes;
+constexpr std::size_t kSpareBytes = 1 << 20;
+
+}  // namespace
+
 DiskFile::~DiskFile()
 {
     if (m_handle >= 0)
         ::close(m_handle);
+    if (m_whole.capacity() <= kSpareBytes && m_whole.capacity() > spareBytes.capacity())
+        spareBytes.swap(m_whole);
+}
+
+bool DiskFile::ReadWhole()
+{
+    m_whole.swap(spareBytes);
+    m_whole.resize(static_cast<std::size_t>(m_size));
+    for (std::size_t done = 0; done < m_whole.size();) {
+        const ssize_t got = ::pread(m_handle, m_whole.data() + done, m_whole.size() - done, off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            m_whole.clear();
+            m_whole.shrink_to_fit();
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    m_inMemory = true;
+    return true;
 }
 
 std::int32_t DiskFile::Read(void* buffer, std::int32_t count)
 {
     if (m_handle < 0 || count <= 0 || !buffer)
         return 0;
+    if (m_inMemory) {
+        const std::int32_t got = std::min(count, static_cast<std::int32_t>(m_whole.size()) - m_position);
+        if (got <= 0)
+            return 0;
+        std::copy_n(m_whole.data() + m_position, got, static_cast<std::uint8_t*>(buffer));
+        m_position += got;
+        return got;
+    }
     ssize_t got = ::read(m_handle, buffer, static_cast<std::size_t>(count));
     if (got <= 0)
         return 0;
@@ -116,7 +155,7 @@ bool DiskFile::Seek(std::int32_t offset)
 {
     if (m_handle < 0 || offset < 0 || offset > m_size)
         return false;
-    if (::lseek(m_handle, offset, SEEK_SET) != offset)
+    if (!m_inMemory && ::lseek(m_handle, offset, SEEK_SET) != offset)
         return false;
     m_position = offset;
     return true;
@@ -163,7 +202,12 @@ std::unique_ptr<DiskFile> FileSystem::Open(std::string_view path, bool writable)
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<DiskFile>(new DiskFile(NormalisedName(path), fd, static_cast<std::int32_t>(size), writable));
+    std::unique_ptr<DiskFile> file(new DiskFile(NormalisedName(path), fd, static_cast<std::int32_t>(size), writable));
+    // Past this, a file is read as it is asked for (a read-only open of a large file is rare).
+    constexpr off_t kReadWholeBytes = 16 << 20;
+    if (!writable && size <= kReadWholeBytes)
+        file->ReadWhole();
+    return file;
 }
 
 bool FileSystem::Exists(std::string_view path)

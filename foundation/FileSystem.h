@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "foundation/CTGString.h"
 
@@ -13,7 +14,9 @@
 
 namespace foundation {
 
-// An unbuffered file that keeps its own record of position and size.
+// An unbuffered file that keeps its own record of position and size. A small file opened
+// only for reading is read whole at its open, in one read, and served from memory: an
+// object file is parsed in a dozen small reads and seeks, and a listing opens thousands.
 class DiskFile {
 public:
     ~DiskFile();
@@ -41,8 +44,12 @@ public:
 private:
     friend class FileSystem;
     DiskFile(CTGString name, int handle, std::int32_t size, bool writable);
+    // The whole file into memory; false, and nothing kept, when it could not be read whole.
+    bool ReadWhole();
 
     CTGString m_name;
+    std::vector<std::uint8_t> m_whole;  // a read-only file's bytes, when it was read whole
+    bool m_inMemory = false;
     int m_handle = -1;
     std::int32_t m_size = 0;
     std::int32_t m_position = 0;

@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+
 namespace painting {
 
 std::string StyleFolder(const std::string& programFolder, const PaintingStyle& style)
@@ -82,11 +85,12 @@ platform::Surface PictureAtSize(const QImage& image, const PaintingSpec& design)
     return OrientedPicture(surface, design.orientation);
 }
 
-std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design, const Framing& framing)
+std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design, const Framing& framing,
+                                                    std::optional<screen::Size> layout)
 {
     const Size crop{design.style.cropWidth, design.style.cropHeight};
-    const std::optional<PictureFit> fit =
-        AutoresizeCrop(TurnedSize({image.width(), image.height()}, design.orientation.turn), crop);
+    const Size laid = layout ? *layout : Size{image.width(), image.height()};
+    const std::optional<PictureFit> fit = AutoresizeCrop(TurnedSize(laid, design.orientation.turn), crop);
     if (!fit)
         return std::nullopt;
     const Size size = framing.zoom == 1.0f ? fit->picture : ScaledSize(fit->picture, framing.zoom);
@@ -98,6 +102,15 @@ std::optional<platform::Surface> AutoresizedPicture(const QImage& image, Paintin
     if (surface.IsEmpty())
         return std::nullopt;
     return surface;
+}
+
+screen::Size AutoresizeLeastSize(const PaintingStyle& style)
+{
+    // The picture is stretched to cover the crop, which becomes the texture: the texture's
+    // pixels per crop pixel, twice over for the smoothing of both steps.
+    const double perCrop = std::max(double(style.textureWidth) / std::max(style.cropWidth, 1),
+                                    double(style.textureHeight) / std::max(style.cropHeight, 1));
+    return {int(std::ceil(2 * perCrop * style.cropWidth)), int(std::ceil(2 * perCrop * style.cropHeight))};
 }
 
 }  // namespace painting

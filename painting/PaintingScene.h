@@ -48,8 +48,14 @@ struct Framing {
 // design says, zoomed and cropped as `framing` says, the design's picture size and crop
 // set, the picture stretched to that size. Nothing when the picture has no pixels or would
 // be too large.
+// `layout`: the size to lay the picture out as, when it was decoded smaller than the wizard's
+// picture (the painting then is the wizard's); none: the image's own size.
 std::optional<platform::Surface> AutoresizedPicture(const QImage& image, PaintingSpec& design,
-                                                    const Framing& framing = {});
+                                                    const Framing& framing = {},
+                                                    std::optional<screen::Size> layout = std::nullopt);
+// The least size a picture needs for Autoresize's painting in `style` to look as one made
+// from the whole picture: twice the texture's pixels across the crop, both ways.
+screen::Size AutoresizeLeastSize(const PaintingStyle& style);
 
 // Where a style's meshes and pictures are.
 std::string StyleFolder(const std::string& programFolder, const PaintingStyle& style);

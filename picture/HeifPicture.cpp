@@ -1,11 +1,13 @@
 // HEIC/HEIF and AVIF pictures (phones' own formats) through libheif: the primary image,
-// turned and mirrored as the file says, transparent parts over white. libheif and the five
+// turned and mirrored as the file says, transparent parts over white, made smaller to the
+// working size row by row as it is turned into our pixels. libheif and the five
 // codec libraries behind it are loaded only when such a picture comes: every start of the
 // programs would pay for them otherwise.
 
 #include "picture/PictureDecoders.h"
 
 #include "foundation/PictureLimits.h"
+#include "picture/RowReducer.h"
 
 #include <libheif/heif.h>
 
@@ -15,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace picture {
 
@@ -36,6 +40,7 @@ struct Heif {
     decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
     decltype(&heif_image_get_width) imageWidth = nullptr;
     decltype(&heif_image_get_height) imageHeight = nullptr;
+    decltype(&heif_context_set_max_decoding_threads) limitThreads = nullptr;  // may be missing
 };
 
 template <typename Entry> bool Find(void* library, const char* name, Entry& entry)
@@ -68,6 +73,7 @@ const Heif* LoadHeif()
             && Find(library, "heif_image_get_height", heif.imageHeight);
         if (!found)
             return std::nullopt;
+        Find(library, "heif_context_set_max_decoding_threads", heif.limitThreads);
         return heif;
     }();
     return loaded ? &*loaded : nullptr;
@@ -138,6 +144,9 @@ PictureResult<Picture> DecodeThroughHeif(const PictureFile& file)
     // could cost gigabytes. Its own limit refuses such a stream before anything is allocated.
     constexpr int64_t kCodedPadding = 128;
     heif->limitSize(context.get(), int(std::max(width, height) + kCodedPadding));
+    // A phone's picture is a grid of tiles, decoded side by side: one thread a core.
+    if (heif->limitThreads)
+        heif->limitThreads(context.get(), int(std::max(1u, std::thread::hardware_concurrency())));
 
     const bool alpha = heif->handleHasAlpha(handle.get()) != 0;
     heif_image* decoded = nullptr;
@@ -154,19 +163,24 @@ PictureResult<Picture> DecodeThroughHeif(const PictureFile& file)
     if (!plane || w <= 0 || h <= 0 || stride < w * (alpha ? 4 : 3))
         return PictureProblem::Damaged;
 
-    QImage upright(w, h, QImage::Format_RGB32);
-    if (upright.isNull())
+    RowReducer reducer(w, h, ReductionFactor(w, h, file.pixelsWanted, file.rule.largestPixels));
+    if (!reducer.Valid())
         return PictureProblem::TooLarge;
+    std::vector<uint32_t> row(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = plane + size_t(y) * size_t(stride);
-        auto* out = reinterpret_cast<QRgb*>(upright.scanLine(y));
-        for (int x = 0; x < w; ++x, in += alpha ? 4 : 3) {
-            // Transparent parts over a white ground, as for PNG.
-            const int a = alpha ? in[3] : 255;
-            auto over = [a](int channel) { return (channel * a + 255 * (255 - a) + 127) / 255; };
-            out[x] = qRgb(over(in[0]), over(in[1]), over(in[2]));
+        if (alpha) {
+            for (int x = 0; x < w; ++x, in += 4)
+                row[size_t(x)] = uint32_t(in[3]) << 24 | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+            OverWhite(row.data(), w);
+        } else {
+            for (int x = 0; x < w; ++x, in += 3)
+                row[size_t(x)] = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
         }
+        reducer.AddRow(y, row.data());
     }
+    image.reset();
+    QImage upright = reducer.Take();
     return Picture{std::move(upright), 1, QSize(w, h)};
 }
 

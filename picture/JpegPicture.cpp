@@ -4,7 +4,6 @@
 #include "picture/PictureDecoders.h"
 
 #include "foundation/GAlloc.h"
-#include "foundation/LargeBlock.h"
 #include "picture/CodecBinding.h"
 #include "picture/CodecStreams.h"
 #include "picture/ExifOrientation.h"
@@ -52,34 +51,6 @@ void MakeOpaque(uint32_t* pixels, size_t count)
         pixels[i] |= 0xFF000000u;
 }
 
-void FreeBlock(void* info)
-{
-    const auto* block = static_cast<std::pair<uint8_t*, size_t>*>(info);
-    foundation::LargeBlock::Free(block->first, block->second);
-    delete block;
-}
-
-// Above this, the pixels' pages come as the codec writes its rows: a file may end long
-// before the size its header claims. A camera's photo at the working size stays below.
-constexpr size_t kPreparedPixelBytes = 16 << 20;
-
-// The pixels the codec writes into, in a block of the system's own that the image frees,
-// its pages made ready beforehand where that is quicker than taking them one by one.
-QImage ImageForCodec(int width, int height)
-{
-    const size_t bytes = size_t(width) * size_t(height) * 4;
-    if (bytes > kPreparedPixelBytes)
-        return QImage(width, height, QImage::Format_RGB32);
-    foundation::LargeBlock block(bytes);
-    if (block.empty())
-        return {};
-    auto* owned = new std::pair<uint8_t*, size_t>(block.Release());
-    QImage image(owned->first, width, height, qsizetype(width) * 4, QImage::Format_RGB32, FreeBlock, owned);
-    if (image.isNull())
-        FreeBlock(owned);
-    return image;
-}
-
 void RelayProgress(void* context, int32_t done, int32_t total)
 {
     (*static_cast<const DecodeProgress*>(context))(done, total);
@@ -119,7 +90,10 @@ PictureResult<Picture> Decode(const PictureFile& file)
     if (memory > file.rule.decodeBytes)
         return TooMuchMemory(fileSize.width(), fileSize.height(), memory, "stored progressively", file.rule);
     PixlodeLimit(picture.get(), int32_t(file.rule.decodeBytes / 1024));
-    const int scale = JpegScaleFor(fileSize.width(), fileSize.height(), file.pixelsWanted);
+    const int orientation = ExifOrientationOfJpeg(file.bytes);
+    const int workingScale = JpegScaleFor(fileSize.width(), fileSize.height(), file.pixelsWanted);
+    const QSize least = SwapsSides(orientation) ? file.leastSize.transposed() : file.leastSize;
+    const int scale = JpegScaleKeeping(fileSize.width(), fileSize.height(), workingScale, least);
     if (scale > 1 && PixlodeScale(picture.get(), scale) != 0) {
         description.reset(PixlodeInfo(picture.get(), 0));
         if (!description)
@@ -140,8 +114,9 @@ PictureResult<Picture> Decode(const PictureFile& file)
         PixlodeProgress(picture.get(), RelayProgress, const_cast<DecodeProgress*>(&file.progress));
 
     // The loader owns the pixels: the guarded allocator never releases blocks of 100 MB
-    // or more, and pictures from today's cameras pass that size.
-    QImage image = ImageForCodec(width, height);
+    // or more. Their pages come as the codec writes its rows: a file may end long before
+    // the size its header claims.
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull() || image.bytesPerLine() != qsizetype(width) * 4)
         return PictureProblem::TooLarge;
     const bool decoded = PixlodeRead(picture.get(), description.get(), image.bits(), width * 4) != 0;
@@ -153,9 +128,13 @@ PictureResult<Picture> Decode(const PictureFile& file)
         return inks ? PictureProblem::UnreadableKind : PictureProblem::Damaged;
     }
     MakeOpaque(reinterpret_cast<uint32_t*>(image.bits()), size_t(width) * size_t(height));
-    PictureResult<Picture> upright = UprightPicture(std::move(image), ExifOrientationOfJpeg(file.bytes));
-    if (upright)
-        upright->fileSize = SwapsSides(upright->orientation) ? fileSize.transposed() : fileSize;
+    PictureResult<Picture> upright = UprightPicture(std::move(image), orientation);
+    if (!upright)
+        return upright;
+    auto turned = [&](QSize size) { return SwapsSides(orientation) ? size.transposed() : size; };
+    upright->fileSize = turned(fileSize);
+    const auto scaled = [&](int side) { return (side + workingScale - 1) / workingScale; };
+    upright->workingSize = turned(QSize(scaled(fileSize.width()), scaled(fileSize.height())));
     return upright;
 }
 

@@ -211,6 +211,18 @@ int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted)
     return scale;
 }
 
+int JpegScaleKeeping(int64_t width, int64_t height, int scale, QSize least)
+{
+    auto keeps = [&](int larger) {
+        return (width + larger - 1) / larger >= least.width() && (height + larger - 1) / larger >= least.height();
+    };
+    if (least.isEmpty())
+        return scale;
+    while (scale < 8 && keeps(scale * 2))
+        scale *= 2;
+    return scale;
+}
+
 PictureResult<PictureSource> ReadPictureFile(const std::string& path)
 {
     // Only plain files: a pipe would hold the read until something writes to it, a device
@@ -254,22 +266,22 @@ PictureResult<PictureSource> ReadPictureFile(const std::string& path)
 }
 
 PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary, int64_t pixelsWanted,
-                                     const DecodeProgress& progress)
+                                     const DecodeProgress& progress, QSize leastSize)
 {
     if (!source.format)
         return PictureProblem::NotAPicture;
-    const PictureFile file{source.path, source.bytes, codecLibrary, pixelsWanted, progress, source.format->rule,
-                           &source.file};
+    const PictureFile file{source.path, source.bytes, codecLibrary,        pixelsWanted,
+                           leastSize,   progress,     source.format->rule, &source.file};
     return source.format->decode(file);
 }
 
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary,
-                                       int64_t pixelsWanted)
+                                       int64_t pixelsWanted, QSize leastSize)
 {
     PictureResult<PictureSource> source = ReadPictureFile(path);
     if (!source)
         return source.Reason();
-    return DecodePicture(*source, codecLibrary, pixelsWanted);
+    return DecodePicture(*source, codecLibrary, pixelsWanted, {}, leastSize);
 }
 
 }  // namespace picture

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The picture formats the loader takes, one row each: how the format is named, which file
@@ -22,9 +23,21 @@ namespace picture {
 
 // A decoded picture: upright, opaque, 32 bits a pixel (QImage::Format_RGB32), top row first.
 struct Picture {
+    Picture(QImage decoded = {}, int turned = 1, QSize size = {}, QSize working = {})
+        : image(std::move(decoded))
+        , orientation(turned)
+        , fileSize(size)
+        , workingSize(working)
+    {
+    }
+
     QImage image;
     int orientation = 1;  // the orientation tag that was applied to make it upright
     QSize fileSize;       // the picture's own size, upright; larger than the image's when decoded small
+    // The size a decode for `pixelsWanted` alone gives, upright: a painting is laid out at this
+    // size, so one decoded smaller still for a painting alone keeps the wizard's layout.
+    // Empty: the image's own size.
+    QSize workingSize;
 };
 
 // What the later steps can use of a picture: the largest texture (1024 by 1024, larger
@@ -56,6 +69,9 @@ struct PictureFile {
     std::string codecLibrary;
     // At least this many pixels where the decoder can decode small; 0: the full size.
     int64_t pixelsWanted = kWorkingPicturePixels;
+    // Where set, all a painting needs: a JPEG is decoded at the smallest scale still this wide
+    // and this tall (upright), below the size pixelsWanted gives.
+    QSize leastSize;
     DecodeProgress progress;
     PictureRule rule = {};  // the format's
     // The whole file, for the decoders that read it a piece at a time (streamed formats).
@@ -111,15 +127,18 @@ struct PictureSource {
 PictureResult<PictureSource> ReadPictureFile(const std::string& path);
 
 PictureResult<Picture> DecodePicture(const PictureSource& source, const std::string& codecLibrary = {},
-                                     int64_t pixelsWanted = kWorkingPicturePixels, const DecodeProgress& progress = {});
+                                     int64_t pixelsWanted = kWorkingPicturePixels, const DecodeProgress& progress = {},
+                                     QSize leastSize = {});
 
 // Both: reads and decodes a picture file of any format of the table.
 PictureResult<Picture> LoadPictureFile(const std::string& path, const std::string& codecLibrary = {},
-                                       int64_t pixelsWanted = kWorkingPicturePixels);
+                                       int64_t pixelsWanted = kWorkingPicturePixels, QSize leastSize = {});
 
 // The JPEG decoding scale (1, 2, 4 or 8) for a width by height picture: the largest whose
 // result still has `pixelsWanted` pixels, larger still where that result would pass
 // foundation::kMaxPicturePixels.
 int JpegScaleFor(int64_t width, int64_t height, int64_t pixelsWanted);
+// Larger still than `scale`, the largest that keeps the picture at least `least` large.
+int JpegScaleKeeping(int64_t width, int64_t height, int scale, QSize least);
 
 }  // namespace picture

@@ -25,9 +25,9 @@ constexpr char kPictureUnreadable[] = "Its picture cannot be read; the file may 
 // A resource's bytes, given back to its file at the end of the scope.
 class HeldResource {
 public:
-    HeldResource(iff::iResFile& file, std::uint32_t type, std::int16_t id)
+    HeldResource(iff::iResFile& file, iff::Handle handle)
         : m_file(file)
-        , m_handle(file.GetResource(type, id))
+        , m_handle(handle)
     {
     }
     ~HeldResource()
@@ -40,6 +40,13 @@ public:
 
     explicit operator bool() const { return m_handle != nullptr; }
     std::span<const std::uint8_t> Bytes() const { return iff::HandleBytes(m_handle); }
+    std::optional<std::int16_t> Id() const
+    {
+        std::int16_t id = 0;
+        if (!m_handle || m_file.GetResId(m_handle, id) != iff::kNoError)
+            return std::nullopt;
+        return id;
+    }
 
 private:
     iff::iResFile& m_file;
@@ -48,15 +55,20 @@ private:
 
 std::string Broken(const std::string& detail) { return "Its picture is broken: " + detail + "."; }
 
+// The painting's own sprite, else the first the file has (as ShownSpriteId), read once: a
+// painting's sprite is tens of kilobytes, and a listing reads thousands.
+HeldResource ShownSprite(iff::iResFile& file)
+{
+    if (iff::Handle own = file.GetResource(kTypeSprite2, kPaintingSpriteId))
+        return HeldResource(file, own);
+    return HeldResource(file, file.GetIndResource(kTypeSprite2, 1));
+}
+
 // The front view over the wall, or why the painting is damaged. Only the sprite's header and
 // that one frame are read, and only the thumbnail's own pixels are allocated.
-foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, std::int16_t spriteId, std::uint32_t& frameCount)
+foundation::Refusable<Thumbnail> FrontView(iff::iResFile& file, const HeldResource& sprite, std::uint32_t& frameCount)
 {
     using Result = foundation::Refusable<Thumbnail>;
-    // Read in place: a painting's sprite is tens of kilobytes, and a listing reads thousands.
-    const HeldResource sprite(file, kTypeSprite2, spriteId);
-    if (!sprite)
-        return Result::Refuse(kPictureUnreadable);
     const std::span<const std::uint8_t> payload = sprite.Bytes();
     std::optional<exporter::Sprite2Header> header = exporter::ReadSprite2Header(payload);
     if (!header)
@@ -144,15 +156,18 @@ PaintingEntry DescribePainting(const std::string& path)
     iff::ReadCatalogStrings(file, iff::kCatalogStringsId, true, catalog);
     entry.title = catalog.name;
     entry.description = catalog.description;
-    entry.spriteId = ShownSpriteId(file);
-    if (const std::optional<std::int16_t> sprite = entry.spriteId) {
-        foundation::Refusable<Thumbnail> thumbnail = FrontView(file, *sprite, entry.frameCount);
-        if (thumbnail)
-            entry.thumbnail = std::move(*thumbnail);
-        else
-            entry.damage = thumbnail.Reason();
-    } else {
-        entry.damage = kPictureMissing;
+    {
+        const HeldResource sprite = ShownSprite(file);
+        entry.spriteId = sprite.Id();
+        if (entry.spriteId) {
+            foundation::Refusable<Thumbnail> thumbnail = FrontView(file, sprite, entry.frameCount);
+            if (thumbnail)
+                entry.thumbnail = std::move(*thumbnail);
+            else
+                entry.damage = thumbnail.Reason();
+        } else {
+            entry.damage = file.CountResources(kTypeSprite2) > 0 ? kPictureUnreadable : kPictureMissing;
+        }
     }
     file.Close();
     return entry;
@@ -193,14 +208,21 @@ std::optional<Thumbnail> MakeThumbnail(std::span<const std::uint8_t> frame, std:
         return std::nullopt;
 
     thumbnail.rgb.resize(sums.size() * 3);
+    // Through plain pointers: a byte stored through the vector could be its own size, as far
+    // as the compiler knows, and every cell would read it again.
+    std::uint8_t* out = thumbnail.rgb.data();
+    const std::array<std::uint32_t, 4>* sum = sums.data();
     for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < columns.size(); ++x) {
-            const size_t cell = y * columns.size() + x;
+        for (size_t x = 0; x < columns.size(); ++x, ++sum, out += 3) {
             const std::uint32_t area = rows[y] * columns[x];
-            const std::uint32_t wall = area - sums[cell][3];
+            const std::uint32_t wall = area - (*sum)[3];
+            if (area == 1) {  // a frame no larger than a thumbnail: one pixel a cell
+                for (size_t c = 0; c < 3; ++c)
+                    out[c] = static_cast<std::uint8_t>(wall ? kWallColour[c] : (*sum)[c]);
+                continue;
+            }
             for (size_t c = 0; c < 3; ++c)
-                thumbnail.rgb[3 * cell + c] =
-                    static_cast<std::uint8_t>((sums[cell][c] + wall * kWallColour[c] + area / 2) / area);
+                out[c] = static_cast<std::uint8_t>(((*sum)[c] + wall * kWallColour[c] + area / 2) / area);
         }
     return thumbnail;
 }

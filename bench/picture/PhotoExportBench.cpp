@@ -1,16 +1,19 @@
 // Phone and camera photos from file to saved painting: `pictoria-cli export --jobs 1` of a
 // 640 x 480 (the save's own yardstick), 1-, 12-, 48- and 200-megapixel JPEG as a whole
-// process, each run next to `djpeg -bmp` of the same file, so both see the same machine.
-// The time is the export's wall time; the counters carry djpeg's, the ratio of the two, both
-// processors' times (steadier than the wall on a busy machine) and both peak memories.
-// PICTORIA_CLI names another build's pictoria-cli.
+// process, each run next to `djpeg -scale 1/8 -bmp` of the same file (the least any decode
+// of it can cost), so both see the same machine. The time is the export's wall time; the
+// counters carry djpeg's, the ratio of the two, both processors' times (steadier than the
+// wall on a busy machine) and both peak memories. PICTORIA_CLI names another build's
+// pictoria-cli; PICTORIA_CLI_BEFORE one to run beside ours in the same loop (before_*).
 
 #include "BuildPaths.h"
 
+#include <libheif/heif.h>
 #include <turbojpeg.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,39 +122,23 @@ Run Time(const std::vector<std::string>& command)
             Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
+// Below, shared by every whole-process benchmark here.
+void Alternate(benchmark::State& state, const std::vector<std::string>& ours,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& others);
+std::string OurProgram();
+void AddBefore(std::vector<std::pair<std::string, std::vector<std::string>>>& others, std::vector<std::string> command);
+
 void BM_PhotoExport(benchmark::State& state)
 {
     const fs::path photo = Photo(state.range(0));
-    const std::string out = (Folder() / "out").string();
-    // Another build's program for a before and after in one run.
-    const char* other = std::getenv("PICTORIA_CLI");
-    const std::string program = other && *other ? other : std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
-    const std::vector<std::string> exportCommand = {program, "export",
-                                                    "--jobs", "1", "--out", out, photo.string()};
-    const std::vector<std::string> djpegCommand = {"/usr/bin/djpeg", "-bmp", "-outfile",
-                                                   (Folder() / "djpeg.bmp").string(), photo.string()};
-    double exportSeconds = 0, djpegSeconds = 0, exportCpu = 0, djpegCpu = 0, exportPeak = 0, djpegPeak = 0;
-    for (auto _ : state) {
-        const Run ours = Time(exportCommand);
-        const Run theirs = Time(djpegCommand);
-        if (!ours.ok || !theirs.ok) {
-            state.SkipWithError(ours.ok ? "djpeg failed" : "the export failed");
-            break;
-        }
-        state.SetIterationTime(ours.seconds);
-        exportSeconds += ours.seconds, djpegSeconds += theirs.seconds;
-        exportCpu += ours.cpuSeconds, djpegCpu += theirs.cpuSeconds;
-        exportPeak = std::max(exportPeak, ours.peakMegabytes), djpegPeak = std::max(djpegPeak, theirs.peakMegabytes);
-    }
+    const std::vector<std::string> command = {OurProgram(), "export", "--replace", "--jobs", "1",
+                                              "--out", (Folder() / "out").string(), photo.string()};
+    std::vector<std::pair<std::string, std::vector<std::string>>> others = {
+        {"djpeg8",
+         {"/usr/bin/djpeg", "-scale", "1/8", "-bmp", "-outfile", (Folder() / "djpeg.bmp").string(), photo.string()}}};
+    AddBefore(others, command);
+    Alternate(state, command, others);
     fs::remove(Folder() / "djpeg.bmp");
-    if (djpegSeconds <= 0)
-        return;
-    state.counters["djpeg_ms"] = djpegSeconds * 1000.0 / double(state.iterations());
-    state.counters["vs_djpeg"] = exportSeconds / djpegSeconds;
-    state.counters["cpu_ms"] = exportCpu * 1000.0 / double(state.iterations());
-    state.counters["djpeg_cpu_ms"] = djpegCpu * 1000.0 / double(state.iterations());
-    state.counters["peak_MB"] = exportPeak;
-    state.counters["djpeg_peak_MB"] = djpegPeak;
 }
 BENCHMARK(BM_PhotoExport)
     ->ArgName("width")
@@ -162,8 +149,141 @@ BENCHMARK(BM_PhotoExport)
     ->Arg(16320)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
+    ->Iterations(5)
+    ->Repetitions(1);
+
+// The whole process of one run of `command` and of each of `others` on the same machine, in
+// turns; the counters name them. A failure of ours ends the benchmark.
+void Alternate(benchmark::State& state, const std::vector<std::string>& ours,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& others)
+{
+    std::vector<double> ourWall, ourCpu;
+    double ourPeak = 0;
+    std::map<std::string, std::vector<double>> wall, cpu;
+    std::map<std::string, double> peak;
+    for (auto _ : state) {
+        const Run run = Time(ours);
+        if (!run.ok) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        ourWall.push_back(run.seconds), ourCpu.push_back(run.cpuSeconds);
+        ourPeak = std::max(ourPeak, run.peakMegabytes);
+        for (const auto& [name, command] : others) {
+            const Run other = Time(command);
+            if (!other.ok)
+                continue;
+            wall[name].push_back(other.seconds), cpu[name].push_back(other.cpuSeconds);
+            peak[name] = std::max(peak[name], other.peakMegabytes);
+        }
+    }
+    // Medians: a busy machine's outliers stay out.
+    auto median = [](std::vector<double> values) {
+        if (values.empty())
+            return 0.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["cpu_ms"] = median(ourCpu) * 1000.0;
+    state.counters["peak_MB"] = ourPeak;
+    for (const auto& [name, times] : wall) {
+        state.counters[name + "_ms"] = median(times) * 1000.0;
+        state.counters[name + "_cpu_ms"] = median(cpu[name]) * 1000.0;
+        state.counters[name + "_peak_MB"] = peak[name];
+        state.counters["vs_" + name] = median(ourWall) / median(times);
+        state.counters["cpu_vs_" + name] = median(ourCpu) / median(cpu[name]);
+    }
+}
+
+std::string OurProgram()
+{
+    const char* other = std::getenv("PICTORIA_CLI");
+    return other && *other ? other : std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli";
+}
+
+// `before` beside the others when PICTORIA_CLI_BEFORE names another build's program.
+void AddBefore(std::vector<std::pair<std::string, std::vector<std::string>>>& others, std::vector<std::string> command)
+{
+    const char* before = std::getenv("PICTORIA_CLI_BEFORE");
+    if (!before || !*before)
+        return;
+    command[0] = before;
+    others.push_back({"before", std::move(command)});
+}
+
+// A small photo's export against a program that only starts Qt Core: what starting costs.
+void BM_SmallExportStart(benchmark::State& state)
+{
+    const fs::path photo = Photo(640);
+    const std::vector<std::string> command = {OurProgram(), "export", "--replace", "--jobs", "1",
+                                              "--out", (Folder() / "out").string(), photo.string()};
+    std::vector<std::pair<std::string, std::vector<std::string>>> others = {
+        {"qtcore", {std::string(PICTORIA_BENCH_DIR) + "/qt_core_start"}}};
+    AddBefore(others, command);
+    Alternate(state, command, others);
+}
+BENCHMARK(BM_SmallExportStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// A phone's 12-megapixel HEIC, encoded once by libheif (a grid of tiles, as phones write it)
+// from the same grainy gradient as the photos.
+fs::path HeicPhoto()
+{
+    static fs::path made;
+    if (!made.empty())
+        return made;
+    const Size size = SizeFor(4000);
+    heif_image* image = nullptr;
+    if (heif_image_create(size.width, size.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code
+        != heif_error_Ok)
+        return {};
+    heif_image_add_plane(image, heif_channel_interleaved, size.width, size.height, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    uint32_t grain = 7;
+    for (int row = 0; row < size.height; ++row)
+        for (int x = 0; x < size.width; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            uint8_t* pixel = plane + size_t(row) * size_t(stride) + size_t(x) * 3;
+            const int value = 40 + (x + row) * 170 / (size.width + size.height) + int(grain >> 27) - 16;
+            pixel[0] = uint8_t(value), pixel[1] = uint8_t(90 + x * 80 / size.width), pixel[2] = uint8_t(170 - row * 80 / size.height);
+        }
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    const fs::path path = Folder() / "photo4000.heic";
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 80);
+        heif_encoder_set_parameter(encoder, "preset", "ultrafast");
+        if (heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, path.c_str()).code == heif_error_Ok)
+            made = path;
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    heif_image_release(image);
+    return made;
+}
+
+// Its export against libheif's bare decode of it.
+void BM_HeicExport(benchmark::State& state)
+{
+    const fs::path photo = HeicPhoto();
+    if (photo.empty()) {
+        state.SkipWithError("libheif could not encode the picture");
+        return;
+    }
+    const std::vector<std::string> command = {OurProgram(), "export", "--replace", "--jobs", "1",
+                                              "--out", (Folder() / "out").string(), photo.string()};
+    std::vector<std::pair<std::string, std::vector<std::string>>> others = {
+        {"bare", {std::string(PICTORIA_BENCH_DIR) + "/bare_heif_decode", photo.string()}}};
+    AddBefore(others, command);
+    Alternate(state, command, others);
+}
+BENCHMARK(BM_HeicExport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(1);
 
 }  // namespace

@@ -197,6 +197,30 @@ TEST_F(FileSystemTest, SetSizeTruncatesAndExtends)
     EXPECT_EQ(file->Size(), 8);
 }
 
+// A small file opened only for reading is read once, at its open: what it reads afterwards is
+// what the file held then, wherever it seeks.
+TEST_F(FileSystemTest, AReadOnlyFileIsReadWholeAtItsOpen)
+{
+    WriteFile("object.iff", "0123456789");
+    auto file = FileSystem::Open(Path("object.iff"), false);
+    ASSERT_NE(file, nullptr);
+    std::ofstream(Path("object.iff"), std::ios::binary | std::ios::in) << "abcdefghij";
+    char bytes[4] = {};
+    ASSERT_TRUE(file->Seek(6));
+    EXPECT_EQ(file->Read(bytes, 4), 4);
+    EXPECT_EQ(std::string(bytes, 4), "6789");
+    EXPECT_EQ(file->Read(bytes, 4), 0);  // at the end
+    ASSERT_TRUE(file->Seek(2));
+    EXPECT_EQ(file->Read(bytes, 3), 3);
+    EXPECT_EQ(std::string(bytes, 3), "234");
+    EXPECT_FALSE(file->Seek(11));
+    // A writable open sees the file as it is.
+    auto writable = FileSystem::Open(Path("object.iff"), true);
+    ASSERT_NE(writable, nullptr);
+    EXPECT_EQ(writable->Read(bytes, 3), 3);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
+}
+
 TEST(MatchPatternTest, CaseInsensitiveWildcards)
 {
     struct Case {

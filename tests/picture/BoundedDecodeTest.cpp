@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -425,6 +426,56 @@ TEST_F(BoundedDecode, ReducedPixelsAreTheMeansOfTheirBlocks)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->image.size(), QSize(101, 68));
     EXPECT_TRUE(a->image == b->image);
+}
+
+// A few kilobytes claiming 23000 × 23000 through the full-size decode: the pixels' pages come
+// only as rows are written, and the rows end with the data, long before the claim.
+TEST_F(BoundedDecode, AFullSizeDecodeOfAHugeClaimTakesOnlyWhatItsDataFills)
+{
+    const std::string path = File("claims23k.jpg");
+    ASSERT_TRUE(Write(path, JpegClaiming(23000, 23000, TJSAMP_420, 0)));
+    ASSERT_LE(std::filesystem::file_size(path), 4096u);
+    const Outcome outcome = RunBounded([&] {
+        Outcome result;
+        picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, kCodec, 0);
+        result.loaded = bool(loaded);
+        if (!loaded)
+            result.problem = int(loaded.Problem());
+        return result;
+    });
+    ASSERT_TRUE(outcome.finished) << "killed: it hung or blew up";
+    EXPECT_FALSE(outcome.loaded);
+    EXPECT_EQ(outcome.problem, int(picture::PictureProblem::Damaged));
+    if (kMemoryMeasured)
+        EXPECT_LT(outcome.grownKb, 50 * 1024);
+}
+
+// For a painting alone a photo is decoded at the smallest scale that still covers the least
+// size, upright; it is laid out at the size the wizard's decode would have.
+TEST_F(BoundedDecode, APhotoForAPaintingAloneIsDecodedSmallAndLaidOutAsTheWizards)
+{
+    struct Case {
+        int width, height;
+        QSize least;
+        QSize image, working;
+    };
+    const Case cases[] = {
+        {2400, 1800, {381, 256}, {600, 450}, {2400, 1800}},
+        {2400, 1800, {}, {2400, 1800}, {2400, 1800}},
+        {2900, 2900, {381, 256}, {725, 725}, {1450, 1450}},
+        {800, 600, {381, 256}, {400, 300}, {800, 600}},
+        {600, 400, {381, 256}, {600, 400}, {600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const std::string path = File("photo.jpg");
+        ASSERT_TRUE(Write(path, testjpeg::Encode(testjpeg::Gradient(c.width, c.height))));
+        const auto loaded = picture::LoadPictureFile(path, kCodec, picture::kWorkingPicturePixels, c.least);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->image.size(), c.image);
+        EXPECT_EQ(loaded->workingSize, c.working);
+        EXPECT_EQ(loaded->fileSize, QSize(c.width, c.height));
+    }
 }
 
 }  // namespace boundedtest

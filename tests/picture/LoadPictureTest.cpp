@@ -707,6 +707,14 @@ TEST_F(LoadPictureTest, PhonePicturesLoadThroughLibheif)
         EXPECT_GT(std::min({right.red(), right.green(), right.blue()}), 235);
         EXPECT_GT(left.red(), 200);
         EXPECT_LT(left.blue(), 60);
+        // Made smaller as it is turned into our pixels; still white where it is see-through.
+        const picture::PictureResult<picture::Picture> small = picture::LoadPictureFile(clear, {}, 6);
+        ASSERT_TRUE(small);
+        EXPECT_LT(small->image.width(), 48);
+        EXPECT_GE(int64_t(small->image.width()) * small->image.height(), 6);
+        EXPECT_EQ(small->fileSize, QSize(48, 32));
+        const QColor corner = small->image.pixelColor(small->image.width() - 1, 0);
+        EXPECT_GT(std::min({corner.red(), corner.green(), corner.blue()}), 235);
 
         // Cut short: damaged, the picture before stays.
         const std::vector<uint8_t> whole = testjpeg::ReadFile(*choice);

@@ -40,6 +40,29 @@ TEST(JpegScale, TheSmallestDecodeThatKeepsTheWantedPixels)
     }
 }
 
+// A painting alone needs far less than the wizard: the decode goes smaller while the picture
+// still covers the least size both ways.
+TEST(JpegScale, SmallerStillWhileTheLeastSizeIsKept)
+{
+    struct Case {
+        int64_t width, height;
+        int scale;
+        QSize least;
+        int kept;
+    };
+    const Case cases[] = {
+        {4000, 3000, 2, {381, 256}, 8},   {1152, 864, 1, {381, 256}, 2},  {640, 480, 1, {381, 256}, 1},
+        {3048, 2048, 1, {381, 256}, 8},   {3040, 2048, 1, {381, 256}, 4},  // 3040 / 8 is 380
+        {4000, 3000, 2, {}, 2},           {4000, 300, 1, {381, 256}, 1},   // too low already
+        {16320, 12240, 8, {381, 256}, 8}, {4000, 3000, 2, {5000, 10}, 2},  // never below the working scale
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " keeping " << c.least.width() << " x "
+                                        << c.least.height());
+        EXPECT_EQ(picture::JpegScaleKeeping(c.width, c.height, c.scale, c.least), c.kept);
+    }
+}
+
 TEST(PictureFormat, DecidedByTheExtensionInAnyCase)
 {
     struct Case {
