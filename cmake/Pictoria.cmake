@@ -10,14 +10,19 @@ function(pictoria_add_subfolders)
   endforeach()
 endfunction()
 
-# The source and program folders reach tests and benchmarks through a generated header that
-# only the files needing them include: as compile definitions, these absolute paths would
-# keep every test file of another clone out of the compiler cache.
+# The source and program folders reach tests and benchmarks through a small library made per
+# build tree (BuildPaths.h): as compile definitions or a generated header, these absolute paths
+# would make every test file differ between the plain and the sanitizer tree, and between clones,
+# and keep them out of the compiler cache.
 function(pictoria_build_paths name)
-  set(dir ${CMAKE_BINARY_DIR}/build-paths)
-  file(CONFIGURE OUTPUT ${dir}/BuildPaths.h CONTENT
-    "#pragma once\n#define PICTORIA_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\"\n#define PICTORIA_PROGRAM_DIR \"${PICTORIA_PROGRAM_DIR}\"\n")
-  target_include_directories(${name} PRIVATE ${dir})
+  if(NOT TARGET build_paths)
+    set(source ${CMAKE_BINARY_DIR}/build-paths/BuildPaths.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT
+      "const char* BuiltSourceFolder() { return \"${CMAKE_SOURCE_DIR}\"; }\nconst char* BuiltProgramFolder() { return \"${PICTORIA_PROGRAM_DIR}\"; }\n")
+    add_library(build_paths STATIC ${source})
+    target_include_directories(build_paths PUBLIC ${CMAKE_SOURCE_DIR}/cmake/build-paths)
+  endif()
+  target_link_libraries(${name} PRIVATE build_paths)
 endfunction()
 
 # The test run's temporary folder and runtime folder: every test writes under these, never in

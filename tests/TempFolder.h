@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/TempPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,16 +11,6 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
-
-// Makes a fresh folder of its own, "<name>-XXXXXX", under the temporary folder the test runner
-// gives ($TMPDIR, else /tmp); its path, or empty when it could not be made.
-inline std::string MakeTempFolder(const std::string& name)
-{
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / (name + "-XXXXXX")).string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 // A fresh temporary folder, removed with everything in it when its owner goes, also after a
 // failed assertion. `Path()` is empty when the folder could not be made.

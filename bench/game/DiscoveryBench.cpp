@@ -1,4 +1,5 @@
 #include "game/Installations.h"
+#include "tests/TempPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +34,7 @@ class Home {
 public:
     Home()
     {
-        char pattern[] = "/tmp/pictoria-game-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            m_root = pattern;
+        m_root = MakeTempFolder("pictoria-game-bench");
         for (int p = 0; p < kPrefixes; ++p) {
             const fs::path prefix = m_root / ".local/share/wineprefixes" / ("prefix" + std::to_string(p));
             const fs::path objects = prefix / "drive_c/Games" / ("Nimos" + std::to_string(p)) / "GameData/UserObjects";

@@ -5,6 +5,7 @@
 #include "iff/MemoryHandle.h"
 #include "iff/ResFile.h"
 #include "iff/StringSet.h"
+#include "tests/TempPath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -58,9 +59,7 @@ class PaintingFolder {
 public:
     explicit PaintingFolder(int count = kObjects)
     {
-        char pattern[] = "/tmp/pictoria-paintings-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            m_root = pattern;
+        m_root = MakeTempFolder("pictoria-paintings-bench");
         MakePainting(m_root / "painting000.iff");
         for (int k = 1; k < count; ++k) {
             char name[32];

@@ -8,6 +8,7 @@
 #include "screen/Screen.h"
 #include "screen/ScreenDisplay.h"
 #include "screen/ScreenElements.h"
+#include "tests/TempPath.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -238,12 +239,11 @@ BENCHMARK(StepFourAtFactor)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMil
 // entering step 1 once more does (its ticks load nothing).
 void StepOneReload(benchmark::State& state)
 {
-    char pattern[] = "/tmp/pictoria-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    const std::string folder = MakeTempFolder("pictoria-bench");
+    if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string folder = pattern;
     std::filesystem::create_directory(folder + "/Classic");
     QImage preview(220, 259, QImage::Format_RGB32);
     preview.fill(QColor(120, 90, 60));

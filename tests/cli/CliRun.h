@@ -40,7 +40,7 @@ inline CliRun RunShell(const std::string& command)
 inline std::string CliLine(const std::filesystem::path& folder, const std::string& arguments,
                            const std::string& environment = "")
 {
-    return "cd '" + folder.string() + "' && " + environment + " '" PICTORIA_PROGRAM_DIR "/pictoria-cli' " + arguments;
+    return "cd '" + folder.string() + "' && " + environment + " '" + PICTORIA_PROGRAM_DIR + "/pictoria-cli' " + arguments;
 }
 
 inline CliRun RunCliIn(const std::filesystem::path& folder, const std::string& arguments,

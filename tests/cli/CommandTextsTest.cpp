@@ -207,7 +207,7 @@ TEST_F(CommandTexts, CatalogTextsAreUtf8OutsideAndLatin1Inside)
 
 TEST_F(CommandTexts, NoWordFromQtAboutTheDesktopSession)
 {
-    std::filesystem::copy_file(PICTORIA_PROGRAM_DIR "/Landscape/Default.bmp", m_folder / "shore.bmp");
+    std::filesystem::copy_file(std::filesystem::path(PICTORIA_PROGRAM_DIR) / "Landscape/Default.bmp", m_folder / "shore.bmp");
     for (const char* command : {"export --jobs 1 --out paintings shore.bmp", "export --jobs 2 --out more shore.bmp",
                                 "preview paintings/shore.iff views.png"}) {
         SCOPED_TRACE(command);

@@ -107,7 +107,7 @@ protected:
             // Saved once for all tests by the command line; each test works on copies.
             const std::string cache = MakeTempFolder("pictoria-cli-saved");
             ASSERT_FALSE(cache.empty());
-            fs::copy_file(PICTORIA_PROGRAM_DIR "/Landscape/Default.bmp", fs::path(cache) / "picture.bmp");
+            fs::copy_file(fs::path(PICTORIA_PROGRAM_DIR) / "Landscape/Default.bmp", fs::path(cache) / "picture.bmp");
             for (const Saved& saved : kSaved) {
                 const CliRun run = RunCliIn(cache, std::string("export --jobs 1 --out . --title '") + saved.title
                                                        + "' --price " + std::to_string(saved.price) + " picture.bmp");

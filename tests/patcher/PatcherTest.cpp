@@ -579,7 +579,7 @@ TEST(ProgramVersion, ReadsTheVersionLineWhereverItLiesInTheProgram)
     }
     EXPECT_EQ(ProgramVersion(root.filePath(QStringLiteral("missing")).toStdString()), std::nullopt);
     // The program the build makes carries the line.
-    EXPECT_EQ(ProgramVersion(PICTORIA_PROGRAM_DIR "/Pictoria"), std::optional<std::string>(PICTORIA_VERSION));
+    EXPECT_EQ(ProgramVersion(std::string(PICTORIA_PROGRAM_DIR) + "/Pictoria"), std::optional<std::string>(PICTORIA_VERSION));
 }
 
 TEST(MachineSettingsFile, LiesUnderTheFirstConfigurationFolder)

@@ -36,7 +36,7 @@ protected:
                            root.filePath(QStringLiteral("config")) + QStringLiteral(":/nowhere"));
         script.setProcessEnvironment(environment);
         script.start(QStringLiteral("bash"),
-                     {QStringLiteral(PICTORIA_SOURCE_DIR "/scripts/register-install.sh"), program});
+                     {QString::fromUtf8(PICTORIA_SOURCE_DIR) + "/scripts/register-install.sh", program});
         ASSERT_TRUE(script.waitForFinished(20000));
         ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     }
