@@ -50,6 +50,9 @@ function(pictoria_test name)
   # The shared precompiled header is made with -fPIC, as Qt asks of the programs that use it.
   target_compile_options(${name} PRIVATE -fPIC)
   target_precompile_headers(${name} REUSE_FROM test_headers)
+  # Qt Test defines the build folder of each program that links it; no test looks for data
+  # there, and a folder that differs between trees would keep the file out of the cache.
+  set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
   # One compilation per test program: the test and Qt headers, most of each file's cost, are
   # read once instead of once per file. Helpers in anonymous namespaces must not share names.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
