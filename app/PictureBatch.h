@@ -1,6 +1,9 @@
 #pragma once
 
+// Past moc, whose parser stops at the standard library's C++20 headers; it needs none of it.
+#ifndef Q_MOC_RUN
 #include "batch/PaintingBatch.h"
+#endif
 
 #include <QDialog>
 

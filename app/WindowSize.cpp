@@ -9,11 +9,11 @@ namespace app {
 
 namespace {
 
-constexpr char kSection[] = "Window";
+constexpr char kWindowSection[] = "Window";
 
 int ReadPositive(const char* key, int fallback)
 {
-    const std::string text = platform::GetProfileString(kSection, key, "");
+    const std::string text = platform::GetProfileString(kWindowSection, key, "");
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : fallback;
@@ -25,14 +25,14 @@ WindowSize ReadWindowSize()
 {
     const WindowSize fallback;
     return {ReadPositive("Width", fallback.width), ReadPositive("Height", fallback.height),
-            platform::GetProfileString(kSection, "Maximized", "No") == "Yes"};
+            platform::GetProfileString(kWindowSection, "Maximized", "No") == "Yes"};
 }
 
 bool WriteWindowSize(const WindowSize& size)
 {
-    return platform::WriteProfileString(kSection, "Width", std::to_string(size.width))
-        && platform::WriteProfileString(kSection, "Height", std::to_string(size.height))
-        && platform::WriteProfileString(kSection, "Maximized", size.maximized ? "Yes" : "No");
+    return platform::WriteProfileString(kWindowSection, "Width", std::to_string(size.width))
+        && platform::WriteProfileString(kWindowSection, "Height", std::to_string(size.height))
+        && platform::WriteProfileString(kWindowSection, "Maximized", size.maximized ? "Yes" : "No");
 }
 
 }  // namespace app

@@ -101,7 +101,7 @@ void CommandLineExport(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const std::string out = Photos().Out().string();
-        std::vector<std::string> arguments{PICTORIA_PROGRAM_DIR "/pictoria-cli", "export", "--jobs", "2", "--out", out};
+        std::vector<std::string> arguments{std::string(PICTORIA_PROGRAM_DIR) + "/pictoria-cli", "export", "--jobs", "2", "--out", out};
         arguments.insert(arguments.end(), Photos().pictures.begin(), Photos().pictures.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments)

@@ -440,7 +440,7 @@ TEST_F(BoundedDecode, AFullSizeDecodeOfAHugeClaimTakesOnlyWhatItsDataFills)
         picture::PictureResult<picture::Picture> loaded = picture::LoadPictureFile(path, kCodec, 0);
         result.loaded = bool(loaded);
         if (!loaded)
-            result.problem = int(loaded.Problem());
+            result.problem = int(loaded.Reason().problem);
         return result;
     });
     ASSERT_TRUE(outcome.finished) << "killed: it hung or blew up";
