@@ -121,13 +121,13 @@ QString CBatchProgressDlg::Message() const { return m_message->text(); }
 void CBatchProgressDlg::Take(const batch::BatchResult& result)
 {
     const batch::BatchPicture& picture = m_job.pictures[result.index];
-    if (result.ok) {
+    if (result.saved) {
         batch::BatchPicture saved = picture;
-        saved.output = result.message;
+        saved.output = *result.saved;
         m_summary.saved.push_back(std::move(saved));
-        foundation::WriteLogValue("Saved painting:", result.message.c_str());
+        foundation::WriteLogValue("Saved painting:", result.saved->c_str());
     } else {
-        m_summary.refused.push_back({picture.name, result.message});
+        m_summary.refused.push_back({picture.name, result.saved.Reason()});
     }
     m_bar->setValue(static_cast<int>(++m_done));
     if (!m_cancelled)

@@ -65,7 +65,13 @@ public:
         foundation::SetStartFolder(m_scratchFolder.Path());
     }
 
-    BatchResult Export(std::size_t index)
+    BatchResult Export(std::size_t index) { return {index, Make(index)}; }
+
+private:
+    using Saved = foundation::Refusable<std::string>;
+
+    // The painting file saved for picture `index`, or why not.
+    Saved Make(std::size_t index)
     {
         const BatchPicture& picture = m_job.pictures[index];
         // A save logs a hundred lines: written together at its end, not a file open apiece.
@@ -74,7 +80,7 @@ public:
         m_host.path = picture.output;
         // A FIFO or a device would hold the reader until something writes to it.
         if (!foundation::FileSystem::IsRegularFile(picture.path))
-            return {index, false, "not a file"};
+            return Saved::Refuse("not a file");
         // Decoded only as large as the painting needs (a photo's JPEG at an eighth, mostly);
         // zoomed in, the crop takes a smaller part of it.
         const screen::Size least = painting::AutoresizeLeastSize(m_job.design.style);
@@ -83,30 +89,29 @@ public:
             picture::LoadPictureFile(picture.path, m_job.codecLibrary, picture::kWorkingPicturePixels,
                                      QSize(int(std::ceil(least.width * zoom)), int(std::ceil(least.height * zoom))));
         if (!loaded)
-            return {index, false, picture::ProblemText(loaded.Reason())};
+            return Saved::Refuse(picture::ProblemText(loaded.Reason()));
         painting::PaintingSpec design = m_job.design;
         if (m_job.titlesFromNames)
             design.catalog.title = TitleFromName(picture.path);
-        return Save(index, *loaded, design);
+        return Save(*loaded, design);
     }
 
-private:
-    BatchResult Save(std::size_t index, const picture::Picture& picture, painting::PaintingSpec& design)
+    Saved Save(const picture::Picture& picture, painting::PaintingSpec& design)
     {
         const foundation::Refusable<platform::Surface> fitted = FitPicture(picture, design, m_job.framing);
         if (!fitted)
-            return {index, false, fitted.Reason()};
+            return Saved::Refuse(fitted.Reason());
         const std::string templatePath =
             m_job.templatePath.empty() ? exporter::TemplatePathIn(m_job.programFolder) : m_job.templatePath;
         const exporter::Placement placement{.replaceCaseVariants = m_job.replace, .keepExisting = !m_job.replace};
         const exporter::ExportOutcome outcome = exporter::SavePainting(
             design, &*fitted, m_job.programFolder, templatePath, m_scene, m_host, placement);
         if (outcome.saved)
-            return {index, true, m_host.path};
+            return m_host.path;
         std::string why;
         for (const std::string& message : m_host.messages)
             why += (why.empty() ? "" : "; ") + message;
-        return {index, false, why.empty() ? "the save failed" : why};
+        return Saved::Refuse(why.empty() ? "the save failed" : why);
     }
 
     const BatchJob& m_job;
@@ -135,7 +140,7 @@ void RunWorker(const BatchJob& job, std::atomic<int>& next, const std::function<
 // One line a worker sends for a picture: "index ok|fail message".
 void SendResult(int line, const BatchResult& result)
 {
-    std::string text = std::to_string(result.index) + (result.ok ? " ok " : " fail ") + result.message;
+    std::string text = std::to_string(result.index) + (result.saved ? " ok " + *result.saved : " fail " + result.saved.Reason());
     std::replace(text.begin(), text.end(), '\n', ' ');
     text += '\n';
     // One line stays below the size that a pipe writes in one piece.
@@ -153,7 +158,10 @@ std::optional<BatchResult> ParseResult(const std::string& line, std::size_t coun
     const auto [end, error] = std::from_chars(line.data(), line.data() + space, index);
     if (error != std::errc{} || end != line.data() + space || index >= count)
         return std::nullopt;
-    return BatchResult{index, line.compare(space + 1, 3, "ok ") == 0, line.substr(second + 1)};
+    using Saved = foundation::Refusable<std::string>;
+    std::string text = line.substr(second + 1);
+    return BatchResult{index, line.compare(space + 1, 3, "ok ") == 0 ? Saved(std::move(text))
+                                                                       : Saved::Refuse(std::move(text))};
 }
 
 std::atomic<int>& Counter(void* memory) { return *static_cast<std::atomic<int>*>(memory); }

@@ -52,8 +52,7 @@ struct BatchJob {
 // What became of one picture: the painting file saved, or why not.
 struct BatchResult {
     std::size_t index = 0;  // into the job's pictures, or the refused list
-    bool ok = false;
-    std::string message;
+    foundation::Refusable<std::string> saved;
 };
 
 // A picture left out before any work: its name as given and why.

@@ -48,18 +48,20 @@ public:
     }
 
     // A saved painting's path also goes to standard output, for scripts.
-    void Report(const std::string& picture, bool ok, const std::string& message, const std::string& note = {})
+    void Report(const std::string& picture, const foundation::Refusable<std::string>& saved,
+                const std::string& note = {})
     {
         ++m_done;
         if (m_bar)
             std::fprintf(stderr, "\r\033[K");
-        if (ok) {
-            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), message.c_str(),
+        if (saved) {
+            std::fprintf(stderr, "[%zu/%zu] %s -> %s%s\n", m_done, m_total, picture.c_str(), saved->c_str(),
                          note.empty() ? "" : (" (" + note + ")").c_str());
-            std::printf("%s\n", message.c_str());
+            std::printf("%s\n", saved->c_str());
             std::fflush(stdout);
         } else
-            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(), message.c_str());
+            std::fprintf(stderr, "[%zu/%zu] %s: error: %s\n", m_done, m_total, picture.c_str(),
+                         saved.Reason().c_str());
         if (m_bar) {
             constexpr size_t kWidth = 30;
             size_t filled = m_done * kWidth / m_total;
@@ -166,15 +168,15 @@ int RunExport(int argc, char** argv)
     Progress progress(pictures.size());
     int failures = 0;
     for (const batch::BatchRefusal& refusal : batch::PlanBatch(job, pictures, arguments.operands)) {
-        progress.Report(refusal.name, false, refusal.why);
+        progress.Report(refusal.name, foundation::Refusable<std::string>::Refuse(refusal.why));
         ++failures;
     }
     if (job.pictures.empty())
         return 1;
     const auto report = [&](const batch::BatchResult& result) {
         const batch::BatchPicture& picture = job.pictures[result.index];
-        failures += result.ok ? 0 : 1;
-        progress.Report(picture.name, result.ok, result.message, picture.note);
+        failures += result.saved ? 0 : 1;
+        progress.Report(picture.name, result.saved, picture.note);
     };
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int jobs = std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(job.pictures.size()));
@@ -186,7 +188,8 @@ int RunExport(int argc, char** argv)
     if (!workers.Started())
         return Fail(line.name, "cannot start worker processes");
     for (size_t index : workers.Finish(report)) {
-        progress.Report(job.pictures[index].name, false, "its worker process ended early");
+        progress.Report(job.pictures[index].name,
+                        foundation::Refusable<std::string>::Refuse("its worker process ended early"));
         ++failures;
     }
     return failures ? 1 : 0;
