@@ -123,19 +123,11 @@ void StepFour(benchmark::State& state)
 }
 BENCHMARK(StepFour)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The whole step-4 tick as the wizard runs it: the laid-out artwork, the Landscape style's
-// framed painting rendered with the picture texture made from a crop, the status text.
-void StepFourRendered(benchmark::State& state)
+// Step 4 as the wizard shows it: the Landscape style's framed painting with the picture
+// texture made from a crop, its buttons and its status line.
+void LayOutStepFour(render::Scene& scene, screen::Screen& screen)
 {
     const std::string program = PICTORIA_PROGRAM_DIR;
-    render::Scene scene(kWidth, kHeight);
-    CopyingDisplay display(&scene.BackBuffer(), [&scene] { scene.DrawView(); });
-    display.graphics = &scene.Graphics();
-    platform::InputState input;
-    screen::Screen screen(display, input);
-    screen.SetInterfaceFont(screen::CreateInterfaceFont());
-    screen.LayOutScreen();
-
     const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
     render::LoadPaintingModel(scene.Graphics(), program + "/Landscape/Picture", program + "/Landscape/Frame",
                               view.elevation, view.azimuth);
@@ -145,6 +137,21 @@ void StepFourRendered(benchmark::State& state)
     render::SetFrameColour(scene.Graphics(), 0.95f, 0.95f, 0.95f);
     Show(screen, {NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
     screen.SetStatusText("Step 4 of 6: Select Frame");
+}
+
+// The whole step-4 tick as the wizard runs it: the laid-out artwork, the Landscape style's
+// framed painting rendered with the picture texture made from a crop, the status text.
+void StepFourRendered(benchmark::State& state)
+{
+    render::Scene scene(kWidth, kHeight);
+    CopyingDisplay display(&scene.BackBuffer(), [&scene] { scene.DrawView(); });
+    display.graphics = &scene.Graphics();
+    platform::InputState input;
+    screen::Screen screen(display, input);
+    screen.SetInterfaceFont(screen::CreateInterfaceFont());
+    screen.LayOutScreen();
+
+    LayOutStepFour(scene, screen);
 
     for (auto _ : state) {
         screen.DrawScreen();
@@ -205,7 +212,6 @@ private:
 
 void StepFourAtFactor(benchmark::State& state)
 {
-    const std::string program = PICTORIA_PROGRAM_DIR;
     render::Scene scene(kWidth, kHeight);
     LargeDisplay display(scene, static_cast<int>(state.range(0)));
     display.turning = state.range(1) != 0;
@@ -214,15 +220,7 @@ void StepFourAtFactor(benchmark::State& state)
     screen.SetInterfaceFont(screen::CreateInterfaceFont());
     screen.LayOutScreen();
 
-    const painting::ViewAngles view = painting::kDefaultPainting.viewAngles;
-    render::LoadPaintingModel(scene.Graphics(), program + "/Landscape/Picture", program + "/Landscape/Frame",
-                              view.elevation, view.azimuth);
-    screen.LoadElement(ResizeArtPicture, program + "/Landscape/Default.bmp", screen::kPictureLoadPosition);
-    screen.MakePictureTexture(ResizeArtPicture, {10, 10, 10 + 128, 10 + 86}, {128, 128}, false);
-    render::SetFrameTexture(scene.Graphics(), program + "/Textures/WoodMd");
-    render::SetFrameColour(scene.Graphics(), 0.95f, 0.95f, 0.95f);
-    Show(screen, {NextUp, BackUp, CentreWell, MiddleWell, ColorUp, TextureUp, EaselResize, GiloPaintReach});
-    screen.SetStatusText("Step 4 of 6: Select Frame");
+    LayOutStepFour(scene, screen);
     screen.SetCaptions({{"White\n3 of 9", {166, 466, 284, 512}}, {"WoodMd\n5 of 5", {476, 466, 600, 512}}});
 
     for (auto _ : state) {
